@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures and builds the suite in build/ (or $CUTDESK_BUILD_DIR) on all cores.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${CUTDESK_BUILD_DIR:-$root/build}
+gen=()
+command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+fi
+cmake --build "$build" --parallel "$(nproc)"

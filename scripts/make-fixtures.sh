@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the media fixtures of the test run with Debian's ffmpeg tool.
+# Usage: make-fixtures.sh DIR. Files already made are kept.
+set -euo pipefail
+dir=${1:?usage: make-fixtures.sh DIR}
+mkdir -p "$dir"
+cd "$dir"
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+make() { # make NAME ARGS... : runs ffmpeg into a temporary name, then renames
+  local name=$1; shift
+  [ -s "$name" ] && return 0
+  local tmp="tmp-$$-$name"
+  ff "$@" "$tmp"
+  mv -f "$tmp" "$name"
+}
+# 6 s 320x240 25 fps H.264 with a 440 Hz AAC tone.
+make clip.mp4 -f lavfi -i testsrc2=size=320x240:rate=25:duration=6 \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -b:a 128k -shortest -f mp4
+# The same pictures without sound.
+make silent.mp4 -f lavfi -i testsrc2=size=320x240:rate=25:duration=6 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -f mp4
+# Sound only: 4 s of a 440 Hz tone.
+make tone.m4a -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 -c:a aac -f ipod
+make tone.wav -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 -c:a pcm_s16le -f wav
+# A still picture.
+make picture.png -f lavfi -i testsrc2=size=160x120:rate=1:duration=1 -frames:v 1 -f image2 -c:v png
+# Reference frames of clip.mp4 as raw BGRA, in presentation order.
+make clip.bgra -i clip.mp4 -f rawvideo -pix_fmt bgra
+# Broken inputs: a text file with a media name, a truncated clip.
+[ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
+[ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4
+echo "fixtures ready in $dir"
