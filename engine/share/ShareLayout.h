@@ -1,0 +1,151 @@
+// The shared-memory blocks between the engine and its helper executables
+// ("ffdec" decodes into a frame ring and a PCM ring, "ffenc" reads them).
+//
+// Counters are changed with atomic read-modify-write operations by both sides
+// (use the accessors below); everything else is plain data published before the
+// counter that announces it. All layouts are fixed and pinned.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "cutengine/DecoderInfo.h"
+
+namespace share {
+
+// Commands of the options block.
+constexpr int32_t kCommandProbe = 111;
+constexpr int32_t kCommandDecode = 112;
+
+constexpr int kSlotCount = 16;             // frame slots in a frame ring
+constexpr int kRingEntries = 1024;         // slot numbers in delivery order
+constexpr int32_t kPcmRingBytes = 1048576; // PCM ring
+constexpr int kBlockNameSize = 64;
+
+#pragma pack(push, 4)
+
+// The options block: the request to a helper, 2880 bytes.
+struct ShareOpt {
+  int32_t size;  // 2880
+  char path[1024];
+  int64_t start;  // decoding: source position to begin at (µs); probe: 3000000
+  uint8_t reserved0[8];
+  DECODER_INFO info;  // decoding: the item's record; probe: filled by the child
+  int32_t command;    // kCommandProbe or kCommandDecode
+  int32_t videoOff;   // 1: no pictures wanted (no frame block)
+  int32_t audioOff;   // 1: no sound wanted (no PCM block)
+  int32_t seekRequest;  // 1 from the engine; cleared by the child once repositioned
+  int64_t seekTime;     // µs
+  int32_t frameTimeNum;  // one frame per num/den seconds
+  int32_t frameTimeDen;
+  int32_t frameWidth;
+  int32_t frameHeight;
+  int32_t bitsPerSample;
+  int32_t sampleRate;
+  int32_t channels;
+  int32_t audioStream;  // m_audioSteamId of the stream to decode
+  int32_t constantMinusOne;
+  int32_t noPlayer;  // 1 when an export reads (no preview player existed)
+  char frameBlockName[kBlockNameSize];
+  char pcmBlockName[kBlockNameSize];
+  int32_t frameBlockSize;
+  int32_t logDescriptor;
+};
+
+// The head of a frame ring; the slots follow at kFrameSlotsOffset.
+struct VideoShare {
+  int32_t slotsInUse;    // + writer per slot filled; - reader per slot released
+  int32_t framesQueued;  // + writer per ring entry; - reader per entry consumed
+  int32_t end;           // writer: no more frames; engine: stop (decoder blocks)
+  int32_t readerReady;   // encoder child: ready
+  uint8_t reserved0[16];
+  uint8_t ring[kRingEntries];  // slot numbers 0..15
+  uint8_t reserved1[128];
+};
+
+// The PCM ring, 1048608 bytes.
+struct AudioShare {
+  int32_t bytesAvailable;  // + writer per byte added; - reader per byte taken
+  int32_t end;             // writer: no more sound; engine: stop (decoder blocks)
+  int64_t readerReady;     // encoder child: ready when above 0
+  uint8_t reserved0[16];
+  uint8_t ring[kPcmRingBytes];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(ShareOpt) == 2880);
+static_assert(offsetof(ShareOpt, size) == 0);
+static_assert(offsetof(ShareOpt, path) == 4);
+static_assert(offsetof(ShareOpt, start) == 1028);
+static_assert(offsetof(ShareOpt, reserved0) == 1036);
+static_assert(offsetof(ShareOpt, info) == 1044);
+static_assert(offsetof(ShareOpt, info) + offsetof(DECODER_INFO, m_Thumbnail) == 1656);
+static_assert(offsetof(ShareOpt, command) == 2680);
+static_assert(offsetof(ShareOpt, videoOff) == 2684);
+static_assert(offsetof(ShareOpt, audioOff) == 2688);
+static_assert(offsetof(ShareOpt, seekRequest) == 2692);
+static_assert(offsetof(ShareOpt, seekTime) == 2696);
+static_assert(offsetof(ShareOpt, frameTimeNum) == 2704);
+static_assert(offsetof(ShareOpt, frameTimeDen) == 2708);
+static_assert(offsetof(ShareOpt, frameWidth) == 2712);
+static_assert(offsetof(ShareOpt, frameHeight) == 2716);
+static_assert(offsetof(ShareOpt, bitsPerSample) == 2720);
+static_assert(offsetof(ShareOpt, sampleRate) == 2724);
+static_assert(offsetof(ShareOpt, channels) == 2728);
+static_assert(offsetof(ShareOpt, audioStream) == 2732);
+static_assert(offsetof(ShareOpt, constantMinusOne) == 2736);
+static_assert(offsetof(ShareOpt, noPlayer) == 2740);
+static_assert(offsetof(ShareOpt, frameBlockName) == 2744);
+static_assert(offsetof(ShareOpt, pcmBlockName) == 2808);
+static_assert(offsetof(ShareOpt, frameBlockSize) == 2872);
+static_assert(offsetof(ShareOpt, logDescriptor) == 2876);
+
+static_assert(sizeof(VideoShare) == 1184);
+static_assert(offsetof(VideoShare, slotsInUse) == 0);
+static_assert(offsetof(VideoShare, framesQueued) == 4);
+static_assert(offsetof(VideoShare, end) == 8);
+static_assert(offsetof(VideoShare, readerReady) == 12);
+static_assert(offsetof(VideoShare, ring) == 32);
+static_assert(offsetof(VideoShare, reserved1) == 1056);
+
+static_assert(sizeof(AudioShare) == 1048608);
+static_assert(offsetof(AudioShare, bytesAvailable) == 0);
+static_assert(offsetof(AudioShare, end) == 4);
+static_assert(offsetof(AudioShare, readerReady) == 8);
+static_assert(offsetof(AudioShare, ring) == 32);
+
+constexpr size_t kFrameSlotsOffset = sizeof(VideoShare);  // 1184
+constexpr size_t kFrameTrailerBytes = 32;
+
+// Slot size of a decoder's frame ring: the frame plus 16 bytes the engine
+// never reads. An encoder's slots hold the frame alone.
+constexpr int64_t kDecoderSlotExtra = 16;
+
+// Size of a frame ring for slots of the given size, or -1 when it would not fit
+// a 32-bit size field.
+constexpr int64_t FrameBlockSize(int64_t slotSize) {
+  if (slotSize <= 0) return -1;
+  int64_t total = static_cast<int64_t>(kFrameSlotsOffset) + kSlotCount * slotSize +
+                  static_cast<int64_t>(kFrameTrailerBytes);
+  return total > INT32_MAX ? -1 : total;
+}
+
+// Bytes of one BGRA frame, or -1 when the size is not positive or too large.
+constexpr int64_t FrameBytes(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return -1;
+  return width * height * 4;
+}
+
+inline uint8_t* SlotAddress(void* frameBlock, int slot, int64_t slotSize) {
+  return static_cast<uint8_t*>(frameBlock) + kFrameSlotsOffset + slot * slotSize;
+}
+
+// Atomic access to a field of a shared block.
+template <typename T>
+inline std::atomic_ref<T> Atomic(T& field) {
+  return std::atomic_ref<T>(field);
+}
+
+}  // namespace share

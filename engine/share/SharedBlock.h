@@ -1,0 +1,42 @@
+// POSIX shared-memory blocks between the engine and its helper executables.
+//
+// The engine creates each block under a fresh name "share-<pid>-<n>"; a helper
+// opens an existing block by name and checks that it is ours and of the size
+// it expects before trusting any field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace share {
+
+struct Block {
+  void* data = nullptr;
+  size_t size = 0;
+  char name[64] = {};  // without the leading '/'
+
+  explicit operator bool() const { return data != nullptr; }
+};
+
+// Creates a zero-filled block of `size` bytes, named "share-<pid>-<n>" where
+// n is the next value of `counter` (atomically incremented; a name already in
+// use takes the following number). Fails (empty Block, errno set) when the
+// block cannot be created, sized or mapped; never raises SIGBUS later, since
+// the memory is reserved up front.
+Block CreateBlock(size_t size, int32_t& counter);
+
+// Opens an existing block for reading and writing. Fails (empty Block) unless
+// the block belongs to this user and is exactly `expectedSize` bytes long.
+Block OpenBlock(const char* name, size_t expectedSize);
+
+// Unmaps the block; the name stays.
+void UnmapBlock(Block& block);
+
+// Unmaps the block and removes its name.
+void ReleaseBlock(Block& block);
+
+// True while the block's name still exists (the engine removes it when done).
+bool BlockNameExists(const char* name);
+
+}  // namespace share
