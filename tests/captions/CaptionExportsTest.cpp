@@ -19,5 +19,5 @@ TEST(CaptionExports, EveryFunctionIsExported) {
   EXPECT_EQ(*static_cast<const int*>(dlsym(lib, "EffectCount")), 15);
   using Count = int (*)();
   EXPECT_EQ(reinterpret_cast<Count>(dlsym(lib, "getSubtitleEffectCount"))(), 15);
-  dlclose(lib);
+  // Left loaded: whatever the library's start-up allocates stays reachable.
 }
