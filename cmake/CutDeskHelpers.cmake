@@ -46,18 +46,23 @@ function(cutdesk_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(props LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
-  if(T_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
-  endif()
-  if(T_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
-  endif()
   list(APPEND T_ENV "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${CUTDESK_RUNTIME_DIR}"
        "CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
-  list(APPEND props ENVIRONMENT "${T_ENV}")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CUTDESK_OUT_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ${props})
+    TEST_LIST ${T_NAME}_TESTS)
+  # gtest_discover_tests cannot pass list values (several labels, locks or
+  # variables), so they are set on the discovered tests by a file CTest reads
+  # after the discovered list.
+  set(props "LABELS \"${labels}\" TIMEOUT ${T_TIMEOUT} ENVIRONMENT \"${T_ENV}\"")
+  if(T_RESOURCE_LOCK)
+    string(APPEND props " RESOURCE_LOCK \"${T_RESOURCE_LOCK}\"")
+  endif()
+  if(T_FIXTURES)
+    string(APPEND props " FIXTURES_REQUIRED \"${T_FIXTURES}\"")
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
+  file(WRITE ${file} "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ${props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
