@@ -1,0 +1,42 @@
+// The output file of "ffenc": the container, its encoders and the trailer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "EncoderArgs.h"
+#include "FFmpeg.h"
+#include "StreamEncoders.h"
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Chooses the container (an allowed muxer: the one named, or the one the
+  // output name suggests), opens the encoders, creates the file as a local
+  // file and writes its header. False with a message on any failure; the file
+  // is then not left behind.
+  bool Open(const EncoderArgs& args, std::string& error);
+
+  VideoEncoder* video() { return video_.get(); }
+  AudioEncoder* audio() { return audio_.get(); }
+
+  // Flushes the encoders and writes the trailer. False with a message.
+  bool Finish(std::string& error);
+  // After a failure: writes what can still be written so the file stays
+  // readable as far as it goes. Errors are ignored.
+  void Abandon();
+
+ private:
+  bool ChooseContainer(const EncoderArgs& args, std::string& error);
+  void Close();
+
+  AVFormatContext* output_ = nullptr;
+  std::unique_ptr<VideoEncoder> video_;
+  std::unique_ptr<AudioEncoder> audio_;
+  bool headerWritten_ = false;
+  bool trailerWritten_ = false;
+};

@@ -1,0 +1,47 @@
+// The reading side of the rings the engine fills for "ffenc": frames from a
+// frame ring, sound from a PCM ring. Each reader keeps its own positions,
+// starting at 0, and lowers the engine's counters as it consumes.
+#pragma once
+
+#include <cstdint>
+
+#include "ShareLayout.h"
+
+class FrameRingReader {
+ public:
+  FrameRingReader(void* block, int64_t frameBytes);
+
+  // The frame of the next queued ring entry, or null when none is queued.
+  // Sets `bad` when the entry names no slot.
+  const uint8_t* Peek(bool& bad) const;
+  // Done with the entry Peek returned: one entry less queued, and its slot
+  // free unless the next entry names it again.
+  void Consume();
+  // True once the engine has said no more frames follow and all are consumed.
+  bool Ended() const;
+  void SetReady();
+
+ private:
+  share::VideoShare* head_;
+  void* block_;
+  int64_t frameBytes_;
+  int position_ = 0;
+  int lastSlot_ = -1;
+};
+
+class PcmRingReader {
+ public:
+  explicit PcmRingReader(void* block) : ring_(static_cast<share::AudioShare*>(block)) {}
+
+  // Copies up to `maxBytes` of what is available, in whole multiples of
+  // `align`, into `dest`; returns the bytes taken.
+  int Take(uint8_t* dest, int maxBytes, int align);
+  // True once the engine has said no more sound follows and all is taken.
+  // A trailing partial sample (fewer than `align` bytes) is dropped then.
+  bool Ended(int align);
+  void SetReady();
+
+ private:
+  share::AudioShare* ring_;
+  int position_ = 0;
+};

@@ -1,0 +1,258 @@
+#include "StreamEncoders.h"
+
+#include <algorithm>
+
+namespace {
+
+// The encoder's picture format: 4:2:0 when it takes it (what players expect),
+// otherwise the one closest to BGRA.
+AVPixelFormat ChoosePixelFormat(const AVCodec* codec) {
+  if (codec->pix_fmts == nullptr) return AV_PIX_FMT_YUV420P;
+  for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f) {
+    if (*f == AV_PIX_FMT_YUV420P) return *f;
+  }
+  return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_BGRA, 0, nullptr);
+}
+
+// Signed 16-bit when the encoder takes it, else its first format.
+AVSampleFormat ChooseSampleFormat(const AVCodec* codec) {
+  if (codec->sample_fmts == nullptr) return AV_SAMPLE_FMT_S16;
+  for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f) {
+    if (*f == AV_SAMPLE_FMT_S16) return *f;
+  }
+  return codec->sample_fmts[0];
+}
+
+}  // namespace
+
+StreamEncoder::~StreamEncoder() {
+  avcodec_free_context(&ctx_);
+  av_packet_free(&packet_);
+}
+
+bool StreamEncoder::Find(AVFormatContext* output, AVMediaType type, const std::string& name,
+                         std::string& error) {
+  const char* kind = type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
+  output_ = output;
+  if (!name.empty()) {
+    codec_ = avcodec_find_encoder_by_name(name.c_str());
+    if (codec_ == nullptr) {
+      error = std::string("unknown ") + kind + " encoder \"" + name + "\"";
+      return false;
+    }
+    if (codec_->type != type) {
+      error = "\"" + name + "\" is not a " + kind + " encoder";
+      return false;
+    }
+  } else {
+    AVCodecID id = av_guess_codec(output->oformat, nullptr, nullptr, nullptr, type);
+    codec_ = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(id);
+    if (codec_ == nullptr) {
+      error = std::string("container \"") + output->oformat->name + "\" has no default " + kind + " encoder";
+      return false;
+    }
+  }
+  ctx_ = avcodec_alloc_context3(codec_);
+  packet_ = av_packet_alloc();
+  if (ctx_ == nullptr || packet_ == nullptr) {
+    error = "out of memory";
+    return false;
+  }
+  if (output->oformat->flags & AVFMT_GLOBALHEADER) ctx_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  return true;
+}
+
+bool StreamEncoder::OpenStream(std::string& error) {
+  int err = avcodec_open2(ctx_, codec_, nullptr);
+  if (err < 0) {
+    error = std::string("cannot open encoder \"") + codec_->name + "\": " + AvError(err);
+    return false;
+  }
+  stream_ = avformat_new_stream(output_, nullptr);
+  if (stream_ == nullptr) {
+    error = "out of memory";
+    return false;
+  }
+  err = avcodec_parameters_from_context(stream_->codecpar, ctx_);
+  if (err < 0) {
+    error = "cannot describe stream: " + AvError(err);
+    return false;
+  }
+  stream_->time_base = ctx_->time_base;
+  if (ctx_->codec_type == AVMEDIA_TYPE_VIDEO) {
+    stream_->avg_frame_rate = ctx_->framerate;
+    stream_->sample_aspect_ratio = ctx_->sample_aspect_ratio;
+  }
+  return true;
+}
+
+bool StreamEncoder::Encode(AVFrame* frame, std::string& error) {
+  int err = avcodec_send_frame(ctx_, frame);
+  if (err < 0) {
+    error = std::string("encoder \"") + codec_->name + "\" refused a frame: " + AvError(err);
+    return false;
+  }
+  for (;;) {
+    err = avcodec_receive_packet(ctx_, packet_);
+    if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
+    if (err < 0) {
+      error = std::string("encoder \"") + codec_->name + "\" failed: " + AvError(err);
+      return false;
+    }
+    av_packet_rescale_ts(packet_, ctx_->time_base, stream_->time_base);
+    packet_->stream_index = stream_->index;
+    err = av_interleaved_write_frame(output_, packet_);  // takes the packet's data
+    if (err < 0) {
+      error = "cannot write to the output file: " + AvError(err);
+      return false;
+    }
+  }
+}
+
+// ---- pictures
+
+VideoEncoder::~VideoEncoder() {
+  sws_freeContext(scaler_);
+  av_frame_free(&frame_);
+}
+
+bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::string& error) {
+  if (!Find(output, AVMEDIA_TYPE_VIDEO, args.videoCodec, error)) return false;
+  AVCodecContext* c = ctx();
+  c->width = args.width;
+  c->height = args.height;
+  c->time_base = AVRational{args.frameTimeNum, args.frameTimeDen};
+  c->framerate = AVRational{args.frameTimeDen, args.frameTimeNum};
+  c->pix_fmt = ChoosePixelFormat(codec_);
+  c->thread_count = 0;  // as many as the encoder sees fit
+  if (args.videoBitRate > 0) c->bit_rate = args.videoBitRate;
+  if (args.aspectNum > 0 && args.aspectDen > 0) {
+    // Display aspect to pixel aspect: (num / den) × (height / width).
+    av_reduce(&c->sample_aspect_ratio.num, &c->sample_aspect_ratio.den,
+              int64_t{args.aspectNum} * args.height, int64_t{args.aspectDen} * args.width, INT32_MAX);
+  }
+  if (!OpenStream(error)) return false;
+
+  frame_ = av_frame_alloc();
+  if (frame_ == nullptr) {
+    error = "out of memory";
+    return false;
+  }
+  frame_->format = c->pix_fmt;
+  frame_->width = c->width;
+  frame_->height = c->height;
+  if (av_frame_get_buffer(frame_, 0) < 0) {
+    error = "out of memory";
+    return false;
+  }
+  scaler_ = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
+                           SWS_BICUBIC, nullptr, nullptr, nullptr);
+  if (scaler_ == nullptr) {
+    error = std::string("cannot convert pictures to ") + av_get_pix_fmt_name(c->pix_fmt);
+    return false;
+  }
+  return true;
+}
+
+bool VideoEncoder::Write(const uint8_t* bgra, std::string& error) {
+  // The encoder may still hold the previous picture.
+  if (av_frame_make_writable(frame_) < 0) {
+    error = "out of memory";
+    return false;
+  }
+  const uint8_t* planes[1] = {bgra};
+  const int strides[1] = {ctx()->width * 4};
+  sws_scale(scaler_, planes, strides, 0, ctx()->height, frame_->data, frame_->linesize);
+  frame_->pts = nextPts_++;
+  return Encode(frame_, error);
+}
+
+// ---- sound
+
+AudioEncoder::~AudioEncoder() {
+  swr_free(&converter_);
+  av_audio_fifo_free(queue_);
+  if (converted_ != nullptr) av_freep(&converted_[0]);
+  av_freep(&converted_);
+}
+
+bool AudioEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::string& error) {
+  if (!Find(output, AVMEDIA_TYPE_AUDIO, args.audioCodec, error)) return false;
+  AVCodecContext* c = ctx();
+  channels_ = args.channels;
+  c->sample_rate = args.sampleRate;
+  c->sample_fmt = ChooseSampleFormat(codec_);
+  av_channel_layout_default(&c->ch_layout, args.channels);
+  c->time_base = AVRational{1, args.sampleRate};
+  if (args.audioBitRate > 0) c->bit_rate = args.audioBitRate;
+  if (!OpenStream(error)) return false;
+
+  frameSamples_ = c->frame_size;
+  if (frameSamples_ <= 0 || (codec_->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) frameSamples_ = 1024;
+
+  AVChannelLayout inputLayout{};
+  av_channel_layout_default(&inputLayout, args.channels);
+  int err = swr_alloc_set_opts2(&converter_, &c->ch_layout, c->sample_fmt, c->sample_rate, &inputLayout,
+                                AV_SAMPLE_FMT_S16, args.sampleRate, 0, nullptr);
+  av_channel_layout_uninit(&inputLayout);
+  if (err < 0 || swr_init(converter_) < 0) {
+    error = std::string("cannot convert sound to ") + av_get_sample_fmt_name(c->sample_fmt);
+    return false;
+  }
+  queue_ = av_audio_fifo_alloc(c->sample_fmt, channels_, frameSamples_ * 2);
+  if (queue_ == nullptr ||
+      av_samples_alloc_array_and_samples(&converted_, nullptr, channels_, kChunkSamples, c->sample_fmt, 0) < 0) {
+    error = "out of memory";
+    return false;
+  }
+  return true;
+}
+
+bool AudioEncoder::Write(const uint8_t* pcm, int bytes, std::string& error) {
+  const int sampleBytes = channels_ * 2;
+  int samples = bytes / sampleBytes;
+  while (samples > 0) {
+    int chunk = std::min(samples, kChunkSamples);
+    const uint8_t* in[1] = {pcm};
+    int got = swr_convert(converter_, converted_, kChunkSamples, in, chunk);
+    if (got < 0 || av_audio_fifo_write(queue_, reinterpret_cast<void**>(converted_), got) < got) {
+      error = "cannot queue sound";
+      return false;
+    }
+    pcm += chunk * sampleBytes;
+    samples -= chunk;
+    while (av_audio_fifo_size(queue_) >= frameSamples_) {
+      if (!EncodeQueued(frameSamples_, error)) return false;
+    }
+  }
+  return true;
+}
+
+bool AudioEncoder::Finish(std::string& error) {
+  int left = av_audio_fifo_size(queue_);
+  if (left > 0 && !EncodeQueued(left, error)) return false;
+  return Flush(error);
+}
+
+bool AudioEncoder::EncodeQueued(int samples, std::string& error) {
+  AVFrame* frame = av_frame_alloc();
+  if (frame == nullptr) {
+    error = "out of memory";
+    return false;
+  }
+  frame->nb_samples = samples;
+  frame->format = ctx()->sample_fmt;
+  frame->sample_rate = ctx()->sample_rate;
+  bool ok = av_channel_layout_copy(&frame->ch_layout, &ctx()->ch_layout) >= 0 && av_frame_get_buffer(frame, 0) >= 0 &&
+            av_audio_fifo_read(queue_, reinterpret_cast<void**>(frame->data), samples) == samples;
+  if (!ok) {
+    error = "out of memory";
+    av_frame_free(&frame);
+    return false;
+  }
+  frame->pts = nextPts_;
+  nextPts_ += samples;
+  ok = Encode(frame, error);
+  av_frame_free(&frame);
+  return ok;
+}

@@ -1,0 +1,77 @@
+// The picture and sound encoders of "ffenc", each feeding one stream of the
+// output file. Used from the encode loop's one thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "EncoderArgs.h"
+#include "FFmpeg.h"
+
+// One encoder and its stream: sends frames, writes every packet it gets back
+// to the muxer (which interleaves the streams).
+class StreamEncoder {
+ public:
+  StreamEncoder() = default;
+  StreamEncoder(const StreamEncoder&) = delete;
+  StreamEncoder& operator=(const StreamEncoder&) = delete;
+  virtual ~StreamEncoder();
+
+  // Finds the encoder by name, or the container's default for `type` when the
+  // name is empty. False with a message when there is none.
+  bool Find(AVFormatContext* output, AVMediaType type, const std::string& name, std::string& error);
+  // Opens the encoder and adds its stream (after the caller set up ctx()).
+  bool OpenStream(std::string& error);
+  // Flushes the encoder; its last packets go to the muxer.
+  bool Flush(std::string& error) { return Encode(nullptr, error); }
+
+  AVCodecContext* ctx() { return ctx_; }
+
+ protected:
+  bool Encode(AVFrame* frame, std::string& error);
+  const AVCodec* codec_ = nullptr;
+
+ private:
+  AVFormatContext* output_ = nullptr;
+  AVCodecContext* ctx_ = nullptr;
+  AVStream* stream_ = nullptr;
+  AVPacket* packet_ = nullptr;
+};
+
+// Pictures: BGRA frames of the output size, converted to the encoder's format.
+class VideoEncoder : public StreamEncoder {
+ public:
+  ~VideoEncoder() override;
+  bool Open(AVFormatContext* output, const EncoderArgs& args, std::string& error);
+  // Encodes one frame (width × height × 4 bytes, rows packed). The frame is
+  // copied before this returns.
+  bool Write(const uint8_t* bgra, std::string& error);
+
+ private:
+  SwsContext* scaler_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  int64_t nextPts_ = 0;
+};
+
+// Sound: interleaved signed 16-bit PCM, converted to the encoder's sample
+// format and cut into the encoder's frame size.
+class AudioEncoder : public StreamEncoder {
+ public:
+  ~AudioEncoder() override;
+  bool Open(AVFormatContext* output, const EncoderArgs& args, std::string& error);
+  // Takes whole samples (bytes a multiple of channels × 2).
+  bool Write(const uint8_t* pcm, int bytes, std::string& error);
+  // Encodes what is left in the queue as a last, shorter frame, then flushes.
+  bool Finish(std::string& error);
+
+ private:
+  bool EncodeQueued(int samples, std::string& error);
+
+  SwrContext* converter_ = nullptr;
+  AVAudioFifo* queue_ = nullptr;  // converted samples not yet encoded
+  uint8_t** converted_ = nullptr;  // conversion buffer of kChunkSamples
+  int frameSamples_ = 0;
+  int channels_ = 0;
+  int64_t nextPts_ = 0;
+  static constexpr int kChunkSamples = 4096;
+};

@@ -1,0 +1,314 @@
+// "ffenc" as the engine drives it: blocks, command line, ready flags, rings,
+// end flags, exit status and the file it leaves.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "EngineStandIn.h"
+#include "MediaProbe.h"
+#include "TextField.h"
+
+namespace {
+
+constexpr int kReadyMs = 3000;  // what the engine allows
+constexpr int kExitMs = 20000;
+
+
+CodecOpts Record(const std::string& output, const char* format, const char* video, const char* audio,
+                 int width = 160, int height = 120, int sampleRate = 22050) {
+  CodecOpts c{};
+  EncoderSettings& s = c.settings;
+  SetText(s.outputPath, output);
+  SetText(s.format, format);
+  SetText(s.videoCodec, video);
+  SetText(s.audioCodec, audio);
+  s.frameTimeNum = 1;
+  s.frameTimeDen = 25;
+  s.width = width;
+  s.height = height;
+  s.sampleRate = sampleRate;
+  s.channels = 2;
+  s.bitsPerSample = 16;
+  return c;
+}
+
+// The colours of frame i: blue, green, red in turn (B, G, R).
+const uint8_t kColours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+
+// Writes `frames` frames at 1/25 s and the sound that goes with each, the way
+// the export thread does: the sound first, then the picture.
+void Feed(EngineStandIn& engine, int frames, bool video, bool audio, int64_t& samplesSent) {
+  const EncoderSettings& s = engine.codec().settings;
+  for (int i = 0; i < frames; ++i) {
+    if (audio) {
+      int64_t target = (static_cast<int64_t>(i) + 1) * s.sampleRate / 25;
+      std::vector<uint8_t> pcm = Tone(s.sampleRate, s.channels, samplesSent, static_cast<int>(target - samplesSent));
+      ASSERT_TRUE(engine.WriteSound(pcm.data(), static_cast<int>(pcm.size()))) << "sound ring stayed full";
+      samplesSent = target;
+    }
+    if (video) {
+      const uint8_t* c = kColours[i % 3];
+      std::vector<uint8_t> frame = SolidFrame(s.width, s.height, c[0], c[1], c[2]);
+      ASSERT_TRUE(engine.WriteFrame(frame.data())) << "frame ring stayed full at frame " << i;
+    }
+  }
+}
+
+double Number(const ProbedStream& s, const char* key) {
+  auto it = s.find(key);
+  return it == s.end() ? -1 : std::atof(it->second.c_str());
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Starts "ffenc", feeds `frames` frames at 1/25 s (pictures and/or sound),
+// raises the end flags and expects a clean exit. Use under
+// ASSERT_NO_FATAL_FAILURE.
+void EncodeAndFinish(EngineStandIn& engine, int frames, bool video = true, bool audio = true) {
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+  int64_t samples = 0;
+  ASSERT_NO_FATAL_FAILURE(Feed(engine, frames, video, audio, samples));
+  engine.End();
+  ASSERT_EQ(engine.WaitExit(kExitMs), 0) << engine.Log();
+}
+
+// The one picture stream and the one sound stream of a file. Use under
+// ASSERT_NO_FATAL_FAILURE.
+void ProbePictureAndSound(const std::string& path, ProbedStream& video, ProbedStream& audio) {
+  std::vector<ProbedStream> streams = ProbeStreams(path);
+  auto pictures = StreamsOfType(streams, "video");
+  auto sound = StreamsOfType(streams, "audio");
+  ASSERT_EQ(streams.size(), 2u);
+  ASSERT_EQ(pictures.size(), 1u);
+  ASSERT_EQ(sound.size(), 1u);
+  video = pictures[0];
+  audio = sound[0];
+}
+
+class FfencProcess : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(temp.path().empty()); }
+  TempFolder temp;
+};
+
+TEST_F(FfencProcess, EncodesPicturesAndSoundIntoMp4) {
+  const std::string out = temp.File("film.mp4");
+  EngineStandIn engine(Record(out, "mp4", "libx264", "aac"), temp.path());
+  ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, 50));
+
+  ProbedStream video, audio;
+  ASSERT_NO_FATAL_FAILURE(ProbePictureAndSound(out, video, audio));
+  EXPECT_EQ(video["codec_name"], "h264");
+  EXPECT_EQ(video["nb_read_frames"], "50");
+  EXPECT_EQ(video["width"], "160");
+  EXPECT_EQ(video["height"], "120");
+  EXPECT_EQ(video["r_frame_rate"], "25/1");
+  EXPECT_EQ(audio["codec_name"], "aac");
+  EXPECT_EQ(audio["channels"], "2");
+  EXPECT_EQ(audio["sample_rate"], "22050");
+  EXPECT_NEAR(Number(audio, "duration"), 2.0, 0.1);
+
+  // Every picture keeps its colour, so the channel order survived.
+  std::vector<uint8_t> pictures = DecodeBgra(out);
+  const size_t frameBytes = 160 * 120 * 4;
+  ASSERT_EQ(pictures.size(), 50 * frameBytes);
+  for (int i = 0; i < 50; ++i) {
+    const uint8_t* centre = pictures.data() + i * frameBytes + (60 * 160 + 80) * 4;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(centre[c], kColours[i % 3][c], 12) << "frame " << i << " channel " << c;
+    }
+  }
+}
+
+TEST_F(FfencProcess, SoundOnlyExportHasNoPictureStream) {
+  const std::string out = temp.File("sound.m4a");
+  CodecOpts record = Record(out, "ipod", "", "aac");
+  record.settings.noVideo = 1;
+  EngineStandIn engine(record, temp.path());
+  ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, 50, false, true));
+  EXPECT_EQ(std::count(engine.commandLine().begin(), engine.commandLine().end(), "-vn"), 1);
+  EXPECT_EQ(std::count(engine.commandLine().begin(), engine.commandLine().end(), "-vshare"), 0);
+
+  std::vector<ProbedStream> streams = ProbeStreams(out);
+  ASSERT_EQ(streams.size(), 1u);
+  EXPECT_EQ(streams[0]["codec_type"], "audio");
+  EXPECT_EQ(streams[0]["channels"], "2");
+  EXPECT_NEAR(Number(streams[0], "duration"), 2.0, 0.1);
+}
+
+TEST_F(FfencProcess, ContainersWithNamedAndDefaultEncoders) {
+  struct Case {
+    const char* file;
+    const char* format;
+    const char* video;
+    const char* audio;
+    int sampleRate;
+    const char* videoName;  // what ffprobe reports
+    const char* audioName;
+  };
+  const Case cases[] = {
+      {"a.mkv", "matroska", "", "", 22050, "h264", "vorbis"},  // the container's defaults
+      {"b.avi", "avi", "mpeg4", "libmp3lame", 22050, "mpeg4", "mp3"},
+      {"c.webm", "webm", "libvpx", "libopus", 48000, "vp8", "opus"},
+      {"d.mov", "mov", "prores", "pcm_s16le", 22050, "prores", "pcm_s16le"},
+      {"e.mpg", "", "", "", 44100, "mpeg1video", "mp2"},  // container from the file name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string out = temp.File(c.file);
+    EngineStandIn engine(Record(out, c.format, c.video, c.audio, 64, 48, c.sampleRate), temp.path());
+    ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, 10));
+    ProbedStream video, audio;
+    ASSERT_NO_FATAL_FAILURE(ProbePictureAndSound(out, video, audio));
+    EXPECT_EQ(video["codec_name"], c.videoName);
+    EXPECT_EQ(video["nb_read_frames"], "10");
+    EXPECT_EQ(video["width"], "64");
+    EXPECT_EQ(audio["codec_name"], c.audioName);
+    EXPECT_EQ(audio["channels"], "2");
+  }
+}
+
+// Starts that must fail: non-zero exit, never ready, no file, and a log line
+// that names the cause.
+TEST_F(FfencProcess, RefusedStartsFailWithoutReady) {
+  struct Case {
+    const char* name;
+    const char* format;
+    const char* video;
+    const char* audio;
+    int sampleRate;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"unknown video encoder", "mp4", "nosuchvideocodec", "aac", 22050, "nosuchvideocodec"},
+      {"unknown audio encoder", "mp4", "libx264", "nosuchaudiocodec", 22050, "nosuchaudiocodec"},
+      {"sound encoder for pictures", "mp4", "aac", "aac", 22050, "not a video encoder"},
+      {"sample rate the encoder lacks", "webm", "libvpx", "libopus", 22050, "libopus"},
+      {"muxer that writes other files", "segment", "", "", 22050, "\"segment\" is not allowed"},
+      {"muxer of several outputs", "tee", "", "", 22050, "\"tee\" is not allowed"},
+      {"picture sequence", "image2", "", "", 22050, "\"image2\" is not allowed"},
+      {"network playlist", "hls", "", "", 22050, "\"hls\" is not allowed"},
+      {"unknown container", "nosuchformat", "", "", 22050, "not allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = temp.File("refused.mp4");
+    EngineStandIn engine(Record(out, c.format, c.video, c.audio, 64, 48, c.sampleRate), temp.path());
+    ASSERT_TRUE(engine.Start());
+    auto started = std::chrono::steady_clock::now();
+    int status = engine.WaitExit(4000);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_GT(status, 0);
+    EXPECT_FALSE(engine.Ready());
+    EXPECT_FALSE(Exists(out));
+    EXPECT_NE(engine.Log().find(c.logged), std::string::npos) << engine.Log();
+  }
+}
+
+TEST_F(FfencProcess, OutputNameIsAlwaysALocalFile) {
+  // "pipe:1" names FFmpeg's standard-output protocol; here it must be a file
+  // of that name in the working folder.
+  EngineStandIn engine(Record("pipe:1", "mpegts", "mpeg4", "mp2", 64, 48), temp.path());
+  ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, 5));
+  auto video = StreamsOfType(ProbeStreams(temp.File("pipe:1")), "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0]["nb_read_frames"], "5");
+}
+
+TEST_F(FfencProcess, CancelledStreamLeavesAValidShorterFile) {
+  const std::string out = temp.File("cancelled.mp4");
+  EngineStandIn engine(Record(out, "mp4", "libx264", "aac"), temp.path());
+  ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, 20));  // the end flags come after 20 frames of a longer export
+  ProbedStream video, audio;
+  ASSERT_NO_FATAL_FAILURE(ProbePictureAndSound(out, video, audio));
+  EXPECT_EQ(video["nb_read_frames"], "20");
+  EXPECT_NEAR(Number(audio, "duration"), 0.8, 0.1);
+}
+
+// More sound than the PCM ring holds arrives before any picture, then more
+// pictures than the frame ring holds without sound: "ffenc" must keep taking
+// each while the other is silent.
+TEST_F(FfencProcess, DrainsEitherRingWhileTheOtherWaits) {
+  const std::string out = temp.File("uneven.mkv");
+  EngineStandIn engine(Record(out, "matroska", "mpeg4", "pcm_s16le", 64, 48, 48000), temp.path());
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+  constexpr int kSeconds = 6;  // 6 s of 48 kHz stereo is 1.15 MB, more than the ring
+  for (int s = 0; s < kSeconds; ++s) {
+    std::vector<uint8_t> pcm = Tone(48000, 2, s * 48000, 48000);
+    ASSERT_TRUE(engine.WriteSound(pcm.data(), static_cast<int>(pcm.size())));
+  }
+  std::vector<uint8_t> frame = SolidFrame(64, 48, 10, 20, 30);
+  for (int i = 0; i < kSeconds * 25; ++i) ASSERT_TRUE(engine.WriteFrame(frame.data())) << i;
+  engine.End();
+  ASSERT_EQ(engine.WaitExit(kExitMs), 0) << engine.Log();
+  ProbedStream video, audio;
+  ASSERT_NO_FATAL_FAILURE(ProbePictureAndSound(out, video, audio));
+  EXPECT_EQ(video["nb_read_frames"], "150");
+  EXPECT_EQ(audio["codec_name"], "pcm_s16le");
+}
+
+// The engine dies without raising the end flags: "ffenc" notices that its
+// parent changed and stops with its own status.
+TEST_F(FfencProcess, StopsWhenTheEngineIsGone) {
+  // Orphans come back to this process, so the test can still reap "ffenc".
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const std::string out = temp.File("orphan.mp4");
+  EngineStandIn engine(Record(out, "mp4", "libx264", "aac", 64, 48), temp.path());
+  int pidPipe[2];
+  ASSERT_EQ(::pipe(pidPipe), 0);
+  pid_t middle = ::fork();
+  ASSERT_GE(middle, 0);
+  if (middle == 0) {
+    // The short-lived parent: starts "ffenc", waits until it is ready, ends.
+    ::close(pidPipe[0]);
+    pid_t child = engine.Start() && engine.WaitReady(kReadyMs) ? engine.child() : -1;
+    if (::write(pidPipe[1], &child, sizeof child) != sizeof child) ::_exit(2);
+    ::_exit(0);  // no destructors: the blocks and the child stay
+  }
+  ::close(pidPipe[1]);
+  pid_t child = -1;
+  ASSERT_EQ(::read(pidPipe[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+  ::close(pidPipe[0]);
+  ::waitpid(middle, nullptr, 0);
+  ASSERT_GT(child, 0);
+
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 5000 && done == 0; ++i) {
+    done = ::waitpid(child, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  // The blocks were the vanished parent's to remove.
+  const std::string prefix = "share-" + std::to_string(middle) + "-";
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) ::shm_unlink(("/" + name).c_str());
+  }
+  ASSERT_EQ(done, child) << "ffenc kept running without its parent";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

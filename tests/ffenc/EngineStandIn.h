@@ -1,0 +1,80 @@
+// Stands in for the engine's export side in tests: creates the blocks of one
+// encoder part, starts the built "ffenc" with the engine's command line, and
+// writes frames and sound the way the export thread does.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SharedBlock.h"
+#include "cutengine/ConvertOpts.h"
+
+// A private temporary folder, removed with its files.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The folder of the running test executable, where "ffenc" is built.
+std::string OutputFolder();
+
+class EngineStandIn {
+ public:
+  // The record: settings as the test wants them; block names and sizes are
+  // filled by Start.
+  explicit EngineStandIn(const CodecOpts& codec, const std::string& workFolder);
+  ~EngineStandIn();  // kills a child still running, releases the blocks
+
+  // Creates the blocks the settings need and starts "ffenc" in the work
+  // folder (its standard output and error go to the log). False when the
+  // start itself failed.
+  bool Start();
+  // Polls the ready flags like the engine, up to `ms` milliseconds.
+  bool WaitReady(int ms);
+  bool Ready() const;
+
+  // Writes one frame (width × height × 4 bytes), waiting up to 10 s for a free
+  // slot. False when no slot came free.
+  bool WriteFrame(const uint8_t* bgra);
+  // Adds sound, waiting up to 10 s for room. False when none came free.
+  bool WriteSound(const uint8_t* pcm, int bytes);
+  // Raises the end flags of the blocks there are.
+  void End();
+  // Waits up to `ms` milliseconds for the child: its exit status, or -1 when it
+  // is still running (it is then killed) or did not exit normally.
+  int WaitExit(int ms);
+
+  pid_t child() const { return child_; }
+  const std::vector<std::string>& commandLine() const { return args_; }
+  std::string Log() const;
+  CodecOpts& codec() { return codec_; }
+
+ private:
+  CodecOpts codec_;
+  std::string workFolder_;
+  std::string logPath_;
+  int logFd_ = -1;
+  share::Block frames_;
+  share::Block sound_;
+  int64_t frameBytes_ = 0;
+  int slot_ = 0;
+  int entry_ = 0;
+  int pcmPosition_ = 0;
+  pid_t child_ = 0;
+  std::vector<std::string> args_;
+};
+
+// Fills a frame of the given size with one colour (B, G, R, then alpha 255).
+std::vector<uint8_t> SolidFrame(int width, int height, uint8_t b, uint8_t g, uint8_t r);
+// Interleaved signed 16-bit sine tone, `samples` per channel, starting at
+// sample `first` so that chunks join up.
+std::vector<uint8_t> Tone(int sampleRate, int channels, int64_t first, int samples);
