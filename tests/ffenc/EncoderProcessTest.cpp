@@ -48,13 +48,13 @@ CodecOpts Record(const std::string& output, const char* format, const char* vide
 // The colours of frame i: blue, green, red in turn (B, G, R).
 const uint8_t kColours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
-// Writes `frames` frames at 1/25 s and the sound that goes with each, the way
+// Writes `frames` frames and the sound that goes with each, the way
 // the export thread does: the sound first, then the picture.
 void Feed(EngineStandIn& engine, int frames, bool video, bool audio, int64_t& samplesSent) {
   const EncoderSettings& s = engine.codec().settings;
   for (int i = 0; i < frames; ++i) {
     if (audio) {
-      int64_t target = (static_cast<int64_t>(i) + 1) * s.sampleRate / 25;
+      int64_t target = (static_cast<int64_t>(i) + 1) * s.sampleRate * s.frameTimeNum / s.frameTimeDen;
       std::vector<uint8_t> pcm = Tone(s.sampleRate, s.channels, samplesSent, static_cast<int>(target - samplesSent));
       ASSERT_TRUE(engine.WriteSound(pcm.data(), static_cast<int>(pcm.size()))) << "sound ring stayed full";
       samplesSent = target;
@@ -77,7 +77,7 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Starts "ffenc", feeds `frames` frames at 1/25 s (pictures and/or sound),
+// Starts "ffenc", feeds `frames` frames (pictures and/or sound),
 // raises the end flags and expects a clean exit. Use under
 // ASSERT_NO_FATAL_FAILURE.
 void EncodeAndFinish(EngineStandIn& engine, int frames, bool video = true, bool audio = true) {
@@ -162,25 +162,43 @@ TEST_F(FfencProcess, ContainersWithNamedAndDefaultEncoders) {
     int sampleRate;
     const char* videoName;  // what ffprobe reports
     const char* audioName;
+    int frameTimeNum, frameTimeDen, aspectNum, aspectDen;
+    const char* frameRate;  // what ffprobe reports
+    const char* displayAspect;  // null: not set, not checked
+    int audioBitRate;           // 0: the encoder's default, not checked
   };
   const Case cases[] = {
-      {"a.mkv", "matroska", "", "", 22050, "h264", "vorbis"},  // the container's defaults
-      {"b.avi", "avi", "mpeg4", "libmp3lame", 22050, "mpeg4", "mp3"},
-      {"c.webm", "webm", "libvpx", "libopus", 48000, "vp8", "opus"},
-      {"d.mov", "mov", "prores", "pcm_s16le", 22050, "prores", "pcm_s16le"},
-      {"e.mpg", "", "", "", 44100, "mpeg1video", "mp2"},  // container from the file name
+      // the container's defaults, NTSC film frames on a wide screen
+      {"a.mkv", "matroska", "", "", 22050, "h264", "vorbis", 1001, 24000, 16, 9, "24000/1001", "16:9", 0},
+      {"b.avi", "avi", "mpeg4", "libmp3lame", 22050, "mpeg4", "mp3", 1001, 30000, 16, 9, "30000/1001", "16:9", 96000},
+      {"c.webm", "webm", "libvpx", "libopus", 48000, "vp8", "opus", 1, 30, 0, 0, "30/1", nullptr, 0},
+      {"d.mov", "mov", "prores", "pcm_s16le", 22050, "prores", "pcm_s16le", 1, 25, 0, 0, "25/1", nullptr, 0},
+      {"e.mpg", "", "", "", 44100, "mpeg1video", "mp2", 1, 25, 0, 0, "25/1", nullptr, 0},  // container from the name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string out = temp.File(c.file);
-    EngineStandIn engine(Record(out, c.format, c.video, c.audio, 64, 48, c.sampleRate), temp.path());
+    CodecOpts record = Record(out, c.format, c.video, c.audio, 64, 48, c.sampleRate);
+    record.settings.frameTimeNum = c.frameTimeNum;
+    record.settings.frameTimeDen = c.frameTimeDen;
+    record.settings.aspectNum = c.aspectNum;
+    record.settings.aspectDen = c.aspectDen;
+    record.settings.audioBitRate = c.audioBitRate;
+    EngineStandIn engine(record, temp.path());
     ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, 10));
     ProbedStream video, audio;
     ASSERT_NO_FATAL_FAILURE(ProbePictureAndSound(out, video, audio));
     EXPECT_EQ(video["codec_name"], c.videoName);
     EXPECT_EQ(video["nb_read_frames"], "10");
     EXPECT_EQ(video["width"], "64");
+    EXPECT_EQ(video["r_frame_rate"], c.frameRate);
+    if (c.displayAspect != nullptr) {
+      EXPECT_EQ(video["display_aspect_ratio"], c.displayAspect);
+    }
     EXPECT_EQ(audio["codec_name"], c.audioName);
+    if (c.audioBitRate != 0) {
+      EXPECT_EQ(audio["bit_rate"], std::to_string(c.audioBitRate));
+    }
     EXPECT_EQ(audio["channels"], "2");
   }
 }
@@ -240,6 +258,14 @@ TEST_F(FfencProcess, CancelledStreamLeavesAValidShorterFile) {
   ASSERT_NO_FATAL_FAILURE(ProbePictureAndSound(out, video, audio));
   EXPECT_EQ(video["nb_read_frames"], "20");
   EXPECT_NEAR(Number(audio, "duration"), 0.8, 0.1);
+
+  // Cancelled before the first frame: still a file the tools accept.
+  const std::string empty = temp.File("empty.mp4");
+  EngineStandIn early(Record(empty, "mp4", "libx264", "aac"), temp.path());
+  ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(early, 0));
+  bool probed = false;
+  RunAndCapture({"ffprobe", "-v", "error", empty}, &probed);
+  EXPECT_TRUE(probed);
 }
 
 // More sound than the PCM ring holds arrives before any picture, then more
