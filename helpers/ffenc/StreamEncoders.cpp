@@ -170,6 +170,7 @@ bool VideoEncoder::Write(const uint8_t* bgra, std::string& error) {
 // ---- sound
 
 AudioEncoder::~AudioEncoder() {
+  av_frame_free(&frame_);
   swr_free(&converter_);
   av_audio_fifo_free(queue_);
   if (converted_ != nullptr) av_freep(&converted_[0]);
@@ -200,8 +201,16 @@ bool AudioEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
     return false;
   }
   queue_ = av_audio_fifo_alloc(c->sample_fmt, channels_, frameSamples_ * 2);
-  if (queue_ == nullptr ||
+  frame_ = av_frame_alloc();
+  if (queue_ == nullptr || frame_ == nullptr ||
       av_samples_alloc_array_and_samples(&converted_, nullptr, channels_, kChunkSamples, c->sample_fmt, 0) < 0) {
+    error = "out of memory";
+    return false;
+  }
+  frame_->nb_samples = frameSamples_;
+  frame_->format = c->sample_fmt;
+  frame_->sample_rate = c->sample_rate;
+  if (av_channel_layout_copy(&frame_->ch_layout, &c->ch_layout) < 0 || av_frame_get_buffer(frame_, 0) < 0) {
     error = "out of memory";
     return false;
   }
@@ -235,24 +244,17 @@ bool AudioEncoder::Finish(std::string& error) {
 }
 
 bool AudioEncoder::EncodeQueued(int samples, std::string& error) {
-  AVFrame* frame = av_frame_alloc();
-  if (frame == nullptr) {
+  // The encoder may still hold the previous frame.
+  if (av_frame_make_writable(frame_) < 0) {
     error = "out of memory";
     return false;
   }
-  frame->nb_samples = samples;
-  frame->format = ctx()->sample_fmt;
-  frame->sample_rate = ctx()->sample_rate;
-  bool ok = av_channel_layout_copy(&frame->ch_layout, &ctx()->ch_layout) >= 0 && av_frame_get_buffer(frame, 0) >= 0 &&
-            av_audio_fifo_read(queue_, reinterpret_cast<void**>(frame->data), samples) == samples;
-  if (!ok) {
-    error = "out of memory";
-    av_frame_free(&frame);
+  frame_->nb_samples = samples;  // at most the frame size it was made for
+  if (av_audio_fifo_read(queue_, reinterpret_cast<void**>(frame_->data), samples) != samples) {
+    error = "cannot read queued sound";
     return false;
   }
-  frame->pts = nextPts_;
+  frame_->pts = nextPts_;
   nextPts_ += samples;
-  ok = Encode(frame, error);
-  av_frame_free(&frame);
-  return ok;
+  return Encode(frame_, error);
 }

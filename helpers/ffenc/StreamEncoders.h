@@ -69,6 +69,7 @@ class AudioEncoder : public StreamEncoder {
 
   SwrContext* converter_ = nullptr;
   AVAudioFifo* queue_ = nullptr;  // converted samples not yet encoded
+  AVFrame* frame_ = nullptr;      // one encoder frame
   uint8_t** converted_ = nullptr;  // conversion buffer of kChunkSamples
   int frameSamples_ = 0;
   int channels_ = 0;
