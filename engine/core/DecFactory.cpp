@@ -1,0 +1,273 @@
+#include "DecFactory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "ChildReaper.h"
+#include "EngineState.h"
+#include "HelperProcess.h"
+#include "XDebug.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using share::Atomic;
+using Clock = std::chrono::steady_clock;
+
+// A read that sees no progress from a living child for this long gives up.
+constexpr auto kStallLimit = std::chrono::seconds(10);
+
+void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void CopyName(char (&dst)[64], const char* src) { std::snprintf(dst, sizeof dst, "%s", src); }
+
+}  // namespace
+
+DecFactory::DecFactory() {
+  CopyName(optionsName_, "dec_shareOpt_share_name");
+  CopyName(frameName_, "dec_video_share_name");
+  CopyName(pcmName_, "dec_audio_share_name");
+}
+
+DecFactory::~DecFactory() {
+  stop_.store(1);
+  // The end flags are the stop request to the child.
+  if (frames()) Atomic(frames()->end).store(1);
+  if (pcm()) Atomic(pcm()->end).store(1);
+  std::lock_guard<std::mutex> guard(lock_);
+  pid_t pid = child_.exchange(0);
+  if (pid > 0 && !childGone_.load()) engine::ReapLater(pid);
+  ReleaseBlocks();
+}
+
+void DecFactory::ReleaseBlocks() {
+  share::ReleaseBlock(frameBlock_);
+  share::ReleaseBlock(pcmBlock_);
+  share::ReleaseBlock(optionsBlock_);
+}
+
+int DecFactory::Init(const DecodeArg* arg) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (arg == nullptr) return -1;
+  request_ = *arg;
+  if (request_.videoOff == 1 && request_.audioOff == 1) return -1;
+  if (request_.path == nullptr || std::strlen(request_.path) >= sizeof share::ShareOpt::path) return -1;
+  // The log exists before the first child, so the child inherits it.
+  CreateLogFile();
+
+  if (request_.videoOff != 1) {
+    frameBytes_ = share::FrameBytes(request_.width, request_.height);
+    slotSize_ = frameBytes_ > 0 ? frameBytes_ + share::kDecoderSlotExtra : -1;
+    int64_t blockSize = share::FrameBlockSize(slotSize_);
+    if (frameBytes_ <= 0 || blockSize <= 0) {
+      WriteLog1(3, "Invalid frame size %dx%d for %s\n", request_.width, request_.height, request_.path);
+      return -1;
+    }
+    frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count);
+    if (!frameBlock_) {
+      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      return -1;
+    }
+    CopyName(frameName_, frameBlock_.name);
+  }
+  if (request_.audioOff != 1) {
+    pcmBlock_ = share::CreateBlock(sizeof(share::AudioShare), i_name_count);
+    if (!pcmBlock_) {
+      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      ReleaseBlocks();
+      return -1;
+    }
+    CopyName(pcmName_, pcmBlock_.name);
+  }
+  optionsBlock_ = share::CreateBlock(sizeof(share::ShareOpt), i_name_count);
+  if (!optionsBlock_) {
+    WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+    ReleaseBlocks();
+    return -1;
+  }
+  CopyName(optionsName_, optionsBlock_.name);
+
+  share::ShareOpt& opt = *options();
+  std::snprintf(opt.path, sizeof opt.path, "%s", request_.path);
+  opt.start = request_.start;
+  opt.logDescriptor = GetLogFileHandle();
+  opt.constantMinusOne = -1;
+  opt.command = share::kCommandDecode;
+  opt.size = sizeof(share::ShareOpt);
+  opt.videoOff = request_.videoOff;
+  opt.audioOff = request_.audioOff;
+  opt.noPlayer = engine::PreviewPlayerCount().load() == 0 ? 1 : 0;
+  CopyName(opt.frameBlockName, frameName_);
+  CopyName(opt.pcmBlockName, pcmName_);
+  opt.frameBlockSize = frameBlock_ ? static_cast<int32_t>(frameBlock_.size) : 0;
+  opt.frameTimeNum = request_.frameTimeNum;
+  opt.frameTimeDen = request_.frameTimeDen;
+  if (request_.info != nullptr) std::memcpy(&opt.info, request_.info, sizeof opt.info);
+  opt.bitsPerSample = request_.bitsPerSample;
+  opt.sampleRate = request_.sampleRate;
+  opt.channels = request_.channels;
+  opt.audioStream = request_.audioStream;
+  opt.frameWidth = request_.width;
+  opt.frameHeight = request_.height;
+
+  pid_t pid = StartChild();
+  if (pid > 0)
+    child_.store(pid);
+  else if (pid < 0)
+    childGone_.store(true);  // reads behave as at the end of the file
+  return 0;
+}
+
+pid_t DecFactory::StartChild() { return engine::StartHelper("ffdec", {optionsName_}, GetLogFileHandle()); }
+
+bool DecFactory::ChildGone() {
+  if (childGone_.load()) return true;
+  pid_t pid = child_.load();
+  if (pid <= 0) return false;
+  if (engine::ReapIfEnded(pid)) {
+    childGone_.store(true);
+    child_.compare_exchange_strong(pid, 0);
+    return true;
+  }
+  return false;
+}
+
+bool DecFactory::SeekPending() const { return options() && Atomic(options()->seekRequest).load() != 0; }
+
+void DecFactory::WriteBlack(uint8_t* dst) const {
+  if (frameBytes_ > 0) std::memset(dst, 0, static_cast<size_t>(frameBytes_));
+}
+
+void DecFactory::GetVideoFrame(uint8_t* dst) {
+  { std::lock_guard<std::mutex> once(lock_); }
+  if (stop_.load()) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (dst == nullptr) return;
+
+  for (int count = 0; SeekPending(); ++count) {
+    if (count > 1000 || stop_.load() || ChildGone() || IsEof()) {
+      WriteBlack(dst);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(10));
+  }
+  share::VideoShare* head = frames();
+  if (head == nullptr) {
+    WriteBlack(dst);
+    return;
+  }
+
+  int waits = 0;
+  int32_t lastQueued = Atomic(head->framesQueued).load();
+  auto lastProgress = Clock::now();
+  while (!stop_.load() && Atomic(head->framesQueued).load() <= 0 && Atomic(head->end).load() == 0) {
+    if (ChildGone()) break;
+    if (preview_.load() == 1) {
+      if (++waits > 10) break;
+    } else {
+      int32_t queued = Atomic(head->framesQueued).load();
+      if (queued != lastQueued) {
+        lastQueued = queued;
+        lastProgress = Clock::now();
+      } else if (Clock::now() - lastProgress > kStallLimit) {
+        WriteLog1(3, "Decoder of %s delivers no picture\n", request_.path);
+        break;
+      }
+    }
+    SleepMillis(1);
+  }
+
+  int slot = -1;
+  if (Atomic(head->framesQueued).load() > 0) {
+    if (ringPosition_ >= 0 && ringPosition_ < share::kRingEntries) slot = head->ring[ringPosition_];
+  } else if (consumedAny_) {
+    // Nothing queued (end of the file, or the child is gone): the picture
+    // consumed last is still ours and stays on screen.
+    slot = currentSlot_;
+  }
+  if (slot < 0 || slot >= share::kSlotCount) {
+    WriteBlack(dst);
+    return;
+  }
+  std::memcpy(dst, share::SlotAddress(head, slot, slotSize_), static_cast<size_t>(frameBytes_));
+}
+
+void DecFactory::NextVideoFrame() {
+  std::lock_guard<std::mutex> guard(lock_);
+  share::VideoShare* head = frames();
+  if (stop_.load() || head == nullptr || SeekPending()) return;
+  if (Atomic(head->framesQueued).load() <= 0) return;
+  Atomic(head->framesQueued).fetch_sub(1);
+  int slot = head->ring[ringPosition_];
+  if (slot >= share::kSlotCount) slot = 0;
+  currentSlot_ = slot;
+  consumedAny_ = true;
+  if (slot != lastReleasedSlot_) {
+    // Moving on to another slot frees the one consumed before it.
+    lastReleasedSlot_ = slot;
+    Atomic(head->slotsInUse).fetch_sub(1);
+  }
+  ringPosition_ = (ringPosition_ + 1) % share::kRingEntries;
+}
+
+void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
+  if (dst == nullptr || bytes <= 0) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  share::AudioShare* ring = pcm();
+  if (ring == nullptr || SeekPending()) {
+    std::memset(dst, 0, static_cast<size_t>(bytes));
+    return;
+  }
+  int32_t lastAvailable = Atomic(ring->bytesAvailable).load();
+  auto lastProgress = Clock::now();
+  while (!stop_.load() && Atomic(ring->bytesAvailable).load() < bytes && Atomic(ring->end).load() == 0) {
+    if (ChildGone()) break;
+    int32_t available = Atomic(ring->bytesAvailable).load();
+    if (available != lastAvailable) {
+      lastAvailable = available;
+      lastProgress = Clock::now();
+    } else if (Clock::now() - lastProgress > kStallLimit) {
+      WriteLog1(3, "Decoder of %s delivers no sound\n", request_.path);
+      break;
+    }
+    SleepMillis(1);
+  }
+  int64_t available = std::clamp<int64_t>(Atomic(ring->bytesAvailable).load(), 0, share::kPcmRingBytes);
+  int64_t take = std::min<int64_t>(bytes, available);
+  int64_t first = std::min<int64_t>(take, share::kPcmRingBytes - pcmPosition_);
+  std::memcpy(dst, ring->ring + pcmPosition_, static_cast<size_t>(first));
+  if (take > first) std::memcpy(dst + first, ring->ring, static_cast<size_t>(take - first));
+  pcmPosition_ = (pcmPosition_ + take) % share::kPcmRingBytes;
+  if (take < bytes) std::memset(dst + take, 0, static_cast<size_t>(bytes - take));
+  Atomic(ring->bytesAvailable).fetch_sub(static_cast<int32_t>(take));
+}
+
+int DecFactory::Seek(int64_t position) {
+  if (stop_.load()) return -1;
+  { std::lock_guard<std::mutex> once(lock_); }
+  if (stop_.load() || options() == nullptr) return -1;
+  std::lock_guard<std::mutex> guard(lock_);
+  options()->seekTime = position;
+  Atomic(options()->seekRequest).store(1);
+  currentSlot_ = 0;
+  lastReleasedSlot_ = 0;
+  consumedAny_ = false;
+  ringPosition_ = 0;
+  pcmPosition_ = 0;
+  return 0;
+}
+
+int DecFactory::IsEof() {
+  if (stop_.load()) return 1;
+  if (ChildGone()) return 1;
+  share::VideoShare* head = frames();
+  share::AudioShare* ring = pcm();
+  if (head == nullptr && ring == nullptr) return 1;
+  if (head != nullptr && Atomic(head->end).load() == 0) return 0;
+  if (ring != nullptr && Atomic(ring->end).load() == 0) return 0;
+  return 1;
+}

@@ -1,0 +1,106 @@
+// One "ffdec" child decoding one media item, and the engine's reading side of
+// its frame ring and PCM ring.
+//
+// Owned by the item it decodes for. Init runs on the thread that activates
+// the item, picture reads on the player's video thread or the export thread,
+// sound reads on the audio callback or the export thread; one lock serialises
+// them. Destruction may happen on any of those threads and never blocks on the
+// child.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <sys/types.h>
+
+#include "SharedBlock.h"
+#include "ShareLayout.h"
+#include "cutengine/DecoderInfo.h"
+
+// The request for one decoder.
+struct DecodeArg {
+  const char* path = nullptr;
+  DECODER_INFO* info = nullptr;  // copied into the options block
+  int32_t videoOff = 0;
+  int32_t audioOff = 0;
+  int64_t start = 0;  // µs into the source
+  int32_t frameTimeNum = 1;
+  int32_t frameTimeDen = 10;
+  int32_t sampleRate = 22050;
+  int32_t channels = 2;
+  int32_t bitsPerSample = 16;
+  int32_t width = 0;  // size of the delivered frames
+  int32_t height = 0;
+  int32_t audioStream = 0;  // m_audioSteamId of the chosen stream
+};
+
+class DecFactory {
+ public:
+  DecFactory();
+  virtual ~DecFactory();
+  DecFactory(const DecFactory&) = delete;
+  DecFactory& operator=(const DecFactory&) = delete;
+
+  // Creates the blocks, fills the options block and starts the child. -1 when
+  // neither pictures nor sound are wanted, or when a block cannot be created;
+  // 0 otherwise (a child that fails to start reads as an ended file).
+  int Init(const DecodeArg* arg);
+
+  // Copies the picture at the read position (width × height × 4 bytes) into
+  // `dst`: the queued picture, the last picture once the file has ended, or
+  // black when none can be had in time.
+  void GetVideoFrame(uint8_t* dst);
+  // Moves past the picture at the read position.
+  void NextVideoFrame();
+  // Fills exactly `bytes` bytes: sound, then silence for what is missing.
+  void GetAudioFrames(uint8_t* dst, int bytes);
+  // Asks the child to reposition to `position` µs. 0, or -1 when stopping or
+  // not started.
+  int Seek(int64_t position);
+  // 1 when stopping, when the child has ended, or when every ring it feeds has
+  // its end flag set; else 0.
+  int IsEof();
+
+  // 1 for the preview player (picture reads give up after about 10 ms), 0 for
+  // an export (reads wait for the child).
+  void SetPreview(int preview) { preview_.store(preview); }
+
+  pid_t ChildPid() const { return child_.load(); }
+  const char* OptionsBlockName() const { return optionsName_; }
+  const char* FrameBlockName() const { return frameName_; }
+  const char* PcmBlockName() const { return pcmName_; }
+
+ protected:
+  // Starts the child on the filled options block: its id, 0 for none to
+  // watch, -1 when it could not be started.
+  virtual pid_t StartChild();
+
+ private:
+  share::ShareOpt* options() const { return static_cast<share::ShareOpt*>(optionsBlock_.data); }
+  share::VideoShare* frames() const { return static_cast<share::VideoShare*>(frameBlock_.data); }
+  share::AudioShare* pcm() const { return static_cast<share::AudioShare*>(pcmBlock_.data); }
+  bool SeekPending() const;
+  bool ChildGone();
+  void WriteBlack(uint8_t* dst) const;
+  void ReleaseBlocks();
+
+  char optionsName_[64];
+  char frameName_[64];
+  char pcmName_[64];
+  share::Block optionsBlock_;
+  share::Block frameBlock_;
+  share::Block pcmBlock_;
+  DecodeArg request_{};
+  std::atomic<pid_t> child_{0};
+  std::atomic<bool> childGone_{false};
+  std::mutex lock_;
+  int64_t slotSize_ = 0;
+  int64_t frameBytes_ = 0;
+  int currentSlot_ = 0;
+  int lastReleasedSlot_ = 0;
+  bool consumedAny_ = false;  // a picture was consumed since the start or seek
+  int ringPosition_ = 0;
+  int64_t pcmPosition_ = 0;
+  std::atomic<int> preview_{0};
+  std::atomic<int> stop_{0};
+};

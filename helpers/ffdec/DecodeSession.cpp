@@ -1,0 +1,433 @@
+#include "DecodeSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+
+#include "XDebug.h"
+
+namespace ffdec {
+namespace {
+
+using share::Atomic;
+
+constexpr int kPicturesLow = 2;    // decode more when fewer new pictures wait
+constexpr int kPicturesHigh = 24;  // never hold more converted pictures than this
+constexpr int64_t kMaxSilenceMicros = 60 * 1000000LL;
+
+std::string BoundedText(const char* text, size_t size) { return std::string(text, ::strnlen(text, size)); }
+
+void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+DecodeSession::DecodeSession(share::ShareOpt* options, const char* optionsName)
+    : options_(options), optionsName_(optionsName), parent_(::getppid()) {}
+
+DecodeSession::~DecodeSession() {
+  av_channel_layout_uninit(&resamplerLayout_);
+  share::UnmapBlock(frameBlock_);
+  share::UnmapBlock(pcmBlock_);
+}
+
+bool DecodeSession::Setup() {
+  path_ = BoundedText(options_->path, sizeof options_->path);
+  const int64_t start = options_->start;  // a packed field: copy before use
+  start_ = std::max<int64_t>(start, 0);
+  wantPictures_ = options_->videoOff != 1;
+  wantSound_ = options_->audioOff != 1;
+  if (!wantPictures_ && !wantSound_) {
+    WriteLog1(3, "ffdec: neither pictures nor sound requested\n");
+    return false;
+  }
+  frameNum_ = options_->frameTimeNum;
+  frameDen_ = options_->frameTimeDen;
+  if (frameNum_ <= 0 || frameDen_ <= 0) {
+    frameNum_ = 1;
+    frameDen_ = 10;
+  }
+  sampleRate_ = options_->sampleRate;
+  if (sampleRate_ < 1000 || sampleRate_ > 384000) sampleRate_ = 22050;
+  channels_ = options_->channels;
+  if (channels_ < 1 || channels_ > 8) channels_ = 2;
+  if (options_->bitsPerSample != 16 && options_->bitsPerSample != 0)
+    WriteLog1(2, "ffdec: %d bits per sample requested, delivering 16\n", options_->bitsPerSample);
+  bytesPerSampleFrame_ = channels_ * 2;
+
+  if (wantPictures_) {
+    width_ = options_->frameWidth;
+    height_ = options_->frameHeight;
+    frameBytes_ = share::FrameBytes(width_, height_);
+    int64_t blockSize = frameBytes_ > 0 ? share::FrameBlockSize(frameBytes_ + share::kDecoderSlotExtra) : -1;
+    if (blockSize <= 0 || blockSize != options_->frameBlockSize) {
+      WriteLog1(3, "ffdec: bad frame size %dx%d\n", width_, height_);
+      return false;
+    }
+    std::string name = BoundedText(options_->frameBlockName, sizeof options_->frameBlockName);
+    frameBlock_ = share::OpenBlock(name.c_str(), static_cast<size_t>(blockSize));
+    if (!frameBlock_) {
+      WriteLog1(3, "ffdec: cannot open frame block %s\n", name.c_str());
+      return false;
+    }
+    frames_ = std::make_unique<FrameRingWriter>(static_cast<share::VideoShare*>(frameBlock_.data),
+                                                frameBytes_ + share::kDecoderSlotExtra, frameBytes_);
+  }
+  if (wantSound_) {
+    std::string name = BoundedText(options_->pcmBlockName, sizeof options_->pcmBlockName);
+    pcmBlock_ = share::OpenBlock(name.c_str(), sizeof(share::AudioShare));
+    if (!pcmBlock_) {
+      WriteLog1(3, "ffdec: cannot open PCM block %s\n", name.c_str());
+      return false;
+    }
+    pcm_ = std::make_unique<PcmRingWriter>(static_cast<share::AudioShare*>(pcmBlock_.data));
+  }
+
+  if (!input_.Open(path_.c_str())) return false;
+  if (wantPictures_) {
+    videoIndex_ = input_.videoStream();
+    if (videoIndex_ >= 0) videoDecoder_ = input_.OpenDecoder(videoIndex_);
+    if (!videoDecoder_) videoIndex_ = -1;
+  }
+  if (wantSound_) {
+    audioIndex_ = input_.IsAudioStream(options_->audioStream) ? options_->audioStream : input_.bestAudioStream();
+    if (audioIndex_ >= 0) audioDecoder_ = input_.OpenDecoder(audioIndex_);
+    if (!audioDecoder_) audioIndex_ = -1;
+  }
+  packet_ = NewPacket();
+  frame_ = NewFrame();
+  return true;
+}
+
+int DecodeSession::Run() {
+  if (!Setup()) {
+    MarkPicturesEnded();
+    MarkSoundEnded();
+    return 1;
+  }
+  Restart(start_);
+  for (;;) {
+    if (StopRequested()) return 0;
+    if (Atomic(options_->seekRequest).load() != 0) {
+      FinishSeek();
+      continue;
+    }
+    bool progressed = FlushPictures();
+    progressed = FlushSound() || progressed;
+    if (NeedMoreInput()) {
+      ReadInput();
+      progressed = true;
+    }
+    if (!progressed) SleepMillis(1);
+  }
+}
+
+bool DecodeSession::StopRequested() {
+  if (::getppid() != parent_) return true;  // the engine is gone
+  // The engine stops a decoder by setting the end flags; ours are told apart
+  // by what we set ourselves.
+  if (frames_ && !picturesEnded_ && Atomic(static_cast<share::VideoShare*>(frameBlock_.data)->end).load() != 0)
+    return true;
+  if (pcm_ && !soundEnded_ && Atomic(static_cast<share::AudioShare*>(pcmBlock_.data)->end).load() != 0) return true;
+  // Once everything is delivered the flags say nothing more: the engine
+  // removing the options block is the stop then.
+  if (++stopCheckCounter_ % 16 == 0 && !share::BlockNameExists(optionsName_.c_str())) return true;
+  return false;
+}
+
+void DecodeSession::Restart(int64_t position) {
+  AVFormatContext* format = input_.format();
+  int64_t target = position + input_.startMicros();
+  if (position > 0 || hasRead_) {
+    if (avformat_seek_file(format, -1, INT64_MIN, target, target, 0) < 0)
+      avformat_seek_file(format, -1, INT64_MIN, input_.startMicros(), input_.startMicros(), 0);
+  }
+  if (videoDecoder_) avcodec_flush_buffers(videoDecoder_.get());
+  if (audioDecoder_) avcodec_flush_buffers(audioDecoder_.get());
+  resampler_.reset();
+  base_ = position;
+  outputIndex_ = 0;
+  current_.reset();
+  currentPicture_.reset();
+  currentIsNew_ = false;
+  pendingPictures_.clear();
+  pendingNewPictures_ = 0;
+  picturesDecoded_ = videoIndex_ < 0;
+  soundPending_.clear();
+  soundHead_ = 0;
+  soundStarted_ = false;
+  soundDropBytes_ = 0;
+  soundDecoded_ = audioIndex_ < 0;
+  inputExhausted_ = false;
+}
+
+void DecodeSession::FinishSeek() {
+  const int64_t requested = options_->seekTime;
+  int64_t position = std::max<int64_t>(requested, 0);
+  Restart(position);
+  if (frames_) {
+    frames_->Reset();
+    Atomic(static_cast<share::VideoShare*>(frameBlock_.data)->end).store(0);
+    picturesEnded_ = false;
+  }
+  if (pcm_) {
+    pcm_->Reset();
+    Atomic(static_cast<share::AudioShare*>(pcmBlock_.data)->end).store(0);
+    soundEnded_ = false;
+  }
+  // Counters match what is written from now on; only then is the request done.
+  Atomic(options_->seekRequest).store(0);
+}
+
+bool DecodeSession::NeedMoreInput() const {
+  if (inputExhausted_) return false;
+  bool wantPictures = frames_ && !picturesDecoded_ && pendingNewPictures_ < kPicturesLow;
+  bool wantSound = pcm_ && !soundDecoded_ && PendingSoundBytes() < sampleRate_ * bytesPerSampleFrame_ / 2;
+  // The other stream may lie further on in the file: keep reading while what
+  // waits stays within bounds, so neither ring starves the other.
+  bool full = pendingNewPictures_ >= kPicturesHigh || PendingSoundBytes() >= 8 * share::kPcmRingBytes;
+  if (!frames_ || picturesDecoded_) wantPictures = false;
+  return (wantPictures || wantSound) && !full;
+}
+
+void DecodeSession::ReadInput() {
+  hasRead_ = true;
+  int err = av_read_frame(input_.format(), packet_.get());
+  if (err < 0) {
+    inputExhausted_ = true;
+    if (videoDecoder_ && !picturesDecoded_) Decode(videoDecoder_.get(), nullptr, true);
+    if (audioDecoder_ && !soundDecoded_) Decode(audioDecoder_.get(), nullptr, false);
+    if (!picturesDecoded_) EndOfPictures();
+    if (!soundDecoded_) EndOfSound();
+    return;
+  }
+  if (packet_->stream_index == videoIndex_ && !picturesDecoded_)
+    Decode(videoDecoder_.get(), packet_.get(), true);
+  else if (packet_->stream_index == audioIndex_ && !soundDecoded_)
+    Decode(audioDecoder_.get(), packet_.get(), false);
+  av_packet_unref(packet_.get());
+}
+
+void DecodeSession::Decode(AVCodecContext* decoder, const AVPacket* packet, bool video) {
+  int sent = avcodec_send_packet(decoder, packet);
+  for (;;) {
+    int err = avcodec_receive_frame(decoder, frame_.get());
+    if (err == AVERROR(EAGAIN)) {
+      if (sent == AVERROR(EAGAIN)) {  // the decoder was full: it has room now
+        sent = avcodec_send_packet(decoder, packet);
+        continue;
+      }
+      return;
+    }
+    if (err == AVERROR_EOF) {
+      if (video)
+        EndOfPictures();
+      else
+        EndOfSound();
+      return;
+    }
+    if (err < 0) return;  // a broken packet: skip it
+    if (video)
+      OnPicture(frame_.get());
+    else
+      OnSound(frame_.get());
+    av_frame_unref(frame_.get());
+  }
+}
+
+// --- Pictures -------------------------------------------------------------
+
+int64_t DecodeSession::OutputTime(int64_t index) const {
+  return base_ + index * frameNum_ * 1000000LL / frameDen_;
+}
+
+void DecodeSession::OnPicture(AVFrame* frame) {
+  int64_t at = input_.ToMicros(videoIndex_, frame->best_effort_timestamp);
+  if (at == AV_NOPTS_VALUE) at = current_ ? currentAt_ + currentDuration_ : base_;
+  if (current_) {
+    // Every output time before this picture shows the current one.
+    while (OutputTime(outputIndex_) < at) {
+      EmitPicture();
+      ++outputIndex_;
+    }
+  }
+  int64_t duration = frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, input_.format()->streams[videoIndex_]->time_base,
+                                                         AVRational{1, 1000000})
+                                          : 0;
+  if (duration <= 0) {
+    AVRational rate = input_.format()->streams[videoIndex_]->avg_frame_rate;
+    duration = (rate.num > 0 && rate.den > 0) ? av_rescale(1000000, rate.den, rate.num) : 40000;
+  }
+  if (!current_) current_ = NewFrame();
+  av_frame_unref(current_.get());
+  av_frame_move_ref(current_.get(), frame);
+  currentAt_ = at;
+  currentDuration_ = duration;
+  currentPicture_.reset();
+  currentIsNew_ = true;
+}
+
+void DecodeSession::EmitPicture() {
+  if (!currentPicture_) {
+    currentPicture_ = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(frameBytes_));
+    scaler_.reset(sws_getCachedContext(scaler_.release(), current_->width, current_->height,
+                                       static_cast<AVPixelFormat>(current_->format), width_, height_,
+                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (scaler_) {
+      uint8_t* planes[4] = {currentPicture_->data(), nullptr, nullptr, nullptr};
+      int strides[4] = {width_ * 4, 0, 0, 0};
+      sws_scale(scaler_.get(), current_->data, current_->linesize, 0, current_->height, planes, strides);
+    }
+  }
+  pendingPictures_.push_back({currentPicture_, currentIsNew_});
+  if (currentIsNew_) ++pendingNewPictures_;
+  currentIsNew_ = false;
+}
+
+void DecodeSession::EndOfPictures() {
+  if (picturesDecoded_) return;
+  picturesDecoded_ = true;
+  if (!current_) return;
+  // The last picture lasts its own duration.
+  const int64_t end = currentAt_ + currentDuration_;
+  while (OutputTime(outputIndex_) < end) {
+    EmitPicture();
+    ++outputIndex_;
+  }
+}
+
+bool DecodeSession::FlushPictures() {
+  if (!frames_) return false;
+  bool progressed = false;
+  while (!pendingPictures_.empty()) {
+    PendingPicture& next = pendingPictures_.front();
+    bool isNew = next.isNew || !frames_->HasPicture();
+    if (isNew ? !frames_->CanPutNew() : !frames_->CanPutRepeat()) break;
+    if (isNew)
+      frames_->PutNew(next.picture->data());
+    else
+      frames_->PutRepeat();
+    if (next.isNew) --pendingNewPictures_;
+    pendingPictures_.pop_front();
+    progressed = true;
+  }
+  if (pendingPictures_.empty() && picturesDecoded_ && !picturesEnded_) {
+    MarkPicturesEnded();
+    progressed = true;
+  }
+  return progressed;
+}
+
+void DecodeSession::MarkPicturesEnded() {
+  if (!frameBlock_) return;
+  picturesEnded_ = true;
+  Atomic(static_cast<share::VideoShare*>(frameBlock_.data)->end).store(1);
+}
+
+// --- Sound ----------------------------------------------------------------
+
+bool DecodeSession::EnsureResampler(const AVFrame* frame) {
+  if (resampler_ && resamplerRate_ == frame->sample_rate && resamplerFormat_ == frame->format &&
+      av_channel_layout_compare(&resamplerLayout_, &frame->ch_layout) == 0)
+    return true;
+  AVChannelLayout out{};
+  av_channel_layout_default(&out, channels_);
+  SwrContext* raw = nullptr;
+  int err = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, sampleRate_, const_cast<AVChannelLayout*>(&frame->ch_layout),
+                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+  av_channel_layout_uninit(&out);
+  // A mono source plays at its own level on every output channel.
+  if (err >= 0 && raw != nullptr && frame->ch_layout.nb_channels == 1 && channels_ > 1) {
+    std::vector<double> everyChannel(static_cast<size_t>(channels_), 1.0);
+    swr_set_matrix(raw, everyChannel.data(), 1);
+  }
+  if (err < 0 || raw == nullptr || swr_init(raw) < 0) {
+    swr_free(&raw);
+    resampler_.reset();
+    WriteLog1(3, "ffdec: cannot convert the sound of %s\n", path_.c_str());
+    return false;
+  }
+  resampler_.reset(raw);
+  resamplerRate_ = frame->sample_rate;
+  resamplerFormat_ = frame->format;
+  av_channel_layout_uninit(&resamplerLayout_);
+  av_channel_layout_copy(&resamplerLayout_, const_cast<AVChannelLayout*>(&frame->ch_layout));
+  return true;
+}
+
+void DecodeSession::OnSound(AVFrame* frame) {
+  if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || !EnsureResampler(frame)) return;
+  if (!soundStarted_) {
+    soundStarted_ = true;
+    int64_t at = input_.ToMicros(audioIndex_, frame->best_effort_timestamp);
+    if (at != AV_NOPTS_VALUE) {
+      if (at > base_)  // sound starts later than the start position
+        AppendSilence(std::min(at - base_, kMaxSilenceMicros) * sampleRate_ / 1000000);
+      else
+        soundDropBytes_ = (base_ - at) * sampleRate_ / 1000000 * bytesPerSampleFrame_;
+    }
+  }
+  int capacity = swr_get_out_samples(resampler_.get(), frame->nb_samples);
+  if (capacity <= 0) return;
+  std::vector<uint8_t> converted(static_cast<size_t>(capacity) * bytesPerSampleFrame_);
+  uint8_t* out[1] = {converted.data()};
+  int produced = swr_convert(resampler_.get(), out, capacity, const_cast<const uint8_t**>(frame->extended_data),
+                             frame->nb_samples);
+  if (produced > 0) AppendSound(converted.data(), static_cast<int64_t>(produced) * bytesPerSampleFrame_);
+}
+
+void DecodeSession::AppendSound(const uint8_t* data, int64_t bytes) {
+  int64_t skip = std::min(bytes, soundDropBytes_);  // sound before the start position
+  soundDropBytes_ -= skip;
+  if (bytes > skip) soundPending_.insert(soundPending_.end(), data + skip, data + bytes);
+}
+
+void DecodeSession::AppendSilence(int64_t frames) {
+  soundPending_.insert(soundPending_.end(), static_cast<size_t>(frames * bytesPerSampleFrame_), 0);
+}
+
+void DecodeSession::EndOfSound() {
+  if (soundDecoded_) return;
+  soundDecoded_ = true;
+  if (!resampler_) return;
+  int capacity = swr_get_out_samples(resampler_.get(), 0);
+  if (capacity <= 0) return;
+  std::vector<uint8_t> converted(static_cast<size_t>(capacity) * bytesPerSampleFrame_);
+  uint8_t* out[1] = {converted.data()};
+  int produced = swr_convert(resampler_.get(), out, capacity, nullptr, 0);
+  if (produced > 0) AppendSound(converted.data(), static_cast<int64_t>(produced) * bytesPerSampleFrame_);
+}
+
+bool DecodeSession::FlushSound() {
+  if (!pcm_) return false;
+  bool progressed = false;
+  int64_t pending = PendingSoundBytes();
+  if (pending > 0) {
+    // Whole sample frames only, so the reader never sees half a sample.
+    int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
+    int64_t amount = std::min(pending, room);
+    if (amount > 0) {
+      pcm_->Put(soundPending_.data() + soundHead_, amount);
+      soundHead_ += amount;
+      progressed = true;
+    }
+    if (soundHead_ > static_cast<int64_t>(soundPending_.size()) / 2 && soundHead_ > 65536) {
+      soundPending_.erase(soundPending_.begin(), soundPending_.begin() + soundHead_);
+      soundHead_ = 0;
+    }
+  }
+  if (PendingSoundBytes() == 0 && soundDecoded_ && !soundEnded_) {
+    MarkSoundEnded();
+    progressed = true;
+  }
+  return progressed;
+}
+
+void DecodeSession::MarkSoundEnded() {
+  if (!pcmBlock_) return;
+  soundEnded_ = true;
+  Atomic(static_cast<share::AudioShare*>(pcmBlock_.data)->end).store(1);
+}
+
+}  // namespace ffdec

@@ -1,0 +1,120 @@
+// One decoding run of "ffdec": pictures at a constant frame time and sound in
+// the requested format, written into the engine's frame ring and PCM ring from
+// a start position, with seeks, until the engine stops it.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ffmpeg.h"
+#include "MediaInput.h"
+#include "RingWriter.h"
+#include "SharedBlock.h"
+
+namespace ffdec {
+
+class DecodeSession {
+ public:
+  DecodeSession(share::ShareOpt* options, const char* optionsName);
+  ~DecodeSession();
+
+  // Runs until the engine stops the decoder or goes away. Returns the exit
+  // status of the process.
+  int Run();
+
+ private:
+  using Picture = std::shared_ptr<std::vector<uint8_t>>;
+  struct PendingPicture {
+    Picture picture;
+    bool isNew;  // false: the same picture as the entry before
+  };
+
+  bool Setup();
+  void Restart(int64_t position);
+  bool StopRequested();
+  void FinishSeek();
+
+  bool FlushPictures();
+  bool FlushSound();
+  bool NeedMoreInput() const;
+  void ReadInput();
+  void Decode(AVCodecContext* decoder, const AVPacket* packet, bool video);
+
+  void OnPicture(AVFrame* frame);
+  void EndOfPictures();
+  void EmitPicture();
+  int64_t OutputTime(int64_t index) const;
+
+  void OnSound(AVFrame* frame);
+  void EndOfSound();
+  void AppendSound(const uint8_t* data, int64_t bytes);
+  void AppendSilence(int64_t frames);
+  bool EnsureResampler(const AVFrame* frame);
+  int64_t PendingSoundBytes() const { return static_cast<int64_t>(soundPending_.size()) - soundHead_; }
+
+  void MarkPicturesEnded();
+  void MarkSoundEnded();
+
+  share::ShareOpt* options_;
+  std::string optionsName_;
+  pid_t parent_ = 0;
+
+  // The request, checked.
+  std::string path_;
+  int64_t start_ = 0;
+  bool wantPictures_ = false;
+  bool wantSound_ = false;
+  int frameNum_ = 1, frameDen_ = 10;
+  int width_ = 0, height_ = 0;
+  int64_t frameBytes_ = 0;
+  int sampleRate_ = 22050, channels_ = 2;
+  int bytesPerSampleFrame_ = 4;
+
+  share::Block frameBlock_;
+  share::Block pcmBlock_;
+  std::unique_ptr<FrameRingWriter> frames_;
+  std::unique_ptr<PcmRingWriter> pcm_;
+
+  MediaInput input_;
+  int videoIndex_ = -1;
+  int audioIndex_ = -1;
+  CodecPtr videoDecoder_;
+  CodecPtr audioDecoder_;
+  SwsPtr scaler_;
+  SwrPtr resampler_;
+  int resamplerRate_ = 0;
+  int resamplerFormat_ = -1;
+  AVChannelLayout resamplerLayout_{};
+  PacketPtr packet_;
+  FramePtr frame_;
+
+  // Pictures: the one shown at the next output time, and those waiting for
+  // room in the ring.
+  int64_t base_ = 0;         // source position of output index 0 (µs)
+  int64_t outputIndex_ = 0;  // next output time index
+  FramePtr current_;         // last decoded picture at or before the next output time
+  int64_t currentAt_ = 0;
+  int64_t currentDuration_ = 0;
+  Picture currentPicture_;  // current_ converted, once emitted
+  bool currentIsNew_ = false;
+  std::deque<PendingPicture> pendingPictures_;
+  int pendingNewPictures_ = 0;
+  bool picturesDecoded_ = false;  // the decoder has given its last picture
+  bool picturesEnded_ = false;    // end flag set by us
+
+  // Sound waiting for room in the ring.
+  std::vector<uint8_t> soundPending_;
+  int64_t soundHead_ = 0;
+  bool soundStarted_ = false;  // first sound after a start or seek placed
+  int64_t soundDropBytes_ = 0;
+  bool soundDecoded_ = false;
+  bool soundEnded_ = false;
+
+  bool inputExhausted_ = false;
+  bool hasRead_ = false;
+  int stopCheckCounter_ = 0;
+};
+
+}  // namespace ffdec

@@ -1,0 +1,96 @@
+#include "MediaInput.h"
+
+#include <algorithm>
+
+#include "XDebug.h"
+
+namespace ffdec {
+
+bool MediaInput::Open(const char* path) {
+  // Names like "concat:..." or "http://..." must not reach a protocol other
+  // than the local file: the name is always taken as a file, and only the file
+  // protocol may be opened, also by demuxers that open further files.
+  std::string url = std::string("file:") + path;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  // A '%' in a picture's name is part of the name, not a sequence pattern.
+  av_dict_set(&options, "pattern_type", "none", 0);
+  AVFormatContext* raw = nullptr;
+  int err = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (err < 0) {
+    char text[128];
+    av_strerror(err, text, sizeof text);
+    WriteLog1(3, "Faild to open file: %s (%s)\n", path, text);
+    return false;
+  }
+  format_.reset(raw);
+  if (avformat_find_stream_info(raw, nullptr) < 0) {
+    WriteLog1(3, "Faild to read stream info: %s\n", path);
+    return false;
+  }
+  startMicros_ = raw->start_time != AV_NOPTS_VALUE ? raw->start_time : 0;
+
+  int best = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (best >= 0 && !(raw->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+    videoStream_ = best;
+  } else {
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+      const AVStream* s = raw->streams[i];
+      if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+        videoStream_ = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  if (videoStream_ >= 0) {
+    const AVCodecParameters* par = raw->streams[videoStream_]->codecpar;
+    if (par->width <= 0 || par->height <= 0) videoStream_ = -1;
+  }
+  int audio = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  bestAudioStream_ = audio >= 0 ? audio : -1;
+  return true;
+}
+
+bool MediaInput::IsAudioStream(int index) const {
+  return format_ && index >= 0 && index < static_cast<int>(format_->nb_streams) &&
+         format_->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+}
+
+CodecPtr MediaInput::OpenDecoder(int streamIndex) const {
+  if (!format_ || streamIndex < 0 || streamIndex >= static_cast<int>(format_->nb_streams)) return nullptr;
+  const AVCodecParameters* par = format_->streams[streamIndex]->codecpar;
+  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+  if (codec == nullptr) {
+    WriteLog1(3, "No decoder for stream %d (%s)\n", streamIndex, avcodec_get_name(par->codec_id));
+    return nullptr;
+  }
+  CodecPtr ctx(avcodec_alloc_context3(codec));
+  if (!ctx || avcodec_parameters_to_context(ctx.get(), par) < 0) return nullptr;
+  ctx->pkt_timebase = format_->streams[streamIndex]->time_base;
+  ctx->thread_count = 0;  // as many as the machine has
+  if (avcodec_open2(ctx.get(), codec, nullptr) < 0) {
+    WriteLog1(3, "Faild to open decoder %s\n", codec->name);
+    return nullptr;
+  }
+  return ctx;
+}
+
+int64_t MediaInput::ToMicros(int streamIndex, int64_t ts) const {
+  if (ts == AV_NOPTS_VALUE) return AV_NOPTS_VALUE;
+  return av_rescale_q(ts, format_->streams[streamIndex]->time_base, AVRational{1, 1000000}) - startMicros_;
+}
+
+int64_t MediaInput::DurationMicros() const {
+  if (!format_) return 0;
+  if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0) return format_->duration;
+  int64_t longest = 0;
+  for (unsigned i = 0; i < format_->nb_streams; ++i) {
+    const AVStream* s = format_->streams[i];
+    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+      longest = std::max(longest, av_rescale_q(s->duration, s->time_base, AVRational{1, 1000000}));
+  }
+  return longest;
+}
+
+}  // namespace ffdec

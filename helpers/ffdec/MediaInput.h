@@ -1,0 +1,41 @@
+// Opening a media file for "ffdec": local files only, its picture and sound
+// streams, and their decoders.
+#pragma once
+
+#include <string>
+
+#include "Ffmpeg.h"
+
+namespace ffdec {
+
+class MediaInput {
+ public:
+  // Opens `path` as a local file. Returns false (and logs why) on failure.
+  bool Open(const char* path);
+
+  AVFormatContext* format() const { return format_.get(); }
+
+  // The main picture stream (cover art excluded), or -1.
+  int videoStream() const { return videoStream_; }
+  // The stream the container would play by default, or -1.
+  int bestAudioStream() const { return bestAudioStream_; }
+  bool IsAudioStream(int index) const;
+
+  // A decoder for the stream, opened; null on failure.
+  CodecPtr OpenDecoder(int streamIndex) const;
+
+  // The stream time of `ts` in microseconds from the file's start.
+  int64_t ToMicros(int streamIndex, int64_t ts) const;
+  // The file's start time in microseconds (0 when unknown).
+  int64_t startMicros() const { return startMicros_; }
+  // The length of the file in microseconds (0 when unknown).
+  int64_t DurationMicros() const;
+
+ private:
+  FormatPtr format_;
+  int videoStream_ = -1;
+  int bestAudioStream_ = -1;
+  int64_t startMicros_ = 0;
+};
+
+}  // namespace ffdec

@@ -1,0 +1,62 @@
+#include "RingWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ffdec {
+
+using share::Atomic;
+
+bool FrameRingWriter::CanPutNew() const {
+  return Atomic(head_->slotsInUse).load() < share::kSlotCount &&
+         Atomic(head_->framesQueued).load() < share::kRingEntries;
+}
+
+bool FrameRingWriter::CanPutRepeat() const {
+  return lastSlot_ >= 0 && Atomic(head_->framesQueued).load() < share::kRingEntries;
+}
+
+void FrameRingWriter::PutNew(const uint8_t* frame) {
+  const int slot = nextSlot_;
+  std::memcpy(share::SlotAddress(head_, slot, slotSize_), frame, static_cast<size_t>(frameBytes_));
+  head_->ring[position_] = static_cast<uint8_t>(slot);
+  Atomic(head_->slotsInUse).fetch_add(1);
+  Atomic(head_->framesQueued).fetch_add(1);
+  position_ = (position_ + 1) % share::kRingEntries;
+  lastSlot_ = slot;
+  nextSlot_ = (slot + 1) % share::kSlotCount;
+}
+
+void FrameRingWriter::PutRepeat() {
+  head_->ring[position_] = static_cast<uint8_t>(lastSlot_);
+  Atomic(head_->framesQueued).fetch_add(1);
+  position_ = (position_ + 1) % share::kRingEntries;
+}
+
+void FrameRingWriter::Reset() {
+  Atomic(head_->slotsInUse).store(0);
+  Atomic(head_->framesQueued).store(0);
+  nextSlot_ = 0;
+  position_ = 0;
+  lastSlot_ = -1;
+}
+
+int64_t PcmRingWriter::FreeBytes() const {
+  int64_t available = Atomic(ring_->bytesAvailable).load();
+  return std::clamp<int64_t>(share::kPcmRingBytes - available, 0, share::kPcmRingBytes);
+}
+
+void PcmRingWriter::Put(const uint8_t* data, int64_t size) {
+  int64_t first = std::min<int64_t>(size, share::kPcmRingBytes - position_);
+  std::memcpy(ring_->ring + position_, data, static_cast<size_t>(first));
+  if (size > first) std::memcpy(ring_->ring, data + first, static_cast<size_t>(size - first));
+  position_ = (position_ + size) % share::kPcmRingBytes;
+  Atomic(ring_->bytesAvailable).fetch_add(static_cast<int32_t>(size));
+}
+
+void PcmRingWriter::Reset() {
+  Atomic(ring_->bytesAvailable).store(0);
+  position_ = 0;
+}
+
+}  // namespace ffdec

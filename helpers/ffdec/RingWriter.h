@@ -1,0 +1,52 @@
+// The writing side of the frame ring and the PCM ring (layouts in
+// ShareLayout.h). Data is put in place first; the counters that announce it
+// are raised afterwards with atomic additions.
+#pragma once
+
+#include <cstdint>
+
+#include "ShareLayout.h"
+
+namespace ffdec {
+
+class FrameRingWriter {
+ public:
+  FrameRingWriter(share::VideoShare* head, int64_t slotSize, int64_t frameBytes)
+      : head_(head), slotSize_(slotSize), frameBytes_(frameBytes) {}
+
+  // A new picture needs a free slot and a free ring entry.
+  bool CanPutNew() const;
+  // A repeat of the last picture needs only a ring entry.
+  bool CanPutRepeat() const;
+  bool HasPicture() const { return lastSlot_ >= 0; }
+
+  void PutNew(const uint8_t* frame);
+  void PutRepeat();
+
+  // After a seek: positions and counters start again from 0.
+  void Reset();
+
+ private:
+  share::VideoShare* head_;
+  int64_t slotSize_;
+  int64_t frameBytes_;
+  int nextSlot_ = 0;
+  int position_ = 0;
+  int lastSlot_ = -1;
+};
+
+class PcmRingWriter {
+ public:
+  explicit PcmRingWriter(share::AudioShare* ring) : ring_(ring) {}
+
+  int64_t FreeBytes() const;
+  // Puts `size` bytes (at most FreeBytes()).
+  void Put(const uint8_t* data, int64_t size);
+  void Reset();
+
+ private:
+  share::AudioShare* ring_;
+  int64_t position_ = 0;
+};
+
+}  // namespace ffdec

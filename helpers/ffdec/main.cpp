@@ -1,0 +1,74 @@
+// "ffdec": the engine's media reader. Started by the engine with the name of
+// an options block in shared memory as its one argument; probes a file
+// (command 111) or decodes it into the engine's rings (command 112).
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+
+#include "DecodeSession.h"
+#include "Ffmpeg.h"
+#include "Probe.h"
+#include "ShareLayout.h"
+#include "SharedBlock.h"
+#include "XDebug.h"
+
+CUTDESK_DEFINE_LOG_PATH("/tmp/reelshift_logfile.log");
+
+namespace {
+
+void LogFromFfmpeg(void* context, int level, const char* format, va_list args) {
+  if (level > av_log_get_level()) return;
+  char line[1024];
+  int prefix = 1;
+  av_log_format_line2(context, level, format, args, line, sizeof line, &prefix);
+  WriteLog1(level <= AV_LOG_ERROR ? 3 : 1, "ffdec: %s", line);
+}
+
+// Uses the engine's log descriptor when it really is an open descriptor.
+void AttachEngineLog(int fd) {
+  if (fd > 0 && ::fcntl(fd, F_GETFD) != -1)
+    AttachLogFile(fd);
+  else
+    AttachLogFile(0);
+}
+
+int RunProbe(share::ShareOpt& options) {
+  std::string path(options.path, ::strnlen(options.path, sizeof options.path));
+  std::string thumbnail(options.info.m_Thumbnail, ::strnlen(options.info.m_Thumbnail, sizeof options.info.m_Thumbnail));
+  DECODER_INFO info{};
+  std::memcpy(info.m_Thumbnail, thumbnail.data(), thumbnail.size());
+  if (!ffdec::ProbeFile(path.c_str(), thumbnail.c_str(), options.start, info)) return 1;
+  std::memcpy(&options.info, &info, sizeof info);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: ffdec OPTIONS-BLOCK\n");
+    return 2;
+  }
+  share::Block block = share::OpenBlock(argv[1], sizeof(share::ShareOpt));
+  if (!block) {
+    std::fprintf(stderr, "ffdec: cannot open options block %s\n", argv[1]);
+    return 2;
+  }
+  auto* options = static_cast<share::ShareOpt*>(block.data);
+  AttachEngineLog(options->logDescriptor);
+  av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(LogFromFfmpeg);
+
+  int status = 2;
+  if (options->command == share::kCommandProbe) {
+    status = RunProbe(*options);
+  } else if (options->command == share::kCommandDecode) {
+    ffdec::DecodeSession session(options, argv[1]);
+    status = session.Run();
+  } else {
+    WriteLog1(3, "ffdec: unknown command %d\n", options->command);
+  }
+  share::UnmapBlock(block);
+  return status;
+}

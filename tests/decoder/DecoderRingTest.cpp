@@ -1,0 +1,212 @@
+// The reading side of the decoder rings, driven by the test in place of the
+// child process.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+#include "DecFactory.h"
+#include "ShareLayout.h"
+#include "SharedBlock.h"
+#include "TestSupport.h"
+
+namespace {
+
+using share::Atomic;
+
+// A decoder whose child is played by the test.
+class RingOnlyDecoder : public DecFactory {
+ protected:
+  pid_t StartChild() override { return 0; }
+};
+
+constexpr int kW = 4, kH = 2;
+constexpr int64_t kFrameBytes = kW * kH * 4;
+constexpr int64_t kSlotSize = kFrameBytes + 16;
+
+class DecoderRing : public ::testing::Test {
+ protected:
+  void Start(bool video, bool sound) {
+    DecodeArg arg;
+    arg.path = "/not/read.mp4";
+    arg.videoOff = video ? 0 : 1;
+    arg.audioOff = sound ? 0 : 1;
+    arg.width = kW;
+    arg.height = kH;
+    ASSERT_EQ(dec_.Init(&arg), 0);
+    options_ = share::OpenBlock(dec_.OptionsBlockName(), sizeof(share::ShareOpt));
+    ASSERT_TRUE(options_);
+    if (video) {
+      frames_ = share::OpenBlock(dec_.FrameBlockName(), static_cast<size_t>(share::FrameBlockSize(kSlotSize)));
+      ASSERT_TRUE(frames_);
+    }
+    if (sound) {
+      pcm_ = share::OpenBlock(dec_.PcmBlockName(), sizeof(share::AudioShare));
+      ASSERT_TRUE(pcm_);
+    }
+  }
+  void TearDown() override {
+    share::UnmapBlock(options_);
+    share::UnmapBlock(frames_);
+    share::UnmapBlock(pcm_);
+  }
+
+  share::ShareOpt* opt() { return static_cast<share::ShareOpt*>(options_.data); }
+  share::VideoShare* head() { return static_cast<share::VideoShare*>(frames_.data); }
+  share::AudioShare* ring() { return static_cast<share::AudioShare*>(pcm_.data); }
+
+  // Child side: fills `slot` with `value` and queues it at ring entry `entry`.
+  void PutFrame(int entry, int slot, uint8_t value, bool newSlot = true) {
+    if (newSlot) std::memset(share::SlotAddress(head(), slot, kSlotSize), value, kFrameBytes);
+    head()->ring[entry] = static_cast<uint8_t>(slot);
+    if (newSlot) Atomic(head()->slotsInUse).fetch_add(1);
+    Atomic(head()->framesQueued).fetch_add(1);
+  }
+
+  RingOnlyDecoder dec_;
+  share::Block options_, frames_, pcm_;
+};
+
+TEST_F(DecoderRing, OptionsBlockCarriesTheRequest) {
+  Start(false, true);
+  EXPECT_EQ(opt()->size, 2880);
+  EXPECT_EQ(opt()->command, 112);
+  EXPECT_EQ(opt()->constantMinusOne, -1);
+  EXPECT_EQ(opt()->videoOff, 1);
+  EXPECT_EQ(opt()->noPlayer, 1);
+  EXPECT_STREQ(opt()->frameBlockName, "dec_video_share_name");
+  EXPECT_STREQ(opt()->pcmBlockName, dec_.PcmBlockName());
+  EXPECT_STREQ(opt()->path, "/not/read.mp4");
+}
+
+TEST_F(DecoderRing, RepeatedSlotLowersQueuedButNotSlotsInUse) {
+  Start(true, false);
+  PutFrame(0, 0, 10);
+  PutFrame(1, 0, 10, false);  // the same picture again
+  PutFrame(2, 1, 20);
+  std::vector<uint8_t> picture(kFrameBytes);
+  struct Step {
+    uint8_t shown;
+    int queuedAfter, slotsAfter;
+  };
+  // The slot being shown stays in use until the reader moves to another.
+  const Step steps[] = {{10, 2, 2}, {10, 1, 2}, {20, 0, 1}};
+  for (const Step& s : steps) {
+    dec_.GetVideoFrame(picture.data());
+    EXPECT_EQ(picture[0], s.shown);
+    dec_.NextVideoFrame();
+    EXPECT_EQ(Atomic(head()->framesQueued).load(), s.queuedAfter);
+    EXPECT_EQ(Atomic(head()->slotsInUse).load(), s.slotsAfter);
+  }
+  // Nothing queued and the end reached: the last picture stays.
+  Atomic(head()->end).store(1);
+  std::fill(picture.begin(), picture.end(), 0);
+  dec_.GetVideoFrame(picture.data());
+  EXPECT_EQ(picture[0], 20);
+}
+
+TEST_F(DecoderRing, PreviewReadGivesUpWithBlackButExportReadWaits) {
+  Start(true, false);
+  std::vector<uint8_t> picture(kFrameBytes, 99);
+  dec_.SetPreview(1);
+  auto before = std::chrono::steady_clock::now();
+  dec_.GetVideoFrame(picture.data());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+  EXPECT_EQ(picture[0], 0);
+
+  dec_.SetPreview(0);
+  std::thread child([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PutFrame(0, 0, 33);
+  });
+  dec_.GetVideoFrame(picture.data());
+  child.join();
+  EXPECT_EQ(picture[0], 33);
+}
+
+TEST_F(DecoderRing, SoundReadsFillShortReadsWithSilenceAndWrapAround) {
+  Start(false, true);
+  std::vector<uint8_t> out(8820, 0xee);
+  // 5000 bytes and the end: 5000 bytes of sound, then silence.
+  std::memset(ring()->ring, 0x11, 5000);
+  Atomic(ring()->bytesAvailable).store(5000);
+  Atomic(ring()->end).store(1);
+  dec_.GetAudioFrames(out.data(), 8820);
+  EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 5000, [](uint8_t b) { return b == 0x11; }));
+  EXPECT_TRUE(std::all_of(out.begin() + 5000, out.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(Atomic(ring()->bytesAvailable).load(), 0);
+
+  // A read that starts 576 bytes before the ring's end wraps to its start.
+  const int64_t skip = share::kPcmRingBytes - 576 - 5000;
+  std::vector<uint8_t> skipped(static_cast<size_t>(skip));
+  Atomic(ring()->bytesAvailable).store(static_cast<int32_t>(skip));
+  dec_.GetAudioFrames(skipped.data(), static_cast<int>(skip));
+  for (int i = 0; i < 576; ++i) ring()->ring[share::kPcmRingBytes - 576 + i] = static_cast<uint8_t>(i % 200);
+  for (int i = 0; i < 424; ++i) ring()->ring[i] = static_cast<uint8_t>(200 + i % 50);
+  Atomic(ring()->bytesAvailable).store(1000);
+  std::vector<uint8_t> wrapped(1000);
+  dec_.GetAudioFrames(wrapped.data(), 1000);
+  for (int i = 0; i < 576; ++i) ASSERT_EQ(wrapped[i], i % 200) << i;
+  for (int i = 0; i < 424; ++i) ASSERT_EQ(wrapped[576 + i], 200 + i % 50) << i;
+  // The next read continues at 424.
+  ring()->ring[424] = 0x42;
+  Atomic(ring()->bytesAvailable).store(1);
+  uint8_t one = 0;
+  dec_.GetAudioFrames(&one, 1);
+  EXPECT_EQ(one, 0x42);
+}
+
+TEST_F(DecoderRing, SeekWaitsForTheChildAndRestartsAtTheRingStart) {
+  Start(true, true);
+  PutFrame(0, 0, 1);
+  PutFrame(1, 1, 2);
+  std::vector<uint8_t> picture(kFrameBytes);
+  dec_.GetVideoFrame(picture.data());
+  dec_.NextVideoFrame();
+
+  ASSERT_EQ(dec_.Seek(2500000), 0);
+  EXPECT_EQ(Atomic(opt()->seekRequest).load(), 1);
+  EXPECT_EQ(opt()->seekTime, 2500000);
+  // While the request is pending, sound is silence and nothing is consumed.
+  Atomic(ring()->bytesAvailable).store(100);
+  std::vector<uint8_t> tick(100, 0xee);
+  dec_.GetAudioFrames(tick.data(), 100);
+  EXPECT_EQ(tick[0], 0);
+  EXPECT_EQ(Atomic(ring()->bytesAvailable).load(), 100);
+  dec_.NextVideoFrame();
+  EXPECT_EQ(Atomic(head()->framesQueued).load(), 1);
+
+  // The child repositions, restarts its rings and clears the request.
+  std::thread child([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Atomic(head()->framesQueued).store(0);
+    Atomic(head()->slotsInUse).store(0);
+    Atomic(ring()->bytesAvailable).store(0);
+    PutFrame(0, 0, 77);
+    Atomic(opt()->seekRequest).store(0);
+  });
+  dec_.SetPreview(0);
+  dec_.GetVideoFrame(picture.data());
+  child.join();
+  EXPECT_EQ(picture[0], 77);
+}
+
+TEST_F(DecoderRing, IsEofFollowsTheEndFlagsOfTheRingsThatExist) {
+  Start(true, true);
+  EXPECT_EQ(dec_.IsEof(), 0);
+  Atomic(head()->end).store(1);
+  EXPECT_EQ(dec_.IsEof(), 0);
+  Atomic(ring()->end).store(1);
+  EXPECT_EQ(dec_.IsEof(), 1);
+}
+
+TEST(DecoderRingRecords, LayoutSizes) {
+  EXPECT_EQ(share::FrameBlockSize(320 * 240 * 4 + 16), 16 * (320 * 240 * 4 + 16) + 1216);
+  EXPECT_EQ(share::FrameBytes(0, 10), -1);
+  EXPECT_EQ(share::FrameBytes(40000, 10), -1);
+  EXPECT_EQ(share::FrameBlockSize(share::FrameBytes(32768, 32768)), -1);  // would not fit 32 bits
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// Decoding real media through "ffdec": pictures at a constant frame time,
+// sound in the requested format, seeking, stopping and a dying child.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "ChildReaper.h"
+#include "DecFactory.h"
+#include "TestSupport.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using testsupport::Fixture;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 320, kHeight = 240;
+constexpr size_t kFrameBytes = kWidth * kHeight * 4;
+constexpr int kTickBytes = 8820;  // 100 ms of 22050 Hz stereo 16-bit
+
+// The clip's own frames, decoded by the ffmpeg tool, in presentation order.
+class ReferenceFrames {
+ public:
+  ReferenceFrames() : data_(testsupport::ReadFile(Fixture("clip.bgra"))) {}
+  int count() const { return static_cast<int>(data_.size() / kFrameBytes); }
+  const uint8_t* frame(int i) const { return reinterpret_cast<const uint8_t*>(data_.data()) + i * kFrameBytes; }
+
+ private:
+  std::string data_;
+};
+
+double Difference(const uint8_t* a, const uint8_t* b) {
+  double sum = 0;
+  for (size_t i = 0; i < kFrameBytes; ++i) {
+    if (i % 4 == 3) continue;  // alpha
+    double d = static_cast<double>(a[i]) - b[i];
+    sum += d * d;
+  }
+  return sum / (kFrameBytes * 3 / 4);
+}
+
+// The source frame (25 fps) closest to `picture` among those around `expected`.
+int ClosestFrame(const ReferenceFrames& refs, const uint8_t* picture, int expected) {
+  int best = -1;
+  double bestDiff = 1e300;
+  for (int i = std::max(0, expected - 2); i <= std::min(refs.count() - 1, expected + 2); ++i) {
+    double d = Difference(refs.frame(i), picture);
+    if (d < bestDiff) {
+      bestDiff = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+struct SoundLevel {
+  double rms = 0;
+  double frequency = 0;
+};
+
+// Level and frequency of the left channel of interleaved stereo samples.
+SoundLevel Measure(const std::vector<int16_t>& stereo) {
+  SoundLevel level;
+  size_t frames = stereo.size() / 2;
+  if (frames == 0) return level;
+  double sum = 0;
+  int crossings = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    double v = stereo[2 * i];
+    sum += v * v;
+    if (i > 0 && (stereo[2 * (i - 1)] < 0) != (stereo[2 * i] < 0)) ++crossings;
+  }
+  level.rms = std::sqrt(sum / frames);
+  level.frequency = crossings / 2.0 / (frames / 22050.0);
+  return level;
+}
+
+class Decoder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture("clip.mp4").c_str(), "", &info_), 0);
+    ASSERT_EQ(info_.m_AudioSteamCnt, 1);
+  }
+
+  DecodeArg Request(const std::string& path) {
+    path_ = path;
+    DecodeArg arg;
+    arg.path = path_.c_str();
+    arg.info = &info_;
+    arg.frameTimeNum = 1;
+    arg.frameTimeDen = 10;
+    arg.sampleRate = 22050;
+    arg.channels = 2;
+    arg.bitsPerSample = 16;
+    arg.width = kWidth;
+    arg.height = kHeight;
+    arg.audioStream = info_.m_AudioStreamInfo[0].m_audioSteamId;
+    return arg;
+  }
+
+  // Reads `count` pictures and ticks of sound as an export does and checks
+  // each picture against the source frame shown at its time.
+  void ExpectPicturesAndTone(DecFactory& dec, double startSeconds, int count) {
+    ReferenceFrames refs;
+    ASSERT_GE(refs.count(), 150);
+    std::vector<uint8_t> picture(kFrameBytes);
+    std::vector<int16_t> sound;
+    std::vector<uint8_t> tick(kTickBytes);
+    for (int n = 0; n < count; ++n) {
+      dec.SetPreview(0);
+      dec.GetVideoFrame(picture.data());
+      dec.NextVideoFrame();
+      // The last source frame at or before the picture's time.
+      int expected = static_cast<int>(std::floor((startSeconds + n * 0.1) * 25 + 1e-9));
+      EXPECT_EQ(ClosestFrame(refs, picture.data(), expected), expected) << "picture " << n;
+      EXPECT_EQ(picture[3], 255);
+      dec.GetAudioFrames(tick.data(), kTickBytes);
+      const auto* samples = reinterpret_cast<const int16_t*>(tick.data());
+      sound.insert(sound.end(), samples, samples + kTickBytes / 2);
+    }
+    // The lavfi sine is an eighth of full scale: RMS 32767 / 8 / sqrt(2).
+    SoundLevel level = Measure(sound);
+    EXPECT_NEAR(level.rms, 2896, 2896 * 0.1);
+    EXPECT_NEAR(level.frequency, 440, 440 * 0.03);
+  }
+
+  DECODER_INFO info_{};
+  std::string path_;
+};
+
+TEST_F(Decoder, DeliversTheFrameShownAtEachTimeWithTheTone) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  ASSERT_EQ(dec.Init(&arg), 0);
+  ExpectPicturesAndTone(dec, 0.0, 30);
+  EXPECT_EQ(dec.IsEof(), 0);
+}
+
+TEST_F(Decoder, AfterASeekDeliversFromTheNewPosition) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  ASSERT_EQ(dec.Init(&arg), 0);
+  std::vector<uint8_t> picture(kFrameBytes), tick(kTickBytes);
+  for (int n = 0; n < 5; ++n) {
+    dec.GetVideoFrame(picture.data());
+    dec.NextVideoFrame();
+    dec.GetAudioFrames(tick.data(), kTickBytes);
+  }
+  ASSERT_EQ(dec.Seek(3000000), 0);
+  ExpectPicturesAndTone(dec, 3.0, 20);
+}
+
+TEST_F(Decoder, StartsAtTheRequestedPosition) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  arg.start = 1500000;
+  ASSERT_EQ(dec.Init(&arg), 0);
+  ExpectPicturesAndTone(dec, 1.5, 10);
+}
+
+TEST_F(Decoder, EndOfTheFileKeepsTheLastPictureAndEndsTheSound) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  arg.start = 5500000;
+  ASSERT_EQ(dec.Init(&arg), 0);
+  ReferenceFrames refs;
+  std::vector<uint8_t> picture(kFrameBytes), tick(kTickBytes);
+  for (int n = 0; n < 12; ++n) {
+    dec.SetPreview(0);
+    dec.GetVideoFrame(picture.data());
+    dec.NextVideoFrame();
+    dec.GetAudioFrames(tick.data(), kTickBytes);
+  }
+  ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return dec.IsEof() == 1; }));
+  // The last output time inside the file is 5.9 s, which shows frame 147.
+  dec.GetVideoFrame(picture.data());
+  EXPECT_EQ(ClosestFrame(refs, picture.data(), 147), 147);
+  // Past the end the sound is silence, at once.
+  auto before = Clock::now();
+  dec.GetAudioFrames(tick.data(), kTickBytes);
+  EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
+  EXPECT_TRUE(std::all_of(tick.begin(), tick.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(Decoder, SoundOnlyItemHasNoFrameBlock) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("tone.wav"));
+  arg.videoOff = 1;
+  arg.audioStream = 0;
+  ASSERT_EQ(dec.Init(&arg), 0);
+  EXPECT_STREQ(dec.FrameBlockName(), "dec_video_share_name");
+  EXPECT_EQ(testsupport::OwnSharedBlocks().size(), 2u);  // options and PCM
+  std::vector<uint8_t> tick(kTickBytes);
+  std::vector<int16_t> sound;
+  for (int n = 0; n < 10; ++n) {
+    dec.GetAudioFrames(tick.data(), kTickBytes);
+    const auto* samples = reinterpret_cast<const int16_t*>(tick.data());
+    sound.insert(sound.end(), samples, samples + kTickBytes / 2);
+  }
+  EXPECT_NEAR(Measure(sound).rms, 2896, 2896 * 0.1);
+  // 4 s of sound: the end comes from the PCM ring alone.
+  for (int n = 0; n < 40 && dec.IsEof() == 0; ++n) dec.GetAudioFrames(tick.data(), kTickBytes);
+  EXPECT_TRUE(testsupport::WaitUntil(3000, [&] { return dec.IsEof() == 1; }));
+}
+
+TEST_F(Decoder, NeitherPicturesNorSoundIsRefused) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  arg.videoOff = 1;
+  arg.audioOff = 1;
+  EXPECT_EQ(dec.Init(&arg), -1);
+  EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+  EXPECT_EQ(dec.ChildPid(), 0);
+}
+
+TEST_F(Decoder, NothingIsLeftOnceDecodersAreGone) {
+  {
+    DecFactory first, second;
+    DecodeArg arg = Request(Fixture("clip.mp4"));
+    ASSERT_EQ(first.Init(&arg), 0);
+    ASSERT_EQ(second.Init(&arg), 0);
+    std::vector<uint8_t> picture(kFrameBytes);
+    first.GetVideoFrame(picture.data());
+    second.GetVideoFrame(picture.data());
+    EXPECT_EQ(testsupport::ChildrenNamed("ffdec").size(), 2u);
+  }
+  EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+  EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+}
+
+TEST_F(Decoder, KilledChildEndsEveryReadInBoundedTime) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  ASSERT_EQ(dec.Init(&arg), 0);
+  std::vector<uint8_t> picture(kFrameBytes), tick(kTickBytes);
+  for (int n = 0; n < 3; ++n) {
+    dec.GetVideoFrame(picture.data());
+    dec.NextVideoFrame();
+    dec.GetAudioFrames(tick.data(), kTickBytes);
+  }
+  pid_t child = dec.ChildPid();
+  ASSERT_GT(child, 0);
+  // Kill it while a reader keeps reading on another thread.
+  std::atomic<bool> done{false};
+  auto started = Clock::now();
+  std::thread reader([&] {
+    std::vector<uint8_t> p(kFrameBytes), t(kTickBytes);
+    for (int n = 0; n < 200; ++n) {
+      dec.GetVideoFrame(p.data());
+      dec.NextVideoFrame();
+      dec.GetAudioFrames(t.data(), kTickBytes);
+    }
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(child, SIGKILL);
+  reader.join();
+  EXPECT_TRUE(done);
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(dec.IsEof(), 1);
+  // A large read after the death returns at once with silence after the rest.
+  std::vector<uint8_t> big(share::kPcmRingBytes);
+  auto before = Clock::now();
+  dec.GetAudioFrames(big.data(), static_cast<int>(big.size()));
+  EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
+  EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());  // collected, no zombie
+}
+
+TEST_F(Decoder, MissingFileReadsAsAnEndedFile) {
+  DecFactory dec;
+  DecodeArg arg = Request("/nonexistent/clip.mp4");
+  ASSERT_EQ(dec.Init(&arg), 0);
+  ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return dec.IsEof() == 1; }));
+  std::vector<uint8_t> picture(kFrameBytes, 7), tick(kTickBytes, 7);
+  dec.SetPreview(0);
+  dec.GetVideoFrame(picture.data());
+  dec.GetAudioFrames(tick.data(), kTickBytes);
+  EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(tick.begin(), tick.end(), [](uint8_t b) { return b == 0; }));
+}
+
+}  // namespace

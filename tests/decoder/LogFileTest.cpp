@@ -1,0 +1,64 @@
+// The engine's log file: created anew by the first entry of a process.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "XDebug.h"
+
+namespace {
+
+const std::string kLog = "/tmp/reelshift_logfile.log";
+const std::string kRule(44, '=');
+
+TEST(LogFile, FirstEntryFollowsTheBannerAndReplacesAnOldLog) {
+  // What a previous process left is deleted, not appended to.
+  {
+    FILE* old = std::fopen(kLog.c_str(), "w");
+    ASSERT_NE(old, nullptr);
+    std::fputs("left by an earlier process\n", old);
+    std::fclose(old);
+  }
+  WriteLog1(3, "word\n");
+  WriteLog1(0, "zero\n");
+  WriteLog1(1, "one\n");
+  WriteLog1(2, "two %d\n", 2);
+  WriteLog1(1, nullptr);
+
+  std::string log = testsupport::ReadFile(kLog);
+  std::regex banner(kRule + "\n\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{1,2}:\\d{1,2}\n" + kRule + "\n\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(log, match, banner, std::regex_constants::match_continuous)) << log;
+  EXPECT_EQ(log.substr(match.length()), " *** word\n     zero\n     one\n  *  two 2\n");
+  EXPECT_EQ(log.find("earlier"), std::string::npos);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(kLog.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_GT(GetLogFileHandle(), 0);
+}
+
+TEST(LogFile, LinkPlantedAtTheLogPathIsNotFollowed) {
+  testsupport::TempDir dir;
+  const std::string victim = dir.File("victim.txt");
+  {
+    FILE* f = std::fopen(victim.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("precious\n", f);
+    std::fclose(f);
+  }
+  ::unlink(kLog.c_str());
+  ASSERT_EQ(::symlink(victim.c_str(), kLog.c_str()), 0);
+
+  WriteLog1(3, "entry\n");
+
+  EXPECT_EQ(testsupport::ReadFile(victim), "precious\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(kLog.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(testsupport::ReadFile(kLog).find(" *** entry\n"), std::string::npos);
+}
+
+}  // namespace

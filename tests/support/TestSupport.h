@@ -1,0 +1,48 @@
+// Small helpers for tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+// A media fixture made by scripts/make-fixtures.sh (CTest fixture "media").
+std::string Fixture(const std::string& name);
+
+// A fresh temporary folder, removed with its content when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct CommandResult {
+  int status = -1;  // exit status, -1 when it could not run or was killed
+  std::string output;
+};
+
+// Runs a program found on PATH with an argument vector (no shell) and returns
+// its standard output.
+CommandResult Run(const std::vector<std::string>& argv);
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Child processes of this process (zombies included) whose name is `name`.
+std::vector<pid_t> ChildrenNamed(const std::string& name);
+// Shared-memory blocks named "share-<this pid>-*".
+std::vector<std::string> OwnSharedBlocks();
+// Waits until `check` holds, up to `timeoutMs`. Returns whether it held.
+bool WaitUntil(int timeoutMs, const std::function<bool()>& check);
+
+}  // namespace testsupport
