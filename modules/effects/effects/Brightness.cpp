@@ -1,0 +1,37 @@
+#include "Brightness.h"
+
+namespace {
+constexpr ArgSpec kLevel{"level", -50, -255, 255};
+}  // namespace
+
+Brightness::Brightness() : m_level(kLevel.initial) {}
+
+int Brightness::SetArgs(const EffectArgs& args) {
+  // The one effect that refuses a value instead of clamping it.
+  const int level = args.arg[0];
+  if (level < kLevel.min || level > kLevel.max) return -1;
+  m_level = level;
+  return 0;
+}
+
+int Brightness::GetArgs(EffectArgs& args) {
+  args.arg[0] = m_level;
+  return 0;
+}
+
+int Brightness::Proc(unsigned char* frame, int width, int height) {
+  if (!CheckFrame("Brightness", frame, width, height)) return -1;
+  const imgops::Size roi{width, height};
+  if (m_level > 0) {
+    const uint8_t v = static_cast<uint8_t>(m_level);
+    const uint8_t add[3] = {v, v, v};
+    imgops::AddC_8u_AC4IR(add, frame, FrameStride(width), roi);
+  } else if (m_level < 0) {
+    const uint8_t v = static_cast<uint8_t>(-m_level);
+    const uint8_t sub[3] = {v, v, v};
+    imgops::SubC_8u_AC4IR(sub, frame, FrameStride(width), roi);
+  }
+  return 0;
+}
+
+Effect_Base* Brightness::CreateInstance() { return new (std::nothrow) Brightness; }

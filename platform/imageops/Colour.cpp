@@ -1,0 +1,100 @@
+#include <array>
+#include <cmath>
+
+#include "ImageOps.h"
+#include "Internal.h"
+
+namespace imgops {
+using detail::Row;
+
+void ColorToGray_8u_AC4C1R(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride,
+                           Size roi) {
+  // Weights in thousandths, so the rounding of the exact weighted sum is exact.
+  for (int y = 0; y < roi.height; ++y) {
+    const uint8_t* s = Row(src, srcStride, y);
+    uint8_t* d = Row(dst, dstStride, y);
+    for (int x = 0; x < roi.width; ++x) {
+      const uint32_t sum = 299u * s[4 * x] + 587u * s[4 * x + 1] + 114u * s[4 * x + 2];
+      d[x] = static_cast<uint8_t>((sum + 500u) / 1000u);
+    }
+  }
+}
+
+void ColorTwist32f_8u_AC4IR(uint8_t* img, int stride, Size roi, const float twist[3][4]) {
+  for (int y = 0; y < roi.height; ++y) {
+    uint8_t* p = Row(img, stride, y);
+    for (int x = 0; x < roi.width; ++x, p += 4) {
+      const float b = p[0], g = p[1], r = p[2];
+      for (int c = 0; c < 3; ++c) {
+        const float v = twist[c][0] * b + twist[c][1] * g + twist[c][2] * r + twist[c][3];
+        p[c] = static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+      }
+    }
+  }
+}
+
+void AddC_8u_AC4IR(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
+  for (int y = 0; y < roi.height; ++y) {
+    uint8_t* p = Row(img, stride, y);
+    for (int x = 0; x < roi.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        p[4 * x + c] = static_cast<uint8_t>(std::min(p[4 * x + c] + value[c], 255));
+  }
+}
+
+void SubC_8u_AC4IR(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
+  for (int y = 0; y < roi.height; ++y) {
+    uint8_t* p = Row(img, stride, y);
+    for (int x = 0; x < roi.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        p[4 * x + c] = static_cast<uint8_t>(std::max(p[4 * x + c] - value[c], 0));
+  }
+}
+
+void LUT_8u_AC4IR(const uint8_t table[256], uint8_t* img, int stride, Size roi) {
+  for (int y = 0; y < roi.height; ++y) {
+    uint8_t* p = Row(img, stride, y);
+    for (int x = 0; x < roi.width; ++x, p += 4) {
+      p[0] = table[p[0]];
+      p[1] = table[p[1]];
+      p[2] = table[p[2]];
+    }
+  }
+}
+
+namespace {
+
+// ITU-R BT.709 transfer function on values normalised to 0..1.
+double Bt709Forward(double r) { return r < 0.018 ? 4.5 * r : 1.099 * std::pow(r, 0.45) - 0.099; }
+double Bt709Inverse(double r) {
+  return r < 0.0812 ? r / 4.5 : std::pow((r + 0.099) / 1.099, 1.0 / 0.45);
+}
+
+std::array<uint8_t, 256> MakeTable(double (*f)(double)) {
+  std::array<uint8_t, 256> t{};
+  for (int v = 0; v < 256; ++v)
+    t[v] = static_cast<uint8_t>(std::clamp(std::lround(f(v / 255.0) * 255.0), 0L, 255L));
+  return t;
+}
+
+}  // namespace
+
+const uint8_t* GammaFwdTable() {
+  static const std::array<uint8_t, 256> table = MakeTable(Bt709Forward);
+  return table.data();
+}
+
+const uint8_t* GammaInvTable() {
+  static const std::array<uint8_t, 256> table = MakeTable(Bt709Inverse);
+  return table.data();
+}
+
+void GammaFwd_8u_AC4IR(uint8_t* img, int stride, Size roi) {
+  LUT_8u_AC4IR(GammaFwdTable(), img, stride, roi);
+}
+
+void GammaInv_8u_AC4IR(uint8_t* img, int stride, Size roi) {
+  LUT_8u_AC4IR(GammaInvTable(), img, stride, roi);
+}
+
+}  // namespace imgops

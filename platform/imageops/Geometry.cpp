@@ -1,0 +1,136 @@
+#include <cmath>
+
+#include "ImageOps.h"
+#include "Internal.h"
+
+namespace imgops {
+using detail::KeepAlpha;
+using detail::Load32;
+using detail::Row;
+using detail::Store32;
+
+void Mirror_8u_AC4IR(uint8_t* img, int stride, Size roi, MirrorAxis axis) {
+  const int w = roi.width, h = roi.height;
+  if (w < 1 || h < 1) return;
+  auto swapColours = [](uint8_t* p, uint8_t* q) {
+    const uint32_t a = Load32(p), b = Load32(q);
+    Store32(p, KeepAlpha(a, b));
+    Store32(q, KeepAlpha(b, a));
+  };
+  if (axis != MirrorAxis::Vertical) {
+    for (int y = 0; y < h / 2; ++y) {
+      uint8_t* p = Row(img, stride, y);
+      uint8_t* q = Row(img, stride, h - 1 - y);
+      for (int x = 0; x < w; ++x) swapColours(p + 4 * x, q + 4 * x);
+    }
+  }
+  if (axis != MirrorAxis::Horizontal) {
+    for (int y = 0; y < h; ++y) {
+      uint8_t* p = Row(img, stride, y);
+      for (int x = 0; x < w / 2; ++x) swapColours(p + 4 * x, p + 4 * (w - 1 - x));
+    }
+  }
+}
+
+namespace {
+
+constexpr int64_t kOne = 1 << 16;  // coordinates in 16.16 fixed point
+
+// Bilinear sample of the colour bytes at a fixed-point point inside the
+// source's pixel-centre hull, to 16.16 fixed point per channel.
+inline void Sample(const uint8_t* src, int srcStride, Size size, int64_t sx, int64_t sy,
+                   uint32_t out[3]) {
+  const int x0 = static_cast<int>(sx >> 16), y0 = static_cast<int>(sy >> 16);
+  const uint32_t fx = static_cast<uint32_t>(sx >> 8) & 255u, fy = static_cast<uint32_t>(sy >> 8) & 255u;
+  const int x1 = x0 + (x0 < size.width - 1 ? 1 : 0);
+  const int y1 = y0 + (y0 < size.height - 1 ? 1 : 0);
+  const uint8_t* r0 = Row(src, srcStride, y0);
+  const uint8_t* r1 = Row(src, srcStride, y1);
+  const uint8_t *p00 = r0 + 4 * x0, *p01 = r0 + 4 * x1, *p10 = r1 + 4 * x0, *p11 = r1 + 4 * x1;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t top = p00[c] * (256u - fx) + p01[c] * fx;
+    const uint32_t bottom = p10[c] * (256u - fx) + p11[c] * fx;
+    out[c] = top * (256u - fy) + bottom * fy;
+  }
+}
+
+// Writes one destination pixel from a source point. Points up to one pixel
+// beyond the pixel-centre hull are smoothed edges: the clamped sample is
+// blended with what the destination holds by the point's coverage
+// (1 - distance outside, per axis). Returns without writing further out.
+inline void WarpPixel(const uint8_t* src, int srcStride, Size size, int64_t sx, int64_t sy,
+                      uint8_t* d) {
+  const int64_t maxX = static_cast<int64_t>(size.width - 1) * kOne;
+  const int64_t maxY = static_cast<int64_t>(size.height - 1) * kOne;
+  if (sx <= -kOne || sy <= -kOne || sx >= maxX + kOne || sy >= maxY + kOne) return;
+  const int64_t ex = sx < 0 ? -sx : (sx > maxX ? sx - maxX : 0);
+  const int64_t ey = sy < 0 ? -sy : (sy > maxY ? sy - maxY : 0);
+  uint32_t v[3];
+  Sample(src, srcStride, size, std::clamp<int64_t>(sx, 0, maxX), std::clamp<int64_t>(sy, 0, maxY), v);
+  if ((ex | ey) == 0) {
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((v[c] + 32768u) >> 16);
+    return;
+  }
+  const uint64_t cover = static_cast<uint64_t>(kOne - ex) * static_cast<uint64_t>(kOne - ey) >> 16;
+  for (int c = 0; c < 3; ++c) {
+    const uint64_t mixed = (static_cast<uint64_t>(v[c]) * cover +
+                            (static_cast<uint64_t>(d[c]) << 16) * (kOne - cover) + (uint64_t{1} << 31)) >> 32;
+    d[c] = static_cast<uint8_t>(mixed);
+  }
+}
+
+// Destination (x, y) reads the source at (m0 x + m1 y + m2, m3 x + m4 y + m5).
+void WarpAffine(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst, int dstStride,
+                Size dstSize, const double m[6]) {
+  if (srcSize.width < 1 || srcSize.height < 1) return;
+  const int64_t stepX = std::llround(m[0] * kOne), stepY = std::llround(m[3] * kOne);
+  for (int y = 0; y < dstSize.height; ++y) {
+    int64_t sx = std::llround((m[1] * y + m[2]) * kOne);
+    int64_t sy = std::llround((m[4] * y + m[5]) * kOne);
+    uint8_t* d = Row(dst, dstStride, y);
+    for (int x = 0; x < dstSize.width; ++x, sx += stepX, sy += stepY)
+      WarpPixel(src, srcStride, srcSize, sx, sy, d + 4 * x);
+  }
+}
+
+}  // namespace
+
+void Rotate_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst, int dstStride,
+                    Size dstSize, double angle, double centreX, double centreY) {
+  const double rad = angle * M_PI / 180.0;
+  const double c = std::cos(rad), s = std::sin(rad);
+  const double m[6] = {c, -s, centreX - c * centreX + s * centreY,
+                       s, c,  centreY - s * centreX - c * centreY};
+  WarpAffine(src, srcStride, srcSize, dst, dstStride, dstSize, m);
+}
+
+void Shear_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst, int dstStride,
+                   Size dstSize, double shx, double shy, double xShift, double yShift) {
+  const double det = 1.0 - shx * shy;
+  if (det == 0.0) return;
+  const double m[6] = {1.0 / det,  -shx / det, (-xShift + shx * yShift) / det,
+                       -shy / det, 1.0 / det,  (shy * xShift - yShift) / det};
+  WarpAffine(src, srcStride, srcSize, dst, dstStride, dstSize, m);
+}
+
+void Remap_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, const float* xmap,
+                   int xmapStride, const float* ymap, int ymapStride, uint8_t* dst, int dstStride,
+                   Size dstSize) {
+  if (srcSize.width < 1 || srcSize.height < 1) return;
+  const float maxX = static_cast<float>(srcSize.width - 1), maxY = static_cast<float>(srcSize.height - 1);
+  for (int y = 0; y < dstSize.height; ++y) {
+    const float* mx = detail::RowT(xmap, xmapStride, y);
+    const float* my = detail::RowT(ymap, ymapStride, y);
+    uint8_t* d = Row(dst, dstStride, y);
+    for (int x = 0; x < dstSize.width; ++x) {
+      const float fx = mx[x], fy = my[x];
+      if (!(fx >= 0.0f && fx <= maxX && fy >= 0.0f && fy <= maxY)) continue;
+      uint32_t v[3];
+      Sample(src, srcStride, srcSize, std::llround(static_cast<double>(fx) * kOne),
+             std::llround(static_cast<double>(fy) * kOne), v);
+      for (int c = 0; c < 3; ++c) d[4 * x + c] = static_cast<uint8_t>((v[c] + 32768u) >> 16);
+    }
+  }
+}
+
+}  // namespace imgops
