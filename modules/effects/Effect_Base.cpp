@@ -1,5 +1,7 @@
 #include "Effect_Base.h"
 
+#include <cstdlib>
+
 #include "XDebug.h"
 
 bool CheckFrame(const char* className, const unsigned char* frame, int width, int height) {
@@ -37,4 +39,14 @@ int RunFixedFilter(imgops::FixedFilter filter, int border, BorderedCopy& copy,
   if (src == nullptr || buffer == nullptr) return -1;
   imgops::FilterFixed_8u_AC4R(filter, src, copy.stride(), frame, FrameStride(width), roi, buffer);
   return 0;
+}
+
+void AddLevel(unsigned char* frame, int width, int height, int level) {
+  if (level == 0) return;
+  const uint8_t v = static_cast<uint8_t>(std::min(std::abs(level), 255));
+  const uint8_t amount[3] = {v, v, v};
+  if (level > 0)
+    imgops::AddC_8u_AC4IR(amount, frame, FrameStride(width), imgops::Size{width, height});
+  else
+    imgops::SubC_8u_AC4IR(amount, frame, FrameStride(width), imgops::Size{width, height});
 }

@@ -78,6 +78,9 @@ class BorderedCopy {
   imgops::Size size_;
 };
 
+// Adds level (-255..255) to the colour bytes, saturating; 0 changes nothing.
+void AddLevel(unsigned char* frame, int width, int height, int level);
+
 // Runs one of the image layer's fixed filters over the frame (colour
 // channels), reading a bordered copy with `border` replicated pixels on every
 // side. -1 when memory runs out.

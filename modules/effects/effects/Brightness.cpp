@@ -21,16 +21,7 @@ int Brightness::GetArgs(EffectArgs& args) {
 
 int Brightness::Proc(unsigned char* frame, int width, int height) {
   if (!CheckFrame("Brightness", frame, width, height)) return -1;
-  const imgops::Size roi{width, height};
-  if (m_level > 0) {
-    const uint8_t v = static_cast<uint8_t>(m_level);
-    const uint8_t add[3] = {v, v, v};
-    imgops::AddC_8u_AC4IR(add, frame, FrameStride(width), roi);
-  } else if (m_level < 0) {
-    const uint8_t v = static_cast<uint8_t>(-m_level);
-    const uint8_t sub[3] = {v, v, v};
-    imgops::SubC_8u_AC4IR(sub, frame, FrameStride(width), roi);
-  }
+  AddLevel(frame, width, height, m_level);
   return 0;
 }
 

@@ -27,17 +27,7 @@ int BrightnessAndContrastAndSaturation::GetArgs(EffectArgs& args) {
 
 int BrightnessAndContrastAndSaturation::Proc(unsigned char* frame, int width, int height) {
   if (!CheckFrame("BrightnessAndContrastAndSaturation", frame, width, height)) return -1;
-  const imgops::Size roi{width, height};
-  const int stride = FrameStride(width);
-  if (m_brightness > 0) {
-    const uint8_t v = static_cast<uint8_t>(m_brightness);
-    const uint8_t add[3] = {v, v, v};
-    imgops::AddC_8u_AC4IR(add, frame, stride, roi);
-  } else if (m_brightness < 0) {
-    const uint8_t v = static_cast<uint8_t>(-m_brightness);
-    const uint8_t sub[3] = {v, v, v};
-    imgops::SubC_8u_AC4IR(sub, frame, stride, roi);
-  }
+  AddLevel(frame, width, height, m_brightness);
   if (m_contrast == 0 && m_saturation == 0) return 0;
 
   if (m_saturation != 0) m_tables.Build(m_saturation);
