@@ -1,0 +1,33 @@
+#include "CFade.h"
+
+#include <new>
+
+#include "Brighten.h"
+#include "Utils.h"
+
+CTransitionBase* CFade::CreateInstance(int64_t duration, int width, int height, int subtype) {
+  return new (std::nothrow) CFade(duration, width, height, subtype);
+}
+
+int CFade::Proc(unsigned char* A, unsigned char* B, int64_t time) {
+  if (m_subtype != 0 && m_subtype != 1) return -1;
+  const auto [t, d] = frameTime(time);
+  const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+  if (m_subtype == 0) {
+    // B gets the fade's alpha in every pixel and is blended over A by it.
+    const unsigned char alpha = static_cast<unsigned char>(Scale(t, 255, d) & 0xFF);
+    for (size_t i = 0; i < pixels; ++i) B[i * 4 + 3] = alpha;
+    bend_32bpp_full(A, B, static_cast<int>(pixels * 4));
+    return 0;
+  }
+  // Through white: A brightens over the first half, B comes back from white
+  // over the second.
+  const int64_t b = Scale(t, 510, d);
+  if (b <= 254) {
+    BrightenFrame(A, m_width, m_height, static_cast<int>(b));
+  } else {
+    BrightenFrame(B, m_width, m_height, static_cast<int>(510 - b));
+    std::memcpy(A, B, pixels * 4);
+  }
+  return 0;
+}
