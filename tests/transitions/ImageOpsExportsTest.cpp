@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "blendbank/BlendBank.h"
 
 namespace {
 

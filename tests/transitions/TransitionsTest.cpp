@@ -128,7 +128,9 @@ TEST(Transitions, FirePalette) {
     int e[4];
     PaletteEntry(v, e);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(palette[v][c], e[c]) << v << ":" << c;
-    if (v >= 64) EXPECT_EQ(palette[v][3], 255) << v;
+    if (v >= 64) {
+      EXPECT_EQ(palette[v][3], 255) << v;
+    }
   }
 }
 
