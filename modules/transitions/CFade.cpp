@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "Brighten.h"
+#include "Effect_Base.h"
 #include "Utils.h"
 
 CTransitionBase* CFade::CreateInstance(int64_t duration, int width, int height, int subtype) {
@@ -21,12 +21,12 @@ int CFade::Proc(unsigned char* A, unsigned char* B, int64_t time) {
     return 0;
   }
   // Through white: A brightens over the first half, B comes back from white
-  // over the second.
+  // over the second (the effects library's brightness step).
   const int64_t b = Scale(t, 510, d);
   if (b <= 254) {
-    BrightenFrame(A, m_width, m_height, static_cast<int>(b));
+    AddLevel(A, m_width, m_height, static_cast<int>(b));
   } else {
-    BrightenFrame(B, m_width, m_height, static_cast<int>(510 - b));
+    AddLevel(B, m_width, m_height, static_cast<int>(510 - b));
     std::memcpy(A, B, pixels * 4);
   }
   return 0;
