@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 
@@ -48,8 +47,11 @@ bool CaptionText::build(const SubtitleItem& item) {
   m_ascent = metrics.ascent();
   m_lineSpacing = metrics.lineSpacing();
 
-  static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n|\u2028|\u2029"));
-  const QStringList parts = QString::fromUtf8(item.text, static_cast<qsizetype>(len)).split(kBreak);
+  // Line and paragraph breaks of every kind start a new line.
+  QString text = QString::fromUtf8(item.text, static_cast<qsizetype>(len));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (QChar brk : {QChar(u'\r'), QChar(0x2028), QChar(0x2029)}) text.replace(brk, QChar(u'\n'));
+  const QStringList parts = text.split(QChar(u'\n'));
   m_lines.clear();
   m_width = 0;
   for (const QString& part : parts) {

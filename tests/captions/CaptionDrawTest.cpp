@@ -268,3 +268,16 @@ TEST(CaptionDraw, FrameSizeChangesAndBadSizes) {
   EXPECT_EQ(SetSubtitleEffectArgs(c.handle(), 64, 48, INT64_MAX), 0);
   EXPECT_EQ(SubtitleEffectProcess(c.handle(), frame.data(), INT64_MAX), 0);
 }
+
+// Every kind of line break starts a new line, as a plain line feed does.
+TEST(CaptionDraw, LineBreakKinds) {
+  auto picture = [](const char* text) {
+    Caption c(99000, kW, 200, kLength);
+    setSubtitleEffectText(c.handle(), text);
+    return c.draw(0);
+  };
+  const Picture lf = picture("Top line\nBottom");
+  EXPECT_FALSE(IsShifted(picture("Top line Bottom"), lf, 0, 0));
+  for (const char* text : {"Top line\r\nBottom", "Top line\rBottom", "Top line\xE2\x80\xA8" "Bottom"})
+    EXPECT_TRUE(IsShifted(lf, picture(text), 0, 0)) << text;
+}
