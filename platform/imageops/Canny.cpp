@@ -39,9 +39,15 @@ void FilterSobelNegVert5x5_8u16s_C1R(const uint8_t* src, int srcStride, int16_t*
 
 // Layout of the buffer: magnitudes with a one-pixel zero frame, pixel states
 // with the same frame, then the stack of the hysteresis walk.
+namespace {
+size_t Framed(Size roi) { return static_cast<size_t>(roi.width + 2) * (roi.height + 2); }
+// The states take whole 4-byte words so that the stack after them is aligned.
+size_t StateBytes(Size roi) { return (Framed(roi) + 3) & ~size_t{3}; }
+}  // namespace
+
 size_t CannyBufferSize(Size roi) {
-  const size_t framed = static_cast<size_t>(roi.width + 2) * (roi.height + 2);
-  return framed * sizeof(int32_t) + framed + static_cast<size_t>(roi.width) * roi.height * sizeof(uint32_t);
+  return Framed(roi) * sizeof(int32_t) + StateBytes(roi) +
+         static_cast<size_t>(roi.width) * roi.height * sizeof(uint32_t);
 }
 
 void Canny_16s8u_C1R(const int16_t* dx, int dxStride, const int16_t* dy, int dyStride,
@@ -53,7 +59,7 @@ void Canny_16s8u_C1R(const int16_t* dx, int dxStride, const int16_t* dy, int dyS
   const size_t framed = static_cast<size_t>(fw) * (h + 2);
   int32_t* mag = reinterpret_cast<int32_t*>(buffer);
   uint8_t* state = buffer + framed * sizeof(int32_t);
-  uint32_t* stack = reinterpret_cast<uint32_t*>(state + framed);
+  uint32_t* stack = reinterpret_cast<uint32_t*>(state + StateBytes(roi));
   enum : uint8_t { kNone = 0, kWeak = 1, kEdge = 2 };
 
   for (size_t i = 0; i < framed; ++i) {
