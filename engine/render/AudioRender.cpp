@@ -1,0 +1,122 @@
+#include "AudioRender.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "XDebug.h"
+
+namespace {
+// Sample frames per device buffer: close to one 100 ms chunk at 22050 Hz.
+constexpr int kDeviceBufferFrames = 2048;
+}  // namespace
+
+AudioRender::AudioRender(TickFunction tick, void* owner) : tick_(tick), owner_(owner) {}
+
+AudioRender::~AudioRender() {
+  // After Close no callback runs, so nothing here is reached any more.
+  out_.Close();
+  std::printf("AudioRender: ~AudioRender  AudioUnitUninitialize\n");
+  std::fflush(stdout);
+}
+
+int AudioRender::AudioRenderInit(int sampleRate, int channels, int bitsPerSample) {
+  playing_.store(0);
+  outputStarted_.store(false);
+  if (sampleRate <= 0 || channels <= 0 || bitsPerSample != 16) {
+    WriteLog1(3, "set audio format \n");
+    return -1;
+  }
+  {
+    std::lock_guard<std::mutex> hold(chunkLock_);
+    const int frameBytes = channels * bitsPerSample / 8;
+    chunk_.assign(static_cast<size_t>(sampleRate / 10) * frameBytes, 0);
+    chunkLength_ = 0;
+    readPosition_ = 0;
+  }
+  audioout::Format format;
+  format.sampleRate = sampleRate;
+  format.channels = channels;
+  format.bitsPerSample = bitsPerSample;
+  format.bufferFrames = kDeviceBufferFrames;
+  if (out_.Open(format, &AudioRender::AURenderCallBack, this) != 0) {
+    WriteLog1(3, "set audio format \n");
+    return -1;
+  }
+  if (out_.IsSilentClock()) {
+    WriteLog1(3, "open audio output unit\n");
+    WriteLog1(1, "AudioRender: no sound device (%s); the preview runs on a silent clock\n",
+              out_.DeviceError().c_str());
+  }
+  return 0;
+}
+
+void AudioRender::StartOutput() {
+  if (!outputStarted_.exchange(true)) out_.Start();
+}
+
+void AudioRender::PlayWave(const uint8_t* chunk, int64_t, int length) {
+  {
+    std::lock_guard<std::mutex> hold(chunkLock_);
+    const int n = std::clamp(length, 0, static_cast<int>(chunk_.size()));
+    if (chunk != nullptr && n > 0) std::memcpy(chunk_.data(), chunk, static_cast<size_t>(n));
+    chunkLength_ = chunk != nullptr ? n : 0;
+    readPosition_ = 0;
+  }
+  if (playing_.load() == 0) {
+    playing_.store(1);
+    StartOutput();
+  }
+}
+
+void AudioRender::GetAudoBuffers(uint8_t* buffer, int length) {
+  int done = 0;
+  while (done < length && playing_.load() != 0) {
+    bool empty = false;
+    {
+      std::lock_guard<std::mutex> hold(chunkLock_);
+      const int available = chunkLength_ - readPosition_;
+      const int n = std::min(available, length - done);
+      if (n > 0) {
+        std::memcpy(buffer + done, chunk_.data() + readPosition_, static_cast<size_t>(n));
+        readPosition_ += n;
+        done += n;
+      }
+      empty = readPosition_ >= chunkLength_;
+    }
+    if (done >= length) break;
+    if (!empty) continue;
+    // The chunk is used up: the tick queues the next one (outside the lock,
+    // since it calls PlayWave).
+    if (tick_(owner_) != 0) {
+      playing_.store(0);
+      break;
+    }
+    std::lock_guard<std::mutex> hold(chunkLock_);
+    // A tick that queued nothing leaves silence for the rest of this buffer.
+    if (chunkLength_ == 0 || readPosition_ != 0) break;
+  }
+  if (done < length) std::memset(buffer + done, 0, static_cast<size_t>(length - done));
+}
+
+void AudioRender::AURenderCallBack(void* user, uint8_t* buffer, int length) {
+  if (user == nullptr || buffer == nullptr || length <= 0) return;
+  static_cast<AudioRender*>(user)->GetAudoBuffers(buffer, length);
+}
+
+void AudioRender::Pause() { playing_.store(0); }
+
+void AudioRender::Resume() {
+  if (playing_.load() == 0) {
+    playing_.store(1);
+    StartOutput();
+  }
+}
+
+void AudioRender::Reset() {
+  std::lock_guard<std::mutex> hold(chunkLock_);
+  chunkLength_ = 0;
+  readPosition_ = 0;
+}
+
+void AudioRender::SetVolume(int volume) { volume_.store(std::clamp(volume, 0, 100)); }

@@ -1,0 +1,97 @@
+#include "PreviewSurface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QPixmap>
+#include <atomic>
+#include <cstdio>
+
+namespace render {
+
+namespace {
+
+// The corner cursors come from the application's resources; without them the
+// system's diagonal resize cursors stand in.
+QCursor LoadCursor(const char* name, Qt::CursorShape standIn) {
+  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Resources/") + name);
+  QPixmap image(path);
+  if (image.isNull()) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) std::fprintf(stderr, "tempcurImg == nil   wrong..\n");
+    return QCursor(standIn);
+  }
+  return QCursor(image, 7, 7);
+}
+
+}  // namespace
+
+PreviewViewBase::PreviewViewBase(std::shared_ptr<FrameSlot> slot)
+    : slot_(std::move(slot)),
+      cursor_(LoadCursor("curstor.png", Qt::SizeFDiagCursor)),
+      cursor2_(LoadCursor("curstor2.png", Qt::SizeBDiagCursor)) {
+  editor_.SetFrameSize(slot_->Width(), slot_->Height());
+}
+
+QPointF PreviewViewBase::ToFrame(const QWidget* self, QPointF position) const {
+  // The frame is stretched over the whole view; the pointer is scaled back.
+  const double sx = self->width() > 0 ? double(slot_->Width()) / self->width() : 1.0;
+  const double sy = self->height() > 0 ? double(slot_->Height()) / self->height() : 1.0;
+  return {position.x() * sx, position.y() * sy};
+}
+
+QCursor PreviewViewBase::CursorFor(ZoneCursor cursor) const {
+  switch (cursor) {
+    case ZoneCursor::Diagonal:
+      return cursor_;
+    case ZoneCursor::AntiDiagonal:
+      return cursor2_;
+    case ZoneCursor::UpDown:
+      return QCursor(Qt::SizeVerCursor);
+    case ZoneCursor::LeftRight:
+      return QCursor(Qt::SizeHorCursor);
+    case ZoneCursor::OpenHand:
+      return QCursor(Qt::OpenHandCursor);
+    case ZoneCursor::Arrow:
+      break;
+  }
+  return QCursor(Qt::ArrowCursor);
+}
+
+void PreviewViewBase::PointerMoved(QWidget* self, QPointF position, bool buttonDown) {
+  if (!editor_.Editing()) return;
+  const QPointF p = ToFrame(self, position);
+  if (!buttonDown) {
+    self->setCursor(CursorFor(editor_.Hover(p.x(), p.y())));
+    return;
+  }
+  if (editor_.Drag(p.x(), p.y()) && onRectEdited_) onRectEdited_(editor_.Rect());
+}
+
+void PreviewViewBase::PointerPressed(QWidget* self, QPointF position) {
+  const QPointF p = ToFrame(self, position);
+  editor_.Press(p.x(), p.y());
+}
+
+void PreviewViewBase::PointerLeft(QWidget* self) { self->setCursor(Qt::ArrowCursor); }
+
+bool OpenGLUsable() {
+  static const bool usable = [] {
+    // Qt's offscreen platform has no windows to draw OpenGL into.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    QOpenGLContext context;
+    if (!context.create()) return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface)) return false;
+    context.doneCurrent();
+    return true;
+  }();
+  return usable;
+}
+
+}  // namespace render

@@ -1,0 +1,95 @@
+// What both kinds of preview view share: the frame they show, the redraw
+// timer, the cursor images and the mouse editing of the crop or show
+// rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
+// QImage where no OpenGL context can be made. Both live on the main thread;
+// only the frame slot is touched from other threads.
+#pragma once
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "CropRectEditor.h"
+#include "FrameSlot.h"
+
+namespace render {
+
+// Called after each drag that edited the rectangle (frame units).
+using RectEditedHandler = std::function<void(const EditRect&)>;
+
+class PreviewViewBase {
+ public:
+  virtual ~PreviewViewBase() = default;
+  virtual QWidget* Widget() = 0;
+  virtual bool UsesOpenGL() const = 0;
+  virtual void StartTimer() = 0;
+  virtual void StopTimer() = 0;
+
+  const std::shared_ptr<FrameSlot>& Slot() const { return slot_; }
+  // Starts the mouse editing of this rectangle (frame units).
+  void SetCropRect(const EditRect& rect) { editor_.SetRect(rect); }
+  const CropRectEditor& Editor() const { return editor_; }
+  void SetRectEditedHandler(RectEditedHandler handler) { onRectEdited_ = std::move(handler); }
+
+ protected:
+  explicit PreviewViewBase(std::shared_ptr<FrameSlot> slot);
+  // The shared mouse handling; positions are in widget pixels.
+  void PointerMoved(QWidget* self, QPointF position, bool buttonDown);
+  void PointerPressed(QWidget* self, QPointF position);
+  void PointerLeft(QWidget* self);
+
+  std::shared_ptr<FrameSlot> slot_;
+
+ private:
+  QPointF ToFrame(const QWidget* self, QPointF position) const;
+  QCursor CursorFor(ZoneCursor cursor) const;
+
+  CropRectEditor editor_;
+  RectEditedHandler onRectEdited_;
+  QCursor cursor_;   // diagonal corners (top-left, bottom-right)
+  QCursor cursor2_;  // anti-diagonal corners (top-right, bottom-left)
+};
+
+template <class Base>
+class PreviewSurface : public Base, public PreviewViewBase {
+ public:
+  PreviewSurface(QWidget* parent, std::shared_ptr<FrameSlot> slot)
+      : Base(parent), PreviewViewBase(std::move(slot)) {
+    this->setMouseTracking(true);
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { this->update(); });
+  }
+
+  QWidget* Widget() override { return this; }
+  void StartTimer() override { timer_.start(); }
+  void StopTimer() override { timer_.stop(); }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    PointerMoved(this, event->position(), event->buttons() != Qt::NoButton);
+    Base::mouseMoveEvent(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    PointerPressed(this, event->position());
+    Base::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    this->setCursor(Qt::ArrowCursor);
+    Base::mouseReleaseEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    PointerLeft(this);
+    Base::leaveEvent(event);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+// Whether OpenGL contexts can be made in this process (checked once).
+bool OpenGLUsable();
+
+}  // namespace render

@@ -1,0 +1,110 @@
+#include "AudioOut.h"
+
+#include <SDL.h>
+#include <chrono>
+
+namespace audioout {
+
+AudioOut::~AudioOut() { Close(); }
+
+int AudioOut::Open(const Format& format, FillCallback callback, void* user) {
+  Close();
+  if (callback == nullptr || format.sampleRate <= 0 || format.channels <= 0 || format.channels > 8 ||
+      format.bitsPerSample != 16 || format.bufferFrames <= 0 || format.bufferFrames > 65535) {
+    return -1;
+  }
+  callback_ = callback;
+  user_ = user;
+  format_ = format;
+  bufferBytes_ = format.bufferFrames * format.channels * format.bitsPerSample / 8;
+  deviceError_.clear();
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    sdlAudioUp_ = true;
+    SDL_AudioSpec want{};
+    want.freq = format.sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(format.channels);
+    want.samples = static_cast<Uint16>(format.bufferFrames);
+    want.callback = &AudioOut::DeviceCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the device takes, so the
+    // callback always sees the format asked for.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ != 0) return 0;
+  }
+  deviceError_ = SDL_GetError();
+  if (deviceError_.empty()) deviceError_ = "no audio device";
+  if (sdlAudioUp_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioUp_ = false;
+  }
+
+  clockBuffer_.assign(static_cast<size_t>(bufferBytes_), 0);
+  clockQuit_ = false;
+  clockRunning_ = false;
+  clock_ = std::thread(&AudioOut::ClockLoop, this);
+  return 0;
+}
+
+void AudioOut::Start() {
+  if (device_ != 0) {
+    SDL_PauseAudioDevice(device_, 0);
+    return;
+  }
+  if (!clock_.joinable()) return;
+  std::lock_guard<std::mutex> hold(clockLock_);
+  if (clockRunning_) return;
+  clockRunning_ = true;
+  ++clockGeneration_;
+  clockWake_.notify_all();
+}
+
+void AudioOut::Close() {
+  if (device_ != 0) {
+    // Returns only after the device thread has left the callback.
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  if (sdlAudioUp_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioUp_ = false;
+  }
+  if (clock_.joinable()) {
+    {
+      std::lock_guard<std::mutex> hold(clockLock_);
+      clockQuit_ = true;
+      clockWake_.notify_all();
+    }
+    clock_.join();
+  }
+  callback_ = nullptr;
+  user_ = nullptr;
+}
+
+void AudioOut::DeviceCallback(void* self, uint8_t* stream, int len) {
+  auto* out = static_cast<AudioOut*>(self);
+  out->callback_(out->user_, stream, len);
+}
+
+// Calls the callback at start and then every buffer's worth of time, measured
+// from the start so that the pace does not drift.
+void AudioOut::ClockLoop() {
+  using Clock = std::chrono::steady_clock;
+  std::unique_lock<std::mutex> lock(clockLock_);
+  while (!clockQuit_) {
+    clockWake_.wait(lock, [this] { return clockQuit_ || clockRunning_; });
+    if (clockQuit_) break;
+    const Clock::time_point origin = Clock::now();
+    for (int64_t n = 0; !clockQuit_; ++n) {
+      const auto offset = std::chrono::nanoseconds(n * format_.bufferFrames * INT64_C(1000000000) / format_.sampleRate);
+      if (clockWake_.wait_until(lock, origin + offset, [this] { return clockQuit_; })) break;
+      lock.unlock();
+      callback_(user_, clockBuffer_.data(), bufferBytes_);
+      lock.lock();
+    }
+  }
+}
+
+}  // namespace audioout

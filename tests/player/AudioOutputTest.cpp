@@ -1,0 +1,179 @@
+// The sound output and the player's audio clock: SDL's disk driver (which
+// keeps real time and records what was played) and the silent clock used
+// when no device opens.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "AudioOut.h"
+#include "AudioRender.h"
+#include "TestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Chooses SDL's driver for the next open: "disk" records into `file`.
+void UseDriver(const char* driver, const std::string& file = {}) {
+  ::setenv("SDL_AUDIODRIVER", driver, 1);
+  if (!file.empty()) ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+}
+
+struct Counting {
+  std::atomic<int> calls{0};
+  std::atomic<int> inside{0};
+  int sleepMs = 0;
+  static void Fill(void* user, uint8_t* buffer, int bytes) {
+    auto* self = static_cast<Counting*>(user);
+    self->inside = 1;
+    std::memset(buffer, 0, static_cast<size_t>(bytes));
+    ++self->calls;
+    if (self->sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(self->sleepMs));
+    self->inside = 0;
+  }
+};
+
+struct OutputCase {
+  const char* driver;
+  bool silentClock;
+};
+
+class AudioOutTest : public ::testing::TestWithParam<OutputCase> {
+ protected:
+  testsupport::TempDir dir;
+};
+
+// 22050 Hz with 2048-frame buffers: 10.77 buffers a second.
+TEST_P(AudioOutTest, PullsAtRealTimePaceAndStopsAtClose) {
+  UseDriver(GetParam().driver, dir.File("out.raw"));
+  Counting counting;
+  audioout::AudioOut out;
+  audioout::Format format;
+  ASSERT_EQ(out.Open(format, &Counting::Fill, &counting), 0);
+  EXPECT_EQ(out.IsSilentClock(), GetParam().silentClock);
+  EXPECT_EQ(out.BufferBytes(), 8192);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(counting.calls.load(), 0) << "pulls only after Start";
+  out.Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const int calls = counting.calls.load();
+  EXPECT_GE(calls, 14);
+  EXPECT_LE(calls, 20);
+  out.Close();
+  const int after = counting.calls.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_EQ(counting.calls.load(), after);
+}
+
+TEST_P(AudioOutTest, CloseWaitsForTheCallbackInProgress) {
+  UseDriver(GetParam().driver, dir.File("out.raw"));
+  Counting counting;
+  counting.sleepMs = 120;
+  audioout::AudioOut out;
+  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
+  out.Start();
+  ASSERT_TRUE(testsupport::WaitUntil(2000, [&] { return counting.inside.load() == 1; }));
+  out.Close();
+  EXPECT_EQ(counting.inside.load(), 0);
+  EXPECT_FALSE(out.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioOutTest,
+                         ::testing::Values(OutputCase{"disk", false}, OutputCase{"no-such-driver", true}),
+                         [](const auto& info) { return info.param.silentClock ? "SilentClock" : "DiskDevice"; });
+
+TEST(AudioOutTest, RefusesFormatsItCannotServe) {
+  Counting counting;
+  audioout::AudioOut out;
+  audioout::Format eightBit;
+  eightBit.bitsPerSample = 8;
+  EXPECT_EQ(out.Open(eightBit, &Counting::Fill, &counting), -1);
+  EXPECT_EQ(out.Open(audioout::Format{}, nullptr, &counting), -1);
+  audioout::Format noRate;
+  noRate.sampleRate = 0;
+  EXPECT_EQ(out.Open(noRate, &Counting::Fill, &counting), -1);
+  EXPECT_FALSE(out.IsOpen());
+}
+
+// A stand-in for the player: each tick queues a chunk whose bytes all carry
+// the chunk's number, until `lastChunk`; then it reports the end.
+struct FakePlayer {
+  AudioRender* audio = nullptr;
+  std::atomic<int> ticks{0};
+  int lastChunk = 1000;
+  std::vector<uint8_t> chunk = std::vector<uint8_t>(8820);
+  static int Tick(void* owner) {
+    auto* self = static_cast<FakePlayer*>(owner);
+    const int n = self->ticks.load();
+    if (n > self->lastChunk) return -1;
+    std::fill(self->chunk.begin(), self->chunk.end(), static_cast<uint8_t>(n + 1));
+    self->audio->PlayWave(self->chunk.data(), n, static_cast<int>(self->chunk.size()));
+    ++self->ticks;
+    return 0;
+  }
+};
+
+TEST(AudioRenderTest, TicksEveryChunkAndTheDeviceRecordsTheChunksInOrder) {
+  testsupport::TempDir dir;
+  const std::string file = dir.File("sound.raw");
+  UseDriver("disk", file);
+  FakePlayer player;
+  player.lastChunk = 7;
+  {
+    AudioRender audio(&FakePlayer::Tick, &player);
+    player.audio = &audio;
+    ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16), 0);
+    EXPECT_FALSE(audio.SilentClock());
+    EXPECT_EQ(audio.ChunkCapacity(), 8820);
+    const auto start = Clock::now();
+    ASSERT_EQ(FakePlayer::Tick(&player), 0);  // the first tick runs on the caller's thread
+    EXPECT_TRUE(audio.Playing());
+    ASSERT_TRUE(testsupport::WaitUntil(3000, [&] { return !audio.Playing(); }));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // Eight chunks of 100 ms; the end is found one device buffer early.
+    EXPECT_GE(seconds, 0.6);
+    EXPECT_LE(seconds, 1.3);
+    EXPECT_EQ(player.ticks.load(), 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(player.ticks.load(), 8) << "no tick after the end";
+  }
+  const std::string recorded = testsupport::ReadFile(file);
+  ASSERT_GE(recorded.size(), 8u * 8820);
+  for (size_t i = 0; i < 8u * 8820; ++i) ASSERT_EQ(uint8_t(recorded[i]), i / 8820 + 1) << "byte " << i;
+  for (size_t i = 8u * 8820; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], 0) << "byte " << i;
+}
+
+TEST(AudioRenderTest, PauseGivesSilenceWithoutTicksAndResumeGoesOn) {
+  UseDriver("no-such-driver");
+  FakePlayer player;
+  AudioRender audio(&FakePlayer::Tick, &player);
+  player.audio = &audio;
+  ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16), 0);
+  EXPECT_TRUE(audio.SilentClock());
+  FakePlayer::Tick(&player);
+  ASSERT_TRUE(testsupport::WaitUntil(2000, [&] { return player.ticks.load() >= 3; }));
+  audio.Pause();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int paused = player.ticks.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(player.ticks.load(), paused);
+  audio.Resume();
+  EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return player.ticks.load() >= paused + 3; }));
+}
+
+TEST(AudioRenderTest, VolumeIsStoredClamped) {
+  FakePlayer player;
+  AudioRender audio(&FakePlayer::Tick, &player);
+  EXPECT_EQ(audio.GetVolume(), 0);
+  for (auto [in, out] : std::vector<std::pair<int, int>>{{150, 100}, {-3, 0}, {42, 42}, {100, 100}}) {
+    audio.SetVolume(in);
+    EXPECT_EQ(audio.GetVolume(), out) << in;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The preview view inside a host widget: the frame it shows, its redraw timer,
+// its mouse editing and its hand-over of frames between threads. Built twice:
+// with offscreen Qt (the painted-image view) and, under Xvfb, with OpenGL.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QImage>
+#include <QOpenGLWidget>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "QtTestApp.h"
+#include "VideoRender.h"
+
+#ifndef PLAYER_EXPECT_GL
+#define PLAYER_EXPECT_GL 0
+#endif
+
+namespace {
+
+using playertest::App;
+using render::VideoRender;
+
+constexpr int kW = 406;
+constexpr int kH = 258;
+
+QImage Grab(QWidget* view) {
+  if (auto* gl = dynamic_cast<QOpenGLWidget*>(view)) return gl->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Largest difference of a colour byte between the view and the frame, over
+// pixels away from the quadrant borders.
+int LargestDifference(const QImage& shown, const std::vector<uint8_t>& frame) {
+  int worst = 0;
+  for (int y = 0; y < kH; ++y) {
+    if (std::abs(y - kH / 2) < 3) continue;
+    const uint8_t* row = shown.constScanLine(y);
+    for (int x = 0; x < kW; ++x) {
+      if (std::abs(x - kW / 2) < 3) continue;
+      for (int c = 0; c < 3; ++c)
+        worst = std::max(worst, std::abs(int(row[x * 4 + c]) - int(frame[(static_cast<size_t>(y) * kW + x) * 4 + c])));
+    }
+  }
+  return worst;
+}
+
+class PreviewViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    host = std::make_unique<QWidget>();
+    host->resize(kW, kH);
+    host->show();
+    playertest::Spin(20);
+  }
+  std::unique_ptr<QWidget> host;
+};
+
+TEST_F(PreviewViewTest, ShowsTheFrameOverTheWholeHost) {
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  EXPECT_EQ(render.UsesOpenGL(), bool(PLAYER_EXPECT_GL));
+  ASSERT_NE(render.View(), nullptr);
+  EXPECT_EQ(render.View()->parentWidget(), host.get());
+  EXPECT_EQ(render.View()->geometry(), QRect(0, 0, kW, kH));
+  const std::vector<uint8_t> frame = playertest::QuadrantFrame(kW, kH);
+  render.PutFrame(frame.data());
+  render.StartTimer();
+  playertest::Spin(120);
+  const QImage shown = Grab(render.View());
+  ASSERT_EQ(shown.size(), QSize(kW, kH));
+  EXPECT_LE(LargestDifference(shown, frame), 2);
+  // A transparent part of the frame is shown with its colour, not see-through.
+  EXPECT_EQ(qAlpha(shown.pixel(kW / 4, kH * 3 / 4)), 255);
+}
+
+TEST_F(PreviewViewTest, TimerRedrawsTwentyTimesASecond) {
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  struct PaintCounter : QObject {
+    std::atomic<int> paints{0};
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  render.View()->installEventFilter(&counter);
+  playertest::Spin(200);
+  const int before = counter.paints.load();
+  render.StartTimer();
+  playertest::Spin(1000);
+  const int painted = counter.paints.load() - before;
+  EXPECT_GE(painted, 12);
+  EXPECT_LE(painted, 26);
+  render.View()->removeEventFilter(&counter);
+}
+
+TEST_F(PreviewViewTest, MouseEditsTheRectangleAndReportsEachDrag) {
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  std::vector<QRect> edits;
+  render.SetRectEditedHandler([&](int x, int y, int w, int h) { edits.emplace_back(x, y, w, h); });
+  QWidget* view = render.View();
+
+  // Before a rectangle is handed in the mouse edits nothing.
+  playertest::Hover(view, 50, 40);
+  playertest::Press(view, 50, 40);
+  playertest::DragTo(view, 60, 50);
+  playertest::Release(view, 60, 50);
+  EXPECT_TRUE(edits.empty());
+
+  render.SetCropRect(50, 40, 200, 150, 1920, 1080);
+  playertest::Hover(view, 52, 43);  // the top-left handle
+  EXPECT_NE(view->cursor().shape(), Qt::ArrowCursor);
+  playertest::Press(view, 52, 43);
+  playertest::DragTo(view, 30, 20);
+  playertest::DragTo(view, 20, 10);
+  playertest::Release(view, 20, 10);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(edits[0], QRect(30, 20, 220, 170));
+  EXPECT_EQ(edits[1], QRect(20, 10, 230, 180));
+
+  // The interior moves the rectangle; the open hand shows.
+  playertest::Hover(view, 100, 100);
+  EXPECT_EQ(view->cursor().shape(), Qt::OpenHandCursor);
+  playertest::Press(view, 100, 100);
+  playertest::DragTo(view, 110, 95);
+  EXPECT_EQ(edits.back(), QRect(30, 5, 230, 180));
+}
+
+TEST_F(PreviewViewTest, PointerIsScaledWhenTheHostIsNotTheFrameSize) {
+  host->resize(kW * 2, kH * 2);
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  std::vector<QRect> edits;
+  render.SetRectEditedHandler([&](int x, int y, int w, int h) { edits.emplace_back(x, y, w, h); });
+  render.SetCropRect(100, 100, 100, 50, 0, 0);
+  QWidget* view = render.View();
+  playertest::Hover(view, 400, 300);  // frame (200, 150): bottom-right corner
+  playertest::Press(view, 400, 300);
+  playertest::DragTo(view, 440, 320);
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0], QRect(100, 100, 120, 60));
+}
+
+// Frames put from another thread while the main thread draws: every drawing
+// shows one whole frame, never parts of two.
+TEST_F(PreviewViewTest, FramesFromAnotherThreadAreNeverShownTorn) {
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  render.StartTimer();
+  std::atomic<bool> stop{false};
+  std::thread producer([&] {
+    std::vector<uint8_t> frame(static_cast<size_t>(kW) * kH * 4);
+    for (uint8_t shade = 0; !stop.load(); shade = static_cast<uint8_t>(shade + 37)) {
+      for (size_t i = 0; i < frame.size(); i += 4) {
+        frame[i] = shade;
+        frame[i + 1] = static_cast<uint8_t>(255 - shade);
+        frame[i + 2] = shade;
+        frame[i + 3] = 255;
+      }
+      render.PutFrame(frame.data());
+    }
+  });
+  int torn = 0;
+  for (int i = 0; i < 60; ++i) {
+    const QImage shown = Grab(render.View());
+    const QRgb first = shown.pixel(0, 0);
+    if (shown.pixel(kW - 1, kH - 1) != first || shown.pixel(kW / 2, kH / 2) != first) ++torn;
+    QApplication::processEvents();
+  }
+  stop = true;
+  producer.join();
+  EXPECT_EQ(torn, 0);
+}
+
+TEST_F(PreviewViewTest, DeletingTheRenderTakesTheViewOutOfItsHost) {
+  auto render = std::make_unique<VideoRender>();
+  ASSERT_EQ(render->VideoView_init(host.get(), kW, kH, 0), 0);
+  render->StartTimer();
+  EXPECT_EQ(host->findChildren<QWidget*>().size(), 1);
+  render.reset();
+  EXPECT_TRUE(host->findChildren<QWidget*>().isEmpty());
+}
+
+TEST_F(PreviewViewTest, HostGoneFirstOrAbsentIsHarmless) {
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  render.StartTimer();
+  host.reset();  // takes the view with it
+  EXPECT_EQ(render.View(), nullptr);
+  const std::vector<uint8_t> frame(static_cast<size_t>(kW) * kH * 4, 9);
+  render.PutFrame(frame.data());
+  render.SetCropRect(1, 2, 3, 4, 0, 0);
+  render.StartTimer();
+
+  VideoRender headless;
+  EXPECT_EQ(headless.VideoView_init(nullptr, kW, kH, 2), 0);
+  EXPECT_EQ(headless.View(), nullptr);
+  headless.PutFrame(frame.data());
+  headless.PutFrame(nullptr);
+
+  VideoRender bad;
+  EXPECT_EQ(bad.VideoView_init(nullptr, 0, kH, 0), -1);
+}
+
+}  // namespace
