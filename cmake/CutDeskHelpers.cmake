@@ -31,13 +31,17 @@ if(NOT TARGET sanitize_tests)
 endif()
 
 # cutdesk_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK ...]
-#               [FIXTURES ...] [ENV ...] [SANITIZE] [TIMEOUT s])
+#               [FIXTURES ...] [ENV ...] [SANITIZE] [OWN_MAIN] [TIMEOUT s])
 # One GoogleTest executable; every test case becomes its own CTest test, so the
 # run is parallel and each case starts in a fresh process.
 function(cutdesk_gtest)
-  cmake_parse_arguments(T "SANITIZE" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;FIXTURES;ENV" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;FIXTURES;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  if(T_OWN_MAIN)
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest ${T_LIBS})
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  endif()
   set(labels ${T_LABELS})
   if(T_SANITIZE)
     list(APPEND labels sanitize)

@@ -27,6 +27,23 @@ make tone.wav -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 -c:a p
 make picture.png -f lavfi -i testsrc2=size=160x120:rate=1:duration=1 -frames:v 1 -f image2 -c:v png
 # Reference frames of clip.mp4 as raw BGRA, in presentation order.
 make clip.bgra -i clip.mp4 -f rawvideo -pix_fmt bgra
+# Flat-colour clips for composition: 5 s each, 320x240 25 fps, with a tone.
+make red.mp4 -f lavfi -i color=c=0xC82828:size=320x240:rate=25:duration=5 \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=5 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -shortest -f mp4
+make blue.mp4 -f lavfi -i color=c=0x2828C8:size=320x240:rate=25:duration=5 \
+  -f lavfi -i sine=frequency=660:sample_rate=44100:duration=5 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -shortest -f mp4
+# Pictures: one in the preview's proportions, one twice as wide as high, and
+# one of four coloured quadrants (red, green / blue, white).
+make overlay.png -f lavfi -i color=c=0x00FF00:size=406x258 -frames:v 1 -f image2 -c:v png
+make wide.png -f lavfi -i color=c=0xFFFF00:size=400x200 -frames:v 1 -f image2 -c:v png
+make quad.png -f lavfi -i color=c=red:size=203x129 -f lavfi -i color=c=0x00FF00:size=203x129 \
+  -f lavfi -i color=c=blue:size=203x129 -f lavfi -i color=c=white:size=203x129 \
+  -filter_complex "[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack" -frames:v 1 -f image2 -c:v png
+# A loud tone (peak about 0.88 of full scale) to show saturating mixes.
+make loud.wav -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=8,volume=7,pan=stereo|c0=c0|c1=c0" \
+  -c:a pcm_s16le -f wav
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4

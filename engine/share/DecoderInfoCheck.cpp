@@ -15,7 +15,8 @@ void SanitizeDecoderInfo(DECODER_INFO& info) {
     s.m_nChannel = std::max(s.m_nChannel, 0);
     s.m_BitsPerSample = std::max(s.m_BitsPerSample, 0);
   }
-  info.m_Duration = std::max<int64_t>(info.m_Duration, 0);
+  const int64_t duration = info.m_Duration;  // a packed field: copy before use
+  if (duration < 0) info.m_Duration = 0;
   info.m_Width = std::max(info.m_Width, 0);
   info.m_Height = std::max(info.m_Height, 0);
   info.m_CodecWidth = std::max(info.m_CodecWidth, 0);

@@ -81,7 +81,9 @@ TEST(MediaProbe, DescribesFilesWithAndWithoutPicturesOrSound) {
       EXPECT_EQ(info.m_Height, c.height);
     }
     EXPECT_EQ(info.m_AudioSteamCnt, c.soundStreams);
-    if (c.seconds >= 0) EXPECT_NEAR(static_cast<double>(info.m_Duration), c.seconds * 1e6, 60e3);
+    if (c.seconds >= 0) {
+      EXPECT_NEAR(static_cast<double>(info.m_Duration), c.seconds * 1e6, 60e3);
+    }
     // A file without pictures gets no thumbnail, and that is no failure.
     EXPECT_EQ(testsupport::FileExists(thumbnail), c.video == 1);
   }

@@ -15,6 +15,13 @@
 #endif
 #define CUTENGINE_API CUTENGINE_EXTERN __attribute__((visibility("default")))
 
+struct EffectArgs;    // six int32 effect arguments (the effects library's record)
+struct SubtitleItem;  // the caption record (the captions library's record)
+
+// The last identifier handed out to a timeline item or an effect, transition
+// or caption instance; identifiers start at 1 and are never reused.
+CUTENGINE_API int32_t g_ItemID;
+
 // Numbers the engine's shared-memory blocks ("share-<pid>-<n>"); incremented
 // before each use, so the first block of a process carries 1.
 CUTENGINE_API int32_t i_name_count;
@@ -24,3 +31,76 @@ CUTENGINE_API int32_t i_name_count;
 // when null; an empty text writes none). Returns 0 when the probe ran to its
 // end, -1 otherwise (`out` is then untouched). Blocks until the probe ends.
 CUTENGINE_API int CutEngine_GetMediaInfo(const char* path, const char* thumbnail, DECODER_INFO* out);
+
+// ---- Timeline editing -------------------------------------------------------
+// Times are microseconds on the timeline (item start inclusive, end
+// exclusive); lines are 0 main video, 1 overlay video, 2 audio and 10003 the
+// captions. Results: 0 done, -1 failed; additions return the new identifier.
+// Getters write through their pointers only when they return 0.
+
+// Adds a clip (kind other than 1) or a still picture (kind 1) to a line.
+CUTENGINE_API int CutEngine_AddVideo(const char* path, DECODER_INFO* info, int64_t inPoint, int64_t start,
+                                     int64_t end, int line, int kind);
+CUTENGINE_API int CutEngine_DelVideo(int id);
+// Splits the item at timeline time t; the new second item's identifier.
+CUTENGINE_API int CutEngine_splitVideo(int id, int64_t t);
+CUTENGINE_API int CutEngine_SwapVideoItem(int id);
+CUTENGINE_API int CutEngine_SetVideoTime(int id, int64_t inPoint, int64_t start, int64_t end);
+CUTENGINE_API int CutEngine_GetVideoTime(int id, int64_t* inPoint, int64_t* start, int64_t* end);
+CUTENGINE_API int CutEngine_GetItemCodeInfo(int id, DECODER_INFO* out);
+CUTENGINE_API int CutEngine_SetTimelineItemAudioStream(int id, int stream);
+
+CUTENGINE_API int CutEngine_SetVideoRotate(int id, int angle, int flipHorizontal, int flipVertical);
+CUTENGINE_API int CutEngine_GetVideoRotate(int id, int* angle, int* flipHorizontal, int* flipVertical);
+// Crop in source pixels, clamped to the source.
+CUTENGINE_API int CutEngine_SetCropRect(int id, int x, int y, int width, int height);
+CUTENGINE_API int CutEngine_GetCropRect(int id, int* x, int* y, int* width, int* height);
+// Show rectangle of an overlay item in 406 x 258 preview units.
+CUTENGINE_API int CutEngine_SetShowRect(int id, int x, int y, int width, int height);
+CUTENGINE_API int CutEngine_GetShowRect(int id, int* x, int* y, int* width, int* height);
+CUTENGINE_API int CutEngine_SetDisable(int id, int videoOff, int audioOff);
+CUTENGINE_API int CutEngine_GetDisable(int id, int* videoOff, int* audioOff);
+CUTENGINE_API int CutEngine_SetAjust(int id, int saturation, int brightness, int contrast, int aspectMode);
+CUTENGINE_API int CutEngine_GetAjust(int id, int* saturation, int* brightness, int* contrast, int* aspectMode);
+CUTENGINE_API int CutEngine_SetAudio(int id, int volume, int fadeIn, int fadeOut, int mute);
+CUTENGINE_API int CutEngine_GetAudio(int id, int* volume, int* fadeIn, int* fadeOut, int* mute);
+
+CUTENGINE_API int CutEngine_SetTimelineMute(int mute, int line);
+CUTENGINE_API int CutEngine_GetTimelineMute(int* mute, int line);
+CUTENGINE_API int CutEngine_GetTimelineItemCount(int line);
+CUTENGINE_API int CutEngine_GetTimelineItemIDByIndex(int index, int line);
+
+CUTENGINE_API int CutEngine_AddEffect(int id, int effectId, int64_t start, int64_t end);
+CUTENGINE_API int CutEngine_DelEffect(int id, int instanceId);
+CUTENGINE_API int CutEngine_SwapEffect(int id, int firstInstanceId, int secondInstanceId);
+CUTENGINE_API int CutEngine_SetEffectArgs(int id, int instanceId, EffectArgs* args);
+CUTENGINE_API int CutEngine_GetEffectArgs(int id, int instanceId, EffectArgs* args);
+CUTENGINE_API int CutEngine_GetEffectCount(int id);
+CUTENGINE_API int CutEngine_GetEffectInsanceID(int id, int index);
+CUTENGINE_API int CutEngine_GetEffectParentID(int id, int index);
+
+CUTENGINE_API int CutEngine_AddTranition(int type, int64_t start, int64_t end);
+CUTENGINE_API int CutEngine_DelTranition(int id);
+CUTENGINE_API int CutEngine_SetTranition(int id, int64_t start, int64_t end);
+
+CUTENGINE_API int CutEngine_AddSubTitleItem(int templateId, int64_t start, int64_t end);
+CUTENGINE_API int CutEngine_DelSubTitleItem(int id);
+CUTENGINE_API int CutEngine_setSubTitleTime(int id, int64_t start, int64_t end);
+CUTENGINE_API int CutEngine_setSubtitleEffectText(int id, const char* text);
+CUTENGINE_API int CutEngine_setSubtitleEffectTextAlignment(int id, int alignment);
+CUTENGINE_API int CutEngine_setSubtitleEffectFontName(int id, const char* name);
+CUTENGINE_API int CutEngine_setSubtitleEffectFontSize(int id, int size);
+CUTENGINE_API int CutEngine_setSubtitleEffectFontStyle(int id, int style);
+CUTENGINE_API int CutEngine_setSubtitleEffectFontColor(int id, int color);
+CUTENGINE_API int CutEngine_setSubtitleEffectBorderColor(int id, int color);
+CUTENGINE_API int CutEngine_setSubtitleEffectShadowColor(int id, int color);
+CUTENGINE_API int CutEngine_setSubtitleEffectTextPosition(int id, int x, int y);
+CUTENGINE_API int CutEngine_setSubtitleEffectLineAlignment(int id, int alignment);
+CUTENGINE_API int CutEngine_setSubtitleEffectVerticalAlignment(int id, int alignment);
+CUTENGINE_API int CutEngine_setSubtitleEffectNoWrap(int id, int noWrap);
+CUTENGINE_API int CutEngine_setSubtitleEffectTextPositionById(int id, int code);
+CUTENGINE_API int CutEngine_getSubtitleEffectParam(int id, SubtitleItem* out);
+
+// Frees the preview player, the single-file project, the project and the
+// export. Identifiers continue after it.
+CUTENGINE_API void CutEngineDestory(void);

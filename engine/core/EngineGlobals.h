@@ -1,0 +1,38 @@
+// The engine's process-wide state: the project that is edited, previewed
+// and exported, the single-file project of a one-file preview, and the hooks
+// through which the editing functions reach the preview player and the export.
+// Main thread.
+#pragma once
+
+class CVideoManager;
+
+extern CVideoManager* g_VideoManager;
+extern CVideoManager* g_TempVideoManager;
+
+namespace engine {
+
+// Filled in by the preview player and the export when they are built into the
+// engine; every hook may be missing.
+struct PlayerHooks {
+  void (*destroyPlayer)() = nullptr;  // deletes the preview player, when any
+  void (*destroyExport)() = nullptr;  // deletes the export, when any
+  bool (*playerExists)() = nullptr;
+  // Asks the player to compose its current frame again and to forget which
+  // item's rectangle its view shows.
+  void (*requestRedraw)() = nullptr;
+  // A crop rectangle (preview units) stored for item `id`.
+  void (*cropChanged)(int id, int x, int y, int width, int height) = nullptr;
+};
+PlayerHooks& Hooks();
+
+bool PlayerExists();
+void RequestRedraw();
+
+// The project, created when absent.
+CVideoManager& EnsureProject();
+// Deletes the project record (its lists live on while a player or an export
+// holds them).
+void DestroyProject();
+void DestroyTempProject();
+
+}  // namespace engine

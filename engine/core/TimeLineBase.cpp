@@ -1,0 +1,126 @@
+#include "TimeLineBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Utils.h"
+#include "VideoManager.h"
+
+CTimeLineBase::~CTimeLineBase() { UnInit(); }
+
+void CTimeLineBase::SetProject(const CVideoManager& project) {
+  mainTrack = project.mainTrack;
+  overlayTrack = project.overlayTrack;
+  audioTrack = project.audioTrack;
+  transitions = project.transitions;
+  captions = project.captions;
+}
+
+void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bits, int width, int height) {
+  initialised_.store(0);
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->Init(num, den, sampleRate, channels, bits, width, height);
+  if (transitions) transitions->Init(width, height);
+  if (captions) captions->Init(width, height);
+
+  frameBytes_ = width * height * 4;
+  byteRate_ = static_cast<int64_t>(sampleRate) * channels * bits / 8;
+  const int64_t sampleFrame = static_cast<int64_t>(channels) * bits / 8;
+  int64_t chunk = den > 0 ? byteRate_ * num * 2 / den : 0;
+  if (sampleFrame > 0) chunk -= chunk % sampleFrame;  // whole sample frames
+  chunkBytes_ = static_cast<int>(chunk);
+
+  duration_ = 0;
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) duration_ = std::max(duration_, track->duration());
+  if (captions) duration_ = std::max(duration_, captions->duration());
+
+  for (auto& frame : frames_) frame.assign(static_cast<size_t>(frameBytes_), 0);
+  for (auto& chunkBuffer : audio_) chunkBuffer.assign(static_cast<size_t>(std::max(chunkBytes_, 0)), 0);
+  outputFrame_ = frames_[0].data();
+  secondFrame_ = frames_[1].data();
+  outputAudio_ = audio_[0].data();
+  channels_ = channels;
+  bits_ = bits;
+  initialised_.store(1);
+}
+
+void CTimeLineBase::NextTime() {
+  if (!initialised()) return;
+  const int64_t t = currentTime.load();
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->NextTime(t);
+}
+
+void CTimeLineBase::ProcessFrame(int waitMode) {
+  if (!initialised()) return;
+  const int64_t t = currentTime.load();
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->SetWaitMode(waitMode);
+  unsigned char* f0 = frames_[0].data();
+  unsigned char* f1 = frames_[1].data();
+  unsigned char* f2 = frames_[2].data();
+  outputFrame_ = f0;
+  if (mainTrack)
+    mainTrack->GetVideoBuffer(f0, f1, transitions ? 1 : 0);
+  else if (!overlayTrack)
+    std::memset(f0, 0, static_cast<size_t>(frameBytes_));
+  if (transitions && mainTrack) transitions->TranProcess(f0, f1, t);
+  if (overlayTrack) overlayTrack->GetVideoBuffer(f1, f2, 0);
+
+  if (mainTrack && overlayTrack) {
+    bend_32bpp_full(f0, f1, frameBytes_);
+    outputFrame_ = f0;
+  } else if (overlayTrack) {
+    outputFrame_ = f1;
+    secondFrame_ = f2;
+  } else {
+    outputFrame_ = f0;
+    secondFrame_ = f1;
+  }
+  if (captions) captions->SubtitleProc(outputFrame_, t);
+}
+
+void CTimeLineBase::ProcessAudio(int bytes) {
+  if (!initialised()) return;
+  bytes = std::clamp(bytes, 0, chunkBytes_);
+  unsigned char* a0 = audio_[0].data();
+  unsigned char* a1 = audio_[1].data();
+  unsigned char* a2 = audio_[2].data();
+  outputAudio_ = a0;
+  std::memset(a0, 0, static_cast<size_t>(bytes));
+  const bool mainPlays = mainTrack && mainTrack->mute.load() == 0;
+  const bool overlayPlays = overlayTrack && overlayTrack->mute.load() == 0;
+  const bool audioPlays = audioTrack && audioTrack->mute.load() == 0;
+  if (mainTrack) mainTrack->GetAudioBuffer(a0, a1, bytes);
+  if (overlayTrack) overlayTrack->GetAudioBuffer(a1, a2, bytes);
+  if (mainPlays && overlayPlays)
+    AudioConbine(a0, a1, bytes, channels_, bits_);
+  else if (overlayPlays)
+    std::memcpy(a0, a1, static_cast<size_t>(bytes));
+  else if (!mainPlays)
+    std::memset(a0, 0, static_cast<size_t>(bytes));
+  if (audioTrack) {
+    audioTrack->GetAudioBuffer(a1, a2, bytes);
+    if (audioPlays) {
+      if (mainPlays || overlayPlays)
+        AudioConbine(a0, a1, bytes, channels_, bits_);
+      else
+        outputAudio_ = a1;
+    }
+  }
+}
+
+void CTimeLineBase::UnInit() {
+  initialised_.store(0);
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->UnInit();
+  for (auto& frame : frames_) std::vector<unsigned char>().swap(frame);
+  for (auto& chunkBuffer : audio_) std::vector<unsigned char>().swap(chunkBuffer);
+  outputFrame_ = secondFrame_ = outputAudio_ = nullptr;
+  mainTrack.reset();
+  overlayTrack.reset();
+  audioTrack.reset();
+  transitions.reset();
+  captions.reset();
+}

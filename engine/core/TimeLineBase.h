@@ -1,0 +1,70 @@
+// Turns a project into pictures and sound one tick at a time: activates the
+// items under the current time, asks the tracks for their pictures and sound,
+// applies the transitions, blends the overlay track over the main track,
+// draws the captions and mixes the three tracks' sound.
+//
+// The common base of the preview player and the export, which own the clock:
+// they set the time, call NextTime, then ProcessFrame and ProcessAudio. The
+// player calls NextTime and ProcessAudio from its audio callback and
+// ProcessFrame from its video thread; the export calls all three from its
+// thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "SubtitleList.h"
+#include "Transitionlist.h"
+#include "Videolist.h"
+
+class CVideoManager;
+
+class CTimeLineBase {
+ public:
+  CTimeLineBase() = default;
+  virtual ~CTimeLineBase();
+  CTimeLineBase(const CTimeLineBase&) = delete;
+  CTimeLineBase& operator=(const CTimeLineBase&) = delete;
+
+  // Takes the project's lists (before Init).
+  void SetProject(const CVideoManager& project);
+
+  void Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
+  void NextTime();
+  // Composes the picture at the current time into the output frame; wait mode
+  // 1 for the preview, 0 for an export (reads wait for their decoders).
+  void ProcessFrame(int waitMode);
+  // Mixes `bytes` (at most chunkBytes()) of sound at the current time.
+  void ProcessAudio(int bytes);
+  void UnInit();
+
+  std::atomic<int64_t> currentTime{0};
+  int64_t duration() const { return duration_; }
+  unsigned char* outputFrame() const { return outputFrame_; }
+  unsigned char* secondFrame() const { return secondFrame_; }
+  unsigned char* outputAudio() const { return outputAudio_; }
+  int frameBytes() const { return frameBytes_; }
+  int chunkBytes() const { return chunkBytes_; }
+  int64_t byteRate() const { return byteRate_; }
+  bool initialised() const { return initialised_.load() != 0; }
+
+  std::shared_ptr<CVideolist> mainTrack, overlayTrack, audioTrack;
+  std::shared_ptr<CTransitionlist> transitions;
+  std::shared_ptr<CSubtitleList> captions;
+
+ protected:
+  std::vector<unsigned char> frames_[3];
+  std::vector<unsigned char> audio_[3];
+  unsigned char* outputFrame_ = nullptr;
+  unsigned char* secondFrame_ = nullptr;
+  unsigned char* outputAudio_ = nullptr;
+  int frameBytes_ = 0;
+  int chunkBytes_ = 0;
+  int64_t byteRate_ = 0;
+  int64_t duration_ = 0;
+  int channels_ = 2;
+  int bits_ = 16;
+  std::atomic<int> initialised_{0};
+};

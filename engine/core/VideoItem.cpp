@@ -1,0 +1,283 @@
+#include "VideoItem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "DecFactory.h"
+#include "DecoderInfoCheck.h"
+#include "FxBank.h"
+#include "PictureLoader.h"
+#include "PictureRect.h"
+#include "Utils.h"
+#include "XDebug.h"
+
+namespace {
+
+constexpr int kRotate = 1017, kMirrorBoth = 1016, kMirrorHorizontal = 1014, kMirrorVertical = 1015,
+              kColour = 1040;
+
+void Clear(unsigned char* frame, int W, int H) {
+  if (frame != nullptr) std::memset(frame, 0, static_cast<size_t>(W) * H * 4);
+}
+
+void ApplyWithArgs(void* instance, unsigned char* frame, int W, int H, int a0, int a1 = 0, int a2 = 0) {
+  EffectArgs args{};
+  args.arg[0] = a0;
+  args.arg[1] = a1;
+  args.arg[2] = a2;
+  FxBank_SetEffectArgs(instance, &args);
+  FxBank_Proc(instance, frame, W, H);
+}
+
+}  // namespace
+
+CVideoItem::CVideoItem(const char* path, const DECODER_INFO* info, int kind) : kind_(kind) {
+  std::snprintf(path_, sizeof path_, "%s", path != nullptr ? path : "");
+  if (info != nullptr) std::memcpy(&info_, info, sizeof info_);
+  share::SanitizeDecoderInfo(info_);
+  cropWidth = info_.m_Width;
+  cropHeight = info_.m_Height;
+  videoOff = info_.m_bVideoStream ? 0 : 1;
+  if (info_.m_AudioSteamCnt <= 0) {
+    audioOff = 1;
+  } else {
+    currentAudioStream = info_.m_defaultAudioStream;
+    audioOff = info_.m_AudioStreamInfo[currentAudioStream].m_bAudioStream ? 0 : 1;
+  }
+  rotate_ = FxBank_NewInstance(kRotate);
+  mirrorBoth_ = FxBank_NewInstance(kMirrorBoth);
+  mirrorHorizontal_ = FxBank_NewInstance(kMirrorHorizontal);
+  mirrorVertical_ = FxBank_NewInstance(kMirrorVertical);
+  colour_ = FxBank_NewInstance(kColour);
+  if (kind_ == 1) {
+    info_.m_bVideoStream = 1;
+    videoOff = 0;
+  }
+}
+
+CVideoItem::~CVideoItem() {
+  VideoItemUnInit();
+  std::lock_guard<std::mutex> guard(lock_);
+  for (void* instance : {rotate_, mirrorBoth_, mirrorHorizontal_, mirrorVertical_, colour_}) FxBank_Destory(instance);
+}
+
+std::unique_ptr<CVideoItem> CVideoItem::CloneSettings() const {
+  auto copy = std::make_unique<CVideoItem>(path_, &info_, kind_);
+  copy->cropX = cropX;
+  copy->cropY = cropY;
+  copy->cropWidth = cropWidth;
+  copy->cropHeight = cropHeight;
+  copy->showX = showX;
+  copy->showY = showY;
+  copy->showWidth = showWidth;
+  copy->showHeight = showHeight;
+  copy->rotation = rotation;
+  copy->flipHorizontal = flipHorizontal;
+  copy->flipVertical = flipVertical;
+  copy->saturation = saturation;
+  copy->brightness = brightness;
+  copy->contrast = contrast;
+  copy->aspectMode = aspectMode;
+  copy->videoOff = videoOff;
+  copy->audioOff = audioOff;
+  copy->currentAudioStream = currentAudioStream;
+  copy->setAudio(volume, fadeIn, fadeOut, mute);
+  return copy;
+}
+
+int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height) {
+  initialised_.store(1);
+  std::lock_guard<std::mutex> guard(lock_);
+  W_ = width;
+  H_ = height;
+  sampleRate_ = sampleRate;
+  channels_ = channels;
+  bits_ = bits;
+  audioEffect_.Init(sampleRate, bits, channels, end - start);
+  audioEffect_.SetVideoFadeInAndOut(fadeIn, fadeOut, volume);
+
+  if (kind_ != 1 && videoOff == 1 && audioOff == 1) {
+    initialised_.store(0);
+    return -1;
+  }
+  if (W_ < 1 || H_ < 1) {
+    initialised_.store(0);
+    return -1;
+  }
+
+  if (kind_ != 1) {
+    const int sw = std::max(info_.m_Width, 1), sh = std::max(info_.m_Height, 1);
+    source_ = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(sw) * sh, 4));
+    if (source_ == nullptr) {
+      initialised_.store(0);
+      return -1;
+    }
+    DecodeArg arg;
+    arg.path = path_;
+    arg.info = &info_;
+    arg.videoOff = videoOff;
+    arg.audioOff = audioOff;
+    arg.start = inPoint;
+    arg.frameTimeNum = num;
+    arg.frameTimeDen = den;
+    arg.sampleRate = sampleRate;
+    arg.channels = channels;
+    arg.bitsPerSample = bits;
+    arg.width = info_.m_Width;
+    arg.height = info_.m_Height;
+    arg.audioStream = audioOff == 1 ? 0 : info_.m_AudioStreamInfo[currentAudioStream].m_audioSteamId;
+    decoder_ = std::make_unique<DecFactory>();
+    decoder_->SetPreview(waitMode.load());
+    if (decoder_->Init(&arg) != 0) decoder_.reset();  // draws and sounds nothing
+  } else {
+    int pw = 0, ph = 0;
+    if (LoadPictureBitmap(&picture_, &pw, &ph, path_) != 0) {
+      // Stays active without a picture: it draws nothing until it leaves.
+      WriteLog1(3, "Faild to load file: %s \n", path_);
+      return -1;
+    }
+    if (cropWidth == info_.m_Width && cropHeight == info_.m_Height) {
+      cropWidth = pw;
+      cropHeight = ph;
+    }
+    info_.m_Width = pw;
+    info_.m_Height = ph;
+  }
+  info_.m_Width = std::max(info_.m_Width, 1);
+  info_.m_Height = std::max(info_.m_Height, 1);
+  sourceStretch_ = GetStretchBuffer(0, 0, W_, H_, 0, 0, info_.m_Width, info_.m_Height);
+  frameStretch_ = GetStretchBuffer(0, 0, W_, H_, 0, 0, W_, H_);
+  return 0;
+}
+
+void CVideoItem::ReleaseBuffers() {
+  decoder_.reset();
+  std::free(picture_);
+  std::free(source_);
+  std::free(overlay_);
+  picture_ = source_ = overlay_ = nullptr;
+  FreeStretchBuffer(sourceStretch_);
+  FreeStretchBuffer(frameStretch_);
+  sourceStretch_ = frameStretch_ = nullptr;
+}
+
+void CVideoItem::VideoItemUnInit() {
+  if (initialised_.exchange(0) == 0) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  ReleaseBuffers();
+}
+
+void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary) {
+  if (!IsInitialised()) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!IsInitialised()) return;
+  if (decoder_) decoder_->SetPreview(waitMode.load());
+  const int W = W_, H = H_;
+  const unsigned char* source = nullptr;
+  if (kind_ == 1) {
+    source = picture_;
+  } else if (decoder_) {
+    decoder_->GetVideoFrame(source_);
+    source = source_;
+  } else {
+    return;
+  }
+  if (source == nullptr || sourceStretch_ == nullptr || frameStretch_ == nullptr) {
+    // A picture that could not be loaded draws nothing.
+    Clear(primary, W, H);
+    Clear(secondary, W, H);
+    return;
+  }
+  const int sw = info_.m_Width, sh = info_.m_Height;
+  // The crop, brought inside the source before any pixel is read.
+  int cx = std::clamp(cropX, 0, sw - 1), cy = std::clamp(cropY, 0, sh - 1);
+  int cw = std::min(cropWidth, sw - cx), ch = std::min(cropHeight, sh - cy);
+  if (cw < 1 || ch < 1) {
+    cx = cy = 0;
+    cw = sw;
+    ch = sh;
+  }
+  const bool full = showWidth == 0 && showHeight == 0;
+
+  if (secondary != nullptr) {
+    Clear(secondary, W, H);
+    engine::PictureRect r = full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H};
+    StretchBuffer(secondary, W, H, r.x, r.y, r.width, r.height, source, sw, sh, 0, 0, sw, sh, sourceStretch_);
+  }
+  if (primary == nullptr) return;
+
+  if (showWidth < 1 || showHeight < 1) {
+    engine::PictureRect r = engine::MainStyleRect(W, H, sw, sh, cropWidth, cropHeight, videoOff == 1, aspectMode);
+    Clear(primary, W, H);
+    StretchBuffer(primary, W, H, r.x, r.y, r.width, r.height, source, sw, sh, cx, cy, cw, ch, sourceStretch_);
+    EffectPass(primary);
+    return;
+  }
+  engine::PictureRect target = engine::ShowRectInFrame(W, H, showX, showY, showWidth, showHeight);
+  if (overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
+  Clear(primary, W, H);
+  if (overlay_ == nullptr || target.width < 1 || target.height < 1) return;
+  engine::PictureRect r = engine::OverlayStyleRect(W, H, showWidth, showHeight, sw, sh, cropWidth, cropHeight,
+                                                   videoOff == 1, aspectMode);
+  Clear(overlay_, W, H);
+  StretchBuffer(overlay_, W, H, r.x, r.y, r.width, r.height, source, sw, sh, cx, cy, cw, ch, sourceStretch_);
+  EffectPass(overlay_);
+  StretchBuffer(primary, W, H, target.x, target.y, target.width, target.height, overlay_, W, H, 0, 0, W, H,
+                frameStretch_);
+}
+
+void CVideoItem::EffectPass(unsigned char* frame) {
+  if (info_.m_Width < 1 || info_.m_Height < 1 || cropWidth < 1 || cropHeight < 1 || videoOff == 1) return;
+  const int W = W_, H = H_;
+  if (rotation > 0) ApplyWithArgs(rotate_, frame, W, H, rotation);
+  if (flipHorizontal == 1 && flipVertical == 1)
+    FxBank_Proc(mirrorBoth_, frame, W, H);
+  else if (flipHorizontal == 1)
+    FxBank_Proc(mirrorHorizontal_, frame, W, H);
+  else if (flipVertical == 1)
+    FxBank_Proc(mirrorVertical_, frame, W, H);
+  if (brightness != 0 || contrast != 0 || saturation != 0)
+    ApplyWithArgs(colour_, frame, W, H, brightness, contrast, saturation);
+  effects_.EffectListProc(frame, W, H, 0);
+}
+
+void CVideoItem::GetAudioBuffer(unsigned char* buffer, int bytes) {
+  if (buffer == nullptr || bytes <= 0) return;
+  if (!decoder_ || mute != 0 || volume == 0 || !IsInitialised()) {
+    std::memset(buffer, 0, static_cast<size_t>(bytes));
+    return;
+  }
+  decoder_->GetAudioFrames(buffer, bytes);
+  audioEffect_.proc(buffer, bytes);
+}
+
+int CVideoItem::seek(int64_t sourcePosition) {
+  if (!IsInitialised() || !decoder_) return -1;
+  audioEffect_.Seek(sourcePosition - inPoint);
+  return decoder_->Seek(sourcePosition);
+}
+
+void CVideoItem::nextFrame() {
+  if (IsInitialised() && decoder_) decoder_->NextVideoFrame();
+}
+
+bool CVideoItem::DecoderAtEnd() { return decoder_ && decoder_->IsEof() == 1; }
+
+void CVideoItem::setAudio(int newVolume, int newFadeIn, int newFadeOut, int newMute) {
+  volume = newVolume;
+  fadeIn = newFadeIn;
+  fadeOut = newFadeOut;
+  mute = newMute;
+  audioEffect_.SetVideoFadeInAndOut(fadeIn, fadeOut, volume);
+}
+
+void CVideoItem::setAudioStream(int index) {
+  if (info_.m_AudioSteamCnt <= 0) {
+    audioOff = 1;
+  } else if (index >= 0 && index < info_.m_AudioSteamCnt) {
+    currentAudioStream = index;
+    audioOff = info_.m_AudioStreamInfo[index].m_bAudioStream ? 0 : 1;
+  }
+}

@@ -1,0 +1,103 @@
+// One clip or still picture on a track: its times, crop, show rectangle,
+// rotation, mirroring, colour adjustment, aspect mode, sound settings, its
+// built-in and user effects, and, while active, its decoder (media files) or
+// its loaded pixels (still pictures).
+//
+// The track initialises and uninitialises it as the time passes, on the
+// thread that ticks (audio callback, caller of a seek, export thread); the
+// picture is fetched on the video or export thread; setters run on the main
+// thread. The item's lock serialises initialisation, uninitialisation and the
+// picture fetch.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "AuidoEffect.h"
+#include "EffectListManager.h"
+#include "cutengine/DecoderInfo.h"
+
+class DecFactory;
+
+class CVideoItem {
+ public:
+  // `info` is required; kind 1 is a still picture, anything else a media file.
+  CVideoItem(const char* path, const DECODER_INFO* info, int kind);
+  ~CVideoItem();
+  CVideoItem(const CVideoItem&) = delete;
+  CVideoItem& operator=(const CVideoItem&) = delete;
+
+  // A new item for the same file carrying this one's settings (times aside),
+  // with its own effect instances.
+  std::unique_ptr<CVideoItem> CloneSettings() const;
+
+  int VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height);
+  void VideoItemUnInit();
+  // Fills the primary and/or secondary frame (W × H of the initialisation);
+  // either may be null. Nothing unless initialised.
+  void GetVideoBuffer(unsigned char* primary, unsigned char* secondary);
+  void GetAudioBuffer(unsigned char* buffer, int bytes);
+  int seek(int64_t sourcePosition);
+  void nextFrame();
+  void setAudio(int volume, int fadeIn, int fadeOut, int mute);
+  void setAudioStream(int index);
+  // True when the decoder reports the end of its stream.
+  bool DecoderAtEnd();
+  bool HasDecoder() const { return decoder_ != nullptr; }
+  bool IsInitialised() const { return initialised_.load() != 0; }
+  bool IsPicture() const { return kind_ == 1; }
+
+  // Settings; plain fields written on the main thread, read once per frame.
+  int32_t id = 0;
+  int64_t inPoint = 0;
+  int64_t start = 0;
+  int64_t end = 0;
+  int32_t rotation = 0;
+  int32_t flipHorizontal = 0;
+  int32_t flipVertical = 0;
+  int32_t cropX = 0, cropY = 0, cropWidth = 0, cropHeight = 0;
+  int32_t showX = 0, showY = 0, showWidth = 0, showHeight = 0;
+  int32_t aspectMode = 0;
+  int32_t videoOff = 0;
+  int32_t audioOff = 0;
+  int32_t saturation = 0, brightness = 0, contrast = 0;
+  int32_t mute = 0;
+  int32_t fadeIn = 0, fadeOut = 0;
+  int32_t volume = 80;
+  int32_t currentAudioStream = 0;
+  std::atomic<int> waitMode{1};
+
+  DECODER_INFO& info() { return info_; }
+  const char* path() const { return path_; }
+  CEffectListManager& effects() { return effects_; }
+
+ private:
+  void EffectPass(unsigned char* frame);
+  void ReleaseBuffers();
+
+  char path_[1024] = {};
+  DECODER_INFO info_{};
+  int kind_ = 0;
+  CEffectListManager effects_;
+  CAuidoEffect audioEffect_;
+  void* rotate_ = nullptr;
+  void* mirrorBoth_ = nullptr;
+  void* mirrorHorizontal_ = nullptr;
+  void* mirrorVertical_ = nullptr;
+  void* colour_ = nullptr;
+
+  std::atomic<int> initialised_{0};
+  std::mutex lock_;
+  std::unique_ptr<DecFactory> decoder_;
+  int W_ = 0, H_ = 0;
+  int sampleRate_ = 0, channels_ = 0, bits_ = 0;
+  // Buffers of an active item.
+  void* sourceStretch_ = nullptr;  // resize work buffer, source to frame
+  void* frameStretch_ = nullptr;   // resize work buffer, frame to frame
+  unsigned char* source_ = nullptr;
+  unsigned char* picture_ = nullptr;  // loaded still picture
+  unsigned char* fitted_ = nullptr;
+  unsigned char* overlay_ = nullptr;
+};

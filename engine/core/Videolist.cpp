@@ -1,0 +1,241 @@
+#include "Videolist.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "EngineIds.h"
+#include "SortByStart.h"
+#include "Utils.h"
+
+// Shared hold of the track for a pass: tried in preview, waited for in export.
+class CVideolist::PassLock {
+ public:
+  explicit PassLock(const CVideolist& list) : lock_(list.lock_, std::defer_lock) {
+    if (list.waitMode_.load() == 0)
+      lock_.lock();
+    else
+      lock_.try_lock();
+  }
+  bool held() const { return lock_.owns_lock(); }
+
+ private:
+  std::shared_lock<std::shared_mutex> lock_;
+};
+
+namespace {
+
+constexpr int64_t kSeekThreshold = 1000001;  // nearer source positions are not sought
+
+}  // namespace
+
+int CVideolist::IndexOf(int id) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i]->id == id) return static_cast<int>(i);
+  return -1;
+}
+
+void CVideolist::Sort() {
+  engine::SortByStart(items_, [](const std::unique_ptr<CVideoItem>& item) { return item->start; });
+}
+
+int CVideolist::AddVideoItem(const char* path, const DECODER_INFO* info, int64_t inPoint, int64_t start, int64_t end,
+                             int kind) {
+  if (info == nullptr) return -1;
+  auto item = std::make_unique<CVideoItem>(path, info, kind);
+  std::unique_lock<std::shared_mutex> guard(lock_);
+  if (static_cast<int>(items_.size()) >= engine::kMaxListEntries) return -1;
+  item->inPoint = inPoint;
+  item->start = start;
+  item->end = end;
+  item->id = engine::NextItemId();
+  int id = item->id;
+  items_.push_back(std::move(item));
+  Sort();
+  return id;
+}
+
+int CVideolist::deleteVideoItem(int id) {
+  std::unique_ptr<CVideoItem> removed;
+  {
+    std::unique_lock<std::shared_mutex> guard(lock_);
+    int index = IndexOf(id);
+    if (index < 0) return -1;
+    removed = std::move(items_[index]);
+    items_.erase(items_.begin() + index);
+    Sort();
+    activeMinusOne_.store(-1);  // indexes moved: the next pass finds the active items again
+  }
+  return 0;  // the item (and its decoder) goes here, outside the lock
+}
+
+int CVideolist::SwapvideoItem(int first, int second) {
+  std::unique_lock<std::shared_mutex> guard(lock_);
+  int a = IndexOf(first), b = IndexOf(second);
+  if (a < 0 || b < 0) return -1;
+  std::swap(items_[a], items_[b]);
+  return 0;
+}
+
+CVideoItem* CVideolist::SearchItem(int id) {
+  std::shared_lock<std::shared_mutex> guard(lock_);
+  int index = IndexOf(id);
+  return index < 0 ? nullptr : items_[index].get();
+}
+
+int CVideolist::splitVideo(int id, int64_t t) {
+  std::unique_lock<std::shared_mutex> guard(lock_);
+  int index = IndexOf(id);
+  if (index < 0 || static_cast<int>(items_.size()) >= engine::kMaxListEntries) return -1;
+  CVideoItem& item = *items_[index];
+  if (!(item.start < t && t < item.end)) return -1;
+  std::unique_ptr<CVideoItem> second = item.CloneSettings();
+  second->inPoint = item.inPoint + t - item.start;
+  second->start = t;
+  second->end = item.end;
+  second->id = engine::NextItemId();
+  item.end = t;
+  int newId = second->id;
+  items_.insert(items_.begin() + index + 1, std::move(second));
+  activeMinusOne_.store(-1);
+  return newId;
+}
+
+int CVideolist::SetVideoTime(int id, int64_t inPoint, int64_t start, int64_t end) {
+  std::unique_lock<std::shared_mutex> guard(lock_);
+  int index = IndexOf(id);
+  if (index < 0) return -1;
+  items_[index]->inPoint = inPoint;
+  items_[index]->start = start;
+  items_[index]->end = end;
+  Sort();
+  activeMinusOne_.store(-1);
+  return 0;
+}
+
+int CVideolist::count() {
+  std::shared_lock<std::shared_mutex> guard(lock_);
+  return static_cast<int>(items_.size());
+}
+
+int CVideolist::IdAt(int index) {
+  std::shared_lock<std::shared_mutex> guard(lock_);
+  if (index < 0 || index >= static_cast<int>(items_.size())) return -1;
+  return items_[index]->id;
+}
+
+int CVideolist::Init(int num, int den, int sampleRate, int channels, int bits, int width, int height) {
+  std::shared_lock<std::shared_mutex> guard(lock_);
+  num_ = num;
+  den_ = den;
+  sampleRate_ = sampleRate;
+  channels_ = channels;
+  bits_ = bits;
+  width_ = width;
+  height_ = height;
+  duration_ = 0;
+  for (const auto& item : items_) duration_ = std::max(duration_, item->end);
+  return 0;
+}
+
+int CVideolist::NextTime(int64_t t) {
+  PassLock pass(*this);
+  if (!pass.held()) return 0;
+  activating_.store(1);
+  int active = -1, first = firstActive_.load();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    CVideoItem& item = *items_[i];
+    item.waitMode.store(waitMode_.load());
+    if (item.start <= t && t < item.end) {
+      if (!item.IsInitialised()) {
+        item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_);
+        if (item.IsInitialised()) {
+          int64_t position = t - item.start + item.inPoint;
+          if (position >= kSeekThreshold) item.seek(position);
+        }
+      }
+      item.nextFrame();
+      if (active < 0) first = static_cast<int>(i);
+      ++active;
+    } else if (item.IsInitialised()) {
+      item.VideoItemUnInit();
+    }
+  }
+  firstActive_.store(first);
+  activeMinusOne_.store(active);
+  activating_.store(0);
+  return 0;
+}
+
+void CVideolist::Seek(int64_t t) {
+  PassLock pass(*this);
+  if (!pass.held()) return;
+  int active = -1, first = firstActive_.load();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    CVideoItem& item = *items_[i];
+    if (item.start <= t && t < item.end) {
+      if (item.IsInitialised() && item.DecoderAtEnd()) item.VideoItemUnInit();
+      if (!item.IsInitialised()) item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_);
+      item.seek(item.inPoint + t - item.start);
+      if (active < 0) first = static_cast<int>(i);
+      ++active;
+    } else if (item.IsInitialised()) {
+      item.VideoItemUnInit();
+    }
+  }
+  firstActive_.store(first);
+  activeMinusOne_.store(active);
+}
+
+CVideoItem* CVideolist::ActiveItem(int offset) const {
+  int active = activeMinusOne_.load();
+  int index = firstActive_.load() + offset;
+  if (active < offset || index < 0 || index >= static_cast<int>(items_.size())) return nullptr;
+  return items_[index].get();
+}
+
+void CVideolist::GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions) {
+  const size_t frameBytes = static_cast<size_t>(width_) * height_ * 4;
+  if (activating_.load()) return;
+  PassLock pass(*this);
+  if (!pass.held()) return;  // an edit runs: the previous pictures stand
+  CVideoItem* first = ActiveItem(0);
+  if (first == nullptr || !first->IsInitialised()) {
+    if (a != nullptr) std::memset(a, 0, frameBytes);
+    return;
+  }
+  first->waitMode.store(waitMode_.load());
+  CVideoItem* second = ActiveItem(1);
+  if (second == nullptr) {
+    if (transitions == 1) {
+      first->GetVideoBuffer(a, nullptr);
+      if (b != nullptr) std::memset(b, 0, frameBytes);
+    } else {
+      first->GetVideoBuffer(a, b);
+    }
+    return;
+  }
+  second->waitMode.store(waitMode_.load());
+  first->GetVideoBuffer(a, nullptr);
+  second->GetVideoBuffer(b, nullptr);
+}
+
+void CVideolist::GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes) {
+  if (out == nullptr || bytes <= 0) return;
+  std::memset(out, 0, static_cast<size_t>(bytes));
+  PassLock pass(*this);
+  if (!pass.held()) return;
+  CVideoItem* first = ActiveItem(0);
+  if (first == nullptr || !first->HasDecoder()) return;
+  first->GetAudioBuffer(out, bytes);
+  CVideoItem* second = ActiveItem(1);
+  if (second != nullptr && scratch != nullptr) {
+    second->GetAudioBuffer(scratch, bytes);  // silence without a decoder
+    AudioConbine(out, scratch, bytes, channels_, bits_);
+  }
+}
+
+void CVideolist::UnInit() {
+  std::shared_lock<std::shared_mutex> guard(lock_);
+  for (const auto& item : items_) item->VideoItemUnInit();
+}

@@ -1,0 +1,61 @@
+// One track of the timeline: items kept sorted by start, activated and
+// deactivated as the time passes, asked for their pictures and sound at every
+// tick.
+//
+// Edits run on the main thread and hold the track's lock exclusively. The
+// passes (activation, seek, picture, sound) hold it shared: a preview pass
+// only tries it and skips the track for that tick while an edit runs; an
+// export pass waits for the edit to finish.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+#include <vector>
+
+#include "VideoItem.h"
+
+class CVideolist {
+ public:
+  // A new item: its identifier, or -1 when the track is full.
+  int AddVideoItem(const char* path, const DECODER_INFO* info, int64_t inPoint, int64_t start, int64_t end, int kind);
+  int deleteVideoItem(int id);
+  int SwapvideoItem(int first, int second);
+  // The item, or null. Main thread.
+  CVideoItem* SearchItem(int id);
+  // Splits the item at timeline time t: the new second part's identifier, or
+  // -1 (no such item, t not strictly inside it, or the track is full).
+  int splitVideo(int id, int64_t t);
+  int SetVideoTime(int id, int64_t inPoint, int64_t start, int64_t end);
+
+  int count();
+  // Identifier at `index` in start order, or -1.
+  int IdAt(int index);
+
+  int Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
+  int NextTime(int64_t t);
+  void Seek(int64_t t);
+  void GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions);
+  void GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes);
+  void UnInit();
+
+  int64_t duration() const { return duration_; }
+  void SetWaitMode(int mode) { waitMode_.store(mode); }
+  std::atomic<int> mute{0};
+
+ private:
+  class PassLock;
+  int IndexOf(int id) const;
+  void Sort();
+  CVideoItem* ActiveItem(int offset) const;
+
+  std::vector<std::unique_ptr<CVideoItem>> items_;
+  mutable std::shared_mutex lock_;
+  std::atomic<int> activating_{0};
+  std::atomic<int> firstActive_{0};
+  std::atomic<int> activeMinusOne_{-1};
+  std::atomic<int> waitMode_{1};
+  int64_t duration_ = 0;
+  int num_ = 1, den_ = 10, sampleRate_ = 22050, channels_ = 2, bits_ = 16, width_ = 0, height_ = 0;
+};

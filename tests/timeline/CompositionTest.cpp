@@ -1,0 +1,272 @@
+// Composing pictures and sound of a whole timeline from real media decoded
+// through "ffdec", stepping the time in 100 ms ticks as a player does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EngineGlobals.h"
+#include "TestSupport.h"
+#include "TimeLineBase.h"
+#include "VideoManager.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using testsupport::Fixture;
+
+constexpr int W = 406, H = 258;
+constexpr int kTick = 100000;
+constexpr int kTickBytes = 8820;
+
+struct Pixel {
+  int b, g, r, a;
+};
+
+// A composition at the preview format, reading as an export does (every
+// read waits for its decoder).
+class Composer : public CTimeLineBase {
+ public:
+  Composer() {
+    SetProject(*g_VideoManager);
+    Init(1, 10, 22050, 2, 16, W, H);
+  }
+  // Ticks from 0 up to and including `until`, composing every tick.
+  void RunTo(int64_t until) {
+    for (; next_ <= until; next_ += kTick) {
+      currentTime.store(next_);
+      NextTime();
+      ProcessFrame(0);
+      ProcessAudio(kTickBytes);
+    }
+  }
+  Pixel At(int x, int y) const {
+    const unsigned char* p = outputFrame() + (static_cast<size_t>(y) * W + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  std::vector<int16_t> Sound() const {
+    const auto* s = reinterpret_cast<const int16_t*>(outputAudio());
+    return std::vector<int16_t>(s, s + kTickBytes / 2);
+  }
+
+ private:
+  int64_t next_ = 0;
+};
+
+DECODER_INFO Probe(const std::string& name) {
+  DECODER_INFO info{};
+  EXPECT_EQ(CutEngine_GetMediaInfo(Fixture(name).c_str(), "", &info), 0) << name;
+  return info;
+}
+
+int AddMedia(const std::string& name, int64_t start, int64_t end, int line, int kind = 0) {
+  DECODER_INFO info = Probe(name);
+  return CutEngine_AddVideo(Fixture(name).c_str(), &info, 0, start, end, line, kind);
+}
+
+int AddPicture(const std::string& name, int64_t start, int64_t end, int line) {
+  DECODER_INFO info{};  // a still picture learns its size when it is loaded
+  return CutEngine_AddVideo(Fixture(name).c_str(), &info, 0, start, end, line, 1);
+}
+
+void ExpectColour(const Pixel& p, int r, int g, int b, int tolerance, const char* what) {
+  EXPECT_NEAR(p.r, r, tolerance) << what;
+  EXPECT_NEAR(p.g, g, tolerance) << what;
+  EXPECT_NEAR(p.b, b, tolerance) << what;
+}
+
+int Peak(const std::vector<int16_t>& samples) {
+  int peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+class Composition : public ::testing::Test {
+ protected:
+  void TearDown() override { CutEngineDestory(); }
+};
+
+TEST_F(Composition, CrossfadeIsHalfwayInItsMiddle) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ASSERT_GT(AddMedia("blue.mp4", 3000000, 7000000, 0), 0);
+  ASSERT_GT(CutEngine_AddTranition(90030, 3000000, 4000000), 0);
+  Composer c;
+  c.RunTo(1000000);
+  ExpectColour(c.At(203, 129), 200, 40, 40, 12, "clip A alone");
+  c.RunTo(3500000);
+  ExpectColour(c.At(203, 129), 120, 40, 120, 16, "halfway through the crossfade");
+  c.RunTo(5000000);
+  ExpectColour(c.At(203, 129), 40, 40, 200, 12, "clip B alone");
+  // A 4:3 clip keeps its proportions: bands at the sides are empty.
+  EXPECT_EQ(c.At(5, 129).a, 0);
+}
+
+TEST_F(Composition, OverlayPictureFillsItsShowRectangleOnly) {
+  int id = AddPicture("overlay.png", 0, 2000000, 1);
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(CutEngine_SetShowRect(id, 203, 129, 203, 129), 0);
+  Composer c;
+  c.RunTo(500000);
+  int inside = 0, outsideDrawn = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      Pixel p = c.At(x, y);
+      if (x >= 203 && y >= 129) {
+        inside += (p.a == 255 && p.g > 240 && p.r < 16 && p.b < 16);
+      } else {
+        outsideDrawn += (p.a != 0);
+      }
+    }
+  }
+  EXPECT_EQ(inside, 203 * 129);
+  EXPECT_EQ(outsideDrawn, 0);
+}
+
+TEST_F(Composition, WidePictureInAShowRectangleIsLetterboxedWithTransparentBands) {
+  int id = AddPicture("wide.png", 0, 2000000, 1);
+  ASSERT_EQ(CutEngine_SetShowRect(id, 203, 129, 203, 129), 0);
+  Composer c;
+  c.RunTo(500000);
+  EXPECT_EQ(c.At(300, 131).a, 0);  // band above
+  EXPECT_EQ(c.At(300, 190).a, 255);
+  ExpectColour(c.At(300, 190), 255, 255, 0, 2, "the picture");
+  EXPECT_EQ(c.At(300, 254).a, 0);  // band below
+  EXPECT_EQ(c.At(100, 190).a, 0);  // outside the show rectangle
+}
+
+TEST_F(Composition, FullFramePictureKeepsItsProportions) {
+  // A 2:1 picture in the 406 x 258 frame fills rows 27 to 229, edge to edge,
+  // with empty bands above and below (not a smaller picture inside black).
+  ASSERT_GT(AddPicture("wide.png", 0, 2000000, 0), 0);
+  Composer c;
+  c.RunTo(500000);
+  for (int y : {30, 128, 226}) ExpectColour(c.At(5, y), 255, 255, 0, 2, "the picture");
+  for (int y : {20, 236}) EXPECT_EQ(c.At(200, y).a, 0) << y;
+}
+
+TEST_F(Composition, CaptionShowsOnlyWithinItsTime) {
+  int caption = CutEngine_AddSubTitleItem(99000, 0, 2000000);
+  ASSERT_GT(caption, 0);
+  ASSERT_EQ(CutEngine_setSubtitleEffectText(caption, "CAPTION TEXT"), 0);
+  ASSERT_EQ(CutEngine_setSubtitleEffectFontSize(caption, 40), 0);
+  ASSERT_EQ(CutEngine_setSubtitleEffectFontColor(caption, static_cast<int>(0xFFFFFFFFu)), 0);
+  Composer c;
+  auto drawn = [&] {
+    int count = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) count += c.At(x, y).a != 0;
+    return count;
+  };
+  c.RunTo(500000);
+  EXPECT_GT(drawn(), 200);
+  c.RunTo(2500000);
+  EXPECT_EQ(drawn(), 0);
+}
+
+TEST_F(Composition, CropRotationFlipsAndColourMoveKnownPixels) {
+  // Quadrants: red, green / blue, white.
+  int id = AddPicture("quad.png", 0, 10000000, 0);
+  ASSERT_GT(id, 0);
+  struct Probe {
+    int x, y;
+  };
+  const Probe tl{100, 60}, tr{300, 60}, bl{100, 200}, br{300, 200};
+  Composer c;
+  int64_t t = 0;
+  auto compose = [&] {
+    t += kTick;
+    c.RunTo(t);
+  };
+  compose();
+  ExpectColour(c.At(tl.x, tl.y), 255, 0, 0, 3, "top left");
+  ExpectColour(c.At(tr.x, tr.y), 0, 255, 0, 3, "top right");
+  ExpectColour(c.At(bl.x, bl.y), 0, 0, 255, 3, "bottom left");
+  ExpectColour(c.At(br.x, br.y), 255, 255, 255, 3, "bottom right");
+
+  ASSERT_EQ(CutEngine_SetVideoRotate(id, 0, 1, 0), 0);
+  compose();
+  ExpectColour(c.At(tl.x, tl.y), 0, 255, 0, 3, "flipped left-right");
+  ASSERT_EQ(CutEngine_SetVideoRotate(id, 0, 0, 1), 0);
+  compose();
+  ExpectColour(c.At(tl.x, tl.y), 0, 0, 255, 3, "flipped top-bottom");
+  ASSERT_EQ(CutEngine_SetVideoRotate(id, 0, 1, 1), 0);
+  compose();
+  ExpectColour(c.At(tl.x, tl.y), 255, 255, 255, 3, "flipped both ways");
+  ASSERT_EQ(CutEngine_SetVideoRotate(id, 180, 0, 0), 0);
+  compose();
+  ExpectColour(c.At(tl.x, tl.y), 255, 255, 255, 3, "half a turn");
+  ExpectColour(c.At(br.x, br.y), 255, 0, 0, 3, "half a turn");
+  // A quarter turn counter-clockwise about the centre (203, 129).
+  ASSERT_EQ(CutEngine_SetVideoRotate(id, 90, 0, 0), 0);
+  compose();
+  ExpectColour(c.At(163, 79), 0, 255, 0, 3, "quarter turn, upper left of centre");
+  ExpectColour(c.At(243, 79), 255, 255, 255, 3, "quarter turn, upper right of centre");
+  ExpectColour(c.At(163, 179), 255, 0, 0, 3, "quarter turn, lower left of centre");
+  ExpectColour(c.At(243, 179), 0, 0, 255, 3, "quarter turn, lower right of centre");
+  ASSERT_EQ(CutEngine_SetVideoRotate(id, 0, 0, 0), 0);
+
+  // The top right quadrant alone fills the frame.
+  ASSERT_EQ(CutEngine_SetCropRect(id, 203, 0, 203, 129), 0);
+  compose();
+  for (const Probe& p : {tl, tr, bl, br}) ExpectColour(c.At(p.x, p.y), 0, 255, 0, 3, "cropped");
+  ASSERT_EQ(CutEngine_SetCropRect(id, 0, 0, 406, 258), 0);
+
+  ASSERT_EQ(CutEngine_SetAjust(id, 0, 50, 0, 0), 0);  // brightness +50
+  compose();
+  ExpectColour(c.At(tl.x, tl.y), 255, 50, 50, 3, "brighter");
+  ExpectColour(c.At(br.x, br.y), 255, 255, 255, 3, "white stays white");
+}
+
+TEST_F(Composition, SoundOfTheThreeTracksMixesWithSaturationAndMutes) {
+  int ids[3];
+  for (int line = 0; line < 3; ++line) {
+    ids[line] = AddMedia("loud.wav", 0, 8000000, line);
+    ASSERT_GT(ids[line], 0);
+  }
+  Composer c;
+  c.RunTo(500000);
+  const int single = 28672;  // the tone's own peak: 0.875 of full scale
+  EXPECT_GE(Peak(c.Sound()), 32767);  // three loud tracks at 80 % saturate
+  ASSERT_EQ(CutEngine_SetTimelineMute(1, 0), 0);
+  ASSERT_EQ(CutEngine_SetTimelineMute(1, 1), 0);
+  c.RunTo(800000);
+  EXPECT_NEAR(Peak(c.Sound()), single * 0.8, 400);  // the audio track alone, at 80 %
+  ASSERT_EQ(CutEngine_SetAudio(ids[2], 100, 0, 0, 0), 0);
+  c.RunTo(1100000);
+  EXPECT_NEAR(Peak(c.Sound()), single, 400);
+  ASSERT_EQ(CutEngine_SetTimelineMute(1, 2), 0);
+  c.RunTo(1400000);
+  EXPECT_EQ(Peak(c.Sound()), 0);
+  ASSERT_EQ(CutEngine_SetTimelineMute(0, 1), 0);  // the overlay track alone
+  c.RunTo(1700000);
+  EXPECT_NEAR(Peak(c.Sound()), single * 0.8, 400);
+}
+
+TEST_F(Composition, NothingIsLeftAfterDestroy) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ASSERT_GT(AddMedia("loud.wav", 0, 4000000, 2), 0);
+  {
+    Composer c;
+    c.RunTo(300000);
+    EXPECT_EQ(testsupport::ChildrenNamed("ffdec").size(), 2u);
+  }
+  CutEngineDestory();
+  EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+  EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+  // A project destroyed while a composition holds it lives until that ends.
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  auto c = std::make_unique<Composer>();
+  c->RunTo(200000);
+  CutEngineDestory();
+  c->RunTo(400000);
+  ExpectColour(c->At(203, 129), 200, 40, 40, 12, "still composing");
+  c.reset();
+  EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+  EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+}
+
+}  // namespace

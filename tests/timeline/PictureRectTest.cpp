@@ -1,0 +1,53 @@
+// Where an item's picture goes in the frame.
+#include <gtest/gtest.h>
+
+#include "PictureRect.h"
+
+namespace {
+
+using engine::PictureRect;
+
+TEST(PictureRect, MainStyleByAspectMode) {
+  struct Case {
+    int W, H, sw, sh, cw, ch, mode;
+    bool videoOff;
+    PictureRect expected;
+  };
+  const Case cases[] = {
+      {406, 258, 640, 360, 640, 360, 1, false, {0, 15, 406, 228}},  // 16:9
+      {406, 258, 640, 360, 640, 360, 2, false, {31, 0, 344, 258}},  // 4:3
+      {406, 258, 640, 360, 640, 360, 3, false, {0, 0, 406, 258}},   // fill
+      {406, 258, 640, 360, 640, 360, 0, false, {0, 15, 406, 228}},  // the crop's own proportions
+      {406, 258, 640, 360, 100, 300, 0, false, {160, 0, 86, 258}},  // a tall crop
+      {406, 258, 640, 360, 0, 360, 0, false, {0, 0, 406, 258}},     // no crop: whole frame
+      {406, 258, 640, 360, 640, 360, 0, true, {0, 0, 406, 258}},    // video off
+      {406, 258, 0, 0, 0, 0, 0, false, {0, 0, 406, 258}},           // a source without pictures
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.cw << "x" << c.ch << " mode " << c.mode);
+    EXPECT_EQ(engine::MainStyleRect(c.W, c.H, c.sw, c.sh, c.cw, c.ch, c.videoOff, c.mode), c.expected);
+  }
+}
+
+TEST(PictureRect, OverlayStyleKeepsProportionsInsideTheShowRectangle) {
+  // A 2:1 picture in a quarter-frame show rectangle: letterboxed, then
+  // stretched to the frame so it comes out right once squeezed back.
+  EXPECT_EQ(engine::OverlayStyleRect(406, 258, 203, 129, 400, 200, 400, 200, false, 0), (PictureRect{0, 28, 406, 202}));
+  // The preview's own proportions fill it.
+  EXPECT_EQ(engine::OverlayStyleRect(406, 258, 203, 129, 406, 258, 406, 258, false, 0), (PictureRect{0, 0, 406, 258}));
+  EXPECT_EQ(engine::OverlayStyleRect(406, 258, 203, 129, 0, 0, 0, 0, false, 0), (PictureRect{0, 0, 203, 129}));
+}
+
+TEST(PictureRect, ShowRectangleMapsToEveryFrameSizeAndStaysInside) {
+  EXPECT_EQ(engine::ShowRectInFrame(406, 258, 203, 129, 203, 129), (PictureRect{203, 129, 203, 129}));
+  EXPECT_EQ(engine::ShowRectInFrame(812, 516, 203, 129, 203, 129), (PictureRect{406, 258, 406, 258}));
+  EXPECT_EQ(engine::ShowRectInFrame(406, 258, 300, 200, 406, 258), (PictureRect{300, 200, 106, 58}));
+  EXPECT_EQ(engine::ShowRectInFrame(406, 258, 500, -20, 50, 50), (PictureRect{406, 0, 0, 50}));
+}
+
+TEST(PictureRect, FittedRectangleCentresTheWholeSource) {
+  EXPECT_EQ(engine::FittedRect(406, 258, 640, 360), (PictureRect{0, 15, 406, 228}));
+  EXPECT_EQ(engine::FittedRect(406, 258, 300, 300), (PictureRect{74, 0, 258, 258}));
+}
+
+}  // namespace
