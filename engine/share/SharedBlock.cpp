@@ -50,7 +50,7 @@ Block CreateBlock(size_t size, int32_t& counter) {
     errno = mapErr;
     return block;
   }
-  std::memset(data, 0, size);
+  // A new block reads as zeros already; its pages are touched only when used.
   block.data = data;
   block.size = size;
   std::memcpy(block.name, name, sizeof name);

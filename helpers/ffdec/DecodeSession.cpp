@@ -183,7 +183,10 @@ void DecodeSession::FinishSeek() {
 bool DecodeSession::NeedMoreInput() const {
   if (inputExhausted_) return false;
   bool wantPictures = frames_ && !picturesDecoded_ && pendingNewPictures_ < kPicturesLow;
-  bool wantSound = pcm_ && !soundDecoded_ && PendingSoundBytes() < sampleRate_ * bytesPerSampleFrame_ / 2;
+  // Sound is read ahead about two seconds (in the ring and waiting), so that
+  // pictures decoded alongside it do not pile up.
+  const int64_t soundAhead = pcm_ ? share::kPcmRingBytes - pcm_->FreeBytes() + PendingSoundBytes() : 0;
+  bool wantSound = pcm_ && !soundDecoded_ && soundAhead < 2LL * sampleRate_ * bytesPerSampleFrame_;
   // The other stream may lie further on in the file: keep reading while what
   // waits stays within bounds, so neither ring starves the other.
   bool full = pendingNewPictures_ >= kPicturesHigh || PendingSoundBytes() >= 8 * share::kPcmRingBytes;
@@ -270,7 +273,7 @@ void DecodeSession::OnPicture(AVFrame* frame) {
 
 void DecodeSession::EmitPicture() {
   if (!currentPicture_) {
-    currentPicture_ = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(frameBytes_));
+    currentPicture_ = AcquirePicture();
     scaler_.reset(sws_getCachedContext(scaler_.release(), current_->width, current_->height,
                                        static_cast<AVPixelFormat>(current_->format), width_, height_,
                                        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -283,6 +286,16 @@ void DecodeSession::EmitPicture() {
   pendingPictures_.push_back({currentPicture_, currentIsNew_});
   if (currentIsNew_) ++pendingNewPictures_;
   currentIsNew_ = false;
+}
+
+DecodeSession::Picture DecodeSession::AcquirePicture() {
+  // Pictures are big: reuse one that nobody holds any more.
+  for (const Picture& picture : picturePool_)
+    if (picture.use_count() == 1) return picture;
+  auto picture = std::make_shared<std::vector<uint8_t>>();
+  picture->resize(static_cast<size_t>(frameBytes_));
+  picturePool_.push_back(picture);
+  return picture;
 }
 
 void DecodeSession::EndOfPictures() {

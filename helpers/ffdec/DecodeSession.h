@@ -45,6 +45,7 @@ class DecodeSession {
   void OnPicture(AVFrame* frame);
   void EndOfPictures();
   void EmitPicture();
+  Picture AcquirePicture();
   int64_t OutputTime(int64_t index) const;
 
   void OnSound(AVFrame* frame);
@@ -100,6 +101,7 @@ class DecodeSession {
   Picture currentPicture_;  // current_ converted, once emitted
   bool currentIsNew_ = false;
   std::deque<PendingPicture> pendingPictures_;
+  std::vector<Picture> picturePool_;
   int pendingNewPictures_ = 0;
   bool picturesDecoded_ = false;  // the decoder has given its last picture
   bool picturesEnded_ = false;    // end flag set by us

@@ -148,6 +148,21 @@ TEST_F(Composition, FullFramePictureKeepsItsProportions) {
   for (int y : {20, 236}) EXPECT_EQ(c.At(200, y).a, 0) << y;
 }
 
+TEST_F(Composition, PictureThatCannotBeLoadedDrawsNothing) {
+  ASSERT_GT(AddPicture("quad.png", 0, 1000000, 0), 0);
+  ASSERT_GT(AddPicture("text.mp4", 1000000, 3000000, 0), 0);
+  Composer c;
+  c.RunTo(500000);
+  EXPECT_EQ(c.At(100, 60).a, 255);
+  c.RunTo(1500000);
+  int drawn = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) drawn += c.At(x, y).a != 0;
+  EXPECT_EQ(drawn, 0);  // not the previous picture, not garbage
+  std::string log = testsupport::ReadFile("/tmp/reelshift_logfile.log");
+  EXPECT_NE(log.find(" *** Faild to load file: " + Fixture("text.mp4") + " \n"), std::string::npos) << log;
+}
+
 TEST_F(Composition, CaptionShowsOnlyWithinItsTime) {
   int caption = CutEngine_AddSubTitleItem(99000, 0, 2000000);
   ASSERT_GT(caption, 0);
