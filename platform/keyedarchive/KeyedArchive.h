@@ -1,0 +1,193 @@
+#pragma once
+// Keyed archives in the keyed-archiver property-list layout.
+//
+// An archive is a binary property list holding "$archiver", "$version",
+// "$top" (the root object under the key "root") and "$objects" ("$null"
+// first, then every object once, referenced by UID, plus one class record
+// per class with "$classname" and "$classes"). Objects are written once and
+// referenced by identity, so shared objects and cycles come back as such.
+//
+// Reading is typed: only registered classes are created, a field that holds
+// an object of another class than the reader asks for reads as null, nesting
+// depth and object count are bounded, and a malformed archive reads as null.
+//
+// Not thread-safe per archive; separate archives may be read or written on
+// different threads. Class registration is guarded by a lock.
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace keyedarchive {
+
+class Encoder;
+class Decoder;
+class Writer;
+class Reader;
+
+// Base of every class that can be the object of a keyed archive. Each
+// subclass writes and reads its fields under keys equal to the field names.
+class Archivable {
+public:
+    virtual ~Archivable() = default;
+    // Name stored in the class record ("VideoInfo").
+    virtual QString className() const = 0;
+    // "$classes" of the class record, most derived first.
+    virtual QStringList classHierarchy() const { return {className(), QStringLiteral("NSObject")}; }
+    virtual void encodeWithCoder(Encoder &coder) const = 0;
+    virtual void initWithCoder(Decoder &coder) = 0;
+};
+using ArchivablePtr = std::shared_ptr<Archivable>;
+
+// A font as archived: its name and point size.
+struct ArchivedFont {
+    QString name;
+    double pointSize = 0;
+    bool operator==(const ArchivedFont &) const = default;
+};
+
+// A loosely typed value for arrays and dictionaries of mixed contents.
+// Arrays and dictionaries are values (written afresh at every use); objects
+// (ArchivablePtr) keep their identity.
+struct Value;
+using ValueArray = std::vector<Value>;
+struct ValueDictionary {
+    std::vector<QString> keys;
+    std::vector<Value> values;
+};
+struct Value {
+    using Storage = std::variant<std::monostate, bool, int64_t, double, QString, QByteArray, ValueArray,
+                                 ValueDictionary, ArchivablePtr>;
+    Storage v;
+    bool isNull() const { return std::holds_alternative<std::monostate>(v); }
+};
+// Deep equality; objects compare by identity.
+bool operator==(const Value &a, const Value &b);
+bool operator==(const ValueDictionary &a, const ValueDictionary &b);
+
+// Handed to Archivable::encodeWithCoder; writes the fields of one object.
+class Encoder {
+public:
+    void encodeInt32(const char *key, int32_t value);
+    void encodeInt64(const char *key, int64_t value);
+    void encodeBool(const char *key, bool value);
+    void encodeFloat(const char *key, float value);
+    void encodeDouble(const char *key, double value);
+    // A null string or null data is stored as a reference to "$null".
+    void encodeString(const char *key, const QString &value);
+    void encodeData(const char *key, const QByteArray &value);
+    // Stored once per archive; later uses refer to the same entry.
+    void encodeObject(const char *key, const Archivable *object);
+    void encodeValue(const char *key, const Value &value);
+    template <class T>
+    void encodeObjects(const char *key, const std::vector<std::shared_ptr<T>> &objects)
+    {
+        Value value;
+        auto &array = value.v.template emplace<ValueArray>();
+        array.reserve(objects.size());
+        for (const auto &object : objects)
+            array.emplace_back().v = ArchivablePtr(object);
+        encodeValue(key, value);
+    }
+    // An image is an "NSImage" object holding PNG data; a null image is "$null".
+    void encodeImage(const char *key, const QImage &image);
+    // An "NSColor" in calibrated RGB; an invalid colour is "$null".
+    void encodeColor(const char *key, const QColor &color);
+    // An "NSFont" with its name and size; no font is "$null".
+    void encodeFont(const char *key, const std::optional<ArchivedFont> &font);
+
+private:
+    friend class Writer;
+    Encoder(Writer &writer, void *dict) : writer_(writer), dict_(dict) {}
+    Writer &writer_;
+    void *dict_;
+};
+
+// Handed to Archivable::initWithCoder; reads the fields of one object.
+// Absent keys and values of the wrong kind read as 0, false, null or empty.
+class Decoder {
+public:
+    bool containsValueForKey(const char *key) const;
+    int32_t decodeInt32(const char *key);
+    int64_t decodeInt64(const char *key);
+    bool decodeBool(const char *key);
+    float decodeFloat(const char *key);
+    double decodeDouble(const char *key);
+    QString decodeString(const char *key);
+    QByteArray decodeData(const char *key);
+    // Any registered class; null for anything else.
+    ArchivablePtr decodeObject(const char *key);
+    template <class T>
+    std::shared_ptr<T> decodeObjectOfClass(const char *key)
+    {
+        return std::dynamic_pointer_cast<T>(decodeObject(key));
+    }
+    // An array whose every element is a T; empty when the key is absent, is no
+    // array, or holds anything else.
+    template <class T>
+    std::vector<std::shared_ptr<T>> decodeObjectsOfClass(const char *key)
+    {
+        std::vector<std::shared_ptr<T>> result;
+        Value value = decodeValue(key);
+        auto *array = std::get_if<ValueArray>(&value.v);
+        if (!array)
+            return result;
+        for (const Value &element : *array) {
+            auto *object = std::get_if<ArchivablePtr>(&element.v);
+            std::shared_ptr<T> typed = object ? std::dynamic_pointer_cast<T>(*object) : nullptr;
+            if (!typed)
+                return {};
+            result.push_back(std::move(typed));
+        }
+        return result;
+    }
+    Value decodeValue(const char *key);
+    QImage decodeImage(const char *key);
+    QColor decodeColor(const char *key);
+    std::optional<ArchivedFont> decodeFont(const char *key);
+
+private:
+    friend class Reader;
+    Decoder(Reader &reader, void *dict) : reader_(reader), dict_(dict) {}
+    void *node(const char *key) const;
+    Reader &reader_;
+    void *dict_;
+};
+
+using Factory = std::function<ArchivablePtr()>;
+// Makes a class known to the reader. Registering a name again replaces its factory.
+void registerClass(const QString &className, Factory factory);
+template <class T>
+void registerClass()
+{
+    registerClass(T::kClassName, [] { return std::make_shared<T>(); });
+}
+bool isClassRegistered(const QString &className);
+
+struct Limits {
+    int maxDepth = 256;              // nested objects, arrays and dictionaries
+    uint32_t maxObjects = 1u << 20;  // entries of "$objects"
+    uint64_t maxVisits = 1u << 22;   // values decoded in one archive
+};
+
+// The archive of a root object as a binary property list; empty for a null root.
+QByteArray archivedDataWithRootObject(const Archivable *root);
+// The root object of an archive, whatever registered class it has; null when
+// the data is no keyed archive, is malformed, or exceeds the limits.
+ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limits = {});
+// The root object when it is a T, else null.
+template <class T>
+std::shared_ptr<T> unarchiveObjectOfClass(const QByteArray &data, const Limits &limits = {})
+{
+    return std::dynamic_pointer_cast<T>(unarchiveObjectWithData(data, limits));
+}
+
+}  // namespace keyedarchive
