@@ -44,6 +44,10 @@ public:
     virtual QStringList classHierarchy() const { return {className(), QStringLiteral("NSObject")}; }
     virtual void encodeWithCoder(Encoder &coder) const = 0;
     virtual void initWithCoder(Decoder &coder) = 0;
+    // Drops the object's references to other objects. The reader calls it on
+    // every object of an archive it rejects, so that a class whose fields can
+    // form a retained cycle does not keep a half-read graph alive.
+    virtual void dropReferences() {}
 };
 using ArchivablePtr = std::shared_ptr<Archivable>;
 

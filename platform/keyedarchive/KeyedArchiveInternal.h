@@ -54,6 +54,7 @@ private:
 class Reader {
 public:
     Reader(plist_t objects, const Limits &limits);
+    ~Reader();
     bool failed() const { return failed_; }
     void fail() { failed_ = true; }
 

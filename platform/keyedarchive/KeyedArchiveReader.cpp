@@ -61,6 +61,14 @@ Reader::Reader(plist_t objects, const Limits &limits)
     cache_.resize(count_);
 }
 
+Reader::~Reader()
+{
+    if (failed_)
+        for (const ArchivablePtr &object : cache_)
+            if (object)
+                object->dropReferences();
+}
+
 bool Reader::enter()
 {
     if (failed_ || ++visits_ > limits_.maxVisits || depth_ >= limits_.maxDepth) {

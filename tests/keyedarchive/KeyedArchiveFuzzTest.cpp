@@ -46,15 +46,8 @@ void releaseGraph(const ArchivablePtr &root)
             collect(sample->mixed, found);
         }
     }
-    for (Archivable *object : seen) {
-        if (auto *node = dynamic_cast<Node *>(object)) {
-            node->next.reset();
-            node->leaf.reset();
-            node->children.clear();
-        } else if (auto *sample = dynamic_cast<Sample *>(object)) {
-            sample->mixed = Value{};
-        }
-    }
+    for (Archivable *object : seen)
+        object->dropReferences();
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ struct Sample : Archivable {
         color = c.decodeColor("color");
         font = c.decodeFont("font");
     }
+    void dropReferences() override { mixed = Value{}; }
 };
 
 // A graph node: a retained next node, a non-retained back reference, a
@@ -79,6 +80,12 @@ struct Node : Archivable {
         back = c.decodeObjectOfClass<Node>("back");
         leaf = c.decodeObjectOfClass<Sample>("leaf");
         children = c.decodeObjectsOfClass<Node>("children");
+    }
+    void dropReferences() override
+    {
+        next.reset();
+        leaf.reset();
+        children.clear();
     }
 };
 
