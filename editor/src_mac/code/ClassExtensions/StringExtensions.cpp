@@ -1,0 +1,6 @@
+#include "StringExtensions.h"
+
+QString trim(const QString &text)
+{
+    return text.trimmed();
+}

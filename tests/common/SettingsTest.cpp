@@ -1,0 +1,266 @@
+#include "UIAction.h"
+#include "UrlCatcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// A private home, data and settings folder, and a bundle holding the
+// shipped "Config.xml".
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        qputenv("HOME", home_.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+        QCoreApplication::setOrganizationName("CutDeskTest");
+        QCoreApplication::setApplicationName("Settings");
+        QDir().mkpath(home_.filePath("bundle"));
+        ASSERT_TRUE(QFile::copy(CUTDESK_CONFIG_XML, home_.filePath("bundle/Config.xml")));
+        UIAction::setResourceFolder(home_.filePath("bundle"));
+        UIAction::kDefOutputPath = UIAction::kDefInputPath = UIAction::photoOutputPath = "unset";
+        UIAction::photoOutputFormat = UIAction::kProfileName = "unset";
+        UIAction::isAutoUpdates = false;
+    }
+
+    void writeUserCopy(const QByteArray &text)
+    {
+        QFile file(UIAction::configPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray userCopy()
+    {
+        QFile file(UIAction::configPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QByteArray bundleCopy()
+    {
+        QFile file(CUTDESK_CONFIG_XML);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString movies() { return home_.filePath("Videos"); }
+
+    QTemporaryDir home_;
+};
+
+TEST_F(Settings, UserCopyLivesInThePrivateDataFolder)
+{
+    EXPECT_EQ(UIAction::configPath(), home_.filePath("data/CutDeskTest/Settings/Config.xml"));
+    EXPECT_TRUE(QFileInfo(home_.filePath("data/CutDeskTest/Settings")).isDir());
+}
+
+TEST_F(Settings, MissingOrCorruptUserCopyIsReplacedByTheBundleCopy)
+{
+    const QByteArray broken[] = {QByteArray(), QByteArray("<config><user>"), QByteArray("\xff\xfe garbage")};
+    EXPECT_FALSE(UIAction::readConfigXml().isNull()) << "missing";
+    EXPECT_EQ(userCopy(), bundleCopy());
+    for (const QByteArray &text : broken) {
+        writeUserCopy(text);
+        QDomDocument document = UIAction::readConfigXml();
+        ASSERT_FALSE(document.isNull());
+        EXPECT_EQ(userCopy(), bundleCopy());
+        EXPECT_EQ(document.documentElement().tagName(), "config");
+    }
+    // The repaired copy is the one saved later.
+    writeUserCopy("not xml");
+    UIAction::kDefOutputPath = "/out/here";
+    UIAction::saveInfoToXml();
+    EXPECT_TRUE(userCopy().contains("<outputpath>/out/here</outputpath>"));
+    EXPECT_TRUE(userCopy().contains("<buildver>1.0.0</buildver>"));
+
+    // A valid user copy is never overwritten.
+    writeUserCopy("<other><user><outputpath>/mine</outputpath></user></other>");
+    UIAction::readInfoFromXml();
+    EXPECT_EQ(UIAction::kDefOutputPath, "/mine");
+    EXPECT_TRUE(userCopy().contains("/mine"));
+
+    // Without a readable bundle copy either, there is no document.
+    QFile::remove(home_.filePath("bundle/Config.xml"));
+    writeUserCopy("broken");
+    EXPECT_TRUE(UIAction::readConfigXml().isNull());
+    EXPECT_TRUE(UIAction::readAppConfigXml().isNull());
+}
+
+TEST_F(Settings, EmptyValuesTakeTheirDefaults)
+{
+    struct Case {
+        const char *user;
+        const char *output;
+        const char *photoPath;
+        const char *photoFormat;
+        bool updates;
+        const char *profile;
+    };
+    const QString studio = movies() + "/Kestrava Studio";
+    const Case cases[] = {
+        {"<outputpath/><photooutputpath></photooutputpath><photooutputformat/>"
+         "<autoCheckForUpdates>Yes</autoCheckForUpdates><lastselectprofilename/>",
+         "", "", "jpg", true, "MPEG-4 AVC"},
+        {"<autoCheckForUpdates>yes</autoCheckForUpdates>", "", "", "jpg", false, "MPEG-4 AVC"},
+        {"<outputpath>/o</outputpath><photooutputpath>/p</photooutputpath>"
+         "<photooutputformat>png</photooutputformat><autoCheckForUpdates>No</autoCheckForUpdates>"
+         "<lastselectprofilename>WebM</lastselectprofilename><outputpath>/second</outputpath>",
+         "/o", "/p", "png", false, "WebM"},
+    };
+    for (const Case &c : cases) {
+        writeUserCopy(QByteArray("<config><product/><user>") + c.user + "</user></config>");
+        UIAction::readInfoFromXml();
+        EXPECT_EQ(UIAction::kDefOutputPath, *c.output ? QString(c.output) : studio) << c.user;
+        EXPECT_EQ(UIAction::photoOutputPath, *c.photoPath ? QString(c.photoPath) : studio + "/photo") << c.user;
+        EXPECT_EQ(UIAction::photoOutputFormat, c.photoFormat) << c.user;
+        EXPECT_EQ(UIAction::isAutoUpdates, c.updates) << c.user;
+        EXPECT_EQ(UIAction::kProfileName, c.profile) << c.user;
+        EXPECT_EQ(UIAction::kDefInputPath, movies());
+        EXPECT_EQ(UIAction::kVideoImagePath, "/tmp/Reelshift/Images");
+        EXPECT_EQ(QSettings().value("profileName").toString(), c.profile);
+    }
+    QSettings defaults;
+    EXPECT_EQ(defaults.value("appName").toString(), "CutDesk") << "from the bundle copy";
+    EXPECT_EQ(defaults.value("buildver").toString(), "1.0.0");
+    EXPECT_EQ(defaults.value("videoPath").toString(), movies() + "/");
+    EXPECT_EQ(defaults.value("audioPath").toString(), home_.filePath("Music") + "/");
+    EXPECT_EQ(defaults.value("imagePath").toString(), home_.filePath("Pictures") + "/");
+    EXPECT_TRUE(QFileInfo("/tmp/Reelshift/Images").isDir());
+
+    // Values already in the user defaults stay.
+    defaults.setValue("videoPath", "/my/videos/");
+    defaults.setValue("kDefInputPath", "/my/input");
+    defaults.sync();
+    UIAction::readInfoFromXml();
+    EXPECT_EQ(QSettings().value("videoPath").toString(), "/my/videos/");
+    EXPECT_EQ(UIAction::kDefInputPath, "/my/input");
+}
+
+TEST_F(Settings, NoUserElementFillsNothing)
+{
+    writeUserCopy("<config><product/></config>");
+    UIAction::readInfoFromXml();
+    EXPECT_EQ(UIAction::kDefOutputPath, "unset");
+    EXPECT_EQ(UIAction::kProfileName, "unset");
+    EXPECT_EQ(QSettings().value("appName").toString(), "CutDesk");
+}
+
+TEST_F(Settings, SavingKeepsWhatItDoesNotKnow)
+{
+    writeUserCopy("<?xml version=\"1.0\"?>\n<config version=\"7\"><product><name>X</name></product>"
+                  "<user id=\"u\"><outputpath>/old</outputpath><extra a=\"1\"><![CDATA[a < b && c]]></extra>"
+                  "<lastselectprofilename>Kept</lastselectprofilename><note>  spaced  </note></user>"
+                  "<plugins><plugin name=\"p\"/></plugins></config>");
+    UIAction::readInfoFromXml();
+    UIAction::kDefOutputPath = "/new/out";
+    UIAction::photoOutputFormat = "png";
+    UIAction::photoOutputPath = "/new/photo";
+    UIAction::isAutoUpdates = true;
+    UIAction::kProfileName = "Changed";
+    UIAction::saveInfoToXml();
+
+    const QByteArray saved = userCopy();
+    for (const char *kept : {"<config version=\"7\">", "<name>X</name>", "<user id=\"u\">", "<extra a=\"1\">",
+                             "<![CDATA[a < b && c]]>", "<lastselectprofilename>Kept</lastselectprofilename>",
+                             "<note>  spaced  </note>", "<plugin name=\"p\"/>"})
+        EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.constData();
+    for (const char *written : {"<outputpath>/new/out</outputpath>", "<photooutputformat>png</photooutputformat>",
+                                "<photooutputpath>/new/photo</photooutputpath>",
+                                "<autoCheckForUpdates>Yes</autoCheckForUpdates>"})
+        EXPECT_TRUE(saved.contains(written)) << written << "\n" << saved.constData();
+    EXPECT_TRUE(saved.contains("\n    <product>")) << "pretty-printed";
+    EXPECT_FALSE(saved.contains("/old"));
+}
+
+TEST_F(Settings, SavingWithoutAUserElementAddsIt)
+{
+    writeUserCopy("<config/>");
+    UIAction::kDefOutputPath = "/o";
+    UIAction::saveInfoToXml();
+    UIAction::kDefOutputPath.clear();
+    UIAction::readInfoFromXml();
+    EXPECT_EQ(UIAction::kDefOutputPath, "/o");
+}
+
+TEST_F(Settings, NodeValueOfAMissingChildIsEmpty)
+{
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QByteArray("<u><a>1</a><b/><a>2</a></u>")));
+    const QDomElement u = document.documentElement();
+    EXPECT_EQ(UIAction::getNodeValue(u, "a"), "1");
+    EXPECT_EQ(UIAction::getNodeValue(u, "b"), "");
+    EXPECT_EQ(UIAction::getNodeValue(u, "missing"), "");
+    EXPECT_FALSE(UIAction::getNodeValue(u, "missing").isNull());
+    EXPECT_EQ(UIAction::getNodeValue(QDomElement(), "a"), "");
+}
+
+TEST_F(Settings, FileSizesInWholeKiBBeyond4GiB)
+{
+    auto make = [&](const char *name, qint64 size) {
+        QFile f(home_.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(size));  // sparse
+        return f.fileName();
+    };
+    const struct {
+        const char *name;
+        qint64 bytes;
+        qint64 kib;
+    } cases[] = {
+        {"empty", 0, 0}, {"small", 1023, 0}, {"one", 1024, 1}, {"more", 2047, 1},
+        {"big", 3LL << 30, 3LL << 20}, {"huge", (5LL << 30) + 100, 5LL << 20},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UIAction::getFileSize(make(c.name, c.bytes)), c.kib) << c.name;
+    ASSERT_EQ(::symlink(home_.filePath("big").toUtf8().constData(), home_.filePath("link").toUtf8().constData()), 0);
+    EXPECT_EQ(UIAction::getFileSize(home_.filePath("link")), 3LL << 20) << "follows a link";
+    EXPECT_EQ(UIAction::getFileSize(home_.filePath("missing")), 0);
+    EXPECT_EQ(UIAction::getFileSize(""), 0);
+}
+
+TEST_F(Settings, FoldersAndPagesOpenWithoutAShell)
+{
+    int argc = 1;
+    char name[] = "common_test";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    UrlCatcher catcher({"file", "https"});
+    const QString folders[] = {
+        home_.filePath("$(touch x)"),
+        home_.filePath("quote\" ; touch y ; \""),
+        home_.filePath("`touch z`"),
+    };
+    ASSERT_TRUE(QDir::setCurrent(home_.path()));
+    for (const QString &folder : folders) {
+        EXPECT_TRUE(UIAction::openOutputPath(folder));
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    }
+    ASSERT_EQ(catcher.urls.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(catcher.urls[i].isLocalFile());
+        EXPECT_EQ(catcher.urls[i].toLocalFile(), folders[i]);
+    }
+    for (const char *made : {"x", "y", "z"})
+        EXPECT_FALSE(QFile::exists(home_.filePath(made))) << made;
+    EXPECT_FALSE(UIAction::openOutputPath(""));
+
+    EXPECT_TRUE(UIAction::openOnePage("https://example.org/a b?x=1#from=me"));
+    EXPECT_FALSE(UIAction::openOnePage(nullptr));
+    EXPECT_FALSE(UIAction::openOnePage(""));
+    ASSERT_EQ(catcher.urls.size(), 4);
+    EXPECT_EQ(catcher.urls[3].host(), "example.org");
+    EXPECT_EQ(catcher.urls[3].fragment(), "from=me");
+}
+
+}  // namespace
