@@ -162,6 +162,8 @@ private:
     friend class Reader;
     Decoder(Reader &reader, void *dict) : reader_(reader), dict_(dict) {}
     void *node(const char *key) const;
+    // The record that the key refers to when it is of that built-in class.
+    void *recordOfClass(const char *key, const char *className) const;
     Reader &reader_;
     void *dict_;
 };

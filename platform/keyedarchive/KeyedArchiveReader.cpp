@@ -293,13 +293,21 @@ Value Decoder::decodeValue(const char *key)
     return reader_.valueForNode(node(key));
 }
 
-QImage Decoder::decodeImage(const char *key)
+void *Decoder::recordOfClass(const char *key, const char *className) const
 {
     auto uid = uidOf(node(key));
     if (!uid || *uid == 0)
-        return {};
+        return nullptr;
     plist_t record = reader_.objectAt(*uid);
-    if (!record || plist_get_node_type(record) != PLIST_DICT || reader_.classNameAt(record) != kImageClass)
+    if (!record || plist_get_node_type(record) != PLIST_DICT || reader_.classNameAt(record) != QLatin1String(className))
+        return nullptr;
+    return record;
+}
+
+QImage Decoder::decodeImage(const char *key)
+{
+    plist_t record = recordOfClass(key, kImageClass);
+    if (!record)
         return {};
     Decoder fields(reader_, record);
     QByteArray png = fields.decodeData(kImagePngKey);
@@ -308,11 +316,8 @@ QImage Decoder::decodeImage(const char *key)
 
 QColor Decoder::decodeColor(const char *key)
 {
-    auto uid = uidOf(node(key));
-    if (!uid || *uid == 0)
-        return {};
-    plist_t record = reader_.objectAt(*uid);
-    if (!record || plist_get_node_type(record) != PLIST_DICT || reader_.classNameAt(record) != kColorClass)
+    plist_t record = recordOfClass(key, kColorClass);
+    if (!record)
         return {};
     auto components = [&](const char *field) {
         std::vector<double> values;
@@ -344,11 +349,8 @@ QColor Decoder::decodeColor(const char *key)
 
 std::optional<ArchivedFont> Decoder::decodeFont(const char *key)
 {
-    auto uid = uidOf(node(key));
-    if (!uid || *uid == 0)
-        return std::nullopt;
-    plist_t record = reader_.objectAt(*uid);
-    if (!record || plist_get_node_type(record) != PLIST_DICT || reader_.classNameAt(record) != kFontClass)
+    plist_t record = recordOfClass(key, kFontClass);
+    if (!record)
         return std::nullopt;
     Decoder fields(reader_, record);
     ArchivedFont font{fields.decodeString("NSName"), fields.decodeDouble("NSSize")};
