@@ -21,14 +21,28 @@ void ColorToGray_8u_AC4C1R(const uint8_t* src, int srcStride, uint8_t* dst, int 
 }
 
 void ColorTwist32f_8u_AC4IR(uint8_t* img, int stride, Size roi, const float twist[3][4]) {
+  // Whole pixels are stored (alpha written back as read) and the matrix is
+  // held in locals (byte stores could alias it), so the loop vectorises.
+  const float m00 = twist[0][0], m01 = twist[0][1], m02 = twist[0][2], m03 = twist[0][3];
+  const float m10 = twist[1][0], m11 = twist[1][1], m12 = twist[1][2], m13 = twist[1][3];
+  const float m20 = twist[2][0], m21 = twist[2][1], m22 = twist[2][2], m23 = twist[2][3];
+  // Round to nearest, then saturate in integers (branch-free).
+  auto level = [](float t) {
+    const int v = static_cast<int>(t + 0.5f);  // below zero anyway saturates to 0
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+  };
   for (int y = 0; y < roi.height; ++y) {
     uint8_t* p = Row(img, stride, y);
-    for (int x = 0; x < roi.width; ++x, p += 4) {
-      const float b = p[0], g = p[1], r = p[2];
-      for (int c = 0; c < 3; ++c) {
-        const float v = twist[c][0] * b + twist[c][1] * g + twist[c][2] * r + twist[c][3];
-        p[c] = static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
-      }
+    for (int x = 0; x < roi.width; ++x) {
+      const float b = p[4 * x], g = p[4 * x + 1], r = p[4 * x + 2];
+      const uint8_t a = p[4 * x + 3];
+      const int v[3] = {level(m00 * b + m01 * g + m02 * r + m03),
+                        level(m10 * b + m11 * g + m12 * r + m13),
+                        level(m20 * b + m21 * g + m22 * r + m23)};
+      p[4 * x] = static_cast<uint8_t>(v[0]);
+      p[4 * x + 1] = static_cast<uint8_t>(v[1]);
+      p[4 * x + 2] = static_cast<uint8_t>(v[2]);
+      p[4 * x + 3] = a;
     }
   }
 }

@@ -54,6 +54,24 @@ inline void Sample(const uint8_t* src, int srcStride, Size size, int64_t sx, int
   }
 }
 
+// Bilinear sample at a fixed-point point with x < width - 1 and y < height - 1
+// (all four neighbours exist), as a packed pixel. The four weights sum to 256,
+// so two channels fit each 32-bit product without overflow.
+inline uint32_t SampleInterior(const uint8_t* src, int srcStride, int64_t sx, int64_t sy) {
+  const uint8_t* p = Row(src, srcStride, static_cast<int>(sy >> 16)) + 4 * static_cast<int>(sx >> 16);
+  const uint32_t fx = static_cast<uint32_t>(sx >> 8) & 255u, fy = static_cast<uint32_t>(sy >> 8) & 255u;
+  const uint32_t w11 = (fx * fy + 128u) >> 8;
+  const uint32_t w01 = fx - w11, w10 = fy - w11;
+  const uint32_t w00 = 256u - w01 - w10 - w11;
+  const uint32_t p00 = Load32(p), p01 = Load32(p + 4);
+  const uint32_t p10 = Load32(p + srcStride), p11 = Load32(p + srcStride + 4);
+  constexpr uint32_t kLo = 0x00FF00FFu, kHalf = 0x00800080u;
+  const uint32_t rb = (((p00 & kLo) * w00 + (p01 & kLo) * w01 + (p10 & kLo) * w10 + (p11 & kLo) * w11 + kHalf) >> 8) & kLo;
+  const uint32_t ag = (((p00 >> 8) & kLo) * w00 + ((p01 >> 8) & kLo) * w01 + ((p10 >> 8) & kLo) * w10 +
+                       ((p11 >> 8) & kLo) * w11 + kHalf) & ~kLo;
+  return rb | ag;
+}
+
 // Writes one destination pixel from a source point. Points up to one pixel
 // beyond the pixel-centre hull are smoothed edges: the clamped sample is
 // blended with what the destination holds by the point's coverage
@@ -84,12 +102,35 @@ void WarpAffine(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst, i
                 Size dstSize, const double m[6]) {
   if (srcSize.width < 1 || srcSize.height < 1) return;
   const int64_t stepX = std::llround(m[0] * kOne), stepY = std::llround(m[3] * kOne);
+  // Points strictly inside the last column and row take the fast path.
+  const uint64_t innerX = static_cast<uint64_t>(srcSize.width - 1) * kOne;
+  const uint64_t innerY = static_cast<uint64_t>(srcSize.height - 1) * kOne;
+  const uint64_t lastX = innerX, lastY = innerY;
+  auto whole = [](int64_t step) { return step == 0 || step == kOne || step == -kOne; };
+  const bool integral = whole(stepX) && whole(stepY);
   for (int y = 0; y < dstSize.height; ++y) {
     int64_t sx = std::llround((m[1] * y + m[2]) * kOne);
     int64_t sy = std::llround((m[4] * y + m[5]) * kOne);
     uint8_t* d = Row(dst, dstStride, y);
-    for (int x = 0; x < dstSize.width; ++x, sx += stepX, sy += stepY)
-      WarpPixel(src, srcStride, srcSize, sx, sy, d + 4 * x);
+    if (integral && ((sx | sy) & (kOne - 1)) == 0) {
+      // Whole-pixel steps from a whole pixel (quarter turns): every point is
+      // a source pixel or at least a pixel outside, so this is a copy.
+      for (int x = 0; x < dstSize.width; ++x, sx += stepX, sy += stepY) {
+        if (static_cast<uint64_t>(sx) <= lastX && static_cast<uint64_t>(sy) <= lastY) {
+          uint8_t* out = d + 4 * x;
+          const uint8_t* in = Row(src, srcStride, static_cast<int>(sy >> 16)) + 4 * (sx >> 16);
+          Store32(out, KeepAlpha(Load32(out), Load32(in)));
+        }
+      }
+      continue;
+    }
+    for (int x = 0; x < dstSize.width; ++x, sx += stepX, sy += stepY) {
+      uint8_t* out = d + 4 * x;
+      if (static_cast<uint64_t>(sx) < innerX && static_cast<uint64_t>(sy) < innerY)
+        Store32(out, KeepAlpha(Load32(out), SampleInterior(src, srcStride, sx, sy)));
+      else
+        WarpPixel(src, srcStride, srcSize, sx, sy, out);
+    }
   }
 }
 
@@ -125,10 +166,17 @@ void Remap_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, const float*
     for (int x = 0; x < dstSize.width; ++x) {
       const float fx = mx[x], fy = my[x];
       if (!(fx >= 0.0f && fx <= maxX && fy >= 0.0f && fy <= maxY)) continue;
+      // Non-negative here, so adding a half and truncating rounds.
+      const int64_t ix = static_cast<int64_t>(fx * 65536.0f + 0.5f);
+      const int64_t iy = static_cast<int64_t>(fy * 65536.0f + 0.5f);
+      uint8_t* out = d + 4 * x;
+      if (fx < maxX && fy < maxY) {
+        Store32(out, KeepAlpha(Load32(out), SampleInterior(src, srcStride, ix, iy)));
+        continue;
+      }
       uint32_t v[3];
-      Sample(src, srcStride, srcSize, std::llround(static_cast<double>(fx) * kOne),
-             std::llround(static_cast<double>(fy) * kOne), v);
-      for (int c = 0; c < 3; ++c) d[4 * x + c] = static_cast<uint8_t>((v[c] + 32768u) >> 16);
+      Sample(src, srcStride, srcSize, ix, iy, v);
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((v[c] + 32768u) >> 16);
     }
   }
 }

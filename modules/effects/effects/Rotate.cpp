@@ -20,6 +20,8 @@ int Rotate::GetArgs(EffectArgs& args) {
 
 int Rotate::Proc(unsigned char* frame, int width, int height) {
   if (!CheckFrame("Rotate", frame, width, height)) return -1;
+  // A whole turn maps every pixel onto itself: the result would be the frame.
+  if (m_angle == 0.0 || m_angle == 360.0) return 0;
   const imgops::Size roi{width, height};
   const size_t bytes = FrameBytes(width, height);
   uint8_t* result = m_result.Ensure(bytes);
