@@ -47,21 +47,22 @@ void ColorTwist32f_8u_AC4IR(uint8_t* img, int stride, Size roi, const float twis
   }
 }
 
+// Alpha bytes take 0, so the loops run over whole rows of bytes and vectorise.
 void AddC_8u_AC4IR(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
+  const uint8_t v[4] = {value[0], value[1], value[2], 0};
+  const int n = 4 * roi.width;
   for (int y = 0; y < roi.height; ++y) {
     uint8_t* p = Row(img, stride, y);
-    for (int x = 0; x < roi.width; ++x)
-      for (int c = 0; c < 3; ++c)
-        p[4 * x + c] = static_cast<uint8_t>(std::min(p[4 * x + c] + value[c], 255));
+    for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(std::min(p[i] + v[i & 3], 255));
   }
 }
 
 void SubC_8u_AC4IR(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
+  const uint8_t v[4] = {value[0], value[1], value[2], 0};
+  const int n = 4 * roi.width;
   for (int y = 0; y < roi.height; ++y) {
     uint8_t* p = Row(img, stride, y);
-    for (int x = 0; x < roi.width; ++x)
-      for (int c = 0; c < 3; ++c)
-        p[4 * x + c] = static_cast<uint8_t>(std::max(p[4 * x + c] - value[c], 0));
+    for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(std::max(p[i] - v[i & 3], 0));
   }
 }
 

@@ -1,4 +1,6 @@
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "ImageOps.h"
 #include "Internal.h"
@@ -57,14 +59,20 @@ inline void Sample(const uint8_t* src, int srcStride, Size size, int64_t sx, int
 // Bilinear sample at a fixed-point point with x < width - 1 and y < height - 1
 // (all four neighbours exist), as a packed pixel. The four weights sum to 256,
 // so two channels fit each 32-bit product without overflow.
-inline uint32_t SampleInterior(const uint8_t* src, int srcStride, int64_t sx, int64_t sy) {
-  const uint8_t* p = Row(src, srcStride, static_cast<int>(sy >> 16)) + 4 * static_cast<int>(sx >> 16);
+[[gnu::always_inline]] inline uint32_t SampleInterior(const uint8_t* src, int srcStride, int32_t sx,
+                                                      int32_t sy) {
+  // Pixels are read as 32-bit words at a 32-bit pixel index (the stride is a
+  // whole number of pixels), which lets the vectoriser gather them.
+  using Word = uint32_t __attribute__((may_alias, aligned(1)));
+  const Word* words = reinterpret_cast<const Word*>(src);
+  const int32_t rowPixels = srcStride / 4;
+  const int32_t i = (sy >> 16) * rowPixels + (sx >> 16);
   const uint32_t fx = static_cast<uint32_t>(sx >> 8) & 255u, fy = static_cast<uint32_t>(sy >> 8) & 255u;
   const uint32_t w11 = (fx * fy + 128u) >> 8;
   const uint32_t w01 = fx - w11, w10 = fy - w11;
   const uint32_t w00 = 256u - w01 - w10 - w11;
-  const uint32_t p00 = Load32(p), p01 = Load32(p + 4);
-  const uint32_t p10 = Load32(p + srcStride), p11 = Load32(p + srcStride + 4);
+  const uint32_t p00 = words[i], p01 = words[i + 1];
+  const uint32_t p10 = words[i + rowPixels], p11 = words[i + rowPixels + 1];
   constexpr uint32_t kLo = 0x00FF00FFu, kHalf = 0x00800080u;
   const uint32_t rb = (((p00 & kLo) * w00 + (p01 & kLo) * w01 + (p10 & kLo) * w10 + (p11 & kLo) * w11 + kHalf) >> 8) & kLo;
   const uint32_t ag = (((p00 >> 8) & kLo) * w00 + ((p01 >> 8) & kLo) * w01 + ((p10 >> 8) & kLo) * w10 +
@@ -97,10 +105,31 @@ inline void WarpPixel(const uint8_t* src, int srcStride, Size size, int64_t sx, 
   }
 }
 
+// A run of destination pixels whose source points all lie inside (steps in
+// 16.16 fixed point); source and destination never overlap. Also built for
+// AVX2 (gathers), picked at load time.
+__attribute__((target_clones("avx2", "default"))) void InteriorRun(
+    const uint8_t* __restrict src, int srcStride, uint8_t* __restrict d, int count, int32_t sx, int32_t sy,
+    int32_t stepX, int32_t stepY) {
+  using Word = uint32_t __attribute__((may_alias, aligned(1)));
+  Word* out = reinterpret_cast<Word*>(d);
+  for (int i = 0; i < count; ++i)
+    out[i] = KeepAlpha(out[i], SampleInterior(src, srcStride, sx + i * stepX, sy + i * stepY));
+}
+
+// How many further steps keep a coordinate inside 0..limit - 1 (fixed point),
+// given that it is inside now.
+inline int64_t StepsInside(int64_t s, int64_t step, uint64_t limit) {
+  if (step > 0) return (static_cast<int64_t>(limit) - 1 - s) / step;
+  if (step < 0) return s / -step;
+  return INT64_MAX;
+}
+
 // Destination (x, y) reads the source at (m0 x + m1 y + m2, m3 x + m4 y + m5).
 void WarpAffine(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst, int dstStride,
                 Size dstSize, const double m[6]) {
-  if (srcSize.width < 1 || srcSize.height < 1) return;
+  // Fixed-point coordinates inside the source fit 32 bits up to 32767 pixels.
+  if (srcSize.width < 1 || srcSize.height < 1 || srcSize.width > 32767 || srcSize.height > 32767) return;
   const int64_t stepX = std::llround(m[0] * kOne), stepY = std::llround(m[3] * kOne);
   // Points strictly inside the last column and row take the fast path.
   const uint64_t innerX = static_cast<uint64_t>(srcSize.width - 1) * kOne;
@@ -126,10 +155,18 @@ void WarpAffine(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst, i
     }
     for (int x = 0; x < dstSize.width; ++x, sx += stepX, sy += stepY) {
       uint8_t* out = d + 4 * x;
-      if (static_cast<uint64_t>(sx) < innerX && static_cast<uint64_t>(sy) < innerY)
-        Store32(out, KeepAlpha(Load32(out), SampleInterior(src, srcStride, sx, sy)));
-      else
+      if (static_cast<uint64_t>(sx) < innerX && static_cast<uint64_t>(sy) < innerY) {
+        // Inside points form one run along the row: hand it over whole.
+        const int64_t more = std::min<int64_t>({StepsInside(sx, stepX, innerX), StepsInside(sy, stepY, innerY),
+                                                dstSize.width - 1 - x});
+        InteriorRun(src, srcStride, out, static_cast<int>(more) + 1, static_cast<int32_t>(sx),
+                    static_cast<int32_t>(sy), static_cast<int32_t>(stepX), static_cast<int32_t>(stepY));
+        x += static_cast<int>(more);
+        sx += more * stepX;
+        sy += more * stepY;
+      } else {
         WarpPixel(src, srcStride, srcSize, sx, sy, out);
+      }
     }
   }
 }
@@ -157,7 +194,7 @@ void Shear_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst
 void Remap_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, const float* xmap,
                    int xmapStride, const float* ymap, int ymapStride, uint8_t* dst, int dstStride,
                    Size dstSize) {
-  if (srcSize.width < 1 || srcSize.height < 1) return;
+  if (srcSize.width < 1 || srcSize.height < 1 || srcSize.width > 32767 || srcSize.height > 32767) return;
   const float maxX = static_cast<float>(srcSize.width - 1), maxY = static_cast<float>(srcSize.height - 1);
   for (int y = 0; y < dstSize.height; ++y) {
     const float* mx = detail::RowT(xmap, xmapStride, y);
@@ -171,7 +208,8 @@ void Remap_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, const float*
       const int64_t iy = static_cast<int64_t>(fy * 65536.0f + 0.5f);
       uint8_t* out = d + 4 * x;
       if (fx < maxX && fy < maxY) {
-        Store32(out, KeepAlpha(Load32(out), SampleInterior(src, srcStride, ix, iy)));
+        Store32(out, KeepAlpha(Load32(out), SampleInterior(src, srcStride, static_cast<int32_t>(ix),
+                                                          static_cast<int32_t>(iy))));
         continue;
       }
       uint32_t v[3];

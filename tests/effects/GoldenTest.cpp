@@ -342,3 +342,71 @@ TEST(Shear, DefaultKeepsTheCentreAndBlackensUncoveredCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+// The combined adjustment, written out from its definition with tables.
+void ReferenceAdjust(uint8_t* p, int b, int c, int s) {
+  int v[3] = {p[0], p[1], p[2]};
+  for (int& x : v) x = std::clamp(x + b, 0, 255);
+  if (c == 0 && s == 0) {
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(v[k]);
+    return;
+  }
+  const int f = 2 * s + 255;
+  auto T = [f](int i) { return (f * i) >> 8; };
+  const int mean = (v[0] + v[1] + v[2]) / 3;
+  const int base = mean - T(mean);
+  for (int& x : v) {
+    if (s != 0) x = std::max(T(x) + base, 0);
+    if (c != 0) {
+      const int d = (std::abs(x - 127) * 2 * c) / 255;
+      x = x > 127 ? x + d : x - d;
+    }
+    x = std::clamp(x, 0, 255);
+  }
+  for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(v[k]);
+}
+
+TEST(CombinedAdjustment, MatchesItsDefinitionOnRandomPixels) {
+  const int settings[][3] = {{0, 0, 0},     {-30, 40, 40},  {200, -200, 200}, {-200, 200, -200},
+                             {15, 0, -128}, {0, -77, 0},    {0, 0, 131},      {-1, 199, -3},
+                             {60, 200, 200}, {-60, -200, -200}};
+  for (const auto& set : settings) {
+    SCOPED_TRACE(testing::Message() << set[0] << "," << set[1] << "," << set[2]);
+    Instance fx = NewEffect(1040);
+    EffectArgs a = Args({set[0], set[1], set[2]});
+    ASSERT_EQ(FxBank_SetEffectArgs(fx.get(), &a), 0);
+    Frame f(64, 48);
+    f.Random(static_cast<uint32_t>(set[0] * 7 + set[1] * 3 + set[2]));
+    Frame expected = f;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) ReferenceAdjust(expected.px(x, y), set[0], set[1], set[2]);
+    ASSERT_EQ(Proc(fx, f), 0);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        for (int k = 0; k < 4; ++k) ASSERT_EQ(f.px(x, y)[k], expected.px(x, y)[k]) << x << "," << y;
+  }
+}
+
+TEST(CombinedAdjustment, AgreesWithTheSingleEffects) {
+  Frame base(50, 30);
+  base.Random(21);
+  for (int level : {-200, -128, -5, 3, 90, 200}) {
+    SCOPED_TRACE(level);
+    Frame a = base, b = base, c = base, d = base;
+    Instance contrast = NewEffect(1031), saturation = NewEffect(1033), combined = NewEffect(1040);
+    Set(contrast, {level});
+    Set(saturation, {level});
+    Set(combined, {0, level, 0});
+    ASSERT_EQ(Proc(contrast, a), 0);
+    ASSERT_EQ(Proc(combined, b), 0);
+    EXPECT_EQ(a.data, b.data);
+    Set(combined, {0, 0, level});
+    ASSERT_EQ(Proc(saturation, c), 0);
+    ASSERT_EQ(Proc(combined, d), 0);
+    EXPECT_EQ(c.data, d.data);
+  }
+}
+
+}  // namespace

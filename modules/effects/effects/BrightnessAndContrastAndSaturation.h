@@ -2,7 +2,6 @@
 // contrast in one pass.
 #pragma once
 #include "Effect_Base.h"
-#include "ToneSteps.h"
 
 class BrightnessAndContrastAndSaturation final : public Effect_Base {
  public:
@@ -15,6 +14,5 @@ class BrightnessAndContrastAndSaturation final : public Effect_Base {
   int m_brightness;
   int m_contrast;
   int m_saturation;
-  SaturationTables m_tables;
   BrightnessAndContrastAndSaturation();
 };
