@@ -54,6 +54,35 @@ TEST(Rotate, QuarterAndHalfTurnsPermuteInteriorPixelsExactly) {
   }
 }
 
+// Any angle: interior pixels against bilinear interpolation in doubles.
+TEST(Rotate, GeneralAnglesMatchBilinearInterpolation) {
+  TestImage src(37, 23);
+  src.Random(21);
+  for (double angle : {15.0, 60.0, 123.0, 301.5}) {
+    SCOPED_TRACE(angle);
+    TestImage dst(37, 23);
+    const double cx = 18, cy = 11, rad = angle * M_PI / 180.0, c = std::cos(rad), s = std::sin(rad);
+    imgops::Rotate_8u_AC4R(src.data.data(), src.stride(), src.size(), dst.data.data(), dst.stride(), dst.size(),
+                           angle, cx, cy);
+    int checked = 0;
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 37; ++x) {
+        const double sx = cx + (x - cx) * c - (y - cy) * s, sy = cy + (x - cx) * s + (y - cy) * c;
+        if (sx < 0.01 || sy < 0.01 || sx > 35.99 || sy > 21.99) continue;
+        const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+        const double fx = sx - x0, fy = sy - y0;
+        for (int ch = 0; ch < 3; ++ch) {
+          const double top = src.px(x0, y0)[ch] * (1 - fx) + src.px(x0 + 1, y0)[ch] * fx;
+          const double bottom = src.px(x0, y0 + 1)[ch] * (1 - fx) + src.px(x0 + 1, y0 + 1)[ch] * fx;
+          ASSERT_NEAR(dst.px(x, y)[ch], top * (1 - fy) + bottom * fy, 2.0) << x << "," << y;
+        }
+        ASSERT_EQ(dst.px(x, y)[3], 0) << "alpha of the destination kept";
+        ++checked;
+      }
+    EXPECT_GT(checked, 300);
+  }
+}
+
 TEST(Rotate, PointRightOfCentreMovesUp) {
   TestImage src(9, 9);
   src.px(7, 4)[0] = 255;  // right of the centre (4, 4)
