@@ -1,0 +1,79 @@
+#include "CutDeskInfo.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <mutex>
+
+using keyedarchive::Decoder;
+using keyedarchive::Encoder;
+
+void CutDeskInfo::encodeWithCoder(Encoder &c) const
+{
+    c.encodeString("fileName", fileName);
+    c.encodeObjects("videoData", videoData);
+    c.encodeObjects("imageData", imageData);
+    c.encodeObjects("audioData", audioData);
+    c.encodeObjects("saveInfo", saveInfo);
+    c.encodeObjects("videoAViewsInfo", videoAViewsInfo);
+    c.encodeObjects("videoBViewsInfo", videoBViewsInfo);
+    c.encodeObjects("textViewsInfo", textViewsInfo);
+    c.encodeObjects("audioViewsInfo", audioViewsInfo);
+    c.encodeInt32("muteAudio", muteAudio);
+}
+
+void CutDeskInfo::initWithCoder(Decoder &c)
+{
+    fileName = c.decodeString("fileName");
+    videoData = c.decodeObjectsOfClass<VideoInfo>("videoData");
+    imageData = c.decodeObjectsOfClass<ImageInfo>("imageData");
+    audioData = c.decodeObjectsOfClass<VideoInfo>("audioData");
+    saveInfo = c.decodeObjectsOfClass<SaveInfo>("saveInfo");
+    videoAViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("videoAViewsInfo");
+    videoBViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("videoBViewsInfo");
+    textViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("textViewsInfo");
+    audioViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("audioViewsInfo");
+    muteAudio = c.decodeInt32("muteAudio");
+}
+
+void registerProjectClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using keyedarchive::registerClass;
+        registerClass<CutDeskInfo>();
+        registerClass<VideoInfo>();
+        registerClass<AudioInfo>();
+        registerClass<CropInfo>();
+        registerClass<TransitionInfo>();
+        registerClass<EffectInfo>();
+        registerClass<ImageInfo>();
+        registerClass<TextInfo>();
+        registerClass<MediaFileInfo>();
+        registerClass<SaveInfo>();
+        registerClass<ProfileSettingInfo>();
+        registerClass<VRXtimeAxisDataInfo>();
+    });
+}
+
+bool saveProjectFile(const CutDeskInfo &project, const QString &path)
+{
+    const QByteArray data = keyedarchive::archivedDataWithRootObject(&project);
+    if (data.isEmpty() || path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return false;
+    return file.commit();
+}
+
+std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path)
+{
+    registerProjectClasses();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return nullptr;
+    // The root must be a project: another archive (a drag payload, the
+    // product information) is no project.
+    return keyedarchive::unarchiveObjectOfClass<CutDeskInfo>(file.readAll());
+}

@@ -1,0 +1,224 @@
+// Files that are no project, or a project with fields of the wrong kind, read
+// as null or with defaults and never crash; run under the sanitizers.
+#include "CommonClass.h"
+#include "ProjectFixture.h"
+
+#include <plist/plist.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class ProjectBadFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerProjectClasses();
+        ASSERT_TRUE(dir_.isValid());
+        good_ = archiveOf(*makeProject());
+    }
+
+    std::shared_ptr<CutDeskInfo> open(const QByteArray &data)
+    {
+        const QString path = dir_.filePath("p.QXProj");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data);
+        file.close();
+        return openProjectFile(path);
+    }
+
+    QTemporaryDir dir_;
+    QByteArray good_;
+};
+
+QByteArray toBinary(plist_t archive)
+{
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(archive, &bytes, &length);
+    QByteArray data(bytes, length);
+    plist_to_bin_free(bytes);
+    return data;
+}
+
+TEST_F(ProjectBadFiles, NonProjectsReadAsNull)
+{
+    ASSERT_TRUE(open(good_));
+    auto clip = makeProject()->videoData[0];
+    const struct {
+        const char *what;
+        QByteArray data;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"random bytes", QByteArray::fromHex("62706c6973743030deadbeef00112233445566778899")},
+        {"text", QByteArray("<?xml version=\"1.0\"?><project/>")},
+        {"a clip as root", archiveOf(*clip)},
+        {"a record as root", VRXtimeAxisDataInfo::objectToData(makeProject()->videoAViewsInfo[0].get())},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(open(c.data)) << c.what;
+    for (qsizetype n = 0; n < good_.size(); n += 1 + n / 64)
+        EXPECT_FALSE(open(good_.left(n))) << "truncated to " << n;
+    EXPECT_FALSE(openProjectFile(dir_.filePath("missing.QXProj")));
+}
+
+// Every field of every object, in turn, holds something of the wrong kind.
+TEST_F(ProjectBadFiles, FieldsOfTheWrongKindReadWithDefaults)
+{
+    plist_t parsed = nullptr;
+    plist_from_bin(good_.constData(), uint32_t(good_.size()), &parsed);
+    ASSERT_TRUE(parsed);
+    plist_t objects = plist_dict_get_item(parsed, "$objects");
+    const uint32_t count = plist_array_get_size(objects);
+    uint64_t rootUid = 0;
+    plist_get_uid_val(plist_dict_get_item(plist_dict_get_item(parsed, "$top"), "root"), &rootUid);
+    int variants = 0;
+    int read = 0;
+    for (uint32_t index = 0; index < count; ++index) {
+        plist_t record = plist_array_get_item(objects, index);
+        if (plist_get_node_type(record) != PLIST_DICT || !plist_dict_get_item(record, "$class"))
+            continue;
+        std::vector<std::string> keys;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(record, &it);
+        for (;;) {
+            char *key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(record, it, &key, &value);
+            if (!key)
+                break;
+            if (std::string(key) != "$class")
+                keys.push_back(key);
+            free(key);
+        }
+        free(it);
+        for (const std::string &key : keys) {
+            // One wrong kind per field, taken in turn.
+            const int kind = variants % 4;
+            plist_t archive = plist_copy(parsed);
+            plist_t target = plist_array_get_item(plist_dict_get_item(archive, "$objects"), index);
+            plist_t wrong = kind == 0   ? plist_new_string("text instead")
+                            : kind == 1 ? plist_new_uint(7)
+                            : kind == 2 ? plist_new_uid(rootUid)      // an object of another class
+                                        : plist_new_uid(count + 5);  // a reference to nothing
+            plist_dict_set_item(target, key.c_str(), wrong);
+            auto project = open(toBinary(archive));
+            plist_free(archive);
+            ++variants;
+            if (kind < 3) {
+                EXPECT_TRUE(project) << "field " << key << " of object " << index << ", kind " << kind;
+                ++read;
+            }
+        }
+    }
+    plist_free(parsed);
+    EXPECT_GT(variants, 400);
+    EXPECT_GT(read, 300);
+}
+
+TEST_F(ProjectBadFiles, WrongKindsGiveTheDefaultOfTheField)
+{
+    plist_t parsed = nullptr;
+    plist_from_bin(good_.constData(), uint32_t(good_.size()), &parsed);
+    ASSERT_TRUE(parsed);
+    plist_t objects = plist_dict_get_item(parsed, "$objects");
+    plist_t root = plist_array_get_item(objects, 1);
+    plist_dict_set_item(root, "videoData", plist_new_uint(3));         // a list as a number
+    plist_dict_set_item(root, "muteAudio", plist_new_string("loud"));  // a number as text
+    plist_dict_set_item(root, "saveInfo", plist_new_uid(1));           // the project itself as its list
+    auto project = open(toBinary(parsed));
+    plist_free(parsed);
+    ASSERT_TRUE(project);
+    EXPECT_TRUE(project->videoData.empty());
+    EXPECT_EQ(project->muteAudio, 0);
+    EXPECT_TRUE(project->saveInfo.empty());
+    EXPECT_EQ(project->videoAViewsInfo.size(), 2u) << "the rest stays";
+}
+
+// Records and clips nested through idTag and timeAxisDataInfo.
+QByteArray nestedProject(int depth)
+{
+    plist_t objects = plist_new_array();
+    auto append = [&](plist_t node) {
+        plist_array_append_item(objects, node);
+        return uint64_t(plist_array_get_size(objects) - 1);
+    };
+    auto classRecord = [&](const char *name) {
+        plist_t record = plist_new_dict();
+        plist_dict_set_item(record, "$classname", plist_new_string(name));
+        plist_t classes = plist_new_array();
+        plist_array_append_item(classes, plist_new_string(name));
+        plist_dict_set_item(record, "$classes", classes);
+        return append(record);
+    };
+    append(plist_new_string("$null"));
+    const uint64_t root = append(plist_new_dict());
+    const uint64_t projectClass = classRecord("CutDeskInfo");
+    const uint64_t arrayClass = classRecord("NSMutableArray");
+    const uint64_t recordClass = classRecord("VRXtimeAxisDataInfo");
+    const uint64_t clipClass = classRecord("VideoInfo");
+    const uint64_t row = append(plist_new_dict());
+    const uint64_t first = plist_array_get_size(objects);
+    for (int i = 0; i < depth; ++i) {
+        plist_t record = plist_new_dict();
+        plist_dict_set_item(record, "$class", plist_new_uid(recordClass));
+        plist_dict_set_item(record, "idTag", plist_new_uid(first + 2 * i + 1));
+        append(record);
+        plist_t clip = plist_new_dict();
+        plist_dict_set_item(clip, "$class", plist_new_uid(clipClass));
+        plist_dict_set_item(clip, "timeAxisDataInfo", plist_new_uid(i + 1 < depth ? first + 2 * i + 2 : 0));
+        append(clip);
+    }
+    plist_t rowDict = plist_array_get_item(objects, uint32_t(row));
+    plist_dict_set_item(rowDict, "$class", plist_new_uid(arrayClass));
+    plist_t list = plist_new_array();
+    plist_array_append_item(list, plist_new_uid(first));
+    plist_dict_set_item(rowDict, "NS.objects", list);
+    plist_t rootDict = plist_array_get_item(objects, uint32_t(root));
+    plist_dict_set_item(rootDict, "$class", plist_new_uid(projectClass));
+    plist_dict_set_item(rootDict, "videoAViewsInfo", plist_new_uid(row));
+
+    plist_t archive = plist_new_dict();
+    plist_dict_set_item(archive, "$archiver", plist_new_string("NSKeyedArchiver"));
+    plist_dict_set_item(archive, "$version", plist_new_uint(100000));
+    plist_t top = plist_new_dict();
+    plist_dict_set_item(top, "root", plist_new_uid(root));
+    plist_dict_set_item(archive, "$top", top);
+    plist_dict_set_item(archive, "$objects", objects);
+    QByteArray data = toBinary(archive);
+    plist_free(archive);
+    return data;
+}
+
+TEST_F(ProjectBadFiles, DeepNestingReadsAsNull)
+{
+    auto shallow = open(nestedProject(50));
+    ASSERT_TRUE(shallow);
+    ASSERT_EQ(shallow->videoAViewsInfo.size(), 1u);
+    EXPECT_TRUE(shallow->videoAViewsInfo[0]->videoInfo());
+    EXPECT_FALSE(open(nestedProject(10000)));
+}
+
+TEST_F(ProjectBadFiles, MutatedProjectsNeverCrash)
+{
+    std::mt19937 random(5);
+    int read = 0;
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray data = good_;
+        for (int e = 1 + random() % 4; e > 0; --e) {
+            qsizetype at = random() % data.size();
+            data[at] = random() % 2 ? char(random()) : char(data[at] ^ (1 << random() % 8));
+        }
+        if (auto project = CommonClass::DatatoObj(data))
+            ++read;
+    }
+    EXPECT_GT(read, 0);
+}
+
+}  // namespace
