@@ -1,3 +1,4 @@
+#include "RawArchive.h"
 #include "TestClasses.h"
 
 #include <plist/plist.h>
@@ -186,34 +187,8 @@ TEST_F(KeyedArchiveTest, UnexpectedClassesReadAsNull)
     EXPECT_TRUE(back->children.empty());
 }
 
-// Builds an archive from raw "$objects" with root UID 1.
-QByteArray rawArchive(plist_t objects, uint64_t root = 1)
-{
-    plist_t archive = plist_new_dict();
-    plist_dict_set_item(archive, "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(archive, "$version", plist_new_uint(100000));
-    plist_t top = plist_new_dict();
-    plist_dict_set_item(top, "root", plist_new_uid(root));
-    plist_dict_set_item(archive, "$top", top);
-    plist_dict_set_item(archive, "$objects", objects);
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(archive, &bytes, &length);
-    QByteArray data(bytes, length);
-    plist_to_bin_free(bytes);
-    plist_free(archive);
-    return data;
-}
-
-plist_t classRecord(const char *name)
-{
-    plist_t record = plist_new_dict();
-    plist_dict_set_item(record, "$classname", plist_new_string(name));
-    plist_t classes = plist_new_array();
-    plist_array_append_item(classes, plist_new_string(name));
-    plist_dict_set_item(record, "$classes", classes);
-    return record;
-}
+using rawarchive::classRecord;
+using rawarchive::rawArchive;
 
 // A Sample whose "mixed" array refers to itself or nests deeply.
 QByteArray nestedArrays(int depth, bool selfReference)

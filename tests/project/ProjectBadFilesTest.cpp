@@ -2,6 +2,7 @@
 // as null or with defaults and never crash; run under the sanitizers.
 #include "CommonClass.h"
 #include "ProjectFixture.h"
+#include "RawArchive.h"
 
 #include <plist/plist.h>
 
@@ -37,15 +38,7 @@ protected:
     QByteArray good_;
 };
 
-QByteArray toBinary(plist_t archive)
-{
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(archive, &bytes, &length);
-    QByteArray data(bytes, length);
-    plist_to_bin_free(bytes);
-    return data;
-}
+using rawarchive::toBinary;
 
 TEST_F(ProjectBadFiles, NonProjectsReadAsNull)
 {
@@ -149,14 +142,7 @@ QByteArray nestedProject(int depth)
         plist_array_append_item(objects, node);
         return uint64_t(plist_array_get_size(objects) - 1);
     };
-    auto classRecord = [&](const char *name) {
-        plist_t record = plist_new_dict();
-        plist_dict_set_item(record, "$classname", plist_new_string(name));
-        plist_t classes = plist_new_array();
-        plist_array_append_item(classes, plist_new_string(name));
-        plist_dict_set_item(record, "$classes", classes);
-        return append(record);
-    };
+    auto classRecord = [&](const char *name) { return append(rawarchive::classRecord(name)); };
     append(plist_new_string("$null"));
     const uint64_t root = append(plist_new_dict());
     const uint64_t projectClass = classRecord("CutDeskInfo");
@@ -184,16 +170,7 @@ QByteArray nestedProject(int depth)
     plist_dict_set_item(rootDict, "$class", plist_new_uid(projectClass));
     plist_dict_set_item(rootDict, "videoAViewsInfo", plist_new_uid(row));
 
-    plist_t archive = plist_new_dict();
-    plist_dict_set_item(archive, "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(archive, "$version", plist_new_uint(100000));
-    plist_t top = plist_new_dict();
-    plist_dict_set_item(top, "root", plist_new_uid(root));
-    plist_dict_set_item(archive, "$top", top);
-    plist_dict_set_item(archive, "$objects", objects);
-    QByteArray data = toBinary(archive);
-    plist_free(archive);
-    return data;
+    return rawarchive::rawArchive(objects, root);
 }
 
 TEST_F(ProjectBadFiles, DeepNestingReadsAsNull)
