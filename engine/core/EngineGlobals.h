@@ -22,6 +22,13 @@ struct PlayerHooks {
   void (*requestRedraw)() = nullptr;
   // A crop rectangle (preview units) stored for item `id`.
   void (*cropChanged)(int id, int x, int y, int width, int height) = nullptr;
+  // The player's and the export's share of the message functions.
+  void (*setPlayerCallback)(void (*callback)(int code, int argument)) = nullptr;
+  void (*setPlayerMsgWindow)(void* window) = nullptr;
+  void (*abortPlayer)() = nullptr;
+  void (*setExportCallback)(void (*callback)(int code, int argument)) = nullptr;
+  void (*setExportMsgWindow)(void* window) = nullptr;
+  void (*abortExport)() = nullptr;
 };
 PlayerHooks& Hooks();
 

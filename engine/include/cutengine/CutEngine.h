@@ -15,6 +15,7 @@
 #endif
 #define CUTENGINE_API CUTENGINE_EXTERN __attribute__((visibility("default")))
 
+struct ConvertOpts;   // the export options (cutengine/ConvertOpts.h)
 struct EffectArgs;    // six int32 effect arguments (the effects library's record)
 struct SubtitleItem;  // the caption record (the captions library's record)
 
@@ -104,3 +105,23 @@ CUTENGINE_API int CutEngine_getSubtitleEffectParam(int id, SubtitleItem* out);
 // Frees the preview player, the single-file project, the project and the
 // export. Identifiers continue after it.
 CUTENGINE_API void CutEngineDestory(void);
+
+// ---- Export -----------------------------------------------------------------
+// Exports the project through the encoder helper "ffenc" (one process per
+// output part) to the file named in `options`, showing every twentieth frame
+// in `view` (a QWidget host, or null) while asked to. Deletes the preview
+// player, the single-file project and the previous export first. Sets the
+// options' channels to 2 (1 for the encoder "libopencore_amrnb" or the format
+// "3g2"). Returns 0 once the encoder is ready and the export runs; -1 for null
+// options, no project, a split part whose file already exists, or an encoder
+// that fails to start within 3 s. The end comes as message 1001.
+CUTENGINE_API int CutEngineConvert(struct ConvertOpts* options, void* view);
+// The export's duration (the project's length) in µs, -1 without an export.
+CUTENGINE_API int64_t CutEngineConvertGetDuration(void);
+// The time the export has reached in µs, -1 without an export.
+CUTENGINE_API int64_t CutEngineConvertGetCurrent(void);
+// 1 shows every twentieth frame in the export's view, anything else none.
+// 0, or -1 without an export.
+CUTENGINE_API int CutEngineConvertSetConvertRenderShow(int flag);
+
+#include "cutengine/CutEngineMessages.h"

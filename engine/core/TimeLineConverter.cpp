@@ -1,0 +1,361 @@
+#include "TimeLineConverter.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "HelperProcess.h"
+#include "PartName.h"
+#include "ShareLayout.h"
+#include "VideoManager.h"
+#include "VideoRender.h"
+#include "XDebug.h"
+#include "cutengine/CutEngine.h"
+#include "ffenc_api.h"
+
+CTimeLineConverter* g_TimeLineConverter = nullptr;
+
+namespace {
+
+using share::Atomic;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kReadyAttempts = 3000;          // of 1 ms each: the encoder's 3 s to get ready
+constexpr auto kRingStall = std::chrono::seconds(20);  // a ring that does not move with a living encoder
+constexpr int kEncoderFinishMs = 30000;      // for the encoder to finish its file after the end flags
+constexpr auto kJoinGrace = std::chrono::seconds(15);  // abort: then the encoder is killed
+constexpr int64_t kMinSplitLength = 1000000;
+constexpr int kPreviewEvery = 20;
+
+void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int64_t FrameTime(int64_t frameIndex, int num, int den) {
+  return static_cast<int64_t>(num) * frameIndex * 1000000 / den;
+}
+
+}  // namespace
+
+CTimeLineConverter::CTimeLineConverter() = default;
+
+CTimeLineConverter::~CTimeLineConverter() { abort(); }
+
+void CTimeLineConverter::checkConvertOpt() {
+  EncoderSettings& s = options_.settings;
+  if (s.channels < 1) s.channels = 2;
+  if (s.bitsPerSample < 1) s.bitsPerSample = 16;
+  if (s.sampleRate < 1) s.sampleRate = 22050;
+  if (s.frameTimeNum < 1 || s.frameTimeDen < 1) {
+    s.frameTimeNum = 1;
+    s.frameTimeDen = 10;
+  }
+}
+
+int CTimeLineConverter::PartCount(int64_t duration, int64_t splitLength, int num, int den) {
+  if (splitLength < kMinSplitLength || num < 1 || den < 1) return 1;
+  // The export thread's own walk: a part starts at the first frame whose time
+  // reaches the next split point.
+  int parts = 1;
+  int64_t next = splitLength;
+  for (int64_t f = 0, t = 0; t < duration; t = FrameTime(++f, num, den)) {
+    if (t >= next) {
+      next += splitLength;
+      ++parts;
+    }
+  }
+  return parts;
+}
+
+int64_t CTimeLineConverter::SoundTarget(int64_t frameIndex, int64_t byteRate, int num, int den,
+                                        int64_t sampleBytes) {
+  int64_t target = (frameIndex + 1) * byteRate * num / den;
+  return target - target % std::max<int64_t>(sampleBytes, 1);
+}
+
+int CTimeLineConverter::CheckPartNames() const {
+  if (splitLength_ == 0) return 0;
+  const EncoderSettings& s = options_.settings;
+  const int parts = PartCount(duration(), splitLength_, s.frameTimeNum, s.frameTimeDen);
+  char name[sizeof s.outputPath];
+  for (int i = 0; i < parts; ++i) {
+    if (Split_OutFileName(basePath_, i, name, sizeof name) != 0) {
+      WriteLog1(3, "Part %d of %s has no name that fits\n", i, basePath_);
+      return -1;
+    }
+    struct stat st;
+    if (::lstat(name, &st) == 0) {
+      WriteLog1(3, "Part file %s already exists; nothing is overwritten\n", name);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, const ConvertOpts& options,
+                                                  QWidget* view) {
+  SetProject(project);
+  view_ = view;
+  std::memcpy(&options_, &options, sizeof options_);
+  EncoderSettings& s = options_.settings;
+  s.outputPath[sizeof s.outputPath - 1] = '\0';
+  checkConvertOpt();
+
+  const bool video = s.noVideo == 0;
+  if (!video) {
+    s.frameTimeNum = 1;  // one loop per second of sound
+    s.frameTimeDen = 1;
+  } else if (share::FrameBlockSize(share::FrameBytes(s.width, s.height)) < 0) {
+    WriteLog1(3, "Invalid export frame size %dx%d\n", s.width, s.height);
+    return -1;
+  }
+
+  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, s.width, s.height);
+  currentTime.store(0);
+
+  if (options_.splitLength >= kMinSplitLength) {
+    std::memcpy(basePath_, s.outputPath, sizeof basePath_);
+    splitLength_ = nextSplit_ = options_.splitLength;
+    if (CheckPartNames() != 0 || Split_OutFileName(basePath_, 0, s.outputPath, sizeof s.outputPath) != 0) {
+      converter_UnInit(true);
+      return -1;
+    }
+  }
+
+  if (video && view_ != nullptr) {
+    renderer_ = std::make_unique<render::VideoRender>();
+    if (renderer_->VideoView_init(view_, s.width, s.height, 2) == 0)
+      renderer_->StartTimer();
+    else
+      renderer_.reset();  // no GUI here: export without a preview
+  }
+
+  if (converter_init() != 0) {
+    converter_UnInit(true);
+    return -1;
+  }
+  thread_ = std::thread([this] { ThreadEntry(); });
+  return 0;
+}
+
+int CTimeLineConverter::converter_init() {
+  converter_UnInit(false);
+  const EncoderSettings& s = options_.settings;
+  if (s.noVideo == 0) {
+    const int64_t blockSize = share::FrameBlockSize(frameBytes());
+    frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count);
+    if (!frameBlock_) {
+      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      return -1;
+    }
+    for (int i = 0; i < share::kSlotCount; ++i) slots_[i] = share::SlotAddress(frameBlock_.data, i, frameBytes());
+  }
+  if (s.noAudio == 0) {
+    pcmBlock_ = share::CreateBlock(sizeof(share::AudioShare), i_name_count);
+    if (!pcmBlock_) {
+      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      converter_UnInit(false);
+      return -1;
+    }
+  }
+
+  std::memset(&codec_, 0, sizeof codec_);
+  std::memcpy(&codec_, &options_, sizeof codec_);
+  std::snprintf(codec_.frameBlockName, sizeof codec_.frameBlockName, "%s", frameBlock_.name);
+  std::snprintf(codec_.pcmBlockName, sizeof codec_.pcmBlockName, "%s", pcmBlock_.name);
+  codec_.frameBlockSize = static_cast<int32_t>(frameBlock_.size);
+  codec_.settings.size = kCodecOptsSize;
+
+  if (ffenc_api::Instance(codec_, "") != 0) {
+    ffenc_api::Abort(codec_);
+    converter_UnInit(false);
+    return -1;
+  }
+
+  // The encoder says it is ready only once its file and encoders are open.
+  auto* frames = static_cast<share::VideoShare*>(frameBlock_.data);
+  auto* pcm = static_cast<share::AudioShare*>(pcmBlock_.data);
+  for (int attempt = 0; attempt < kReadyAttempts; ++attempt) {
+    if (frames != nullptr && Atomic(frames->readerReady).load() == 1) return 0;
+    if (pcm != nullptr && Atomic(pcm->readerReady).load() > 0) return 0;
+    int status = 0;
+    if (engine::ReapIfEnded(codec_.child, &status)) {
+      WriteLog1(3, "The encoder ended with status %d before it was ready\n", ffenc_api::ExitCode(status));
+      encoderExit_ = ffenc_api::ExitCode(status);
+      std::memset(&codec_, 0, sizeof codec_);
+      converter_UnInit(false);
+      return -1;
+    }
+    SleepMillis(1);
+  }
+  WriteLog1(3, "The encoder did not get ready in time\n");
+  ffenc_api::Abort(codec_);
+  converter_UnInit(false);
+  return -1;
+}
+
+void CTimeLineConverter::converter_UnInit(bool composition) {
+  if (composition) {
+    renderer_.reset();
+    UnInit();
+  }
+  share::ReleaseBlock(frameBlock_);
+  share::ReleaseBlock(pcmBlock_);
+  std::fill(std::begin(slots_), std::end(slots_), nullptr);
+}
+
+template <typename HasRoom, typename Counter>
+bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, Counter counter, const char* ring) {
+  auto last = counter();
+  auto lastMove = Clock::now();
+  while (!hasRoom()) {
+    if (abort_.load() != 0) return false;
+    int status = 0;
+    if (engine::ReapIfEnded(codec_.child, &status)) {
+      codec_.child = 0;
+      encoderExit_ = ffenc_api::ExitCode(status);
+      failed_ = true;
+      WriteLog1(3, "The encoder ended (status %d) while the export was writing\n", encoderExit_);
+      return false;
+    }
+    auto now_value = counter();
+    if (now_value != last) {
+      last = now_value;
+      lastMove = Clock::now();
+    } else if (Clock::now() - lastMove > kRingStall) {
+      WriteLog1(3, "The encoder stopped reading the %s ring\n", ring);
+      failed_ = true;
+      return false;
+    }
+    SleepMillis(1);
+  }
+  return true;
+}
+
+bool CTimeLineConverter::WriteSound(const uint8_t* pcm, int64_t bytes, int& position) {
+  auto* ring = static_cast<share::AudioShare*>(pcmBlock_.data);
+  while (bytes > 0) {
+    const int32_t piece = static_cast<int32_t>(std::min<int64_t>(bytes, share::kPcmRingBytes));
+    auto available = [ring] { return Atomic(ring->bytesAvailable).load(); };
+    if (!WaitForRoom([&] { return available() + piece <= share::kPcmRingBytes; }, available, "PCM")) return false;
+    const int32_t first = std::min(piece, share::kPcmRingBytes - position);
+    std::memcpy(ring->ring + position, pcm, static_cast<size_t>(first));
+    if (piece > first) std::memcpy(ring->ring, pcm + first, static_cast<size_t>(piece - first));
+    position = (position + piece) % share::kPcmRingBytes;
+    Atomic(ring->bytesAvailable).fetch_add(piece);
+    pcm += piece;
+    bytes -= piece;
+  }
+  return true;
+}
+
+bool CTimeLineConverter::WriteFrame(const uint8_t* frame, int slot, int entry) {
+  auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
+  auto inUse = [head] { return Atomic(head->slotsInUse).load(); };
+  if (!WaitForRoom([&] { return inUse() < share::kSlotCount; }, inUse, "frame")) return false;
+  std::memcpy(slots_[slot], frame, static_cast<size_t>(frameBytes()));
+  head->ring[entry] = static_cast<uint8_t>(slot);
+  Atomic(head->slotsInUse).fetch_add(1);
+  Atomic(head->framesQueued).fetch_add(1);
+  return true;
+}
+
+bool CTimeLineConverter::EndPart() {
+  if (frameBlock_) Atomic(static_cast<share::VideoShare*>(frameBlock_.data)->end).store(1);
+  if (pcmBlock_) Atomic(static_cast<share::AudioShare*>(pcmBlock_.data)->end).store(1);
+  if (codec_.child <= 0) return !failed_;
+  const int exitCode = ffenc_api::Uninstance(codec_, kEncoderFinishMs, &hurry_);
+  if (exitCode != 0) {
+    WriteLog1(3, "The encoder of part %d ended with status %d\n", partIndex_.load(), exitCode);
+    if (!failed_) encoderExit_ = exitCode;
+    failed_ = true;
+  }
+  return !failed_;
+}
+
+void CTimeLineConverter::ThreadEntry() {
+  const EncoderSettings& s = options_.settings;
+  const bool video = s.noVideo == 0;
+  const bool sound = s.noAudio == 0;
+  const int num = s.frameTimeNum;
+  const int den = s.frameTimeDen;
+  const int64_t blockSize = std::max(1, s.channels * s.bitsPerSample / 8);
+  int64_t frameIndex = 0;
+  int64_t soundSent = 0;
+  int slot = 0, entry = 0, pcmPosition = 0;
+
+  // The items under time 0 become active before the first frame.
+  currentTime.store(0);
+  NextTime();
+
+  while (currentTime.load() < duration() && abort_.load() == 0 && !failed_) {
+    if (splitLength_ != 0 && currentTime.load() >= nextSplit_) {
+      if (!EndPart()) break;
+      nextSplit_ += splitLength_;
+      partIndex_.fetch_add(1);
+      if (Split_OutFileName(basePath_, partIndex_.load(), options_.settings.outputPath,
+                            sizeof options_.settings.outputPath) != 0 ||
+          converter_init() != 0) {
+        WriteLog1(3, "The encoder of part %d did not start; the export ends\n", partIndex_.load());
+        failed_ = true;
+        break;
+      }
+      slot = entry = pcmPosition = 0;
+    }
+
+    // Sound up to the end of this frame, from the running total.
+    int64_t target = soundSent;
+    if (sound) {
+      target = SoundTarget(frameIndex, byteRate(), num, den, blockSize);
+      bool written = true;
+      for (int64_t left = target - soundSent; left > 0 && written && chunkBytes() > 0;) {
+        const int piece = static_cast<int>(std::min<int64_t>(left, chunkBytes()));
+        ProcessAudio(piece);
+        written = WriteSound(outputAudio(), piece, pcmPosition);
+        left -= piece;
+      }
+      if (!written) break;
+    }
+    if (video) {
+      ProcessFrame(0);
+      if (renderer_ && previewFlag_.load() == 1 && frameIndex % kPreviewEvery == 0)
+        renderer_->PutFrame(outputFrame());
+      if (!WriteFrame(outputFrame(), slot, entry)) break;
+      entry = (entry + 1) % share::kRingEntries;
+      slot = (slot + 1) % share::kSlotCount;
+    }
+
+    ++frameIndex;
+    currentTime.store(FrameTime(frameIndex, num, den));
+    NextTime();
+    soundSent = target;
+  }
+
+  const bool reachedEnd = currentTime.load() >= duration();
+  abort_.store(1);
+  EndPart();
+  int argument = CUTENGINE_CONVERT_FINISHED;
+  if (failed_)
+    argument = CUTENGINE_CONVERT_FAILED | (encoderExit_ & 0xFF);
+  else if (!reachedEnd)
+    argument = CUTENGINE_CONVERT_CANCELLED;
+  WriteLog1(1, "Export ended (%d) at %lld us of %lld\n", argument, static_cast<long long>(currentTime.load()),
+            static_cast<long long>(duration()));
+  messages_.Send(CUTENGINE_MSG_CONVERT_END, argument);
+  threadDone_.store(true);
+}
+
+void CTimeLineConverter::abort() {
+  abort_.store(1);
+  if (thread_.joinable()) {
+    const auto deadline = Clock::now() + kJoinGrace;
+    while (!threadDone_.load() && Clock::now() < deadline) SleepMillis(1);
+    if (!threadDone_.load()) {
+      WriteLog1(3, "The export does not stop; its encoder is killed\n");
+      hurry_.store(1);
+    }
+    thread_.join();
+  }
+  converter_UnInit(true);
+}

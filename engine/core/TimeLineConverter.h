@@ -1,0 +1,97 @@
+// The export: renders the whole project, frame by frame and chunk by chunk,
+// into the encoder helper "ffenc" through a frame ring and a PCM ring in
+// shared memory, optionally split into parts of a fixed length (one encoder
+// process and one pair of blocks per part), showing every twentieth frame in
+// a preview view, and reporting its end as message 1001.
+//
+// Threads: the main thread starts the export (TimeLineConverter_Convert),
+// reads its times, sets its preview flag, aborts and deletes it; the export
+// thread composes, fills the rings, starts the encoders of later parts and
+// waits for them. Every wait of the export thread is bounded.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "EngineMessages.h"
+#include "SharedBlock.h"
+#include "TimeLineBase.h"
+#include "cutengine/ConvertOpts.h"
+
+class QWidget;
+namespace render {
+class VideoRender;
+}
+
+class CTimeLineConverter : public CTimeLineBase {
+ public:
+  CTimeLineConverter();
+  ~CTimeLineConverter() override;  // aborts a running export
+
+  // Starts the export of `project` with `options` (868 bytes, copied),
+  // previewing in `view` when given. 0 once the first encoder is ready and
+  // the thread runs; -1 (logged) otherwise: a frame size that cannot be
+  // encoded, a split part whose file already exists or whose name does not
+  // fit, blocks that cannot be created, an encoder that does not start.
+  int TimeLineConverter_Convert(const CVideoManager& project, const ConvertOpts& options, QWidget* view);
+
+  // Stops a running export at the next frame (the encoder still finishes its
+  // file and 1001 is sent), waits for the thread (bounded), then releases the
+  // preview, the composition and the blocks. Main thread.
+  void abort();
+
+  void SetPreviewFlag(int flag) { previewFlag_.store(flag); }
+  engine::MessageSlot& messages() { return messages_; }
+  int partIndex() const { return partIndex_.load(); }
+
+  // How many parts an export of `duration` µs split every `splitLength` µs at
+  // frames of num/den s writes (1 without splitting).
+  static int PartCount(int64_t duration, int64_t splitLength, int num, int den);
+  // Bytes of sound due by the end of frame `frameIndex` (counted from 0), in
+  // whole sample frames of `sampleBytes`: the running total keeps the sound
+  // exactly in step with the pictures however long the export runs.
+  static int64_t SoundTarget(int64_t frameIndex, int64_t byteRate, int num, int den, int64_t sampleBytes);
+
+ private:
+  void checkConvertOpt();
+  // Checks that every part name the export will write is free. 0 or -1.
+  int CheckPartNames() const;
+  int converter_init();
+  void converter_UnInit(bool composition);
+  void ThreadEntry();
+  // The end of one part: end flags, then the encoder is waited for. False
+  // (with the outcome recorded) when it did not finish its file well.
+  bool EndPart();
+  bool WriteSound(const uint8_t* pcm, int64_t bytes, int& position);
+  bool WriteFrame(const uint8_t* frame, int slot, int entry);
+  // Waits, polling every millisecond, until `hasRoom` holds. False when the
+  // export is aborted, when the encoder has ended, or when the ring has not
+  // moved for a long time.
+  template <typename HasRoom, typename Counter>
+  bool WaitForRoom(HasRoom hasRoom, Counter counter, const char* ring);
+
+  ConvertOpts options_{};
+  CodecOpts codec_{};
+  char basePath_[256] = {};
+  QWidget* view_ = nullptr;
+  std::unique_ptr<render::VideoRender> renderer_;
+  share::Block frameBlock_;
+  share::Block pcmBlock_;
+  uint8_t* slots_[16] = {};
+  std::thread thread_;
+  std::atomic<int> abort_{0};
+  std::atomic<int> hurry_{0};       // the abort gave up waiting: kill the encoder
+  std::atomic<bool> threadDone_{false};
+  std::atomic<int> previewFlag_{1};
+  std::atomic<int> partIndex_{0};
+  int64_t splitLength_ = 0;        // 0: no splitting
+  int64_t nextSplit_ = 0;
+  bool failed_ = false;            // export thread only
+  int encoderExit_ = 0;            // exit code of the encoder that failed
+  engine::MessageSlot messages_;
+};
+
+// The current export, or null (main thread).
+extern CTimeLineConverter* g_TimeLineConverter;

@@ -1,0 +1,337 @@
+// Exporting real timelines through "ffenc": the written file, split parts,
+// cancelling, an encoder that cannot start, and the rules of the export's
+// records and sound chunks.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineGlobals.h"
+#include "MediaProbe.h"
+#include "TestSupport.h"
+#include "TimeLineConverter.h"
+#include "XDebug.h"
+#include "cutengine/ConvertOpts.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using testsupport::Fixture;
+using testsupport::TempDir;
+
+std::atomic<int> g_endCount{0};
+std::atomic<int> g_endArgument{-1};
+
+void OnMessage(int code, int argument) {
+  if (code != CUTENGINE_MSG_CONVERT_END) return;
+  g_endArgument.store(argument);
+  g_endCount.fetch_add(1);
+}
+
+int AddMedia(const std::string& name, int64_t start, int64_t end, int line, int kind = 0) {
+  DECODER_INFO info{};
+  if (kind != 1) {
+    EXPECT_EQ(CutEngine_GetMediaInfo(Fixture(name).c_str(), "", &info), 0) << name;
+  }
+  return CutEngine_AddVideo(Fixture(name).c_str(), &info, 0, start, end, line, kind);
+}
+
+// Clip A 0-4 s, clip B 3-7 s with a crossfade from 3 to 4 s, a picture in the
+// bottom-right quarter from 1 to 5 s, a caption from 0 to 2 s and a sound
+// file under all of it.
+void BuildSevenSecondTimeline() {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ASSERT_GT(AddMedia("blue.mp4", 3000000, 7000000, 0), 0);
+  ASSERT_GT(CutEngine_AddTranition(90030, 3000000, 4000000), 0);
+  int picture = AddMedia("overlay.png", 1000000, 5000000, 1, 1);
+  ASSERT_GT(picture, 0);
+  ASSERT_EQ(CutEngine_SetShowRect(picture, 203, 129, 203, 129), 0);
+  int caption = CutEngine_AddSubTitleItem(99000, 0, 2000000);
+  ASSERT_GT(caption, 0);
+  ASSERT_EQ(CutEngine_setSubtitleEffectText(caption, "EXPORT"), 0);
+  ASSERT_GT(AddMedia("loud.wav", 0, 7000000, 2), 0);
+}
+
+ConvertOpts Mp4Options(const std::string& path, int width, int height) {
+  ConvertOpts o{};
+  o.settings.size = kConvertOptsSize;
+  std::snprintf(o.settings.outputPath, sizeof o.settings.outputPath, "%s", path.c_str());
+  std::snprintf(o.settings.format, sizeof o.settings.format, "mp4");
+  std::snprintf(o.settings.videoCodec, sizeof o.settings.videoCodec, "libx264");
+  std::snprintf(o.settings.audioCodec, sizeof o.settings.audioCodec, "aac");
+  o.settings.frameTimeNum = 1;
+  o.settings.frameTimeDen = 25;
+  o.settings.width = width;
+  o.settings.height = height;
+  o.settings.sampleRate = 44100;
+  o.settings.bitsPerSample = 16;
+  return o;
+}
+
+// Starts the export and registers the callback, as the editor does.
+int Start(ConvertOpts& options) {
+  g_endCount.store(0);
+  g_endArgument.store(-1);
+  int result = CutEngineConvert(&options, nullptr);
+  if (result == 0) CutEngineSetMsgCallback(OnMessage);
+  return result;
+}
+
+// Waits for the end: 1001, or (should it have come before the callback was
+// registered) the end time reached and the encoder gone.
+bool WaitForEnd(int timeoutMs) {
+  return testsupport::WaitUntil(timeoutMs, [] {
+    if (g_endCount.load() > 0) return true;
+    return CutEngineConvertGetCurrent() >= CutEngineConvertGetDuration() &&
+           testsupport::ChildrenNamed("ffenc").empty();
+  });
+}
+
+int VideoFrames(const std::vector<ProbedStream>& streams) {
+  auto video = StreamsOfType(streams, "video");
+  return video.size() == 1 ? std::stoi(video[0].at("nb_read_frames")) : -1;
+}
+
+struct Pixel {
+  int b, g, r;
+};
+
+// The picture at `seconds`, decoded to BGRA.
+std::vector<uint8_t> FrameAt(const std::string& path, const char* seconds) {
+  testsupport::CommandResult r = testsupport::Run({"ffmpeg", "-nostdin", "-v", "error", "-ss", seconds, "-i", path,
+                                                   "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "pipe:1"});
+  return std::vector<uint8_t>(r.output.begin(), r.output.end());
+}
+
+Pixel At(const std::vector<uint8_t>& frame, int width, int x, int y) {
+  const uint8_t* p = frame.data() + (static_cast<size_t>(y) * width + x) * 4;
+  return {p[0], p[1], p[2]};
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+class Export : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    CutEngineDestory();
+    EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
+    EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+  }
+  TempDir dir_;
+};
+
+TEST_F(Export, SevenSecondTimelineBecomesAnMp4WithEveryFrameAndTheComposition) {
+  BuildSevenSecondTimeline();
+  const std::string out = dir_.File("film.mp4");
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_EQ(Start(options), 0);
+  EXPECT_EQ(options.settings.channels, 2);
+  EXPECT_EQ(CutEngineConvertGetDuration(), 7000000);
+  ASSERT_TRUE(WaitForEnd(90000));
+  if (g_endCount.load() > 0) {
+    EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED);
+  }
+
+  auto streams = ProbeStreams(out);
+  auto video = StreamsOfType(streams, "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0]["nb_read_frames"], "175");
+  EXPECT_EQ(video[0]["width"], "640");
+  EXPECT_EQ(video[0]["height"], "360");
+  auto audio = StreamsOfType(streams, "audio");
+  ASSERT_EQ(audio.size(), 1u);
+  EXPECT_EQ(audio[0]["channels"], "2");
+
+  // 2.5 s: the picture (green) fills the bottom-right quarter only.
+  std::vector<uint8_t> frame = FrameAt(out, "2.5");
+  ASSERT_EQ(frame.size(), 640u * 360 * 4);
+  for (auto [x, y] : {std::pair{400, 220}, {600, 340}, {480, 270}}) {
+    Pixel p = At(frame, 640, x, y);
+    EXPECT_GT(p.g, 200) << x << "," << y;
+    EXPECT_LT(p.r, 60) << x << "," << y;
+    EXPECT_LT(p.b, 60) << x << "," << y;
+  }
+  Pixel a = At(frame, 640, 200, 200);  // clip A alone outside the quarter
+  EXPECT_GT(a.r, 150);
+  EXPECT_LT(a.b, 80);
+
+  // 3.5 s: halfway through the crossfade, A and B mixed outside the quarter.
+  frame = FrameAt(out, "3.5");
+  ASSERT_EQ(frame.size(), 640u * 360 * 4);
+  for (auto [x, y] : {std::pair{160, 90}, {300, 250}, {500, 100}}) {
+    Pixel p = At(frame, 640, x, y);
+    EXPECT_GT(p.r, 70) << x << "," << y;
+    EXPECT_LT(p.r, 170) << x << "," << y;
+    EXPECT_GT(p.b, 70) << x << "," << y;
+    EXPECT_LT(p.b, 170) << x << "," << y;
+  }
+  EXPECT_GT(At(frame, 640, 480, 270).g, 200);  // the picture still shows
+}
+
+TEST_F(Export, SplitEveryTwoSecondsWritesFourNumberedParts) {
+  BuildSevenSecondTimeline();
+  // A dot in a folder's name is not the file's extension.
+  const std::string folder = dir_.File("takes.d");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ConvertOpts options = Mp4Options(folder + "/film.mp4", 160, 96);
+  options.splitLength = 2000000;
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(WaitForEnd(90000));
+  if (g_endCount.load() > 0) {
+    EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED);
+  }
+
+  const int expected[] = {50, 50, 50, 25};
+  for (int i = 0; i < 4; ++i) {
+    std::string part = folder + "/film_" + std::to_string(i) + ".mp4";
+    auto streams = ProbeStreams(part);
+    EXPECT_EQ(VideoFrames(streams), expected[i]) << part;
+    EXPECT_EQ(StreamsOfType(streams, "audio").size(), 1u) << part;
+  }
+  EXPECT_FALSE(Exists(folder + "/film_4.mp4"));
+  EXPECT_FALSE(Exists(folder + "/film.mp4"));
+  EXPECT_FALSE(Exists(dir_.File("takes_0.d/film.mp4")));
+}
+
+TEST_F(Export, ATakenPartNameRefusesTheExportAndKeepsTheFile) {
+  BuildSevenSecondTimeline();
+  const std::string taken = dir_.File("film_3.mp4");
+  { std::ofstream(taken) << "keep me"; }
+  ConvertOpts options = Mp4Options(dir_.File("film.mp4"), 160, 96);
+  options.splitLength = 2000000;
+  EXPECT_EQ(Start(options), -1);
+  EXPECT_EQ(testsupport::ReadFile(taken), "keep me");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Exists(dir_.File("film_" + std::to_string(i) + ".mp4"))) << i;
+  EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
+
+  // Without splitting nothing but the one file is needed.
+  options = Mp4Options(dir_.File("whole.mp4"), 160, 96);
+  options.splitLength = 999999;
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(WaitForEnd(90000));
+  EXPECT_EQ(VideoFrames(ProbeStreams(dir_.File("whole.mp4"))), 175);
+}
+
+TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesAShorterValidFile) {
+  ASSERT_GT(AddMedia("quad.png", 0, 60000000, 0, 1), 0);
+  ASSERT_GT(AddMedia("loud.wav", 0, 8000000, 2), 0);
+  const std::string out = dir_.File("long.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 96);
+  ASSERT_EQ(Start(options), 0);
+  EXPECT_EQ(CutEngineConvertGetDuration(), 60000000);
+  ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return CutEngineConvertGetCurrent() > 0; }));
+
+  const auto before = std::chrono::steady_clock::now();
+  CutEngineAbort();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+  EXPECT_EQ(g_endCount.load(), 1);
+  EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_CANCELLED);
+  EXPECT_LT(CutEngineConvertGetCurrent(), 60000000);
+  EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
+  EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+
+  const int frames = VideoFrames(ProbeStreams(out));
+  EXPECT_GT(frames, 0);
+  EXPECT_LT(frames, 1500);
+  // A second abort does nothing more.
+  CutEngineAbort();
+  EXPECT_EQ(g_endCount.load(), 1);
+}
+
+TEST_F(Export, UnknownVideoEncoderFailsTheStartQuickly) {
+  ASSERT_GT(AddMedia("quad.png", 0, 2000000, 0, 1), 0);
+  ConvertOpts options = Mp4Options(dir_.File("none.mp4"), 160, 96);
+  std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "no_such_encoder");
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(Start(options), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(4));
+  EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
+  EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+  // Read through our own descriptor: another process may have made the
+  // fixed log path anew meanwhile.
+  const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
+  EXPECT_NE(log.find("no_such_encoder"), std::string::npos);
+}
+
+TEST_F(Export, SoundOnlyExportWritesNoPictures) {
+  ASSERT_GT(AddMedia("tone.wav", 0, 3000000, 2), 0);
+  const std::string out = dir_.File("sound.m4a");
+  ConvertOpts options = Mp4Options(out, 0, 0);
+  options.settings.noVideo = 1;
+  options.settings.videoCodec[0] = '\0';
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(WaitForEnd(30000));
+  auto streams = ProbeStreams(out);
+  EXPECT_TRUE(StreamsOfType(streams, "video").empty());
+  auto audio = StreamsOfType(streams, "audio");
+  ASSERT_EQ(audio.size(), 1u);
+  EXPECT_NEAR(std::stod(audio[0]["duration"]), 3.0, 0.1);
+}
+
+// Checks that need no encoder.
+TEST(ExportRules, OptionsAndStateWithoutAProject) {
+  CutEngineDestory();
+  EXPECT_EQ(CutEngineConvert(nullptr, nullptr), -1);
+  struct Case {
+    const char* format;
+    const char* audioCodec;
+    int channels;
+  } cases[] = {{"mp4", "aac", 2}, {"3gp", "libopencore_amrnb", 1}, {"3g2", "aac", 1}, {"mp3", "", 2}};
+  for (const Case& c : cases) {
+    ConvertOpts o{};
+    std::snprintf(o.settings.format, sizeof o.settings.format, "%s", c.format);
+    std::snprintf(o.settings.audioCodec, sizeof o.settings.audioCodec, "%s", c.audioCodec);
+    o.settings.channels = 6;
+    EXPECT_EQ(CutEngineConvert(&o, nullptr), -1) << "no project";
+    EXPECT_EQ(o.settings.channels, c.channels) << c.format << " " << c.audioCodec;
+  }
+  EXPECT_EQ(CutEngineConvertGetCurrent(), -1);
+  EXPECT_EQ(CutEngineConvertGetDuration(), -1);
+  EXPECT_EQ(CutEngineConvertSetConvertRenderShow(1), -1);
+  CutEngineAbort();  // nothing to abort
+}
+
+TEST(ExportRules, PartCountFollowsTheFramesThatReachEachSplitPoint) {
+  struct Case {
+    int64_t duration, split;
+    int num, den, parts;
+  } cases[] = {
+      {7000000, 2000000, 1, 25, 4}, {8000000, 2000000, 1, 25, 4}, {8000001, 2000000, 1, 25, 5},
+      {7000000, 999999, 1, 25, 1},  {3000000, 1000000, 1, 10, 3}, {0, 1000000, 1, 25, 1},
+      {2000000, 1000000, 1001, 30000, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CTimeLineConverter::PartCount(c.duration, c.split, c.num, c.den), c.parts)
+        << c.duration << " / " << c.split;
+}
+
+TEST(ExportRules, SoundTargetsAreCumulativeWithoutDrift) {
+  // 25 frames per second of 22050 Hz stereo: every chunk is 3528 bytes.
+  for (int64_t f = 0; f < 3; ++f)
+    EXPECT_EQ(CTimeLineConverter::SoundTarget(f, 88200, 1, 25, 4), 3528 * (f + 1));
+  // 29.97 frames per second: chunks of 2940 or 2944 bytes, the total within
+  // a sample frame of the exact value after an hour.
+  int64_t sent = 0;
+  for (int64_t f = 0; f < 107892; ++f) {
+    int64_t target = CTimeLineConverter::SoundTarget(f, 88200, 1001, 30000, 4);
+    int64_t chunk = target - sent;
+    ASSERT_TRUE(chunk == 2940 || chunk == 2944) << f << ": " << chunk;
+    sent = target;
+  }
+  const double exact = 107892.0 * 88200 * 1001 / 30000;
+  EXPECT_LT(exact - static_cast<double>(sent), 4.0);
+  EXPECT_GE(exact - static_cast<double>(sent), 0.0);
+}
+
+}  // namespace
