@@ -6,14 +6,8 @@
 
 #include <stdint.h>
 
+#include "cutengine/CutEngineApi.h"
 #include "cutengine/DecoderInfo.h"
-
-#ifdef __cplusplus
-#define CUTENGINE_EXTERN extern "C"
-#else
-#define CUTENGINE_EXTERN extern
-#endif
-#define CUTENGINE_API CUTENGINE_EXTERN __attribute__((visibility("default")))
 
 struct ConvertOpts;   // the export options (cutengine/ConvertOpts.h)
 struct EffectArgs;    // six int32 effect arguments (the effects library's record)

@@ -7,14 +7,7 @@
 
 #include <stdint.h>
 
-#ifndef CUTENGINE_API
-#ifdef __cplusplus
-#define CUTENGINE_EXTERN extern "C"
-#else
-#define CUTENGINE_EXTERN extern
-#endif
-#define CUTENGINE_API CUTENGINE_EXTERN __attribute__((visibility("default")))
-#endif
+#include "cutengine/CutEngineApi.h"
 
 // Engine events: code and argument.
 //   1001 export ended, from the export thread; the argument says how (below);
