@@ -348,6 +348,9 @@ void CTimeLineConverter::ThreadEntry() {
 
 void CTimeLineConverter::abort() {
   abort_.store(1);
+  // From the export thread itself (a callback that aborts): the thread is
+  // ending anyway, and the main thread releases it later.
+  if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) return;
   if (thread_.joinable()) {
     const auto deadline = Clock::now() + kJoinGrace;
     while (!threadDone_.load() && Clock::now() < deadline) SleepMillis(1);
