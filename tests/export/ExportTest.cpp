@@ -265,6 +265,7 @@ TEST_F(Export, UnknownVideoEncoderFailsTheStartQuickly) {
 }
 
 TEST_F(Export, SoundOnlyExportWritesNoPictures) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 2000000, 0), 0);
   ASSERT_GT(AddMedia("tone.wav", 0, 3000000, 2), 0);
   const std::string out = dir_.File("sound.m4a");
   ConvertOpts options = Mp4Options(out, 0, 0);
