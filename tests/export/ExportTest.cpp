@@ -3,6 +3,7 @@
 // records and sound chunks.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -301,6 +302,18 @@ TEST(ExportRules, OptionsAndStateWithoutAProject) {
   EXPECT_EQ(CutEngineConvertGetDuration(), -1);
   EXPECT_EQ(CutEngineConvertSetConvertRenderShow(1), -1);
   CutEngineAbort();  // nothing to abort
+}
+
+TEST(ExportRules, FunctionsAreExportedFromTheLibrary) {
+  void* lib = ::dlopen("./libCutEngine_mac.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << ::dlerror();
+  for (const char* name : {"CutEngineConvert", "CutEngineConvertGetDuration", "CutEngineConvertGetCurrent",
+                           "CutEngineConvertSetConvertRenderShow", "CutEngineSetMsgCallback", "CutEngineSetMsgHwnd",
+                           "CutEngineAbort"})
+    EXPECT_NE(::dlsym(lib, name), nullptr) << name;
+  EXPECT_EQ(::dlsym(lib, "g_TimeLineConverter"), nullptr);
+  EXPECT_EQ(::dlsym(lib, "_ZN18CTimeLineConverter5abortEv"), nullptr);
+  ::dlclose(lib);
 }
 
 TEST(ExportRules, PartCountFollowsTheFramesThatReachEachSplitPoint) {
