@@ -183,6 +183,25 @@ TEST_F(Settings, SavingKeepsWhatItDoesNotKnow)
     EXPECT_FALSE(saved.contains("/old"));
 }
 
+TEST_F(Settings, TextIsReadAsWritten)
+{
+    writeUserCopy("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- mine -->\n<config>\n  <user>\n"
+                  "    <outputpath>  </outputpath>\n    <photooutputformat><![CDATA[png]]></photooutputformat>\n"
+                  "    <photooutputpath> /p &amp; q </photooutputpath>\n  </user>\n</config>\n");
+    UIAction::readInfoFromXml();
+    EXPECT_EQ(UIAction::kDefOutputPath, "  ") << "white space alone is a value too";
+    EXPECT_EQ(UIAction::photoOutputFormat, "png");
+    EXPECT_EQ(UIAction::photoOutputPath, " /p & q ");
+    UIAction::saveInfoToXml();
+    const QByteArray saved = userCopy();
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<!-- mine -->"));
+    EXPECT_TRUE(saved.contains("<outputpath>  </outputpath>"));
+    EXPECT_TRUE(saved.contains("\n    <user>\n        <outputpath>")) << "indented anew, not twice";
+    UIAction::saveInfoToXml();
+    EXPECT_EQ(userCopy(), saved) << "saving again changes nothing";
+}
+
 TEST_F(Settings, SavingWithoutAUserElementAddsIt)
 {
     writeUserCopy("<config/>");

@@ -2,6 +2,7 @@
 #include "UIAction.h"
 
 #include "CommonClass.h"
+#include "XmlDocument.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -31,10 +32,7 @@ QDomDocument parseFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QDomDocument document;
-    if (!document.setContent(file.readAll()))
-        return {};
-    return document;
+    return parseXmlKeepingText(file.readAll());
 }
 
 QString orDefault(const QString &value, const QString &fallback)
