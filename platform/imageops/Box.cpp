@@ -12,8 +12,10 @@ size_t FilterBoxBufferSize(Size roi, Mask mask) {
   return (spanBytes + static_cast<size_t>(roi.width) * 4) * sizeof(uint32_t);
 }
 
-void FilterBox_8u_AC4R(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, Size roi,
-                       Mask mask, uint8_t* buffer) {
+// Also built for AVX2, picked at load time.
+__attribute__((target_clones("avx2", "default"))) void FilterBox_8u_AC4R(
+    const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, Size roi, Mask mask,
+    uint8_t* buffer) {
   const int w = roi.width, h = roi.height;
   if (w < 1 || h < 1 || mask.width < 1 || mask.height < 1) return;
   const int span = (w + mask.width - 1) * 4;

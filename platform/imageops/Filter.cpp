@@ -6,9 +6,10 @@ using detail::Row;
 
 size_t FilterBufferSize(Size roi) { return static_cast<size_t>(roi.width) * 4 * sizeof(int32_t); }
 
-void Filter32_8u_AC4R(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, Size roi,
-                      const int32_t* kernel, Size kernelSize, int anchorX, int anchorY, int divisor,
-                      uint8_t* buffer) {
+// Also built for AVX2 (32-bit multiplies in wide registers), picked at load time.
+__attribute__((target_clones("avx2", "default"))) void Filter32_8u_AC4R(
+    const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, Size roi, const int32_t* kernel,
+    Size kernelSize, int anchorX, int anchorY, int divisor, uint8_t* buffer) {
   const int w = roi.width, h = roi.height;
   if (w < 1 || h < 1 || divisor == 0) return;
   const int n = 4 * w;
