@@ -64,13 +64,17 @@ const bool registered = [] {
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
-    // The engine's built-in adjustments with settings a user would pick: the
-    // table defaults of 1040 do nothing, and 1017 is set before every use.
-    static const EffectArgs kColour{{-30, 40, 40}}, kUpright{{0}}, kTilted{{15}};
-    const std::pair<int, const EffectArgs*> engine[] = {{1040, &kColour}, {1017, &kUpright}, {1017, &kTilted}};
-    for (auto [id, args] : engine) {
+    // Settings other than the table defaults where those do little: the
+    // engine's built-in adjustments as a user would set them (the defaults
+    // of 1040 do nothing; 1017 is set before every use), and a Wiener filter
+    // whose noise levels it accepts (the default levels lie above 1).
+    static const EffectArgs kColour{{-30, 40, 40}}, kUpright{{0}}, kTilted{{15}}, kWiener{{5, 0, 0, 0}};
+    const std::pair<int, const EffectArgs*> extra[] = {
+        {1040, &kColour}, {1017, &kUpright}, {1017, &kTilted}, {1058, &kWiener}};
+    for (auto [id, args] : extra) {
+      const int used = id == 1040 ? 3 : (id == 1058 ? 4 : 1);
       std::string values;
-      for (int i = 0; i < (id == 1040 ? 3 : 1); ++i) values += (i ? "," : "") + std::to_string(args->arg[i]);
+      for (int i = 0; i < used; ++i) values += (i ? "," : "") + std::to_string(args->arg[i]);
       const std::string name = std::to_string(id) + " " + FxBank_EffectName(id) + " (" + values + ") " +
                                std::to_string(w) + "x" + std::to_string(h);
       benchmark::RegisterBenchmark(name.c_str(), RunEffect, id, w, h, args)

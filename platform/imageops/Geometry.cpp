@@ -191,30 +191,70 @@ void Shear_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, uint8_t* dst
   WarpAffine(src, srcStride, srcSize, dst, dstStride, dstSize, m);
 }
 
+namespace {
+
+// One pixel of the remap by the plain route: inside the frame (edges
+// included) it takes the bilinear sample, clamped at the last column and row.
+inline void RemapPixel(const uint8_t* src, int srcStride, Size srcSize, float fx, float fy, uint8_t* out) {
+  const float maxX = static_cast<float>(srcSize.width - 1), maxY = static_cast<float>(srcSize.height - 1);
+  if (!(fx >= 0.0f && fx <= maxX && fy >= 0.0f && fy <= maxY)) return;
+  // Non-negative here, so adding a half and truncating rounds.
+  const int64_t ix = static_cast<int64_t>(fx * 65536.0f + 0.5f);
+  const int64_t iy = static_cast<int64_t>(fy * 65536.0f + 0.5f);
+  uint32_t v[3];
+  Sample(src, srcStride, srcSize, std::min<int64_t>(ix, static_cast<int64_t>(srcSize.width - 1) * kOne),
+         std::min<int64_t>(iy, static_cast<int64_t>(srcSize.height - 1) * kOne), v);
+  for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((v[c] + 32768u) >> 16);
+}
+
+constexpr int kRemapChunk = 512;
+
+// A stretch of one row: points strictly inside the last column and row are
+// sampled in a branch-free loop (gathered with AVX2 where present); the others
+// are flagged in `edge` for the plain route. Needs a source of at least 2 x 2.
+__attribute__((target_clones("avx2", "default"))) void RemapRun(
+    const uint8_t* __restrict src, int srcStride, int32_t limitX, int32_t limitY,
+    const float* __restrict mx, const float* __restrict my, uint8_t* __restrict d, int count,
+    uint8_t* __restrict edge) {
+  using Word = uint32_t __attribute__((may_alias, aligned(1)));
+  Word* out = reinterpret_cast<Word*>(d);
+  for (int i = 0; i < count; ++i) {
+    // Clamped first, so the fixed-point conversion stays in range.
+    float fx = mx[i], fy = my[i];
+    fx = fx < -1.0f ? -1.0f : (fx > 32767.0f ? 32767.0f : fx);
+    fy = fy < -1.0f ? -1.0f : (fy > 32767.0f ? 32767.0f : fy);
+    const int32_t ix = static_cast<int32_t>(fx * 65536.0f + 0.5f);
+    const int32_t iy = static_cast<int32_t>(fy * 65536.0f + 0.5f);
+    const bool inner = (fx >= 0.0f) & (fy >= 0.0f) & (ix < limitX) & (iy < limitY);
+    const uint32_t v = SampleInterior(src, srcStride, inner ? ix : 0, inner ? iy : 0);
+    out[i] = inner ? KeepAlpha(out[i], v) : out[i];
+    edge[i] = inner ? 0 : 1;
+  }
+}
+
+}  // namespace
+
 void Remap_8u_AC4R(const uint8_t* src, int srcStride, Size srcSize, const float* xmap,
                    int xmapStride, const float* ymap, int ymapStride, uint8_t* dst, int dstStride,
                    Size dstSize) {
   if (srcSize.width < 1 || srcSize.height < 1 || srcSize.width > 32767 || srcSize.height > 32767) return;
-  const float maxX = static_cast<float>(srcSize.width - 1), maxY = static_cast<float>(srcSize.height - 1);
+  const bool fast = srcSize.width >= 2 && srcSize.height >= 2;
+  const int32_t limitX = (srcSize.width - 1) * static_cast<int32_t>(kOne);
+  const int32_t limitY = (srcSize.height - 1) * static_cast<int32_t>(kOne);
+  uint8_t edge[kRemapChunk];
   for (int y = 0; y < dstSize.height; ++y) {
     const float* mx = detail::RowT(xmap, xmapStride, y);
     const float* my = detail::RowT(ymap, ymapStride, y);
     uint8_t* d = Row(dst, dstStride, y);
-    for (int x = 0; x < dstSize.width; ++x) {
-      const float fx = mx[x], fy = my[x];
-      if (!(fx >= 0.0f && fx <= maxX && fy >= 0.0f && fy <= maxY)) continue;
-      // Non-negative here, so adding a half and truncating rounds.
-      const int64_t ix = static_cast<int64_t>(fx * 65536.0f + 0.5f);
-      const int64_t iy = static_cast<int64_t>(fy * 65536.0f + 0.5f);
-      uint8_t* out = d + 4 * x;
-      if (fx < maxX && fy < maxY) {
-        Store32(out, KeepAlpha(Load32(out), SampleInterior(src, srcStride, static_cast<int32_t>(ix),
-                                                          static_cast<int32_t>(iy))));
-        continue;
-      }
-      uint32_t v[3];
-      Sample(src, srcStride, srcSize, ix, iy, v);
-      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((v[c] + 32768u) >> 16);
+    if (!fast) {
+      for (int x = 0; x < dstSize.width; ++x) RemapPixel(src, srcStride, srcSize, mx[x], my[x], d + 4 * x);
+      continue;
+    }
+    for (int x0 = 0; x0 < dstSize.width; x0 += kRemapChunk) {
+      const int count = std::min(kRemapChunk, dstSize.width - x0);
+      RemapRun(src, srcStride, limitX, limitY, mx + x0, my + x0, d + 4 * x0, count, edge);
+      for (int i = 0; i < count; ++i)
+        if (edge[i]) RemapPixel(src, srcStride, srcSize, mx[x0 + i], my[x0 + i], d + 4 * (x0 + i));
     }
   }
 }

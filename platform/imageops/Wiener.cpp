@@ -61,8 +61,10 @@ size_t FilterWienerBufferSize(Size roi, Mask mask) {
   return (2 * span + 2 * n) * sizeof(uint32_t);
 }
 
-bool FilterWiener_8u_AC4R(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, Size roi,
-                          Mask mask, const float noise[3], uint8_t* buffer) {
+// Also built for AVX2, picked at load time.
+__attribute__((target_clones("avx2", "default"))) bool FilterWiener_8u_AC4R(
+    const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, Size roi, Mask mask,
+    const float noise[3], uint8_t* buffer) {
   for (int c = 0; c < 3; ++c)
     if (!(noise[c] >= 0.0f && noise[c] <= 1.0f)) return false;
   const int w = roi.width, h = roi.height;
@@ -99,9 +101,11 @@ bool FilterWiener_8u_AC4R(const uint8_t* src, int srcStride, uint8_t* dst, int d
       for (int c = 0; c < 3; ++c) {
         const float mean = static_cast<float>(s[4 * x + c]) / static_cast<float>(cells);
         const float var = variance(s[4 * x + c], s2[4 * x + c]);
-        float v = mean;
-        if (var > nu[c]) v = mean + (var - nu[c]) / var * (static_cast<float>(in[4 * x + c]) - mean);
-        d[4 * x + c] = static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+        // The result lies between the local mean and the pixel: 0..255.
+        const float gain = var > nu[c] ? (var - nu[c]) / var : 0.0f;
+        const float v = mean + gain * (static_cast<float>(in[4 * x + c]) - mean);
+        const int rounded = static_cast<int>(v + 0.5f);
+        d[4 * x + c] = static_cast<uint8_t>(rounded < 0 ? 0 : (rounded > 255 ? 255 : rounded));
       }
     }
   });
