@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(folder);
   const std::string clips[3] = {folder + "/a.mp4", folder + "/b.mp4", folder + "/c.mp4"};
-  const char* sources[3] = {"testsrc2", "mandelbrot", "testsrc"};
+  const char* sources[3] = {"testsrc2", "testsrc", "smptehdbars"};
   std::printf("making the clips in %s\n", folder.c_str());
   for (int i = 0; i < 3; ++i) {
     if (!MakeClip(clips[i], sources[i], 440 + 110 * i)) {
@@ -162,18 +162,28 @@ int main(int argc, char** argv) {
   ::getrusage(RUSAGE_CHILDREN, &children);
   CutEngineDestory();
 
-  // The floor: libx264 alone on as many frames of the same size.
-  const auto floorStart = Clock::now();
-  bool floorOk = Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                      "testsrc2=size=1280x720:rate=25", "-frames:v", std::to_string(kFrames), "-pix_fmt", "yuv420p",
-                      "-c:v", "libx264", "-preset", "medium", "-f", "mp4", folder + "/floor.mp4"});
-  const double floorSeconds = Seconds(Clock::now() - floorStart);
+  // The floor: libx264 alone on as many frames of the same size, handed over
+  // as 32-bit pixels like the engine's (so the tool converts them to 4:2:0
+  // as "ffenc" does), and for reference already in 4:2:0.
+  auto encodeAlone = [&](const char* source, bool* ok) {
+    const auto begin = Clock::now();
+    *ok = Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
+               std::to_string(kFrames), "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "medium", "-f", "mp4",
+               folder + "/floor.mp4"});
+    return Seconds(Clock::now() - begin);
+  };
+  bool floorOk = false, yuvOk = false;
+  const double floorSeconds = encodeAlone("testsrc2=size=1280x720:rate=25,format=bgra", &floorOk);
+  const double yuvSeconds = encodeAlone("testsrc2=size=1280x720:rate=25", &yuvOk);
 
   const double exportFps = kFrames / exportSeconds;
   const double floorFps = kFrames / floorSeconds;
   std::printf("export: %d frames 1280x720 in %.2f s = %.1f frames/s (end argument %d)\n", kFrames, exportSeconds,
               exportFps, g_argument.load());
-  std::printf("libx264 alone: %.2f s = %.1f frames/s%s\n", floorSeconds, floorFps, floorOk ? "" : " (failed)");
+  std::printf("libx264 alone from 32-bit pixels: %.2f s = %.1f frames/s%s\n", floorSeconds, floorFps,
+              floorOk ? "" : " (failed)");
+  std::printf("libx264 alone from 4:2:0 pictures: %.2f s = %.1f frames/s%s\n", yuvSeconds, kFrames / yuvSeconds,
+              yuvOk ? "" : " (failed)");
   std::printf("export speed / encoder-alone speed: %.0f %% (target >= 70 %%)\n", 100.0 * exportFps / floorFps);
   std::printf("encoder's share of the export's wall time: %.0f %%\n", 100.0 * floorSeconds / exportSeconds);
   std::printf("cpu: engine %.1f s, helpers (ffdec + ffenc) %.1f s\n", CpuSeconds(self),

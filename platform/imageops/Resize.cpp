@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "ImageOps.h"
 #include "Internal.h"
@@ -50,13 +51,21 @@ bool ResizeSqrPixelLinear_8u_C4R(const uint8_t* src, int srcStride, Size srcSize
   const int y0 = std::max(dstRect.y, 0), y1 = std::min<long long>(dstRect.y + static_cast<long long>(dstRect.height), dstSize.height);
   if (x0 >= x1 || y0 >= y1) return true;
 
+  const uint8_t* region = Row(src, srcStride, srcRegion.y) + 4 * srcRegion.x;
+  if (dstRect.width == srcRegion.width && dstRect.height == srcRegion.height) {
+    // Same size: every sample falls on a pixel centre, so the result is a copy.
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(Row(dst, dstStride, y) + 4 * x0, Row(region, srcStride, y - dstRect.y) + 4 * (x0 - dstRect.x),
+                  4 * static_cast<size_t>(x1 - x0));
+    return true;
+  }
+
   Tap* xt = reinterpret_cast<Tap*>(buffer);
   const int dw = dstRect.width;
   uint32_t* rowA = reinterpret_cast<uint32_t*>(xt + dw);
   uint32_t* rowB = rowA + 4 * static_cast<size_t>(dw);
   for (int x = x0; x < x1; ++x) xt[x - dstRect.x] = MakeTap(x - dstRect.x, fx, srcRegion.width);
 
-  const uint8_t* region = Row(src, srcStride, srcRegion.y) + 4 * srcRegion.x;
   auto horizontal = [&](int sy, uint32_t* out) {
     const uint8_t* s = Row(region, srcStride, sy);
     for (int x = x0; x < x1; ++x) {

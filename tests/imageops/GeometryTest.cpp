@@ -171,6 +171,22 @@ TEST(Resize, SameSizeIsTheIdentity) {
   EXPECT_EQ(r.out.data, src.data);
 }
 
+TEST(Resize, SameSizeRegionCopiesIntoTheVisiblePartOfTheRectangle) {
+  TestImage src(9, 7);
+  src.Random(8);
+  // A 5 x 4 region into a 5 x 4 rectangle hanging over the left and bottom
+  // edges of a 6 x 5 frame.
+  const ResizeRun r = Resize(src, {2, 1, 5, 4}, {6, 5}, {-2, 3, 5, 4});
+  ASSERT_TRUE(r.ok);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const bool inside = x < 3 && y >= 3;
+        const int expected = inside ? src.px(2 + x + 2, 1 + y - 3)[c] : 3;
+        ASSERT_EQ(r.out.px(x, y)[c], expected) << x << "," << y << "," << c;
+      }
+}
+
 TEST(Resize, DoublingSamplesPixelAreas) {
   TestImage src(7, 7);
   src.Random(6);
