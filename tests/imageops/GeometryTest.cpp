@@ -151,6 +151,19 @@ TEST(Remap, IdentityHalfwayAndOutsidePoints) {
   }
 }
 
+// Points a hair short of the last column and row round onto them: they must
+// be sampled at the edge, not past the end of the frame.
+TEST(Remap, PointsJustShortOfTheLastPixelStayInsideTheFrame) {
+  std::vector<uint8_t> exact(5 * 3 * 4);
+  for (size_t i = 0; i < exact.size(); ++i) exact[i] = static_cast<uint8_t>(i * 7);
+  const float justShortX = std::nextafter(4.0f, 0.0f), justShortY = std::nextafter(2.0f, 0.0f);
+  std::vector<float> xm(15, justShortX), ym(15, justShortY);
+  TestImage dst(5, 3, 1);
+  imgops::Remap_8u_AC4R(exact.data(), 20, imgops::Size{5, 3}, xm.data(), 20, ym.data(), 20, dst.data.data(),
+                        dst.stride(), dst.size());
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(dst.px(2, 1)[c], exact[(2 * 5 + 4) * 4 + c]);
+}
+
 struct ResizeRun {
   bool ok;
   TestImage out;
