@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -248,6 +249,18 @@ TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesAShorterValidFile) {
   // A second abort does nothing more.
   CutEngineAbort();
   EXPECT_EQ(g_endCount.load(), 1);
+}
+
+TEST_F(Export, AnEncoderThatDiesEndsTheExportAsFailedWithItsStatus) {
+  ASSERT_GT(AddMedia("quad.png", 0, 60000000, 0, 1), 0);
+  ConvertOpts options = Mp4Options(dir_.File("killed.mp4"), 160, 96);
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return CutEngineConvertGetCurrent() > 0; }));
+  for (pid_t pid : testsupport::ChildrenNamed("ffenc")) ::kill(pid, SIGKILL);
+  ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return g_endCount.load() > 0; }));
+  EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FAILED | (128 + SIGKILL));
+  EXPECT_LT(CutEngineConvertGetCurrent(), 60000000);
+  EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
 }
 
 TEST_F(Export, UnknownVideoEncoderFailsTheStartQuickly) {
