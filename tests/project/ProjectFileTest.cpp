@@ -131,6 +131,31 @@ TEST(ProjectFile, SavingReplacesTheFileAtomically)
     EXPECT_FALSE(saveProjectFile(CutDeskInfo(), ""));
 }
 
+// The record owns its clip, the clip only refers back: releasing the project
+// releases both, and a clip kept alone sees that its record is gone.
+TEST(ProjectFile, RecordsAndClipsNeitherLeakNorDangle)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("p.QXProj");
+    ASSERT_TRUE(saveProjectFile(*makeProject(), path));
+    std::weak_ptr<VRXtimeAxisDataInfo> record;
+    std::weak_ptr<VideoInfo> clip;
+    std::shared_ptr<VideoInfo> kept;
+    {
+        auto read = openProjectFile(path);
+        ASSERT_TRUE(read);
+        record = read->videoAViewsInfo[0];
+        clip = read->videoAViewsInfo[0]->videoInfo();
+        kept = read->audioViewsInfo[0]->videoInfo();
+        EXPECT_FALSE(record.expired());
+        EXPECT_TRUE(kept->timeAxisDataInfo.lock());
+    }
+    EXPECT_TRUE(record.expired());
+    EXPECT_TRUE(clip.expired());
+    EXPECT_FALSE(kept->timeAxisDataInfo.lock());
+}
+
 TEST(ProjectFile, DragPayloadsDecodeIntoNewObjects)
 {
     auto project = makeProject();
