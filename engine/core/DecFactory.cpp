@@ -20,6 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 // A read that sees no progress from a living child for this long gives up.
 constexpr auto kStallLimit = std::chrono::seconds(10);
+constexpr int kPreviewSoundWaits = 5;  // of 1 ms each
 
 void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -101,6 +102,9 @@ int DecFactory::Init(const DecodeArg* arg) {
   opt.videoOff = request_.videoOff;
   opt.audioOff = request_.audioOff;
   opt.noPlayer = engine::PreviewPlayerCount().load() == 0 ? 1 : 0;
+  // Reads of a decoder started for a preview give up early from the first
+  // read on (items without pictures never set it themselves).
+  preview_.store(opt.noPlayer == 1 ? 0 : 1);
   CopyName(opt.frameBlockName, frameName_);
   CopyName(opt.pcmBlockName, pcmName_);
   opt.frameBlockSize = frameBlock_ ? static_cast<int32_t>(frameBlock_.size) : 0;
@@ -222,10 +226,18 @@ void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
     std::memset(dst, 0, static_cast<size_t>(bytes));
     return;
   }
+  // A preview read waits a few milliseconds at most, so that a child that is
+  // still starting (or stalls) gives silence instead of stopping the player's
+  // clock; what was missing is dropped when it arrives, keeping the sound in
+  // step with the timeline.
+  const bool preview = preview_.load() == 1;
+  const int64_t wanted = bytes + (preview ? soundOwed_ : 0);
+  int waits = 0;
   int32_t lastAvailable = Atomic(ring->bytesAvailable).load();
   auto lastProgress = Clock::now();
-  while (!stop_.load() && Atomic(ring->bytesAvailable).load() < bytes && Atomic(ring->end).load() == 0) {
+  while (!stop_.load() && Atomic(ring->bytesAvailable).load() < wanted && Atomic(ring->end).load() == 0) {
     if (ChildGone()) break;
+    if (preview && ++waits > kPreviewSoundWaits) break;
     int32_t available = Atomic(ring->bytesAvailable).load();
     if (available != lastAvailable) {
       lastAvailable = available;
@@ -237,6 +249,13 @@ void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
     SleepMillis(1);
   }
   int64_t available = std::clamp<int64_t>(Atomic(ring->bytesAvailable).load(), 0, share::kPcmRingBytes);
+  if (soundOwed_ > 0) {
+    const int64_t drop = std::min(soundOwed_, available);
+    pcmPosition_ = (pcmPosition_ + drop) % share::kPcmRingBytes;
+    Atomic(ring->bytesAvailable).fetch_sub(static_cast<int32_t>(drop));
+    soundOwed_ -= drop;
+    available -= drop;
+  }
   int64_t take = std::min<int64_t>(bytes, available);
   int64_t first = std::min<int64_t>(take, share::kPcmRingBytes - pcmPosition_);
   std::memcpy(dst, ring->ring + pcmPosition_, static_cast<size_t>(first));
@@ -244,6 +263,7 @@ void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
   pcmPosition_ = (pcmPosition_ + take) % share::kPcmRingBytes;
   if (take < bytes) std::memset(dst + take, 0, static_cast<size_t>(bytes - take));
   Atomic(ring->bytesAvailable).fetch_sub(static_cast<int32_t>(take));
+  if (preview && take < bytes && Atomic(ring->end).load() == 0) soundOwed_ += bytes - take;
 }
 
 int DecFactory::Seek(int64_t position) {
@@ -258,6 +278,7 @@ int DecFactory::Seek(int64_t position) {
   consumedAny_ = false;
   ringPosition_ = 0;
   pcmPosition_ = 0;
+  soundOwed_ = 0;
   return 0;
 }
 

@@ -52,7 +52,9 @@ class DecFactory {
   void GetVideoFrame(uint8_t* dst);
   // Moves past the picture at the read position.
   void NextVideoFrame();
-  // Fills exactly `bytes` bytes: sound, then silence for what is missing.
+  // Fills exactly `bytes` bytes: sound, then silence for what is missing. A
+  // preview read waits at most about 5 ms; the sound it went without is
+  // skipped when it arrives.
   void GetAudioFrames(uint8_t* dst, int bytes);
   // Asks the child to reposition to `position` µs. 0, or -1 when stopping or
   // not started.
@@ -101,6 +103,7 @@ class DecFactory {
   bool consumedAny_ = false;  // a picture was consumed since the start or seek
   int ringPosition_ = 0;
   int64_t pcmPosition_ = 0;
+  int64_t soundOwed_ = 0;  // sound a preview read went without, dropped when it comes
   std::atomic<int> preview_{0};
   std::atomic<int> stop_{0};
 };

@@ -187,6 +187,15 @@ void CVideolist::Seek(int64_t t) {
   activeMinusOne_.store(active);
 }
 
+bool CVideolist::WithCurrentItem(const std::function<void(CVideoItem&, int)>& use) {
+  std::shared_lock<std::shared_mutex> guard(lock_, std::try_to_lock);
+  if (!guard.owns_lock()) return false;
+  const int index = firstActive_.load();
+  if (index < 0 || index >= static_cast<int>(items_.size())) return false;
+  use(*items_[index], index);
+  return true;
+}
+
 CVideoItem* CVideolist::ActiveItem(int offset) const {
   int active = activeMinusOne_.load();
   int index = firstActive_.load() + offset;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <shared_mutex>
 #include <vector>
@@ -39,6 +40,11 @@ class CVideolist {
   void GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions);
   void GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes);
   void UnInit();
+
+  // Runs `use(item, index)` on the first item of the last activation (the
+  // track's current item) under the track's shared lock, tried only: false
+  // when the track is empty or an edit holds the lock.
+  bool WithCurrentItem(const std::function<void(CVideoItem& item, int index)>& use);
 
   int64_t duration() const { return duration_; }
   void SetWaitMode(int mode) { waitMode_.store(mode); }

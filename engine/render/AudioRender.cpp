@@ -1,6 +1,7 @@
 #include "AudioRender.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -101,7 +102,15 @@ void AudioRender::GetAudoBuffers(uint8_t* buffer, int length) {
 
 void AudioRender::AURenderCallBack(void* user, uint8_t* buffer, int length) {
   if (user == nullptr || buffer == nullptr || length <= 0) return;
-  static_cast<AudioRender*>(user)->GetAudoBuffers(buffer, length);
+  auto* self = static_cast<AudioRender*>(user);
+  const auto began = std::chrono::steady_clock::now();
+  self->GetAudoBuffers(buffer, length);
+  const int64_t took =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count();
+  ++self->callbacks_;
+  int64_t seen = self->longestCallbackNs_.load();
+  while (took > seen && !self->longestCallbackNs_.compare_exchange_weak(seen, took)) {
+  }
 }
 
 void AudioRender::Pause() { playing_.store(0); }

@@ -55,6 +55,10 @@ class AudioRender {
   // Device buffer size in bytes.
   int DeviceBufferBytes() const { return out_.BufferBytes(); }
 
+  // The longest time one callback took, in nanoseconds (ticks included).
+  int64_t LongestCallbackNs() const { return longestCallbackNs_.load(); }
+  int64_t Callbacks() const { return callbacks_.load(); }
+
   // The render callback; `user` is the AudioRender.
   static void AURenderCallBack(void* user, uint8_t* buffer, int length);
 
@@ -70,5 +74,7 @@ class AudioRender {
   int readPosition_ = 0;
   std::atomic<int> playing_{0};
   std::atomic<bool> outputStarted_{false};
+  std::atomic<int64_t> longestCallbackNs_{0};
+  std::atomic<int64_t> callbacks_{0};
   audioout::AudioOut out_;
 };

@@ -48,6 +48,17 @@ void VideoRender::SetCropRect(int x, int y, int width, int height, int, int) {
   if (PreviewViewBase* surface = Surface()) surface->SetCropRect(EditRect{x, y, width, height});
 }
 
+void VideoRender::PostCropRect(int x, int y, int width, int height) {
+  QWidget* view = view_.data();
+  if (view == nullptr) return;
+  QMetaObject::invokeMethod(
+      view,
+      [view, rect = EditRect{x, y, width, height}] {
+        if (auto* surface = dynamic_cast<PreviewViewBase*>(view)) surface->SetCropRect(rect);
+      },
+      Qt::QueuedConnection);
+}
+
 void VideoRender::SetRectEditedHandler(std::function<void(int, int, int, int)> handler) {
   PreviewViewBase* surface = Surface();
   if (surface == nullptr) return;

@@ -38,6 +38,9 @@ class VideoRender {
   // Hands the edited rectangle (frame units) to the view, which then lets the
   // mouse edit it. The source size is not used.
   void SetCropRect(int x, int y, int width, int height, int sourceWidth, int sourceHeight);
+  // The same from any thread: the view takes the rectangle on the main
+  // thread (nothing happens when the view is gone by then).
+  void PostCropRect(int x, int y, int width, int height);
   // Called on the main thread after each mouse edit of the rectangle.
   void SetRectEditedHandler(std::function<void(int x, int y, int width, int height)> handler);
 

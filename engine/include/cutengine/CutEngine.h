@@ -119,3 +119,4 @@ CUTENGINE_API int64_t CutEngineConvertGetCurrent(void);
 CUTENGINE_API int CutEngineConvertSetConvertRenderShow(int flag);
 
 #include "cutengine/CutEngineMessages.h"
+#include "cutengine/CutEngineRender.h"

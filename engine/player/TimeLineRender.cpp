@@ -1,0 +1,520 @@
+#include "TimeLineRender.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "EditMarks.h"
+#include "EngineState.h"
+#include "PreviewFormat.h"
+#include "VideoItem.h"
+#include "VideoManager.h"
+#include "XDebug.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::kPreviewHeight;
+using engine::kPreviewWidth;
+
+constexpr int kFrameBytes = kPreviewWidth * kPreviewHeight * 4;
+constexpr int64_t kTickMicros = 1000000 * engine::kPreviewFrameNum / engine::kPreviewFrameDen;
+// A seek nearer than this only resumes.
+constexpr int64_t kSeekReposition = 1000000;
+// Bounds of the waits that must not hang their thread.
+constexpr auto kTickRenderWait = std::chrono::milliseconds(100);
+constexpr auto kMainRenderWait = std::chrono::milliseconds(2000);
+constexpr int kPauseWaitMs = 1000;
+
+void RaiseToAtLeast(std::atomic<int64_t>& value, int64_t candidate) {
+  int64_t seen = value.load();
+  while (candidate > seen && !value.compare_exchange_weak(seen, candidate)) {
+  }
+}
+
+// The item's crop in frame units (its source size, 406 × 258 when unknown).
+void SourceSize(CVideoItem& item, int* sw, int* sh) {
+  *sw = item.info().m_Width > 0 ? item.info().m_Width : kPreviewWidth;
+  *sh = item.info().m_Height > 0 ? item.info().m_Height : kPreviewHeight;
+}
+
+}  // namespace
+
+CTimeLineRender::CTimeLineRender() { ++engine::PreviewPlayerCount(); }
+
+CTimeLineRender::~CTimeLineRender() {
+  quitting_.store(1);
+  stopped_.store(1);
+  SetRedraw(-1);
+  cropItem_.store(nullptr);
+  if (videoThread_.joinable()) videoThread_.join();
+  // The device is closed before anything its callback reaches goes away.
+  audio_.reset();
+  {
+    std::lock_guard<std::mutex> hold(tickLock_);
+    view1_.reset();
+    view2_.reset();
+    std::vector<unsigned char>().swap(frameCopy_);
+  }
+  UnInit();
+  --engine::PreviewPlayerCount();
+}
+
+CTimeLineRender::Rect CTimeLineRender::Clamped(Rect r) {
+  if (!(r.width < kPreviewWidth - r.x)) r.width = kPreviewWidth - 1 - r.x;
+  if (!(r.height < kPreviewHeight - r.y)) r.height = kPreviewHeight - 1 - r.y;
+  return r;
+}
+
+int CTimeLineRender::StartTimeline(const CVideoManager& project, Mode mode, int64_t start, EndRule rule, int64_t end,
+                                   CVideoItem* cropItem, QWidget* host, QWidget* secondHost) {
+  busy_.store(1);
+  mode_ = mode;
+  SetProject(project);
+  host1_ = host;
+  host2_ = secondHost;
+  if (host == nullptr || start < 0) {
+    busy_.store(0);
+    return -1;
+  }
+  cropItem_.store(cropItem);
+  itemEnd_ = cropItem != nullptr ? cropItem->end : 0;
+  Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate, engine::kPreviewChannels,
+       engine::kPreviewBits, kPreviewWidth, kPreviewHeight);
+  frameCopy_.assign(kFrameBytes, 0);
+  currentTime.store(start);
+  frameIndex_.store(start * engine::kPreviewFrameDen / 1000000);
+  if (rule == EndRule::GivenEnd && end >= 1) duration_ = end;
+  if (rule == EndRule::CropItemEnd) duration_ = itemEnd_;
+  const int result = duration_ > start && StartRender() == 0 ? 0 : -1;
+  busy_.store(0);
+  return result;
+}
+
+int CTimeLineRender::StartSingleFile(const CVideoManager& singleFile, QWidget* host) {
+  mode_ = kSingleFile;
+  mainTrack = singleFile.mainTrack;
+  host1_ = host;
+  host2_ = nullptr;
+  busy_.store(1);
+  currentTime.store(0);
+  frameIndex_.store(0);
+  Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate, engine::kPreviewChannels,
+       engine::kPreviewBits, kPreviewWidth, kPreviewHeight);
+  frameCopy_.assign(kFrameBytes, 0);
+  const int result = StartRender();
+  busy_.store(0);
+  return result;
+}
+
+int CTimeLineRender::StartRender() {
+  audio_ = std::make_unique<AudioRender>(&CTimeLineRender::TickThunk, this);
+  if (audio_->AudioRenderInit(engine::kPreviewSampleRate, engine::kPreviewChannels, engine::kPreviewBits) != 0) {
+    audio_.reset();
+    return -1;
+  }
+  view1_ = std::make_unique<render::VideoRender>();
+  if (view1_->VideoView_init(host1_.data(), kPreviewWidth, kPreviewHeight, 0) != 0) {
+    WriteLog1(3, "preview: no view can be made (a GUI application is needed)\n");
+    view1_.reset();
+    audio_.reset();
+    return -1;
+  }
+  view1_->StartTimer();
+  view1_->SetRectEditedHandler([this](int x, int y, int w, int h) { SetCrop(x, y, w, h, 0); });
+  hasSecondView_ = false;
+  if (!host2_.isNull() && mode_ != kOverlayEdit) {
+    view2_ = std::make_unique<render::VideoRender>();
+    view2_->VideoView_init(host2_.data(), kPreviewWidth, kPreviewHeight, 1);
+    view2_->StartTimer();
+    hasSecondView_ = true;
+  }
+  editPicture_.assign(kFrameBytes, 0);
+  shownPicture_.assign(kFrameBytes, 0);
+  LoadEditRect(true);
+
+  paused_.store(0);
+  OnTick();
+  SetRedraw(0);
+  videoThread_ = std::thread(&CTimeLineRender::VideoProcess, this);
+  return 0;
+}
+
+// Loads the edit rectangle of the item the view edits, at a start.
+void CTimeLineRender::LoadEditRect(bool toView) {
+  bool loaded = false;
+  Rect r;
+  int sw = kPreviewWidth, sh = kPreviewHeight;
+  auto fromCrop = [&](CVideoItem& item) {
+    SourceSize(item, &sw, &sh);
+    r = {static_cast<int>(int64_t{item.cropX} * kPreviewWidth / sw),
+         static_cast<int>(int64_t{item.cropY} * kPreviewHeight / sh),
+         static_cast<int>(int64_t{item.cropWidth} * kPreviewWidth / sw),
+         static_cast<int>(int64_t{item.cropHeight} * kPreviewHeight / sh)};
+    loaded = true;
+  };
+  if (mode_ == kCropEdit && hasSecondView_ && cropItem_.load() != nullptr) {
+    fromCrop(*cropItem_.load());
+  } else if (mode_ == kSingleFile && hasSecondView_ && mainTrack) {
+    mainTrack->WithCurrentItem([&](CVideoItem& item, int) { fromCrop(item); });
+  } else if (mode_ == kOverlayEdit && overlayTrack) {
+    overlayTrack->WithCurrentItem([&](CVideoItem& item, int index) {
+      r = {item.showX, item.showY, item.showWidth, item.showHeight};
+      overlaySelection_.store(index);
+      loaded = true;
+    });
+  }
+  if (!loaded) return;
+  r = Clamped(r);
+  {
+    std::lock_guard<std::mutex> hold(rectLock_);
+    editRect_ = r;
+  }
+  if (toView && view1_) view1_->SetCropRect(r.x, r.y, r.width, r.height, sw, sh);
+}
+
+int CTimeLineRender::OnTick() {
+  if (quitting_.load() != 0) return -1;
+  // Paused or stopped: no sound is queued; the output then plays silence.
+  if (paused_.load() != 0 || stopped_.load() != 0) return -1;
+  const auto began = Clock::now();
+  std::lock_guard<std::mutex> hold(tickLock_);
+  inTick_.store(1);
+  int result = -1;
+  // The tick that starts a decoder and the next one, whose first sound read
+  // waits for the new child, are measured apart.
+  bool startedDecoder = decoderJustStarted_;
+  decoderJustStarted_ = false;
+  if (quitting_.load() == 0) {
+    if (mode_ == kCropEdit) {
+      CVideoItem* item = cropItem_.load();
+      if (item != nullptr && item->end <= currentTime.load()) cropItem_.store(nullptr);
+    }
+    if (currentTime.load() < duration_ && stopped_.load() == 0) {
+      ProcessAudio(engine::kPreviewTickBytes);
+      audio_->PlayWave(outputAudio(), frameIndex_.load(), outputAudio() != nullptr ? engine::kPreviewTickBytes : 0);
+      const int64_t index = ++frameIndex_;
+      currentTime.store(index * 1000000 * engine::kPreviewFrameNum / engine::kPreviewFrameDen);
+      if (paused_.load() == 0 && stopped_.load() == 0) {
+        const int32_t blocksBefore = i_name_count;
+        NextTime();
+        if (i_name_count != blocksBefore) startedDecoder = decoderJustStarted_ = true;
+        if (requestedPicture_.load() > shownSerial_.load()) ++stats_.latePictures;
+        ++requestedPicture_;
+        SetRedraw(1);
+      }
+      result = 0;
+    } else if (stopped_.load() == 0) {
+      // The end: a drawing in progress finishes first (for a bounded time).
+      // (A tick that finds the player stopped by an abort sends nothing: the
+      // abort sends the one 1002.)
+      std::unique_lock<std::timed_mutex> render(renderLock_, std::defer_lock);
+      if (render.try_lock_for(kTickRenderWait)) render.unlock();
+      messages_.Send(CUTENGINE_MSG_PLAY_END, 0);
+    }
+  }
+  inTick_.store(0);
+  const int64_t took = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - began).count();
+  ++stats_.ticks;
+  RaiseToAtLeast(startedDecoder ? stats_.longestActivatingTickNs : stats_.longestTickNs, took);
+  return result;
+}
+
+void CTimeLineRender::SetRedraw(int request) {
+  {
+    std::lock_guard<std::mutex> hold(redrawLock_);
+    // Leaving (-1) is final.
+    if (request == -1 || redraw_.load() != -1) redraw_.store(request);
+  }
+  redrawWake_.notify_all();
+}
+
+void CTimeLineRender::RequestRedraw(bool reloadSelection) {
+  if (reloadSelection) overlaySelection_.store(-1);
+  SetRedraw(1);
+}
+
+void CTimeLineRender::VideoProcess() {
+  threadEnded_.store(0);
+  // Warm the decoders up with a few pictures that are not shown.
+  for (int i = 0; i < 5 && redraw_.load() != -1; ++i) {
+    std::lock_guard<std::timed_mutex> render(renderLock_);
+    ProcessFrame(1);
+  }
+  for (;;) {
+    const int request = redraw_.load();
+    if (request == -1) break;
+    if (request == 0) {
+      std::unique_lock<std::mutex> wait(redrawLock_);
+      redrawWake_.wait_for(wait, std::chrono::milliseconds(5), [this] { return redraw_.load() != 0; });
+      continue;
+    }
+    drawing_.store(1);
+    const int64_t serial = requestedPicture_.load();
+    {
+      std::lock_guard<std::mutex> hold(redrawLock_);
+      if (redraw_.load() == 1) redraw_.store(0);
+    }
+    {
+      std::lock_guard<std::timed_mutex> render(renderLock_);
+      ProcessFrame(1);
+      DrawPicture();
+    }
+    shownSerial_.store(serial);
+    drawing_.store(0);
+  }
+  threadEnded_.store(1);
+}
+
+int CTimeLineRender::NextDashPhase() {
+  const int phase = (dashCounter_ + 1) % 4;
+  ++dashCounter_;
+  return phase;
+}
+
+// Dims the edit picture around the rectangle, draws the dashed frame and
+// hands the result to the first view. The picture itself stays unmarked.
+void CTimeLineRender::DrawEditPicture(unsigned char* picture) {
+  Rect r;
+  {
+    std::lock_guard<std::mutex> hold(rectLock_);
+    r = editRect_;
+  }
+  std::memcpy(shownPicture_.data(), picture, kFrameBytes);
+  rect_32bpp(shownPicture_.data(), r.x, r.y, r.x + r.width, r.y + r.height, kPreviewWidth, kPreviewHeight);
+  Line_rect_32bpp(shownPicture_.data(), kPreviewWidth, kPreviewHeight, r.x, r.y, kPreviewWidth - (r.x + r.width),
+                  kPreviewHeight - (r.y + r.height), NextDashPhase());
+  view1_->PutFrame(shownPicture_.data());
+}
+
+// Runs on the video thread under the render lock.
+void CTimeLineRender::DrawPicture() {
+  unsigned char* out = outputFrame();
+  if (out == nullptr || !view1_) return;
+  switch (mode_) {
+    case kTimeline:
+      if (!hasSecondView_) view1_->PutFrame(out);
+      return;
+    case kSingleFile:
+    case kCropEdit: {
+      if (!hasSecondView_) {
+        view1_->PutFrame(out);
+        return;
+      }
+      if (dashCounter_ > 1000) dashCounter_ = 0;
+      if (mode_ == kSingleFile) {
+        if (secondFrame() != nullptr) std::memcpy(editPicture_.data(), secondFrame(), kFrameBytes);
+      } else if (CVideoItem* item = cropItem_.load()) {
+        // The crop item's whole source picture; once the item is dropped,
+        // the last one stays.
+        if (secondFrame() != nullptr) {
+          item->GetVideoBuffer(nullptr, secondFrame());
+          std::memcpy(editPicture_.data(), secondFrame(), kFrameBytes);
+        }
+      }
+      DrawEditPicture(editPicture_.data());
+      if (view2_) view2_->PutFrame(out);
+      return;
+    }
+    case kOverlayEdit: {
+      if (!overlayTrack) return;
+      int64_t selectedEnd = -1;
+      overlayTrack->WithCurrentItem([&](CVideoItem& item, int index) {
+        selectedEnd = item.end;
+        if (index == overlaySelection_.load()) return;
+        overlaySelection_.store(index);
+        Rect r = Clamped({item.showX, item.showY, item.showWidth, item.showHeight});
+        {
+          std::lock_guard<std::mutex> hold(rectLock_);
+          editRect_ = r;
+        }
+        view1_->PostCropRect(r.x, r.y, r.width, r.height);
+      });
+      if (dashCounter_ > 1000) dashCounter_ = 0;
+      std::memcpy(shownPicture_.data(), out, kFrameBytes);
+      if (currentTime.load() <= selectedEnd) {
+        Rect r;
+        {
+          std::lock_guard<std::mutex> hold(rectLock_);
+          r = editRect_;
+        }
+        Line_rect_32bpp(shownPicture_.data(), kPreviewWidth, kPreviewHeight, r.x, r.y,
+                        kPreviewWidth - (r.x + r.width), kPreviewHeight - (r.y + r.height), NextDashPhase());
+      }
+      view1_->PutFrame(shownPicture_.data());
+      return;
+    }
+  }
+}
+
+bool CTimeLineRender::WaitFlagClear(const std::atomic<int>& flag, int limitMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+  while (flag.load() != 0) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(10));
+  }
+  return true;
+}
+
+int CTimeLineRender::Pause() {
+  {
+    std::lock_guard<std::mutex> hold(redrawLock_);
+    if (redraw_.load() == 1) redraw_.store(0);
+  }
+  if (busy_.load() != 0) return -1;
+  paused_.store(1);
+  if (stopped_.load() != 0 || !audio_) return -1;
+  audio_->Pause();
+  // Bounded: a tick or a drawing that is stuck does not hang the caller.
+  if (!WaitFlagClear(inTick_, kPauseWaitMs)) WriteLog1(2, "preview: pause went on past a tick in progress\n");
+  if (!WaitFlagClear(drawing_, kPauseWaitMs)) WriteLog1(2, "preview: pause went on past a drawing in progress\n");
+  return 0;
+}
+
+int CTimeLineRender::Resume() {
+  if (paused_.load() == 0) return 0;
+  paused_.store(0);
+  if (stopped_.load() != 0 || !audio_) return -1;
+  audio_->Resume();
+  return 0;
+}
+
+int CTimeLineRender::Seek(int64_t t) {
+  if (stopped_.load() != 0 || t < 0 || t >= duration_) return -1;
+  if (std::llabs(currentTime.load() - t) < kSeekReposition) {
+    Resume();
+    return 0;
+  }
+  Pause();
+  std::unique_lock<std::timed_mutex> render(renderLock_, std::defer_lock);
+  if (!render.try_lock_for(kMainRenderWait)) {
+    WriteLog1(3, "preview: seek gave up waiting for the picture in progress\n");
+    Resume();
+    return -1;
+  }
+  busy_.store(1);
+  if (!audio_->Playing()) audio_->Reset();
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track != nullptr) track->Seek(t);
+  currentTime.store(t);
+  frameIndex_.store(t * engine::kPreviewFrameDen / 1000000);
+  // The seek's own tick queues the sound at t (and restarts the output).
+  paused_.store(0);
+  OnTick();
+  audio_->Resume();
+  SetRedraw(1);
+  busy_.store(0);
+  return 0;
+}
+
+void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id) {
+  if (stopped_.load() != 0) return;
+  {
+    std::lock_guard<std::mutex> hold(rectLock_);
+    editRect_ = {x, y, width, height};
+  }
+  int reported = 0;
+  int sw = kPreviewWidth, sh = kPreviewHeight;
+  bool otherItem = false;
+  // The item's crop in source pixels.
+  auto storeCrop = [&](CVideoItem& item) {
+    if (id > 0 && id != item.id) {
+      otherItem = true;
+      return;
+    }
+    SourceSize(item, &sw, &sh);
+    const int cx = static_cast<int>(int64_t{x} * sw / kPreviewWidth);
+    const int cy = static_cast<int>(int64_t{y} * sh / kPreviewHeight);
+    item.cropX = cx;
+    item.cropY = cy;
+    item.cropWidth = std::min(static_cast<int>(int64_t{width} * sw / kPreviewWidth), sw - cx);
+    item.cropHeight = std::min(static_cast<int>(int64_t{height} * sh / kPreviewHeight), sh - cy);
+    reported = item.id;
+  };
+  switch (mode_) {
+    case kCropEdit:
+      if (CVideoItem* item = cropItem_.load()) storeCrop(*item);
+      break;
+    case kSingleFile:
+      if (mainTrack) mainTrack->WithCurrentItem([&](CVideoItem& item, int) { storeCrop(item); });
+      break;
+    case kOverlayEdit:
+      if (overlayTrack) {
+        overlayTrack->WithCurrentItem([&](CVideoItem& item, int) {
+          if (id > 0 && id != item.id) {
+            otherItem = true;
+            return;
+          }
+          item.showX = x;
+          item.showY = y;
+          item.showWidth = x + width >= kPreviewWidth - 1 ? kPreviewWidth - x : width;
+          item.showHeight = y + height >= kPreviewHeight - 1 ? kPreviewHeight - y : height;
+          reported = item.id;
+        });
+      }
+      break;
+    default:
+      break;
+  }
+  if (otherItem) return;
+  Rect clamped;
+  {
+    std::lock_guard<std::mutex> hold(rectLock_);
+    editRect_ = Clamped(editRect_);
+    clamped = editRect_;
+  }
+  if (id > 0 && view1_) view1_->SetCropRect(clamped.x, clamped.y, clamped.width, clamped.height, sw, sh);
+  SetRedraw(1);
+  messages_.Send(mode_ == kOverlayEdit ? CUTENGINE_MSG_SHOW_RECT_EDITED : CUTENGINE_MSG_CROP_EDITED, reported);
+}
+
+int CTimeLineRender::GetCurrentBitmap(void** pixels, int* width, int* height, int* stride, int* order) {
+  if (stopped_.load() != 0 || pixels == nullptr || width == nullptr || height == nullptr || stride == nullptr ||
+      order == nullptr || frameCopy_.size() != static_cast<size_t>(kFrameBytes)) {
+    return -1;
+  }
+  {
+    std::unique_lock<std::timed_mutex> render(renderLock_, std::defer_lock);
+    if (!render.try_lock_for(kMainRenderWait)) return -1;
+    const unsigned char* out = outputFrame();
+    if (out == nullptr) return -1;
+    std::memcpy(frameCopy_.data(), out, kFrameBytes);
+  }
+  *pixels = frameCopy_.data();
+  *width = kPreviewWidth;
+  *height = kPreviewHeight;
+  *stride = kPreviewWidth * 4;
+  if (*order == 1) {
+    for (size_t i = 0; i < frameCopy_.size(); i += 4) std::swap(frameCopy_[i], frameCopy_[i + 2]);
+  } else {
+    *order = 0;
+  }
+  return 0;
+}
+
+void CTimeLineRender::abort() {
+  Pause();
+  stopped_.store(1);
+  SetRedraw(-1);
+  // The drawing in progress finishes; its reads give up within a bounded time.
+  if (videoThread_.joinable()) videoThread_.join();
+  {
+    std::lock_guard<std::timed_mutex> render(renderLock_);
+    view1_.reset();
+    view2_.reset();
+  }
+  messages_.Send(CUTENGINE_MSG_PLAY_END, 0);
+}
+
+int CTimeLineRender::SetVolume(int volume) {
+  if (stopped_.load() != 0 || !audio_) return -1;
+  audio_->SetVolume(volume);
+  return 0;
+}
+
+int CTimeLineRender::GetVolume() const {
+  if (stopped_.load() != 0 || !audio_) return -1;
+  return audio_->GetVolume();
+}

@@ -1,0 +1,63 @@
+// What the preview player tests share: media on the timeline, the engine's
+// messages as they arrive, host views, and the sound the disk driver records.
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "cutengine/DecoderInfo.h"
+
+namespace playertest {
+
+using Clock = std::chrono::steady_clock;
+
+struct Message {
+  int code = 0;
+  int argument = 0;
+  std::thread::id thread;
+  Clock::time_point when;
+};
+
+// Records every engine message (the callback the tests register).
+class Messages {
+ public:
+  static void Callback(int code, int argument);
+  static void Clear();
+  static std::vector<Message> All();
+  static int Count(int code);
+  // Runs the event loop until a message with `code` came, up to `ms`.
+  static bool WaitFor(int code, int ms);
+};
+
+DECODER_INFO Probe(const std::string& fixture);
+// Adds a fixture file to a line; kind 1 is a still picture.
+int AddMedia(const std::string& fixture, int64_t start, int64_t end, int line, int kind = 0);
+
+// A shown top-level host of the preview's size, with mouse tracking.
+std::unique_ptr<QWidget> MakeHost(int width = 406, int height = 258);
+// The preview view the player made inside `host` (null when none).
+QWidget* ViewIn(QWidget* host);
+// What the view shows (the OpenGL framebuffer, or the painted widget).
+QImage Shown(QWidget* view);
+
+// The level (root mean square) of 16-bit stereo sound in 100 ms windows.
+std::vector<double> WindowLevels(const std::string& pcm, int windowBytes = 8820);
+
+// Chooses SDL's sound driver; "disk" records into a file of `dir`.
+void UseSoundDriver(const char* driver, const testsupport::TempDir& dir);
+std::string RecordedSoundPath(const testsupport::TempDir& dir);
+
+// Descriptors and threads of this process.
+int OpenDescriptors();
+int Threads();
+
+}  // namespace playertest

@@ -1,0 +1,416 @@
+// The preview player through the engine's exported functions, on real media
+// decoded by "ffdec", clocked by SDL's disk sound driver (real time, and a
+// record of what was played) or by the silent clock.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "PlayerSupport.h"
+#include "QtTestApp.h"
+#include "TimeLineRender.h"
+#include "PreviewPlayer.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using namespace playertest;
+using testsupport::ChildrenNamed;
+using testsupport::OwnSharedBlocks;
+
+constexpr int64_t kSecond = 1000000;
+
+class Player : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseSoundDriver("disk", dir);
+    Messages::Clear();
+  }
+  void TearDown() override {
+    CutEngineDestory();
+    EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return ChildrenNamed("ffdec").empty(); }));
+    EXPECT_TRUE(OwnSharedBlocks().empty());
+  }
+  // Starts the whole project in `host` and registers the callback again.
+  void PlayProject(QWidget* host, int64_t start = 0) {
+    ASSERT_EQ(CutEngineRender(start, host, nullptr), 0);
+    CutEngineSetMsgCallback(&Messages::Callback);
+  }
+  testsupport::TempDir dir;
+};
+
+TEST_F(Player, ThreeSecondTimelineEndsOnTimeAdvancingInTicks) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
+  auto host = MakeHost();
+  const auto started = Clock::now();
+  PlayProject(host.get());
+  EXPECT_EQ(CutEngineRenderGetDuration(), 3 * kSecond);
+  std::vector<int64_t> seen;
+  ASSERT_TRUE(SpinUntil(6000, [&] {
+    const int64_t now = CutEngineRenderGetCurrent();
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    return Messages::Count(1002) > 0;
+  }));
+  const double seconds = std::chrono::duration<double>(Messages::All().front().when - started).count();
+  EXPECT_GE(seconds, 2.7);
+  EXPECT_LE(seconds, 4.5);
+  // The end comes from the sound output's thread.
+  EXPECT_NE(Messages::All().front().thread, std::this_thread::get_id());
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i] % 100000, 0) << seen[i];
+    if (i > 0) {
+      EXPECT_GT(seen[i], seen[i - 1]);
+    }
+  }
+  EXPECT_GE(seen.size(), 20u) << "the time is seen growing tick by tick";
+  EXPECT_EQ(seen.back(), 3 * kSecond);
+  Spin(400);
+  EXPECT_EQ(Messages::Count(1002), 1) << "the end is sent once";
+}
+
+TEST_F(Player, PausedViewShowsTheCurrentBitmap) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 2 * kSecond, 0), 0);
+  ASSERT_GT(AddMedia("overlay.png", 0, 2 * kSecond, 1, 1), 0);
+  const int overlay = CutEngine_GetTimelineItemIDByIndex(0, 1);
+  ASSERT_EQ(CutEngine_SetShowRect(overlay, 20, 30, 100, 60), 0);
+  auto host = MakeHost();
+  PlayProject(host.get());
+  // Until the clip's decoder delivers, its pictures are black.
+  ASSERT_TRUE(SpinUntil(8000, [] {
+    void* p = nullptr;
+    int w, h, s, o = 0;
+    return CutEngineGetCurrentBitmap(&p, &w, &h, &s, &o) == 0 &&
+           static_cast<const uint8_t*>(p)[(200 * 406 + 300) * 4 + 2] > 150;
+  }));
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  Spin(300);
+  QWidget* view = ViewIn(host.get());
+  ASSERT_NE(view, nullptr);
+  const QImage shown = Shown(view);
+  void* pixels = nullptr;
+  int width = 0, height = 0, stride = 0, order = 0;
+  ASSERT_EQ(CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order), 0);
+  ASSERT_EQ(width, 406);
+  ASSERT_EQ(height, 258);
+  ASSERT_EQ(stride, 1624);
+  ASSERT_EQ(shown.size(), QSize(406, 258));
+  const auto* bgra = static_cast<const uint8_t*>(pixels);
+  auto at = [&](int x, int y, int c) { return int(bgra[y * stride + x * 4 + c]); };
+  // Flat-colour regions: pixels whose 3 × 3 neighbourhood is one colour.
+  int compared = 0, worst = 0;
+  for (int y = 1; y < height - 1; ++y) {
+    for (int x = 1; x < width - 1; ++x) {
+      bool flat = true;
+      for (int dy = -1; dy <= 1 && flat; ++dy)
+        for (int dx = -1; dx <= 1 && flat; ++dx)
+          for (int c = 0; c < 3 && flat; ++c) flat = at(x + dx, y + dy, c) == at(x, y, c);
+      if (!flat) continue;
+      ++compared;
+      const QRgb p = shown.pixel(x, y);
+      worst = std::max({worst, std::abs(qBlue(p) - at(x, y, 0)), std::abs(qGreen(p) - at(x, y, 1)),
+                        std::abs(qRed(p) - at(x, y, 2))});
+    }
+  }
+  EXPECT_GT(compared, 406 * 258 / 2);
+  EXPECT_LE(worst, 2);
+  // The overlay's green shows in its rectangle, the clip's red outside it.
+  EXPECT_GT(at(70, 60, 1), 200);
+  EXPECT_GT(at(300, 200, 2), 150);
+
+  // Order 1 gives red, green, blue, alpha and stays 1; any other order 0.
+  std::vector<uint8_t> copy(bgra, bgra + stride * height);
+  order = 1;
+  ASSERT_EQ(CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order), 0);
+  EXPECT_EQ(order, 1);
+  const auto* rgba = static_cast<const uint8_t*>(pixels);
+  EXPECT_EQ(rgba[(200 * 406 + 300) * 4 + 0], copy[(200 * 406 + 300) * 4 + 2]);
+  EXPECT_EQ(rgba[(200 * 406 + 300) * 4 + 2], copy[(200 * 406 + 300) * 4 + 0]);
+  order = 5;
+  ASSERT_EQ(CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order), 0);
+  EXPECT_EQ(order, 0);
+
+  // Paused: the time stands.
+  const int64_t pausedAt = CutEngineRenderGetCurrent();
+  Spin(300);
+  EXPECT_EQ(CutEngineRenderGetCurrent(), pausedAt);
+  ASSERT_EQ(CutEngineRenderResume(), 0);
+  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > pausedAt; }));
+}
+
+// The fade is heard from the clip's start: once its decoder runs, the
+// preview is sought back to the start and the record is read from there.
+TEST_F(Player, FadeInRisesOverTheFirstSecond) {
+  const int id = AddMedia("red.mp4", 0, 4 * kSecond, 0);
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(CutEngine_SetAudio(id, 100, 1, 0, 0), 0);
+  auto host = MakeHost();
+  PlayProject(host.get());
+  const std::string record = RecordedSoundPath(dir);
+  ASSERT_TRUE(SpinUntil(8000, [&] {
+    const std::vector<double> level = WindowLevels(testsupport::ReadFile(record));
+    return CutEngineRenderGetCurrent() >= 1200000 && !level.empty() && level.back() > 500;
+  }));
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  Spin(200);
+  const size_t mark = testsupport::ReadFile(record).size();
+  ASSERT_EQ(CutEngineRenderSeek(0), 0);
+  ASSERT_TRUE(SpinUntil(4000, [] { return CutEngineRenderGetCurrent() >= 1800000; }));
+  CutEngineDestory();  // closes the device: the record is complete
+  const std::string after = testsupport::ReadFile(record).substr(mark - mark % 4);
+  const std::vector<double> level = WindowLevels(after);
+  size_t first = 0;
+  while (first < level.size() && level[first] < 50) ++first;
+  ASSERT_LE(first + 15, level.size());
+  // Rising over the first second, level afterwards.
+  for (size_t i = first + 1; i < first + 9; ++i) EXPECT_GT(level[i], level[i - 1] * 0.97) << i - first;
+  EXPECT_GT(level[first + 8], level[first + 1] * 2.0);
+  EXPECT_NEAR(level[first + 14], level[first + 12], level[first + 12] * 0.15);
+  EXPECT_GT(level[first + 12], level[first + 8] * 0.97);
+}
+
+TEST_F(Player, NearSeekOnlyResumesFarSeekRepositions) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 5 * kSecond, 0), 0);
+  auto host = MakeHost();
+  PlayProject(host.get());
+  ASSERT_TRUE(SpinUntil(3000, [] { return CutEngineRenderGetCurrent() >= kSecond; }));
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  const int64_t here = CutEngineRenderGetCurrent();
+  // 999999 µs away: the player only resumes from where it is.
+  ASSERT_EQ(CutEngineRenderSeek(here + 999999), 0);
+  EXPECT_LT(CutEngineRenderGetCurrent(), here + 300000);
+  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > here; })) << "resumed";
+  // A paused player sought 1 s or more away is repositioned and plays on.
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  const int64_t target = 3500000;
+  ASSERT_EQ(CutEngineRenderSeek(target), 0);
+  const int64_t after = CutEngineRenderGetCurrent();
+  EXPECT_EQ(after, target + 100000) << "the seek's own tick queued the sound at the target";
+  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > after; }));
+  // Out of range.
+  EXPECT_EQ(CutEngineRenderSeek(-1), -1);
+  EXPECT_EQ(CutEngineRenderSeek(5 * kSecond), -1);
+  // A finished player sought back plays again.
+  ASSERT_TRUE(Messages::WaitFor(1002, 4000));
+  ASSERT_EQ(CutEngineRenderSeek(kSecond), 0);
+  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > kSecond + 100000; }));
+}
+
+TEST_F(Player, CropEditInTheViewReachesTheItem) {
+  const int id = AddMedia("red.mp4", 0, 4 * kSecond, 0);
+  const int other = AddMedia("blue.mp4", 4 * kSecond, 6 * kSecond, 0);
+  ASSERT_GT(other, 0);
+  ASSERT_EQ(CutEngine_SetCropRect(id, 32, 24, 256, 192), 0);
+  auto host = MakeHost();
+  auto second = MakeHost();
+  ASSERT_EQ(CutEngineRender_Item(id, 0, host.get(), second.get()), 0);
+  CutEngineSetMsgCallback(&Messages::Callback);
+  QWidget* view = ViewIn(host.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(ViewIn(second.get()), nullptr);
+  // The first sound read of a new decoder waits for the child to start.
+  ASSERT_TRUE(SpinUntil(5000, [] { return CutEngineRenderGetCurrent() >= 400000; }));
+
+  // The crop in frame units: (40, 25, 324, 206). The zone is chosen on hover.
+  const int x = 32 * 406 / 320, y = 24 * 258 / 240, w = 256 * 406 / 320, h = 192 * 258 / 240;
+  Hover(view, x + 2, y + 2);
+  Press(view, x + 2, y + 2);
+  DragTo(view, x + 22, y + 22);
+  Release(view, x + 22, y + 22);
+  ASSERT_EQ(Messages::Count(1003), 1);
+  EXPECT_EQ(Messages::All().back().argument, id);
+  EXPECT_EQ(Messages::All().back().thread, std::this_thread::get_id());
+  // The corner followed the pointer: the view's rectangle became (x + 22,
+  // y + 22, w - 22, h - 22) and went to the item in source pixels.
+  const int nx = x + 22, ny = y + 22, nw = w - 22, nh = h - 22;
+  int cx = -1, cy = -1, cw = -1, ch = -1;
+  ASSERT_EQ(CutEngine_GetCropRect(id, &cx, &cy, &cw, &ch), 0);
+  EXPECT_EQ(cx, nx * 320 / 406);
+  EXPECT_EQ(cy, ny * 240 / 258);
+  EXPECT_EQ(cw, std::min(nw * 320 / 406, 320 - cx));
+  EXPECT_EQ(ch, std::min(nh * 240 / 258, 240 - cy));
+
+  // Through the interface: the item's own id is shown in the view and
+  // reported; another item's id changes nothing and sends nothing.
+  ASSERT_EQ(CutEngine_SetCropRect(id, 0, 0, 160, 120), 0);
+  EXPECT_EQ(Messages::Count(1003), 2);
+  ASSERT_EQ(CutEngine_SetCropRect(other, 10, 10, 100, 100), 0);
+  EXPECT_EQ(Messages::Count(1003), 2);
+  Hover(view, 203, 129);  // bottom-right corner of (0, 0, 203, 129)
+  Press(view, 203, 129);
+  DragTo(view, 223, 139);
+  EXPECT_EQ(Messages::Count(1003), 3);
+  ASSERT_EQ(CutEngine_GetCropRect(id, &cx, &cy, &cw, &ch), 0);
+  EXPECT_EQ(cw, 223 * 320 / 406);
+  EXPECT_EQ(ch, 139 * 240 / 258);
+
+  // The first view shows the edit picture (once the decoder delivers):
+  // dimmed outside the rectangle.
+  EXPECT_TRUE(SpinUntil(5000, [&] {
+    const QImage shown = Shown(view);
+    return qRed(shown.pixel(100, 70)) > qRed(shown.pixel(350, 220)) + 40;
+  }));
+
+  // Abort: 1002 from the caller's thread; the views leave their hosts.
+  const size_t before = Messages::All().size();
+  CutEngineAbort();
+  ASSERT_EQ(Messages::All().size(), before + 1);
+  EXPECT_EQ(Messages::All().back().code, 1002);
+  EXPECT_EQ(Messages::All().back().thread, std::this_thread::get_id());
+  EXPECT_EQ(ViewIn(host.get()), nullptr);
+  EXPECT_EQ(ViewIn(second.get()), nullptr);
+  // A stopped player refuses the rest.
+  EXPECT_EQ(CutEngineRenderSeek(0), -1);
+  EXPECT_EQ(CutEngineRenderSetVolume(5), -1);
+  void* pixels = nullptr;
+  int bw, bh, bs, order = 0;
+  EXPECT_EQ(CutEngineGetCurrentBitmap(&pixels, &bw, &bh, &bs, &order), -1);
+}
+
+TEST_F(Player, OverlayEditMovesTheShowRectangle) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
+  const int overlay = AddMedia("overlay.png", 0, 3 * kSecond, 1, 1);
+  ASSERT_EQ(CutEngine_SetShowRect(overlay, 50, 40, 200, 150), 0);
+  auto host = MakeHost();
+  ASSERT_EQ(CutEngineRender2(overlay, host.get()), 0);
+  CutEngineSetMsgCallback(&Messages::Callback);
+  EXPECT_EQ(CutEngineRenderGetDuration(), 3 * kSecond);
+  QWidget* view = ViewIn(host.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(SpinUntil(5000, [] { return CutEngineRenderGetCurrent() >= 300000; }));
+  Hover(view, 100, 100);  // inside: move
+  Press(view, 100, 100);
+  DragTo(view, 130, 90);
+  ASSERT_EQ(Messages::Count(1004), 1);
+  EXPECT_EQ(Messages::All().back().argument, overlay);
+  int x, y, w, h;
+  ASSERT_EQ(CutEngine_GetShowRect(overlay, &x, &y, &w, &h), 0);
+  EXPECT_EQ(x, 80);
+  EXPECT_EQ(y, 30);
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 150);
+}
+
+TEST_F(Player, WithoutASoundDeviceTheSilentClockKeepsRealTime) {
+  UseSoundDriver("no-such-driver", dir);
+  ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
+  auto host = MakeHost();
+  const auto started = Clock::now();
+  PlayProject(host.get());
+  ASSERT_NE(g_TimeLineRender, nullptr);
+  ASSERT_NE(g_TimeLineRender->audioOutput(), nullptr);
+  EXPECT_TRUE(g_TimeLineRender->audioOutput()->SilentClock());
+  ASSERT_TRUE(SpinUntil(1600, [] { return CutEngineRenderGetCurrent() >= kSecond; }));
+  EXPECT_GE(std::chrono::duration<double>(Clock::now() - started).count(), 0.8);
+  ASSERT_TRUE(Messages::WaitFor(1002, 5000));
+  const double seconds = std::chrono::duration<double>(Messages::All().front().when - started).count();
+  EXPECT_GE(seconds, 2.7);
+  EXPECT_LE(seconds, 4.5);
+}
+
+// A decoder child that dies leaves the clock running: black pictures and
+// silence, no hang, and pause returns at once.
+TEST_F(Player, DeadDecoderDoesNotStopTheClock) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4 * kSecond, 0), 0);
+  auto host = MakeHost();
+  PlayProject(host.get());
+  ASSERT_TRUE(testsupport::WaitUntil(2000, [] { return !ChildrenNamed("ffdec").empty(); }));
+  for (pid_t child : ChildrenNamed("ffdec")) ::kill(child, SIGKILL);
+  const int64_t killedAt = CutEngineRenderGetCurrent();
+  EXPECT_TRUE(SpinUntil(1500, [&] { return CutEngineRenderGetCurrent() >= killedAt + 500000; }));
+  const auto before = Clock::now();
+  EXPECT_EQ(CutEngineRenderPause(), 0);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - before).count(), 0.5);
+}
+
+TEST_F(Player, StartsThatCannotPlayLeaveNoPlayer) {
+  auto host = MakeHost();
+  // No project.
+  EXPECT_EQ(CutEngineRender(0, host.get(), nullptr), -1);
+  EXPECT_EQ(CutEngineRenderGetCurrent(), -1);
+  EXPECT_EQ(CutEngineRenderPause(), -1);
+  EXPECT_EQ(CutEngineRenderGetVolume(), -1);
+  ASSERT_GT(AddMedia("red.mp4", 0, 2 * kSecond, 0), 0);
+  // At the end, without a host, an unknown item.
+  EXPECT_EQ(CutEngineRender(2 * kSecond, host.get(), nullptr), -1);
+  EXPECT_EQ(CutEngineRenderGetDuration(), -1);
+  EXPECT_EQ(CutEngineRender(0, nullptr, nullptr), -1);
+  EXPECT_EQ(CutEngineRender(-5, host.get(), nullptr), -1);
+  EXPECT_EQ(CutEngineRender_Item(9999, 0, host.get(), nullptr), -1);
+  EXPECT_EQ(CutEngineRender2(9999, host.get()), -1);
+  EXPECT_EQ(CutEngine_Play(nullptr, nullptr, host.get(), 0), -1);
+  EXPECT_EQ(ViewIn(host.get()), nullptr);
+  EXPECT_EQ(CutEngineRender_Item3(), 0);
+  // An end of 0 plays to the project's end; volume is stored clamped.
+  ASSERT_EQ(CutEngineRender3(0, 0, host.get(), nullptr), 0);
+  EXPECT_EQ(CutEngineRenderGetDuration(), 2 * kSecond);
+  EXPECT_EQ(CutEngineRenderSetVolume(150), 0);
+  EXPECT_EQ(CutEngineRenderGetVolume(), 100);
+  EXPECT_EQ(CutEngineRenderSetVolume(-3), 0);
+  EXPECT_EQ(CutEngineRenderGetVolume(), 0);
+  ASSERT_EQ(CutEngineRender3(500000, 1500000, host.get(), nullptr), 0);
+  EXPECT_EQ(CutEngineRenderGetDuration(), 1500000);
+  EXPECT_EQ(CutEngineRenderGetCurrent(), 600000) << "the start's first tick";
+}
+
+TEST_F(Player, SingleFilePlaysAndAZeroLengthFileEndsAtOnce) {
+  auto host = MakeHost();
+  DECODER_INFO info = Probe("red.mp4");
+  ASSERT_EQ(CutEngine_Play(testsupport::Fixture("red.mp4").c_str(), &info, host.get(), 0), 0);
+  CutEngineSetMsgCallback(&Messages::Callback);
+  EXPECT_EQ(CutEngineRenderGetDuration(), info.m_Duration);
+  ASSERT_NE(ViewIn(host.get()), nullptr);
+  EXPECT_TRUE(SpinUntil(1500, [] { return CutEngineRenderGetCurrent() >= 500000; }));
+  // A new start replaces the player; a file of no length starts and its first
+  // tick already finds the end (no callback is registered yet).
+  info.m_Duration = 0;
+  ASSERT_EQ(CutEngine_Play(testsupport::Fixture("red.mp4").c_str(), &info, host.get(), 0), 0);
+  Spin(300);
+  EXPECT_EQ(CutEngineRenderGetCurrent(), 0);
+  EXPECT_EQ(Messages::Count(1002), 0);
+}
+
+// Starting and aborting many previews leaves no descriptor, thread, child or
+// shared-memory block behind: 200 rounds over a still picture on the silent
+// clock (views, threads, the output), then rounds over a clip with the disk
+// sound device (decoder children, blocks, the device). The disk device takes
+// about 0.2 s to close, hence the split.
+TEST_F(Player, RepeatedStartsAndAbortsLeakNothing) {
+  auto host = MakeHost();
+  auto rounds = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(CutEngineRender(0, host.get(), nullptr), 0) << i;
+      CutEngineSetMsgCallback(&Messages::Callback);
+      CutEngineAbort();
+      QApplication::processEvents();
+    }
+  };
+  // One round of each first, so that lazily made process-wide things exist.
+  ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
+  rounds(1);
+  CutEngineDestory();
+  UseSoundDriver("no-such-driver", dir);
+  ASSERT_GT(AddMedia("picture.png", 0, 3 * kSecond, 0, 1), 0);
+  rounds(1);
+  Messages::Clear();
+  const int fds = OpenDescriptors(), threads = Threads();
+
+  rounds(200);
+  EXPECT_EQ(Messages::Count(1002), 200);
+  CutEngineDestory();
+  EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return Threads() <= threads; })) << Threads() << " > " << threads;
+  EXPECT_LE(OpenDescriptors(), fds);
+
+  UseSoundDriver("disk", dir);
+  ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
+  rounds(20);
+  CutEngineDestory();
+  ASSERT_TRUE(testsupport::WaitUntil(3000, [] { return ChildrenNamed("ffdec").empty(); }));
+  EXPECT_TRUE(OwnSharedBlocks().empty());
+  EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return Threads() <= threads; })) << Threads() << " > " << threads;
+  EXPECT_LE(OpenDescriptors(), fds);
+}
+
+}  // namespace
