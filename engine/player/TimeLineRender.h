@@ -79,6 +79,7 @@ class CTimeLineRender : public CTimeLineBase {
   bool paused() const { return paused_.load() != 0; }
   int64_t frameIndex() const { return frameIndex_.load(); }
   const Stats& stats() const { return stats_; }
+  void ResetLongestTick() { stats_.longestTickNs.store(0); }
   AudioRender* audioOutput() const { return audio_.get(); }
   render::VideoRender* firstView() const { return view1_.get(); }
   render::VideoRender* secondView() const { return view2_.get(); }

@@ -58,6 +58,7 @@ class AudioRender {
   // The longest time one callback took, in nanoseconds (ticks included).
   int64_t LongestCallbackNs() const { return longestCallbackNs_.load(); }
   int64_t Callbacks() const { return callbacks_.load(); }
+  void ResetLongestCallback() { longestCallbackNs_.store(0); }
 
   // The render callback; `user` is the AudioRender.
   static void AURenderCallBack(void* user, uint8_t* buffer, int length);
