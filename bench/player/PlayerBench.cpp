@@ -52,7 +52,7 @@ bool Run(const std::vector<std::string>& args) {
 
 bool MakeClip(const std::string& path, const std::string& source, int frequency) {
   if (std::filesystem::exists(path)) return true;
-  return Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source + ":size=640x360:rate=25:duration=40",
+  return Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source + "=size=640x360:rate=25:duration=40",
               "-f", "lavfi", "-i", "sine=frequency=" + std::to_string(frequency) + ":sample_rate=44100:duration=40",
               "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-shortest",
               path});
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   const std::string a = folder + "/a.mp4", b = folder + "/b.mp4", c = folder + "/c.mp4";
   std::printf("making 40 s clips in %s\n", folder.c_str());
-  if (!MakeClip(a, "testsrc2", 440) || !MakeClip(b, "mandelbrot", 550) || !MakeClip(c, "testsrc", 660)) {
+  if (!MakeClip(a, "testsrc2", 440) || !MakeClip(b, "smptebars", 550) || !MakeClip(c, "testsrc", 660)) {
     std::fprintf(stderr, "cannot make the clips with the ffmpeg tool\n");
     return 1;
   }

@@ -353,6 +353,18 @@ TEST_F(Player, StartsThatCannotPlayLeaveNoPlayer) {
   ASSERT_EQ(CutEngineRender3(500000, 1500000, host.get(), nullptr), 0);
   EXPECT_EQ(CutEngineRenderGetDuration(), 1500000);
   EXPECT_EQ(CutEngineRenderGetCurrent(), 600000) << "the start's first tick";
+  // The crop edit plays to the project's end, or to the item's end.
+  const int first = CutEngine_GetTimelineItemIDByIndex(0, 0);
+  ASSERT_GT(AddMedia("blue.mp4", 2 * kSecond, 3 * kSecond, 0), 0);
+  ASSERT_EQ(CutEngineRender_Item(first, 0, host.get(), nullptr), 0);
+  EXPECT_EQ(CutEngineRenderGetDuration(), 3 * kSecond);
+  ASSERT_EQ(CutEngineRender_Item2(first, 0, host.get(), nullptr), 0);
+  EXPECT_EQ(CutEngineRenderGetDuration(), 2 * kSecond);
+  // Paused twice, resumed twice: each answers 0.
+  EXPECT_EQ(CutEngineRenderPause(), 0);
+  EXPECT_EQ(CutEngineRenderPause(), 0);
+  EXPECT_EQ(CutEngineRenderResume(), 0);
+  EXPECT_EQ(CutEngineRenderResume(), 0);
 }
 
 TEST_F(Player, SingleFilePlaysAndAZeroLengthFileEndsAtOnce) {
