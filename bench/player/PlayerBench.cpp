@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
               static_cast<long long>(late));
   std::printf("longest tick: %.1f ms; longest sound callback: %.1f ms (target below 20 ms)\n",
               Ms(stats.longestTickNs.load()), Ms(audio.LongestCallbackNs()));
+  std::printf("longest parts of a tick: mixing %.1f ms, advancing the tracks %.1f ms\n",
+              Ms(stats.longestMixNs.load()), Ms(stats.longestAdvanceNs.load()));
   CutEngineAbort();
   CutEngineDestory();
   return 0;

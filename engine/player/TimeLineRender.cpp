@@ -195,12 +195,17 @@ int CTimeLineRender::OnTick() {
     if (currentTime.load() < duration_ && stopped_.load() == 0) {
       ProcessAudio(engine::kPreviewTickBytes);
       audio_->PlayWave(outputAudio(), frameIndex_.load(), outputAudio() != nullptr ? engine::kPreviewTickBytes : 0);
+      const auto mixed = Clock::now();
       const int64_t index = ++frameIndex_;
       currentTime.store(index * 1000000 * engine::kPreviewFrameNum / engine::kPreviewFrameDen);
       if (paused_.load() == 0 && stopped_.load() == 0) {
         const int32_t blocksBefore = i_name_count;
         NextTime();
         if (i_name_count != blocksBefore) startedDecoder = decoderJustStarted_ = true;
+        if (!startedDecoder) {
+          RaiseToAtLeast(stats_.longestMixNs, std::chrono::nanoseconds(mixed - began).count());
+          RaiseToAtLeast(stats_.longestAdvanceNs, std::chrono::nanoseconds(Clock::now() - mixed).count());
+        }
         if (requestedPicture_.load() > shownSerial_.load()) ++stats_.latePictures;
         ++requestedPicture_;
         SetRedraw(1);

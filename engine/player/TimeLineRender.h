@@ -46,6 +46,10 @@ class CTimeLineRender : public CTimeLineBase {
     std::atomic<int64_t> longestTickNs{0};
     // The tick that started a decoder and the one after it.
     std::atomic<int64_t> longestActivatingTickNs{0};
+    // The parts of a tick outside activations: mixing the sound, advancing
+    // the tracks.
+    std::atomic<int64_t> longestMixNs{0};
+    std::atomic<int64_t> longestAdvanceNs{0};
   };
 
   CTimeLineRender();
@@ -79,7 +83,11 @@ class CTimeLineRender : public CTimeLineBase {
   bool paused() const { return paused_.load() != 0; }
   int64_t frameIndex() const { return frameIndex_.load(); }
   const Stats& stats() const { return stats_; }
-  void ResetLongestTick() { stats_.longestTickNs.store(0); }
+  void ResetLongestTick() {
+    stats_.longestTickNs.store(0);
+    stats_.longestMixNs.store(0);
+    stats_.longestAdvanceNs.store(0);
+  }
   AudioRender* audioOutput() const { return audio_.get(); }
   render::VideoRender* firstView() const { return view1_.get(); }
   render::VideoRender* secondView() const { return view2_.get(); }
