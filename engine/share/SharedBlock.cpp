@@ -72,7 +72,9 @@ Block OpenBlock(const char* name, size_t expectedSize) {
     errno = EPERM;
     return block;
   }
-  void* data = ::mmap(nullptr, expectedSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  // The helper fills the block: map its pages in one go rather than fault
+  // them in one by one while frames are written.
+  void* data = ::mmap(nullptr, expectedSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
   ::close(fd);
   if (data == MAP_FAILED) return block;
   block.data = data;
