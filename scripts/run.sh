@@ -10,5 +10,6 @@ if [ -x "$suite" ]; then
   exec "$suite" "$@"
 fi
 echo "Built into $out."
-echo "The launcher CutDeskSuite is not built yet, nor are the editors CutDesk and CutDeskLite;"
-echo "what exists so far is the edit engine's foundation and its helper executables."
+echo "The launcher CutDeskSuite is not built yet, nor are the editors CutDesk and CutDeskLite:"
+echo "what exists so far is the edit engine, the frame libraries, the helper executables and"
+echo "the shared foundation, so there is nothing to start."
