@@ -21,7 +21,7 @@ protected:
     {
         registerProjectClasses();
         ASSERT_TRUE(dir_.isValid());
-        good_ = archiveOf(*makeProject());
+        good_ = keyedarchive::archivedDataWithRootObject(makeProject().get());
     }
 
     std::shared_ptr<CutDeskInfo> open(const QByteArray &data)
@@ -51,7 +51,7 @@ TEST_F(ProjectBadFiles, NonProjectsReadAsNull)
         {"empty", QByteArray()},
         {"random bytes", QByteArray::fromHex("62706c6973743030deadbeef00112233445566778899")},
         {"text", QByteArray("<?xml version=\"1.0\"?><project/>")},
-        {"a clip as root", archiveOf(*clip)},
+        {"a clip as root", keyedarchive::archivedDataWithRootObject(clip.get())},
         {"a record as root", VRXtimeAxisDataInfo::objectToData(makeProject()->videoAViewsInfo[0].get())},
     };
     for (const auto &c : cases)

@@ -1,5 +1,8 @@
 #include "ProjectFixture.h"
 
+#include <cstdlib>
+#include <plist/plist.h>
+
 std::shared_ptr<CutDeskInfo> makeProject()
 {
     registerProjectClasses();
@@ -166,7 +169,18 @@ std::shared_ptr<CutDeskInfo> makeProject()
 
 QByteArray archiveOf(const keyedarchive::Archivable &object)
 {
-    return keyedarchive::archivedDataWithRootObject(&object);
+    const QByteArray binary = keyedarchive::archivedDataWithRootObject(&object);
+    plist_t root = nullptr;
+    plist_from_bin(binary.constData(), static_cast<uint32_t>(binary.size()), &root);
+    if (root == nullptr)
+        return {};
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    plist_free(root);
+    QByteArray text(xml, static_cast<qsizetype>(length));
+    free(xml);
+    return text;
 }
 
 QImage testImage(int seed)

@@ -10,7 +10,9 @@
 // row; a caption with font and colour; an export target with its profile.
 std::shared_ptr<CutDeskInfo> makeProject();
 
-// The archive of an object: equal archives mean equal archived fields.
+// The archive of an object in a canonical text form (the XML form of the
+// property list): equal texts mean equal archived fields. The binary form is
+// not compared, since its writer may store equal values once or twice.
 QByteArray archiveOf(const keyedarchive::Archivable &object);
 
 // A small picture that keeps its exact bytes through PNG.
