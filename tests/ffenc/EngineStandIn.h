@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "SharedBlock.h"
+#include "TestSupport.h"
 #include "cutengine/ConvertOpts.h"
 
 // A private temporary folder, removed with its files.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempFolder = testsupport::TempDir;
 
 // The folder of the running test executable, where "ffenc" is built.
 std::string OutputFolder();

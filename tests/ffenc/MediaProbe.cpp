@@ -1,43 +1,14 @@
 #include "MediaProbe.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sstream>
 
-extern char** environ;
+#include "TestSupport.h"
 
 std::string RunAndCapture(const std::vector<std::string>& args, bool* ok) {
-  if (ok != nullptr) *ok = false;
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
-  std::vector<char*> argv;
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int err = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  std::string out;
-  if (err == 0) {
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(pipeFds[0]);
-  if (err != 0) return {};
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  bool good = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  testsupport::CommandResult result = testsupport::Run(args);
+  const bool good = result.status == 0;
   if (ok != nullptr) *ok = good;
-  return good ? out : std::string();
+  return good ? result.output : std::string();
 }
 
 std::vector<ProbedStream> ProbeStreams(const std::string& path) {
