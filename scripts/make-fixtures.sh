@@ -34,6 +34,12 @@ make red.mp4 -f lavfi -i color=c=0xC82828:size=320x240:rate=25:duration=5 \
 make blue.mp4 -f lavfi -i color=c=0x2828C8:size=320x240:rate=25:duration=5 \
   -f lavfi -i sine=frequency=660:sample_rate=44100:duration=5 \
   -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -shortest -f mp4
+# 3 s whose every frame carries its number N in its colour (red: N mod 16,
+# green: N div 16, in steps of 16 and 32), with a 440 Hz tone.
+make numbered.mp4 -f lavfi \
+  -i "nullsrc=size=320x240:rate=25:duration=3,format=rgb24,geq=r='mod(N,16)*16+8':g='floor(N/16)*32+16':b=128" \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 \
+  -c:v libx264 -qp 0 -pix_fmt yuv444p -g 25 -c:a aac -shortest -f mp4
 # Pictures: one in the preview's proportions, one twice as wide as high, and
 # one of four coloured quadrants (red, green / blue, white).
 make overlay.png -f lavfi -i color=c=0x00FF00:size=406x258 -frames:v 1 -f image2 -c:v png

@@ -42,7 +42,9 @@ void CTransitionlist::TranProcess(unsigned char* frameA, unsigned char* frameB, 
   std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
   if (!guard.owns_lock()) return;
   for (Entry& e : entries_) {
-    if (e.start <= t && t <= e.end) {
+    // The end is outside: at its last instant the outgoing clip has ended
+    // and the incoming picture stands alone, untouched.
+    if (e.start <= t && t < e.end) {
       if (e.instance == nullptr) e.instance = GetTransitionByID(e.type, width_, height_, e.end - e.start);
       TransitionProc(e.instance, frameA, frameB, t - e.start);
     } else if (e.instance != nullptr) {

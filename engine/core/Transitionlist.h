@@ -18,7 +18,7 @@ class CTransitionlist {
   CTransitionlist(const CTransitionlist&) = delete;
   CTransitionlist& operator=(const CTransitionlist&) = delete;
 
-  // A new transition of template `type` on [start, end]: its identifier, or
+  // A new transition of template `type` on [start, end): its identifier, or
   // -1 when the list is full.
   int Add(int type, int64_t start, int64_t end);
   int del(int id);

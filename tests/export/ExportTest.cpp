@@ -9,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -118,6 +119,22 @@ Pixel At(const std::vector<uint8_t>& frame, int width, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
+// Every picture of the file, decoded to BGRA at width × height.
+std::vector<std::vector<uint8_t>> AllFrames(const std::string& path, int width, int height) {
+  testsupport::CommandResult r =
+      testsupport::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "bgra", "pipe:1"});
+  const size_t frameBytes = static_cast<size_t>(width) * height * 4;
+  std::vector<std::vector<uint8_t>> frames;
+  for (size_t at = 0; at + frameBytes <= r.output.size(); at += frameBytes)
+    frames.emplace_back(r.output.begin() + at, r.output.begin() + at + frameBytes);
+  return frames;
+}
+
+// The number a frame of "numbered.mp4" carries in its colour.
+int FrameNumber(const Pixel& p) {
+  return static_cast<int>(std::lround((p.r - 8) / 16.0) + 16 * std::lround((p.g - 16) / 32.0));
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -179,6 +196,50 @@ TEST_F(Export, SevenSecondTimelineBecomesAnMp4WithEveryFrameAndTheComposition) {
     EXPECT_LT(p.b, 170) << x << "," << y;
   }
   EXPECT_GT(At(frame, 640, 480, 270).g, 200);  // the picture still shows
+}
+
+// Clip A 0-4 s, clip B 3-7 s, a crossfade from 3 to 4 s: frames 75 to 99 mix
+// the two a little more each, and frame 100, where A has ended, is B.
+TEST_F(Export, CrossfadeEndsOnTheIncomingClip) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ASSERT_GT(AddMedia("blue.mp4", 3000000, 7000000, 0), 0);
+  ASSERT_GT(CutEngine_AddTranition(90030, 3000000, 4000000), 0);
+  const std::string out = dir_.File("fade.mp4");
+  ConvertOpts options = Mp4Options(out, 320, 240);
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(WaitForEnd(90000));
+  const auto frames = AllFrames(out, 320, 240);
+  ASSERT_EQ(frames.size(), 175u);
+  const Pixel red = At(frames[50], 320, 100, 100), blue = At(frames[125], 320, 100, 100);
+  ASSERT_GT(red.r, 150);
+  ASSERT_GT(blue.b, 150);
+  int previousRed = 256;
+  for (int k = 75; k < 100; ++k) {
+    const Pixel p = At(frames[k], 320, 100, 100);
+    const int alpha = (k - 75) * 40000 * 255 / 1000000;
+    EXPECT_NEAR(p.r, red.r + (blue.r - red.r) * alpha / 255, 8) << k;
+    EXPECT_NEAR(p.b, red.b + (blue.b - red.b) * alpha / 255, 8) << k;
+    EXPECT_LE(p.r, previousRed + 2) << k;
+    previousRed = p.r;
+  }
+  const Pixel end = At(frames[100], 320, 100, 100);
+  EXPECT_NEAR(end.r, blue.r, 6);
+  EXPECT_NEAR(end.g, blue.g, 6);
+  EXPECT_NEAR(end.b, blue.b, 6);
+}
+
+// Two clips back to back from the same file: every output frame shows the
+// source frame of its time, the first frame of each clip included.
+TEST_F(Export, EveryClipStartsOnItsFirstPicture) {
+  ASSERT_GT(AddMedia("numbered.mp4", 0, 2000000, 0), 0);
+  ASSERT_GT(AddMedia("numbered.mp4", 2000000, 4000000, 0), 0);
+  const std::string out = dir_.File("numbers.mp4");
+  ConvertOpts options = Mp4Options(out, 320, 240);
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(WaitForEnd(90000));
+  const auto frames = AllFrames(out, 320, 240);
+  ASSERT_EQ(frames.size(), 100u);
+  for (int k = 0; k < 100; ++k) EXPECT_EQ(FrameNumber(At(frames[k], 320, 160, 120)), k % 50) << "frame " << k;
 }
 
 TEST_F(Export, SplitEveryTwoSecondsWritesFourNumberedParts) {

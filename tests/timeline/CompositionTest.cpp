@@ -27,23 +27,26 @@ struct Pixel {
   int b, g, r, a;
 };
 
-// A composition at the preview format, reading as an export does (every
-// read waits for its decoder).
+// A composition at the preview size, reading as an export does (every read
+// waits for its decoder); 1/10 s per frame unless told otherwise.
 class Composer : public CTimeLineBase {
  public:
-  Composer() {
+  explicit Composer(int framesPerSecond = 10)
+      : step_(1000000 / framesPerSecond), soundBytes_(22050 / framesPerSecond * 4) {
     SetProject(*g_VideoManager);
-    Init(1, 10, 22050, 2, 16, W, H);
+    Init(1, framesPerSecond, 22050, 2, 16, W, H);
   }
-  // Ticks from 0 up to and including `until`, composing every tick.
+  // Steps from 0 up to and including `until`, composing every frame.
   void RunTo(int64_t until) {
-    for (; next_ <= until; next_ += kTick) {
+    for (; next_ <= until; next_ += step_) {
       currentTime.store(next_);
       NextTime();
       ProcessFrame(0);
-      ProcessAudio(kTickBytes);
+      ProcessAudio(soundBytes_);
     }
   }
+  // Composes frame `index` (and every frame before it not composed yet).
+  void RunToFrame(int index) { RunTo(static_cast<int64_t>(index) * step_); }
   Pixel At(int x, int y) const {
     const unsigned char* p = outputFrame() + (static_cast<size_t>(y) * W + x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -54,6 +57,8 @@ class Composer : public CTimeLineBase {
   }
 
  private:
+  int64_t step_;
+  int soundBytes_;  // one frame's sound
   int64_t next_ = 0;
 };
 
@@ -103,6 +108,68 @@ TEST_F(Composition, CrossfadeIsHalfwayInItsMiddle) {
   ExpectColour(c.At(203, 129), 40, 40, 200, 12, "clip B alone");
   // A 4:3 clip keeps its proportions: bands at the sides are empty.
   EXPECT_EQ(c.At(5, 129).a, 0);
+}
+
+// What the crossfade makes of two flat colours when B is laid over A with
+// alpha t × 255 / D (one step of rounding either way).
+void ExpectCrossfade(const Pixel& p, const Pixel& a, const Pixel& b, int64_t t, int64_t d, const std::string& what) {
+  const int alpha = static_cast<int>(t * 255 / d);
+  auto mix = [&](int from, int to) { return from + (to - from) * alpha / 255; };
+  EXPECT_NEAR(p.r, mix(a.r, b.r), 3) << what;
+  EXPECT_NEAR(p.g, mix(a.g, b.g), 3) << what;
+  EXPECT_NEAR(p.b, mix(a.b, b.b), 3) << what;
+}
+
+// The crossfade from 3 to 4 s between clip A (0-4 s) and clip B (3-7 s), at
+// the preview's 10 and an export's 25 frames per second: every frame inside
+// mixes the two, and the frame at 4 s, where A has ended, is B itself.
+TEST_F(Composition, CrossfadeEndsOnTheIncomingClipNotOnBlack) {
+  for (int fps : {10, 25}) {
+    SCOPED_TRACE(fps);
+    ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+    ASSERT_GT(AddMedia("blue.mp4", 3000000, 7000000, 0), 0);
+    ASSERT_GT(CutEngine_AddTranition(90030, 3000000, 4000000), 0);
+    Composer c(fps);
+    c.RunToFrame(2 * fps);
+    const Pixel red = c.At(100, 100);
+    ExpectColour(red, 200, 40, 40, 12, "clip A alone");
+    c.RunToFrame(5 * fps);
+    const Pixel blue = c.At(100, 100);
+    ExpectColour(blue, 40, 40, 200, 12, "clip B alone");
+    CutEngineDestory();
+
+    ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+    ASSERT_GT(AddMedia("blue.mp4", 3000000, 7000000, 0), 0);
+    ASSERT_GT(CutEngine_AddTranition(90030, 3000000, 4000000), 0);
+    Composer fade(fps);
+    for (int frame = 3 * fps; frame < 4 * fps; ++frame) {
+      fade.RunToFrame(frame);
+      const int64_t t = static_cast<int64_t>(frame) * 1000000 / fps - 3000000;
+      ExpectCrossfade(fade.At(100, 100), red, blue, t, 1000000, "frame " + std::to_string(frame));
+    }
+    fade.RunToFrame(4 * fps);
+    ExpectColour(fade.At(100, 100), blue.r, blue.g, blue.b, 2, "the frame at the end");
+    EXPECT_EQ(fade.At(100, 100).a, 255);
+    CutEngineDestory();
+  }
+}
+
+// A transition on the last clip has no incoming clip: it fades into the
+// empty frame, and after the clip's end nothing is drawn.
+TEST_F(Composition, TransitionOnTheLastClipFadesIntoTheEmptyFrame) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ASSERT_GT(CutEngine_AddTranition(90030, 3000000, 4000000), 0);
+  Composer c(25);
+  c.RunToFrame(50);
+  const Pixel red = c.At(100, 100);
+  for (int frame = 75; frame < 100; ++frame) {
+    c.RunToFrame(frame);
+    ExpectCrossfade(c.At(100, 100), red, Pixel{0, 0, 0, 0}, (frame - 75) * 40000, 1000000,
+                    "frame " + std::to_string(frame));
+  }
+  c.RunToFrame(100);
+  EXPECT_EQ(c.At(100, 100).a, 0);
+  ExpectColour(c.At(100, 100), 0, 0, 0, 0, "after the clip");
 }
 
 TEST_F(Composition, OverlayPictureFillsItsShowRectangleOnly) {
