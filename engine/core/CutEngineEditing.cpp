@@ -94,7 +94,9 @@ int CutEngine_AddVideo(const char* path, DECODER_INFO* info, int64_t inPoint, in
 int CutEngine_DelVideo(int id) {
   int result = Safe([&] {
     CVideolist* track = nullptr;
-    if (FindItem(id, &track) == nullptr) return -1;
+    const CVideoItem* item = FindItem(id, &track);
+    if (item == nullptr) return -1;
+    engine::ItemDeleting(item);  // the preview lets go of it first
     return track->deleteVideoItem(id);
   });
   engine::RequestRedraw();

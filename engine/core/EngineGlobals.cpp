@@ -18,6 +18,10 @@ void RequestRedraw() {
   if (PlayerExists() && Hooks().requestRedraw != nullptr) Hooks().requestRedraw();
 }
 
+void ItemDeleting(const CVideoItem* item) {
+  if (PlayerExists() && Hooks().itemDeleting != nullptr) Hooks().itemDeleting(item);
+}
+
 CVideoManager& EnsureProject() {
   if (g_VideoManager == nullptr) g_VideoManager = new CVideoManager;
   return *g_VideoManager;

@@ -4,6 +4,7 @@
 // Main thread.
 #pragma once
 
+class CVideoItem;
 class CVideoManager;
 
 extern CVideoManager* g_VideoManager;
@@ -20,6 +21,9 @@ struct PlayerHooks {
   // Asks the player to compose its current frame again and to forget which
   // item's rectangle its view shows.
   void (*requestRedraw)() = nullptr;
+  // The item is about to be deleted: the player stops reading it and returns
+  // once no thread of its reads it any more.
+  void (*itemDeleting)(const CVideoItem* item) = nullptr;
   // A crop rectangle (preview units) stored for item `id`.
   void (*cropChanged)(int id, int x, int y, int width, int height) = nullptr;
   // The player's and the export's share of the message functions.
@@ -34,6 +38,8 @@ PlayerHooks& Hooks();
 
 bool PlayerExists();
 void RequestRedraw();
+// Tells the player, when any, that the item is about to be deleted.
+void ItemDeleting(const CVideoItem* item);
 
 // The project, created when absent.
 CVideoManager& EnsureProject();

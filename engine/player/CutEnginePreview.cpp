@@ -32,6 +32,9 @@ const bool kHooksInstalled = [] {
   hooks.requestRedraw = [] {
     if (g_TimeLineRender != nullptr) g_TimeLineRender->RequestRedraw(true);
   };
+  hooks.itemDeleting = [](const CVideoItem* item) {
+    if (g_TimeLineRender != nullptr) g_TimeLineRender->ForgetItem(item);
+  };
   hooks.cropChanged = [](int id, int x, int y, int width, int height) {
     if (g_TimeLineRender != nullptr) g_TimeLineRender->SetCrop(x, y, width, height, id);
   };

@@ -48,7 +48,10 @@ CTimeLineRender::~CTimeLineRender() {
   quitting_.store(1);
   stopped_.store(1);
   SetRedraw(-1);
-  cropItem_.store(nullptr);
+  {
+    std::lock_guard<std::mutex> hold(cropLock_);
+    cropItem_ = nullptr;
+  }
   if (videoThread_.joinable()) videoThread_.join();
   // The device is closed before anything its callback reaches goes away.
   audio_.reset();
@@ -79,7 +82,10 @@ int CTimeLineRender::StartTimeline(const CVideoManager& project, Mode mode, int6
     busy_.store(0);
     return -1;
   }
-  cropItem_.store(cropItem);
+  {
+    std::lock_guard<std::mutex> hold(cropLock_);
+    cropItem_ = cropItem;
+  }
   itemEnd_ = cropItem != nullptr ? cropItem->end : 0;
   Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate, engine::kPreviewChannels,
        engine::kPreviewBits, kPreviewWidth, kPreviewHeight);
@@ -155,8 +161,9 @@ void CTimeLineRender::LoadEditRect(bool toView) {
          static_cast<int>(int64_t{item.cropHeight} * kPreviewHeight / sh)};
     loaded = true;
   };
-  if (mode_ == kCropEdit && hasSecondView_ && cropItem_.load() != nullptr) {
-    fromCrop(*cropItem_.load());
+  if (mode_ == kCropEdit && hasSecondView_) {
+    std::lock_guard<std::mutex> hold(cropLock_);
+    if (cropItem_ != nullptr) fromCrop(*cropItem_);
   } else if (mode_ == kSingleFile && hasSecondView_ && mainTrack) {
     mainTrack->WithCurrentItem([&](CVideoItem& item, int) { fromCrop(item); });
   } else if (mode_ == kOverlayEdit && overlayTrack) {
@@ -189,8 +196,8 @@ int CTimeLineRender::OnTick() {
   decoderJustStarted_ = false;
   if (quitting_.load() == 0) {
     if (mode_ == kCropEdit) {
-      CVideoItem* item = cropItem_.load();
-      if (item != nullptr && item->end <= currentTime.load()) cropItem_.store(nullptr);
+      std::lock_guard<std::mutex> crop(cropLock_);
+      if (cropItem_ != nullptr && cropItem_->end <= currentTime.load()) cropItem_ = nullptr;
     }
     if (currentTime.load() < duration_ && stopped_.load() == 0) {
       ProcessAudio(engine::kPreviewTickBytes);
@@ -311,11 +318,12 @@ void CTimeLineRender::DrawPicture() {
       if (dashCounter_ > 1000) dashCounter_ = 0;
       if (mode_ == kSingleFile) {
         if (secondFrame() != nullptr) std::memcpy(editPicture_.data(), secondFrame(), kFrameBytes);
-      } else if (CVideoItem* item = cropItem_.load()) {
+      } else {
         // The crop item's whole source picture; once the item is dropped,
         // the last one stays.
-        if (secondFrame() != nullptr) {
-          item->GetVideoBuffer(nullptr, secondFrame());
+        std::lock_guard<std::mutex> crop(cropLock_);
+        if (cropItem_ != nullptr && secondFrame() != nullptr) {
+          cropItem_->GetVideoBuffer(nullptr, secondFrame());
           std::memcpy(editPicture_.data(), secondFrame(), kFrameBytes);
         }
       }
@@ -439,9 +447,11 @@ void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id) {
     reported = item.id;
   };
   switch (mode_) {
-    case kCropEdit:
-      if (CVideoItem* item = cropItem_.load()) storeCrop(*item);
+    case kCropEdit: {
+      std::lock_guard<std::mutex> crop(cropLock_);
+      if (cropItem_ != nullptr) storeCrop(*cropItem_);
       break;
+    }
     case kSingleFile:
       if (mainTrack) mainTrack->WithCurrentItem([&](CVideoItem& item, int) { storeCrop(item); });
       break;
@@ -473,6 +483,11 @@ void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id) {
   if (id > 0 && view1_) view1_->SetCropRect(clamped.x, clamped.y, clamped.width, clamped.height, sw, sh);
   SetRedraw(1);
   messages_.Send(mode_ == kOverlayEdit ? CUTENGINE_MSG_SHOW_RECT_EDITED : CUTENGINE_MSG_CROP_EDITED, reported);
+}
+
+void CTimeLineRender::ForgetItem(const CVideoItem* item) {
+  std::lock_guard<std::mutex> hold(cropLock_);
+  if (item != nullptr && cropItem_ == item) cropItem_ = nullptr;
 }
 
 int CTimeLineRender::GetCurrentBitmap(void** pixels, int* width, int* height, int* stride, int* order) {

@@ -73,6 +73,10 @@ class CTimeLineRender : public CTimeLineBase {
   int SetVolume(int volume);
   int GetVolume() const;
 
+  // Stops editing the item when it is the crop item; returns once no thread
+  // reads it. The last edit picture stays on screen. Main thread.
+  void ForgetItem(const CVideoItem* item);
+
   // Ask for the current picture again; -1 also reloads the overlay selection.
   void RequestRedraw(bool reloadSelection);
   // The player's message callback and window.
@@ -131,7 +135,11 @@ class CTimeLineRender : public CTimeLineBase {
   bool decoderJustStarted_ = false;  // under the tick lock
   std::atomic<int> inTick_{0};
   std::atomic<int> drawing_{0};
-  std::atomic<CVideoItem*> cropItem_{nullptr};
+  // Mode 3: the item whose crop is edited, dropped when the time passes its
+  // end or when it is deleted. Every use holds the lock, so that a deletion
+  // waits for the use in progress.
+  std::mutex cropLock_;
+  CVideoItem* cropItem_ = nullptr;
   int64_t itemEnd_ = 0;
   std::vector<unsigned char> frameCopy_;
   std::vector<unsigned char> editPicture_;  // the last edit picture, without marks
