@@ -1,8 +1,8 @@
-// The edit engine's pixel and sample operations: the overlay blend, the
-// opaque-black fill, the region resize with its work buffer, and the 16-bit
-// PCM mix and volume. Plain functions without state, callable from any
-// thread. Linked statically by the engine and by the modules that need them;
-// symbols stay hidden inside each library.
+// Pixel and sample operations of the edit engine and the transitions library:
+// the overlay blend, the opaque-black fill, the region resize with its work
+// buffer, and the 16-bit PCM mix and volume. Plain functions without state,
+// callable from any thread. Linked statically by each library that needs
+// them; symbols stay inside each library.
 //
 // Frames are 32-bit pixels, bytes blue, green, red, alpha, rows of width * 4
 // bytes. PCM is interleaved signed 16-bit.
