@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -35,31 +37,91 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-CommandResult Run(const std::vector<std::string>& argv) {
+namespace {
+
+// This process's environment with `overrides` ("NAME=value") set on top.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides) {
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& o : overrides) replaced = replaced || nameOf(o) == nameOf(entry);
+    if (!replaced) entries.push_back(entry);
+  }
+  entries.insert(entries.end(), overrides.begin(), overrides.end());
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+CommandResult Run(const std::vector<std::string>& argv, const RunOptions& options) {
   CommandResult result;
-  int pipeFds[2];
-  if (argv.empty() || ::pipe(pipeFds) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> args;
-  std::vector<std::string> copies(argv);
-  for (std::string& a : copies) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  int err = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  if (err != 0) {
-    ::close(pipeFds[0]);
+  int outFds[2], errFds[2] = {-1, -1};
+  if (argv.empty() || ::pipe(outFds) != 0) return result;
+  if (options.captureErrors && ::pipe(errFds) != 0) {
+    ::close(outFds[0]);
+    ::close(outFds[1]);
     return result;
   }
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
-  ::close(pipeFds[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, outFds[0]);
+  if (options.captureErrors) {
+    posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errFds[0]);
+  }
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<std::string> args(argv);
+  std::vector<char*> argPointers = Pointers(args);
+  std::vector<std::string> env = EnvironmentWith(options.environment);
+  std::vector<char*> envPointers = Pointers(env);
+  pid_t pid = -1;
+  int err = ::posix_spawnp(&pid, argPointers[0], &actions, nullptr, argPointers.data(), envPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(outFds[1]);
+  if (options.captureErrors) ::close(errFds[1]);
+  if (err != 0) {
+    ::close(outFds[0]);
+    if (options.captureErrors) ::close(errFds[0]);
+    return result;
+  }
+  // Both pipes are drained together, so a program filling one never waits on
+  // the other.
+  struct Stream {
+    int fd;
+    std::string* text;
+  };
+  std::vector<Stream> open{{outFds[0], &result.output}};
+  if (options.captureErrors) open.push_back({errFds[0], &result.errors});
+  while (!open.empty()) {
+    std::vector<pollfd> fds;
+    for (const Stream& s : open) fds.push_back({s.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (size_t i = fds.size(); i-- > 0;) {
+      if (fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = ::read(open[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        open[i].text->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(open[i].fd);
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  for (const Stream& s : open) ::close(s.fd);
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -28,11 +28,21 @@ class TempDir {
 struct CommandResult {
   int status = -1;  // exit status, -1 when it could not run or was killed
   std::string output;
+  std::string errors;  // standard error, when RunOptions::captureErrors is set
 };
 
-// Runs a program found on PATH with an argument vector (no shell) and returns
-// its standard output.
-CommandResult Run(const std::vector<std::string>& argv);
+struct RunOptions {
+  // "NAME=value" entries set for the program on top of this process's
+  // environment (an entry replaces a variable of the same name).
+  std::vector<std::string> environment;
+  // Collect the program's standard error in CommandResult::errors instead of
+  // letting it through to this process's.
+  bool captureErrors = false;
+};
+
+// Runs a program found on PATH (or named by a path with a slash) with an
+// argument vector (no shell) and returns its standard output.
+CommandResult Run(const std::vector<std::string>& argv, const RunOptions& options = {});
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
