@@ -173,3 +173,14 @@ function(_cutdesk_target_paths target out)
   list(REMOVE_DUPLICATES paths)
   set(${out} ${paths} PARENT_SCOPE)
 endfunction()
+
+# cutdesk_exports(target map): links the shared library `target` with the
+# linker version script `map`, which names what the library exports; every
+# other symbol is made local when it is linked. Visibility settings alone do
+# not do it: the compiler exports the dispatchers of functions with clones
+# (target_clones) whatever their visibility, and another library loaded into
+# the same process would then have its calls bound to this one's copy.
+function(cutdesk_exports target map)
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()
