@@ -292,3 +292,15 @@ int DecFactory::IsEof() {
   if (ring != nullptr && Atomic(ring->end).load() == 0) return 0;
   return 1;
 }
+
+bool DecFactory::HasFirstDelivery(int soundBytes) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (stop_.load() || ChildGone()) return true;
+  if (SeekPending()) return false;
+  share::VideoShare* head = frames();
+  if (head != nullptr && Atomic(head->framesQueued).load() <= 0 && Atomic(head->end).load() == 0) return false;
+  share::AudioShare* ring = pcm();
+  if (ring != nullptr && Atomic(ring->bytesAvailable).load() < soundBytes && Atomic(ring->end).load() == 0)
+    return false;
+  return true;
+}

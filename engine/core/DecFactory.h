@@ -62,6 +62,11 @@ class DecFactory {
   // 1 when stopping, when the child has ended, or when every ring it feeds has
   // its end flag set; else 0.
   int IsEof();
+  // True once the child has delivered what a first read takes: a picture
+  // (when it decodes pictures) and `soundBytes` of sound (when it decodes
+  // sound), or can deliver nothing more (ended, gone, stopping). False while
+  // a seek is pending. Never waits.
+  bool HasFirstDelivery(int soundBytes);
 
   // 1 for the preview player (picture reads give up after about 10 ms), 0 for
   // an export (reads wait for the child).

@@ -164,6 +164,8 @@ void CVideoItem::ReleaseBuffers() {
 }
 
 void CVideoItem::VideoItemUnInit() {
+  onScreen.store(false);
+  startedAheadAt.store(-1);
   if (initialised_.exchange(0) == 0) return;
   std::lock_guard<std::mutex> guard(lock_);
   ReleaseBuffers();
@@ -264,6 +266,12 @@ void CVideoItem::nextFrame() {
 }
 
 bool CVideoItem::DecoderAtEnd() { return decoder_ && decoder_->IsEof() == 1; }
+
+bool CVideoItem::HasFirstDelivery(int soundBytes) {
+  if (!IsInitialised()) return true;
+  std::lock_guard<std::mutex> guard(lock_);
+  return !decoder_ || decoder_->HasFirstDelivery(soundBytes);
+}
 
 void CVideoItem::setAudio(int newVolume, int newFadeIn, int newFadeOut, int newMute) {
   volume = newVolume;

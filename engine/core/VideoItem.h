@@ -45,6 +45,9 @@ class CVideoItem {
   void setAudioStream(int index);
   // True when the decoder reports the end of its stream.
   bool DecoderAtEnd();
+  // True when the item can be read at once: its decoder delivered its first
+  // picture and `soundBytes` of sound, or it has none (see DecFactory).
+  bool HasFirstDelivery(int soundBytes);
   bool HasDecoder() const { return decoder_ != nullptr; }
   bool IsInitialised() const { return initialised_.load() != 0; }
   bool IsPicture() const { return kind_ == 1; }
@@ -68,6 +71,12 @@ class CVideoItem {
   int32_t volume = 80;
   int32_t currentAudioStream = 0;
   std::atomic<int> waitMode{1};
+  // Kept by the track's passes on the thread that ticks: whether the item was
+  // on screen at the last pass, and the source position its decoder was
+  // started at when it was started ahead of the item's start (-1 when not).
+  // Both are cleared when the item is uninitialised.
+  std::atomic<bool> onScreen{false};
+  std::atomic<int64_t> startedAheadAt{-1};
 
   DECODER_INFO& info() { return info_; }
   const char* path() const { return path_; }

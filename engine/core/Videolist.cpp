@@ -26,6 +26,7 @@ class CVideolist::PassLock {
 namespace {
 
 constexpr int64_t kSeekThreshold = 1000001;  // nearer source positions are not sought
+constexpr int64_t kStartAhead = 1000000;     // decoders start this long before their item
 
 }  // namespace
 
@@ -147,16 +148,17 @@ int CVideolist::NextTime(int64_t t) {
     CVideoItem& item = *items_[i];
     item.waitMode.store(waitMode_.load());
     if (item.start <= t && t < item.end) {
-      if (!item.IsInitialised()) {
-        item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_);
-        if (item.IsInitialised()) {
-          int64_t position = t - item.start + item.inPoint;
-          if (position >= kSeekThreshold) item.seek(position);
-        }
-      }
-      item.nextFrame();
+      Enter(item, t);
       if (active < 0) first = static_cast<int>(i);
       ++active;
+    } else if (t < item.start && item.start - t <= kStartAhead) {
+      // Its decoder starts now, so that its first picture and sound are
+      // there when it comes on screen (from its in-point again, when an edit
+      // moved an item that was on screen to a later start).
+      if (item.onScreen.load()) item.VideoItemUnInit();
+      if (!item.IsInitialised() &&
+          item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_) == 0)
+        item.startedAheadAt.store(item.inPoint);
     } else if (item.IsInitialised()) {
       item.VideoItemUnInit();
     }
@@ -165,6 +167,26 @@ int CVideolist::NextTime(int64_t t) {
   activeMinusOne_.store(active);
   activating_.store(0);
   return 0;
+}
+
+// An item on screen at t. One that comes on screen now shows its first
+// picture; one that was on screen moves on to its next picture.
+void CVideolist::Enter(CVideoItem& item, int64_t t) {
+  const int64_t position = t - item.start + item.inPoint;
+  const bool entering = !item.onScreen.exchange(true);
+  if (!item.IsInitialised()) {
+    item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_);
+    if (item.IsInitialised() && position >= kSeekThreshold) item.seek(position);
+    return;
+  }
+  if (!entering) {
+    item.nextFrame();
+    return;
+  }
+  // Started ahead: the decoder waits at the source position it was started
+  // at; it is moved only when that is not where the item now begins.
+  const int64_t startedAt = item.startedAheadAt.exchange(-1);
+  if (startedAt >= 0 && (position < startedAt || position - startedAt >= kSeekThreshold)) item.seek(position);
 }
 
 void CVideolist::Seek(int64_t t) {
@@ -177,6 +199,9 @@ void CVideolist::Seek(int64_t t) {
       if (item.IsInitialised() && item.DecoderAtEnd()) item.VideoItemUnInit();
       if (!item.IsInitialised()) item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_);
       item.seek(item.inPoint + t - item.start);
+      // Repositioned to t: the next activation pass moves it on.
+      item.onScreen.store(true);
+      item.startedAheadAt.store(-1);
       if (active < 0) first = static_cast<int>(i);
       ++active;
     } else if (item.IsInitialised()) {
@@ -185,6 +210,14 @@ void CVideolist::Seek(int64_t t) {
   }
   firstActive_.store(first);
   activeMinusOne_.store(active);
+}
+
+bool CVideolist::HasFirstDelivery(int soundBytes) {
+  PassLock pass(*this);
+  if (!pass.held()) return false;
+  for (const auto& item : items_)
+    if (item->onScreen.load() && !item->HasFirstDelivery(soundBytes)) return false;
+  return true;
 }
 
 bool CVideolist::WithCurrentItem(const std::function<void(CVideoItem&, int)>& use) {

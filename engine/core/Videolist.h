@@ -35,8 +35,14 @@ class CVideolist {
   int IdAt(int index);
 
   int Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
+  // The activation pass at time t: items on screen at t are made active, and
+  // the decoders of items that start within the next second are started
+  // ahead, so that they deliver from the item's first instant.
   int NextTime(int64_t t);
   void Seek(int64_t t);
+  // True when every item on screen at the last pass can be read at once (see
+  // CVideoItem::HasFirstDelivery); false while an edit holds the track.
+  bool HasFirstDelivery(int soundBytes);
   void GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions);
   void GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes);
   void UnInit();
@@ -55,6 +61,7 @@ class CVideolist {
   int IndexOf(int id) const;
   void Sort();
   CVideoItem* ActiveItem(int offset) const;
+  void Enter(CVideoItem& item, int64_t t);
 
   std::vector<std::unique_ptr<CVideoItem>> items_;
   mutable std::shared_mutex lock_;

@@ -27,6 +27,9 @@ constexpr int64_t kSeekReposition = 1000000;
 constexpr auto kTickRenderWait = std::chrono::milliseconds(100);
 constexpr auto kMainRenderWait = std::chrono::milliseconds(2000);
 constexpr int kPauseWaitMs = 1000;
+// A start or a seek waits this long at most for the decoders of the items on
+// screen to deliver their first picture and sound.
+constexpr auto kFirstDeliveryWait = std::chrono::milliseconds(2000);
 
 void RaiseToAtLeast(std::atomic<int64_t>& value, int64_t candidate) {
   int64_t seen = value.load();
@@ -141,6 +144,16 @@ int CTimeLineRender::StartRender() {
   shownPicture_.assign(kFrameBytes, 0);
   LoadEditRect(true);
 
+  // The items under the start become active and their first picture is
+  // shown before the clock starts; the first tick then queues their sound
+  // from the start on.
+  NextTime();
+  WaitForFirstDelivery();
+  {
+    std::lock_guard<std::timed_mutex> render(renderLock_);
+    ProcessFrame(1);
+    DrawPicture();
+  }
   paused_.store(0);
   OnTick();
   SetRedraw(0);
@@ -362,6 +375,22 @@ void CTimeLineRender::DrawPicture() {
   }
 }
 
+void CTimeLineRender::WaitForFirstDelivery() {
+  const auto deadline = Clock::now() + kFirstDeliveryWait;
+  auto ready = [this] {
+    for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+      if (track != nullptr && !track->HasFirstDelivery(engine::kPreviewTickBytes)) return false;
+    return true;
+  };
+  while (!ready()) {
+    if (Clock::now() > deadline) {
+      WriteLog1(2, "preview: a decoder delivered nothing in time; the preview starts without it\n");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 bool CTimeLineRender::WaitFlagClear(const std::atomic<int>& flag, int limitMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
   while (flag.load() != 0) {
@@ -411,6 +440,7 @@ int CTimeLineRender::Seek(int64_t t) {
   if (!audio_->Playing()) audio_->Reset();
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
     if (track != nullptr) track->Seek(t);
+  WaitForFirstDelivery();
   currentTime.store(t);
   frameIndex_.store(t * engine::kPreviewFrameDen / 1000000);
   // The seek's own tick queues the sound at t (and restarts the output).

@@ -112,6 +112,8 @@ class CTimeLineRender : public CTimeLineBase {
   void LoadEditRect(bool toView);
   void SetRedraw(int request);
   bool WaitFlagClear(const std::atomic<int>& flag, int limitMs);
+  // Caller's thread, before the first tick of a start or a seek.
+  void WaitForFirstDelivery();
   static int TickThunk(void* self) { return static_cast<CTimeLineRender*>(self)->OnTick(); }
   static Rect Clamped(Rect r);
 

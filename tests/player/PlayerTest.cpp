@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
+#include <sys/stat.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -169,6 +171,100 @@ TEST_F(Player, FadeInRisesOverTheFirstSecond) {
   EXPECT_GT(level[first + 8], level[first + 1] * 2.0);
   EXPECT_NEAR(level[first + 14], level[first + 12], level[first + 12] * 0.15);
   EXPECT_GT(level[first + 12], level[first + 8] * 0.97);
+}
+
+// The longest run of near-silent sample frames in 16-bit stereo sound,
+// between its first and its last loud sample frame; and where those lie.
+struct SoundSpan {
+  size_t first = 0, last = 0, longestQuiet = 0;
+  bool any = false;
+};
+SoundSpan Span(const std::string& pcm, int quiet = 200) {
+  const auto* s = reinterpret_cast<const int16_t*>(pcm.data());
+  const size_t frames = pcm.size() / 4;
+  auto loud = [&](size_t i) { return std::abs(s[2 * i]) > quiet || std::abs(s[2 * i + 1]) > quiet; };
+  SoundSpan span;
+  size_t run = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    if (!loud(i)) {
+      ++run;
+      continue;
+    }
+    if (!span.any) span.first = i;
+    else span.longestQuiet = std::max(span.longestQuiet, run);
+    span.any = true;
+    span.last = i;
+    run = 0;
+  }
+  return span;
+}
+
+// Two clips with a continuous tone back to back: the sound plays from the
+// first picture on, without a gap at the start or where B follows A.
+TEST_F(Player, SoundRunsWithoutGapsFromTheFirstPictureAcrossClips) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 2 * kSecond, 0), 0);
+  ASSERT_GT(AddMedia("blue.mp4", 2 * kSecond, 4 * kSecond, 0), 0);
+  auto host = MakeHost();
+  const std::string record = RecordedSoundPath(dir);
+  // The record grows in real time from its first byte on: a sample frame's
+  // offset tells when it was played.
+  std::atomic<bool> watching{true};
+  std::atomic<int64_t> recordStartNs{0};
+  std::thread watcher([&] {
+    while (watching.load() && recordStartNs.load() == 0) {
+      struct stat st;
+      if (::stat(record.c_str(), &st) == 0 && st.st_size > 0)
+        recordStartNs.store(Clock::now().time_since_epoch().count());
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+  PlayProject(host.get());
+  QWidget* view = ViewIn(host.get());
+  ASSERT_NE(view, nullptr);
+  Clock::time_point firstPicture;
+  const bool pictured = SpinUntil(5000, [&] {
+    if (qRed(Shown(view).pixel(203, 129)) < 100) return false;
+    firstPicture = Clock::now();
+    return true;
+  });
+  const bool ended = Messages::WaitFor(1002, 8000);
+  watching.store(false);
+  watcher.join();
+  ASSERT_TRUE(pictured);
+  ASSERT_TRUE(ended);
+  CutEngineDestory();  // closes the device: the record is complete
+  ASSERT_NE(recordStartNs.load(), 0);
+
+  const SoundSpan span = Span(testsupport::ReadFile(record));
+  ASSERT_TRUE(span.any);
+  constexpr double kRate = 22050.0;
+  EXPECT_LT(span.longestQuiet / kRate, 0.050) << "a gap in the sound";
+  EXPECT_NEAR((span.last - span.first) / kRate, 4.0, 0.15) << "four seconds of sound";
+  const Clock::time_point recordStart{Clock::duration(recordStartNs.load())};
+  const double firstSound = std::chrono::duration<double>(recordStart - firstPicture).count() + span.first / kRate;
+  EXPECT_NEAR(firstSound, 0.0, 0.100) << "the first sound, in seconds after the first picture";
+}
+
+// The frame at a crossfade's end, where the outgoing clip has just ended,
+// shows the incoming clip.
+TEST_F(Player, PausedAtTheEndOfACrossfadeShowsTheIncomingClip) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4 * kSecond, 0), 0);
+  ASSERT_GT(AddMedia("blue.mp4", 3 * kSecond, 7 * kSecond, 0), 0);
+  ASSERT_GT(CutEngine_AddTranition(90030, 3 * kSecond, 4 * kSecond), 0);
+  auto host = MakeHost();
+  // A start at 3.9 s: its first tick moves the time to 4.0 s, and the next
+  // comes only once that first 100 ms of sound has been played.
+  PlayProject(host.get(), 3900000);
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  ASSERT_EQ(CutEngineRenderGetCurrent(), 4 * kSecond);
+  Spin(300);  // the pause draws the picture at 4.0 s again
+  void* pixels = nullptr;
+  int width = 0, height = 0, stride = 0, order = 0;
+  ASSERT_EQ(CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order), 0);
+  const auto* p = static_cast<const uint8_t*>(pixels) + (100 * stride + 100 * 4);
+  EXPECT_GT(p[0], 150) << "blue";
+  EXPECT_LT(p[2], 80) << "red";
+  EXPECT_EQ(p[3], 255);
 }
 
 TEST_F(Player, NearSeekOnlyResumesFarSeekRepositions) {

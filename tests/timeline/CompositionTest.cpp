@@ -172,6 +172,41 @@ TEST_F(Composition, TransitionOnTheLastClipFadesIntoTheEmptyFrame) {
   ExpectColour(c.At(100, 100), 0, 0, 0, 0, "after the clip");
 }
 
+// Clips of "numbered.mp4", whose frames carry their number in their colour,
+// from in-points 0, 1 s and 0.52 s: every composed frame is the source frame
+// of its time, the first of each clip included, and each clip's decoder runs
+// from a second before the clip starts.
+TEST_F(Composition, ClipsStartOnTheirFirstPictureWithDecodersStartedAhead) {
+  struct Clip {
+    int64_t inPoint, start, end;
+  };
+  const Clip clips[] = {{0, 0, 1000000}, {1000000, 1000000, 2400000}, {520000, 2400000, 3000000}};
+  for (const Clip& clip : clips) {
+    DECODER_INFO info = Probe("numbered.mp4");
+    ASSERT_GT(CutEngine_AddVideo(Fixture("numbered.mp4").c_str(), &info, clip.inPoint, clip.start, clip.end, 0, 0), 0);
+  }
+  auto number = [](const Pixel& p) {
+    return static_cast<int>(std::lround((p.r - 8) / 16.0) + 16 * std::lround((p.g - 16) / 32.0));
+  };
+  Composer c(25);
+  for (int frame = 0; frame < 75; ++frame) {
+    c.RunToFrame(frame);
+    const int64_t t = frame * 40000;
+    const Clip* on = nullptr;
+    for (const Clip& clip : clips)
+      if (clip.start <= t && t < clip.end) on = &clip;
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(number(c.At(203, 129)), static_cast<int>((on->inPoint + t - on->start) / 40000)) << "frame " << frame;
+    // The clips on screen and those starting within the next second.
+    size_t decoding = 0;
+    for (const Clip& clip : clips) decoding += t < clip.end && clip.start - t <= 1000000;
+    // (A stopped decoder takes a moment to leave.)
+    if (frame % 5 == 0)
+      EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return testsupport::ChildrenNamed("ffdec").size() == decoding; }))
+          << "frame " << frame;
+  }
+}
+
 TEST_F(Composition, OverlayPictureFillsItsShowRectangleOnly) {
   int id = AddPicture("overlay.png", 0, 2000000, 1);
   ASSERT_GT(id, 0);
