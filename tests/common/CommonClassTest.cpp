@@ -2,6 +2,7 @@
 #include "CommonClass.h"
 #include "ImageTransform.h"
 #include "StringExtensions.h"
+#include "TestApplication.h"
 #include "VRXPathBookMarkMgr.h"
 
 #include <QApplication>
@@ -81,22 +82,51 @@ TEST(CommonClass, ArchiveHelpersRejectNonArchives)
 
 TEST(CommonClass, PanelsAllowOnlyTheirTypes)
 {
-    int argc = 1;
-    char name[] = "common_test";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    TestApplication<QApplication> app;
     QFileDialog save;
     CommonClass::prepareSavePanel(save, "*.QXProj", "Save the project");
     EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(save.defaultSuffix(), "QXProj");
     EXPECT_EQ(save.nameFilters(), QStringList{"*.QXProj"});
     EXPECT_EQ(save.windowTitle(), "Save the project");
+    EXPECT_EQ(save.labelText(QFileDialog::FileName), "Save the project");
 
     QFileDialog open;
     CommonClass::prepareOpenPanel(open, {"mp4", ".mov"});
     EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open.nameFilters(), QStringList{"*.mp4 *.mov"});
+}
+
+// The project commands pass an empty message: the panel then keeps its own
+// file-name label and title instead of showing nothing.
+TEST(CommonClass, SavePanelShowsOnlyAGivenMessage)
+{
+    TestApplication<QApplication> app;
+    QFileDialog plain;
+    plain.setAcceptMode(QFileDialog::AcceptSave);
+    const QString defaultLabel = plain.labelText(QFileDialog::FileName);
+    const QString defaultTitle = plain.windowTitle();
+    ASSERT_FALSE(defaultLabel.isEmpty());
+
+    const struct {
+        const char *message;
+        QString label;
+        QString title;
+    } cases[] = {
+        {"", defaultLabel, defaultTitle},
+        {"Save the project as", "Save the project as", "Save the project as"},
+    };
+    for (const auto &c : cases) {
+        QFileDialog dialog;
+        CommonClass::prepareSavePanel(dialog, "*.QXProj", c.message);
+        EXPECT_EQ(dialog.labelText(QFileDialog::FileName).toStdString(), c.label.toStdString()) << c.message;
+        EXPECT_EQ(dialog.windowTitle().toStdString(), c.title.toStdString()) << c.message;
+        EXPECT_EQ(dialog.nameFilters(), QStringList{"*.QXProj"}) << c.message;
+    }
+    QFileDialog nullMessage;
+    CommonClass::prepareSavePanel(nullMessage, "*.QXProj", QString());
+    EXPECT_EQ(nullMessage.labelText(QFileDialog::FileName).toStdString(), defaultLabel.toStdString());
 }
 
 TEST(ClassExtensions, ImageSizeTakesTheLargestOfEachSide)
@@ -118,10 +148,7 @@ TEST(ClassExtensions, ImageSizeTakesTheLargestOfEachSide)
     }
     EXPECT_EQ(imageSize(QImage()), QSizeF(0, 0));
 
-    int argc = 1;
-    char name[] = "common_test";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    TestApplication<QGuiApplication> app;
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(QImage(100, 50, QImage::Format_ARGB32)));
     icon.addPixmap(QPixmap::fromImage(QImage(200, 40, QImage::Format_ARGB32)));

@@ -1,6 +1,7 @@
 #include "CommonClass.h"
 #include "DataAES.h"
 #include "ProductInfo.h"
+#include "TestApplication.h"
 #include "UrlCatcher.h"
 
 #include <QFile>
@@ -143,10 +144,7 @@ ProductInfo recordWith(bool withLinkId)
 
 TEST(ProductInfo, PagesCarryTheLinkIdWhenThereIsOne)
 {
-    int argc = 1;
-    char name[] = "common_test";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    TestApplication<QGuiApplication> app;
     UrlCatcher catcher({"https"});
 
     ProductInfo::registerArchiveClass();

@@ -1,3 +1,4 @@
+#include "TestApplication.h"
 #include "UIAction.h"
 #include "UrlCatcher.h"
 
@@ -250,10 +251,7 @@ TEST_F(Settings, FileSizesInWholeKiBBeyond4GiB)
 
 TEST_F(Settings, FoldersAndPagesOpenWithoutAShell)
 {
-    int argc = 1;
-    char name[] = "common_test";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    TestApplication<QGuiApplication> app;
     UrlCatcher catcher({"file", "https"});
     const QString folders[] = {
         home_.filePath("$(touch x)"),

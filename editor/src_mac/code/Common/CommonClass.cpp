@@ -56,8 +56,12 @@ void CommonClass::prepareSavePanel(QFileDialog &dialog, const QString &pattern, 
 {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowTitle(message);
-    dialog.setLabelText(QFileDialog::FileName, message);
+    // The project commands pass no message; the panel then keeps its own
+    // title and file-name label.
+    if (!message.isEmpty()) {
+        dialog.setWindowTitle(message);
+        dialog.setLabelText(QFileDialog::FileName, message);
+    }
     const QString extension = pattern.mid(pattern.lastIndexOf(QLatin1Char('.')) + 1);
     if (!extension.isEmpty() && !extension.contains(QLatin1Char('*'))) {
         dialog.setNameFilter(QStringLiteral("*.") + extension);

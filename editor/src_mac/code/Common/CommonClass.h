@@ -35,8 +35,10 @@ public:
     // Whether a file or folder exists at the path; false for an empty path.
     static bool isFileExists(const QString &path);
 
-    // A modal save panel showing the message, allowing only the extension of
-    // the pattern ("*.QXProj" allows "QXProj"); the chosen file or an empty URL.
+    // A modal save panel showing the message (as its title and file-name
+    // label; an empty message keeps the panel's own), allowing only the
+    // extension of the pattern ("*.QXProj" allows "QXProj"); the chosen file
+    // or an empty URL.
     static QUrl OpenSavePanel(const QString &pattern, const QString &message);
     // A modal open panel for one file of the given types (extensions); the
     // chosen path or "" when cancelled.
