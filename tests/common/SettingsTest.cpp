@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,115 @@ TEST_F(Settings, SavingKeepsWhatItDoesNotKnow)
         EXPECT_TRUE(saved.contains(written)) << written << "\n" << saved.constData();
     EXPECT_TRUE(saved.contains("\n    <product>")) << "pretty-printed";
     EXPECT_FALSE(saved.contains("/old"));
+}
+
+// A user copy as the user's editor left it, saved again and again through
+// the preferences: it must stay readable, keep what the editor does not know
+// and be stored in the encoding its declaration names.
+TEST_F(Settings, RepeatedSavesKeepNamespacesAndTheDeclaredEncoding)
+{
+    struct Kept {
+        const char *element;    // qualified name, the first one in the document
+        const char *attribute;  // null: the element's text
+        QString value;
+    };
+    struct Case {
+        const char *what;
+        QString text;            // the user copy
+        const char *storedAs;    // the encoding of its bytes on disk
+        QString newOutput;       // an output folder chosen before each save; empty: none
+        const char *writtenAs;   // the encoding of the saved bytes
+        QString declaration;     // the saved declaration
+        std::vector<Kept> kept;  // in the copy read back after the saves
+    };
+    const QString videos = QString::fromUtf8("/Vid\u00e9os");
+    const QString cyrillic = QString::fromUtf8("/\u0412\u0438\u0434\u0435\u043e");
+    auto userCopyWith = [](const QString &declaration, const QString &root, const QString &output,
+                           const QString &extra = QString()) {
+        return declaration + "\n<" + root + "><product><name>Mine</name></product><user>" + extra +
+               "<outputpath>" + output + "</outputpath><photooutputformat>png</photooutputformat>"
+               "<photooutputpath>/p</photooutputpath><autoCheckForUpdates>Yes</autoCheckForUpdates>"
+               "<lastselectprofilename>WebM</lastselectprofilename></user></config>";
+    };
+    const std::vector<Kept> values = {{"outputpath", nullptr, videos},
+                                      {"photooutputformat", nullptr, "png"},
+                                      {"lastselectprofilename", nullptr, "WebM"},
+                                      {"name", nullptr, "Mine"}};
+    auto with = [&](std::vector<Kept> more) {
+        more.insert(more.end(), values.begin(), values.end());
+        return more;
+    };
+    const QString utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const QString latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const Case cases[] = {
+        {"plain, standalone", userCopyWith(utf8.chopped(2) + " standalone=\"yes\"?>", "config", videos), "UTF-8", {},
+         "UTF-8", utf8.chopped(2) + " standalone=\"yes\"?>", values},
+        {"namespace declarations and prefixed names",
+         userCopyWith(utf8, "config xmlns:k=\"urn:kestrava:extra\" xmlns=\"urn:kestrava:config\"", videos,
+                      "<k:extra xmlns:m=\"urn:more\" k:level=\"2\"><m:note>kept</m:note></k:extra>"),
+         "UTF-8", {}, "UTF-8", utf8,
+         with({{"config", "xmlns:k", "urn:kestrava:extra"},
+               {"config", "xmlns", "urn:kestrava:config"},
+               {"k:extra", "xmlns:m", "urn:more"},
+               {"k:extra", "k:level", "2"},
+               {"m:note", nullptr, "kept"}})},
+        {"ISO-8859-1", userCopyWith(latin1, "config", videos, QString::fromUtf8("<note>caf\u00e9</note>")),
+         "ISO-8859-1", {}, "ISO-8859-1", latin1, with({{"note", nullptr, QString::fromUtf8("caf\u00e9")}})},
+        {"windows-1252", userCopyWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "config", videos,
+                                      QString::fromUtf8("<price>5 \u20ac</price>")),
+         "windows-1252", {}, "windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+         with({{"price", nullptr, QString::fromUtf8("5 \u20ac")}})},
+        {"UTF-16", userCopyWith("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "config", videos), "UTF-16", {},
+         "UTF-16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", values},
+        {"an encoding no one knows", userCopyWith("<?xml version=\"1.0\" encoding=\"x-kestrava\"?>", "config", videos),
+         "UTF-8", {}, "UTF-8", utf8, values},
+        {"ISO-8859-1 that cannot hold the new folder", userCopyWith(latin1, "config", videos), "ISO-8859-1", cyrillic,
+         "UTF-8", utf8, {{"outputpath", nullptr, cyrillic}, {"lastselectprofilename", nullptr, "WebM"}}},
+    };
+    auto bomFor = [](const char *encoding) {
+        const QByteArray name = QByteArray(encoding).toUpper();
+        return name == "UTF-16" || name == "UTF-32" ? QStringConverter::Flag::WriteBom
+                                                    : QStringConverter::Flag::Default;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringEncoder store(c.storedAs, bomFor(c.storedAs));
+        const QByteArray original = store.encode(c.text);
+        ASSERT_FALSE(store.hasError());
+        writeUserCopy(original);
+        QByteArray previous;
+        for (int save = 1; save <= 3; ++save) {
+            SCOPED_TRACE(save);
+            UIAction::readInfoFromXml();
+            EXPECT_EQ(UIAction::kProfileName, "WebM") << "the user copy was read, not replaced";
+            if (!c.newOutput.isEmpty())
+                UIAction::kDefOutputPath = c.newOutput;
+            UIAction::saveInfoToXml();
+            const QByteArray saved = userCopy();
+
+            // The bytes are the encoding's own: they decode without a fault
+            // and encode back to themselves.
+            QStringDecoder decoder(c.writtenAs);
+            const QString text = decoder.decode(saved);
+            EXPECT_FALSE(decoder.hasError()) << saved.toHex().constData();
+            QStringEncoder encoder(c.writtenAs, bomFor(c.writtenAs));
+            EXPECT_EQ(QByteArray(encoder.encode(text)), saved);
+            EXPECT_EQ(saved.startsWith("\xff\xfe"), bomFor(c.writtenAs) == QStringConverter::Flag::WriteBom);
+            EXPECT_TRUE(text.startsWith(c.declaration)) << text.toStdString();
+            if (save > 1) {
+                EXPECT_EQ(saved, previous) << "a save of what was read changes nothing";
+            }
+            previous = saved;
+        }
+        const QDomDocument document = UIAction::readConfigXml();
+        for (const Kept &k : c.kept) {
+            const QDomElement element = document.elementsByTagName(k.element).item(0).toElement();
+            EXPECT_FALSE(element.isNull()) << k.element;
+            EXPECT_EQ((k.attribute ? element.attribute(k.attribute) : element.text()).toStdString(),
+                      k.value.toStdString())
+                << k.element << " " << (k.attribute ? k.attribute : "");
+        }
+    }
 }
 
 TEST_F(Settings, TextIsReadAsWritten)

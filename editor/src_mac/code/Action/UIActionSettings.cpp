@@ -128,7 +128,7 @@ bool UIAction::saveConfigXml(const QDomDocument &document)
     QSaveFile file(configPath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(document.toByteArray(4));
+    file.write(xmlBytesAsDeclared(document, 4));
     return file.commit();
 }
 

@@ -1,11 +1,43 @@
 #include "XmlDocument.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
-QDomDocument parseXmlKeepingText(const QByteArray &text)
+namespace {
+
+const QString kXmlTarget = QStringLiteral("xml");
+
+// The encoding attribute of a declaration's text; group 1 or 2 is its value.
+const QRegularExpression &encodingAttribute()
+{
+    static const QRegularExpression pattern(QStringLiteral("encoding\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
+    return pattern;
+}
+
+QString encodingNamedIn(const QString &declaration)
+{
+    const QRegularExpressionMatch match = encodingAttribute().match(declaration);
+    if (!match.hasMatch())
+        return {};
+    return match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+}
+
+// The encoding a byte-oriented declaration at the start of the text names.
+QString declaredEncoding(const QByteArray &text)
+{
+    const QByteArray utf8Bom("\xef\xbb\xbf");
+    const qsizetype start = text.startsWith(utf8Bom) ? utf8Bom.size() : 0;
+    if (text.mid(start, 5) != "<?xml")
+        return {};
+    const qsizetype end = text.indexOf("?>", start);
+    return end < 0 ? QString() : encodingNamedIn(QString::fromLatin1(text.mid(start, end - start)));
+}
+
+QDomDocument parse(QXmlStreamReader &reader)
 {
     QDomDocument document;
-    QXmlStreamReader reader(text);
     // The element being filled; null while at the top of the document (a
     // default document has no storage yet, so it is asked for each time).
     QDomNode current;
@@ -31,12 +63,21 @@ QDomDocument parseXmlKeepingText(const QByteArray &text)
                 QString declaration = QStringLiteral("version=\"%1\"").arg(reader.documentVersion());
                 if (!reader.documentEncoding().isEmpty())
                     declaration += QStringLiteral(" encoding=\"%1\"").arg(reader.documentEncoding());
-                document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"), declaration));
+                if (reader.isStandaloneDocument())
+                    declaration += QStringLiteral(" standalone=\"yes\"");
+                document.appendChild(document.createProcessingInstruction(kXmlTarget, declaration));
             }
             break;
         case QXmlStreamReader::StartElement: {
             flush(false);
             QDomElement element = document.createElement(reader.qualifiedName().toString());
+            // Names stay as written (prefix included), so the declarations
+            // that give the prefixes their meaning are kept beside them.
+            for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations()) {
+                const QString name = ns.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                           : QStringLiteral("xmlns:") + ns.prefix().toString();
+                element.setAttribute(name, ns.namespaceUri().toString());
+            }
             for (const QXmlStreamAttribute &attribute : reader.attributes())
                 element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
             current = append(element);
@@ -63,7 +104,7 @@ QDomDocument parseXmlKeepingText(const QByteArray &text)
         case QXmlStreamReader::ProcessingInstruction:
             flush(false);
             append(document.createProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                                                     reader.processingInstructionData().toString()));
+                                                        reader.processingInstructionData().toString()));
             break;
         default:
             break;
@@ -72,4 +113,62 @@ QDomDocument parseXmlKeepingText(const QByteArray &text)
     if (reader.hasError() || document.documentElement().isNull())
         return {};
     return document;
+}
+
+QStringConverter::Flags encoderFlags(const QString &encoding)
+{
+    const QString name = encoding.toUpper();
+    const bool orderUnstated = name == QLatin1String("UTF-16") || name == QLatin1String("UTF-32");
+    return orderUnstated ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
+}
+
+}  // namespace
+
+QDomDocument parseXmlKeepingText(const QByteArray &text)
+{
+    QXmlStreamReader reader(text);
+    QDomDocument document = parse(reader);
+    if (!document.isNull())
+        return document;
+
+    // Only a declared encoding that no decoder here knows gets a second
+    // reading, as UTF-8; the writer then declares UTF-8.
+    const QString encoding = declaredEncoding(text);
+    if (encoding.isEmpty() || QStringDecoder(encoding.toLatin1().constData()).isValid())
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(text);
+    if (utf8.hasError())
+        return {};
+    QXmlStreamReader fromText(decoded);
+    return parse(fromText);
+}
+
+QByteArray xmlBytesAsDeclared(const QDomDocument &document, int indent)
+{
+    // The declaration is written here, not by QDomDocument, which knows only
+    // a few encodings by name.
+    QDomDocument copy = document.cloneNode(true).toDocument();
+    QDomProcessingInstruction declaration = copy.firstChild().toProcessingInstruction();
+    if (!declaration.isNull() && declaration.target() != kXmlTarget)
+        declaration.clear();
+    if (!declaration.isNull())
+        copy.removeChild(declaration);
+    const QString body = copy.toString(indent);
+    if (declaration.isNull())
+        return body.toUtf8();
+
+    auto withDeclaration = [&body](const QString &data) { return QStringLiteral("<?xml %1?>\n").arg(data) + body; };
+    QString data = declaration.data();
+    const QString encoding = encodingNamedIn(data);
+    if (!encoding.isEmpty()) {
+        QStringEncoder encoder(encoding.toLatin1().constData(), encoderFlags(encoding));
+        if (encoder.isValid()) {
+            QByteArray bytes = encoder.encode(withDeclaration(data));
+            if (!encoder.hasError())
+                return bytes;
+        }
+        data.replace(encodingAttribute(), QStringLiteral("encoding=\"UTF-8\""));
+    }
+    return withDeclaration(data).toUtf8();
 }

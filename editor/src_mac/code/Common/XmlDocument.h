@@ -1,11 +1,23 @@
 #pragma once
-// Parses an XML document keeping CDATA sections, comments, processing
-// instructions and the text of every element as written, including text
-// made of white space only (QDomDocument::setContent drops such text).
-// White space between elements is left out: the pretty printer writes its
-// own. Reentrant.
+// Reading and writing XML documents that a person may have edited (the
+// settings file): what the reader keeps, the writer writes back, in the
+// encoding the document declares. Reentrant.
 #include <QByteArray>
 #include <QDomDocument>
 
+// Parses an XML document keeping the declaration (version, encoding,
+// standalone), namespace declarations (as "xmlns" and "xmlns:prefix"
+// attributes), CDATA sections, comments, processing instructions and the
+// text of every element as written, including text made of white space only
+// (QDomDocument::setContent drops such text). White space between elements
+// is left out: the pretty printer writes its own. A declared encoding this
+// system does not know is read as UTF-8 when the bytes are UTF-8.
 // The document, or a null document when the text is no well-formed XML.
 QDomDocument parseXmlKeepingText(const QByteArray &text);
+
+// The document pretty-printed with indent spaces per level, as bytes of the
+// encoding its declaration names (with a byte order mark for "UTF-16" and
+// "UTF-32", whose byte order is not stated). A document whose declared
+// encoding is unknown here, or whose text that encoding cannot hold, is
+// declared and written as UTF-8; one without an encoding is UTF-8.
+QByteArray xmlBytesAsDeclared(const QDomDocument &document, int indent);
