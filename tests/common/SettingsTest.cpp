@@ -1,4 +1,5 @@
 #include "TestApplication.h"
+#include "TestSupport.h"
 #include "UIAction.h"
 #include "UrlCatcher.h"
 
@@ -293,6 +294,23 @@ TEST_F(Settings, RepeatedSavesKeepNamespacesAndTheDeclaredEncoding)
                 << k.element << " " << (k.attribute ? k.attribute : "");
         }
     }
+}
+
+TEST_F(Settings, ASaveThatCannotReachTheDiskLeavesTheUserCopy)
+{
+    writeUserCopy("<config><user><outputpath>/mine</outputpath></user></config>");
+    const QByteArray before = userCopy();
+    QDomDocument document = UIAction::readConfigXml();
+    document.documentElement().appendChild(document.createElement("more"));
+    {
+        testsupport::FileSizeLimit fullDisk(16);
+        EXPECT_FALSE(UIAction::saveConfigXml(document));
+    }
+    EXPECT_EQ(userCopy().toStdString(), before.toStdString());
+    EXPECT_EQ(QDir(QFileInfo(UIAction::configPath()).path()).entryList(QDir::Files), QStringList{"Config.xml"})
+        << "nothing left aside";
+    EXPECT_TRUE(UIAction::saveConfigXml(document));
+    EXPECT_TRUE(userCopy().contains("<more/>"));
 }
 
 TEST_F(Settings, TextIsReadAsWritten)

@@ -1,5 +1,6 @@
 #include "CommonClass.h"
 #include "ProjectFixture.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,15 @@ TEST(ProjectFile, SavingReplacesTheFileAtomically)
     // A folder that cannot be written leaves no file and says so.
     EXPECT_FALSE(saveProjectFile(CutDeskInfo(), dir.filePath("missing/p.QXProj")));
     EXPECT_FALSE(saveProjectFile(CutDeskInfo(), ""));
+    // A disk that fills up under a small project (written through a buffer)
+    // keeps the project that was there.
+    {
+        testsupport::FileSizeLimit fullDisk(64);
+        EXPECT_FALSE(saveProjectFile(CutDeskInfo(), path));
+    }
+    ASSERT_TRUE(openProjectFile(path));
+    EXPECT_EQ(openProjectFile(path)->videoData.size(), 2u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.QXProj"}) << "nothing left aside";
 }
 
 // The record owns its clip, the clip only refers back: releasing the project

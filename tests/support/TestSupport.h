@@ -55,4 +55,19 @@ std::vector<std::string> OwnSharedBlocks();
 // Waits until `check` holds, up to `timeoutMs`. Returns whether it held.
 bool WaitUntil(int timeoutMs, const std::function<bool()>& check);
 
+// A full disk for this process's file writes while the object lives: no
+// file may grow past `bytes`, and a write past it fails (EFBIG) instead of
+// raising SIGXFSZ. The limit and the signal's handling come back after.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long oldLimit_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
+
 }  // namespace testsupport

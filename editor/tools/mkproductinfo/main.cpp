@@ -10,12 +10,12 @@
 // --texts names a file of "field=text" lines ('#' starts a comment line);
 // options given on the command line win over it. Each text is enciphered
 // with its own random iv; the key is stored in the record as the format asks.
+#include "AtomicFile.h"
 #include "CommonClass.h"
 #include "DataAES.h"
 #include "ProductInfo.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <openssl/rand.h>
 
@@ -122,8 +122,7 @@ int main(int argc, char **argv)
         else if (field == "productBuildDate") info.setProductBuildDate(block);
         else info.setLinkID(block);
     }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(CommonClass::objectToData(&info)) < 0 || !file.commit())
+    if (!atomicfile::writeAll(out, CommonClass::objectToData(&info)))
         return fail("cannot write the output file");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Reading, repairing and writing the settings file, and the settings it fills.
 #include "UIAction.h"
 
+#include "AtomicFile.h"
 #include "CommonClass.h"
 #include "XmlDocument.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -125,11 +125,7 @@ QDomDocument UIAction::readAppConfigXml()
 
 bool UIAction::saveConfigXml(const QDomDocument &document)
 {
-    QSaveFile file(configPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(xmlBytesAsDeclared(document, 4));
-    return file.commit();
+    return atomicfile::writeAll(configPath(), xmlBytesAsDeclared(document, 4));
 }
 
 QString UIAction::getNodeValue(const QDomElement &element, const QString &nodeName)

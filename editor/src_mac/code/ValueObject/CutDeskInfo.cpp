@@ -1,7 +1,8 @@
 #include "CutDeskInfo.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <mutex>
 
@@ -59,12 +60,7 @@ void registerProjectClasses()
 bool saveProjectFile(const CutDeskInfo &project, const QString &path)
 {
     const QByteArray data = keyedarchive::archivedDataWithRootObject(&project);
-    if (data.isEmpty() || path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        return false;
-    return file.commit();
+    return !data.isEmpty() && atomicfile::writeAll(path, data);
 }
 
 std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path)
