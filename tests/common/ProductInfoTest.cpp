@@ -169,6 +169,15 @@ TEST(ProductInfo, PagesCarryTheLinkIdWhenThereIsOne)
     EXPECT_EQ(catcher.urls.size(), 2);
 }
 
+TEST(ProductInfo, ArchiveHelperReadsARecordInAFreshProcess)
+{
+    ASSERT_FALSE(keyedarchive::isClassRegistered(ProductInfo::kClassName)) << "the process is not fresh";
+    ProductInfo linked = recordWith(true);
+    auto read = std::dynamic_pointer_cast<ProductInfo>(CommonClass::DatatoObj(CommonClass::objectToData(&linked)));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pageAddress(read->helpURL()), "https://help.example/cutdesk#from=tester");
+}
+
 TEST(ProductInfo, CopiesAreIndependent)
 {
     ProductInfo source = recordWith(true);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 int runChecker(const QStringList &arguments, QByteArray *output)
@@ -185,5 +187,57 @@ TEST(ProjectFile, DragPayloadsDecodeIntoNewObjects)
     EXPECT_TRUE(std::dynamic_pointer_cast<VRXtimeAxisDataInfo>(CommonClass::DatatoObj(payload)));
     EXPECT_FALSE(VRXtimeAxisDataInfo::DatatoObj(QByteArray("x")));
 }
+
+// Each reading path in a process of its own (each case is its own CTest
+// test), with nothing made known to the archive reader beforehand: opening a
+// project or a drag payload depends on no earlier call.
+struct ReadingPath {
+    const char *name;
+    bool payload;  // a timeline record (a drag payload) instead of a project
+    std::function<keyedarchive::ArchivablePtr(const QString &path, const QByteArray &data)> read;
+};
+
+void PrintTo(const ReadingPath &path, std::ostream *out)
+{
+    *out << path.name;
+}
+
+class FreshProcess : public ::testing::TestWithParam<ReadingPath> {};
+
+TEST_P(FreshProcess, ReadsWithoutAnEarlierRegistration)
+{
+    auto project = makeProject();
+    const keyedarchive::Archivable &original =
+        GetParam().payload ? static_cast<keyedarchive::Archivable &>(*project->videoAViewsInfo[1]) : *project;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("fresh.QXProj");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray data = keyedarchive::archivedDataWithRootObject(&original);
+    ASSERT_EQ(file.write(data), data.size());
+    file.close();
+    for (const char *name : {"CutDeskInfo", "VideoInfo", "VRXtimeAxisDataInfo", "ProductInfo"})
+        ASSERT_FALSE(keyedarchive::isClassRegistered(name)) << name << ": the process is not fresh";
+
+    keyedarchive::ArchivablePtr read = GetParam().read(path, data);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->className(), original.className());
+    EXPECT_EQ(archiveOf(*read), archiveOf(original));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReadingPath, FreshProcess,
+    ::testing::Values(
+        ReadingPath{"openProjectFile", false, [](const QString &path, const QByteArray &) { return openProjectFile(path); }},
+        ReadingPath{"CommonClassDatatoObj", false,
+                    [](const QString &, const QByteArray &data) { return CommonClass::DatatoObj(data); }},
+        ReadingPath{"RecordDatatoObj", false,
+                    [](const QString &, const QByteArray &data) { return VRXtimeAxisDataInfo::DatatoObj(data); }},
+        ReadingPath{"PayloadCommonClassDatatoObj", true,
+                    [](const QString &, const QByteArray &data) { return CommonClass::DatatoObj(data); }},
+        ReadingPath{"PayloadRecordDatatoObj", true,
+                    [](const QString &, const QByteArray &data) { return VRXtimeAxisDataInfo::DatatoObj(data); }}),
+    [](const ::testing::TestParamInfo<ReadingPath> &info) { return std::string(info.param.name); });
 
 }  // namespace

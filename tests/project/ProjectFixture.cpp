@@ -5,7 +5,6 @@
 
 std::shared_ptr<CutDeskInfo> makeProject()
 {
-    registerProjectClasses();
     auto project = std::make_shared<CutDeskInfo>();
     project->fileName = "/home/me/Projects/trip.QXProj";
     project->muteAudio = 1;

@@ -1,5 +1,6 @@
 #include "CommonClass.h"
 
+#include "CutDeskInfo.h"
 #include "ProductInfo.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@ std::shared_ptr<ProductInfo> CommonClass::readProductInfo()
 
 std::shared_ptr<ProductInfo> CommonClass::readProductInfoAt(const QString &path)
 {
-    ProductInfo::registerArchiveClass();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
@@ -28,6 +28,10 @@ keyedarchive::ArchivablePtr CommonClass::DatatoObj(const QByteArray &data)
 {
     if (data.isEmpty())
         return nullptr;
+    // The archive reader creates only the classes it knows: the ones of the
+    // shared libraries are made known here, so that no caller has to.
+    ProductInfo::registerArchiveClass();
+    registerProjectClasses();
     return keyedarchive::unarchiveObjectWithData(data);
 }
 

@@ -22,9 +22,11 @@ public:
     static std::shared_ptr<ProductInfo> readProductInfo();
     static std::shared_ptr<ProductInfo> readProductInfoAt(const QString &path);
 
-    // The root object of a keyed archive, of whatever registered class; null
-    // for null data or anything that is no readable archive. Readers check the
-    // class they expect themselves.
+    // The root object of a keyed archive, of any class of the shared
+    // libraries (the product information, the project and its parts, which
+    // it makes known to the archive reader itself) or of a class registered
+    // with the reader; null for null data or anything that is no readable
+    // archive. Readers check the class they expect themselves.
     static keyedarchive::ArchivablePtr DatatoObj(const QByteArray &data);
     // A keyed archive with the object as root; empty for null.
     static QByteArray objectToData(const keyedarchive::Archivable *object);

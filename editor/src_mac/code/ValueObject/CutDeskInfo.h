@@ -34,7 +34,9 @@ public:
     int32_t muteAudio = 0;                             // engine mute flag of line 0
 };
 
-// Makes every class of a project known to the archive reader (once per process).
+// Makes every class of a project known to the archive reader (once per
+// process). Every reading path of projects and drag payloads (openProjectFile,
+// VRXtimeAxisDataInfo::DatatoObj, CommonClass::DatatoObj) calls it itself.
 void registerProjectClasses();
 
 // Writes the project's keyed archive to path in one atomic step (written
