@@ -26,6 +26,7 @@ const std::map<QString, QString> kTexts = {
     {"productVersion", "1.2.3"},
     {"productBuildDate", "2026-12-13"},
     {"linkID", "tester"},
+    {"productName", QString::fromUtf8("CutDesk \u00c9dition")},
 };
 
 int runTool(const QStringList &arguments)
@@ -49,6 +50,7 @@ std::map<QString, QString> textsOf(const ProductInfo &info)
         {"productVersion", info.textOf(info.productVersion())},
         {"productBuildDate", info.textOf(info.productBuildDate())},
         {"linkID", info.textOf(info.linkID())},
+        {"productName", info.textOf(info.productName())},
     };
 }
 
@@ -62,6 +64,7 @@ TEST(ProductInfo, ToolWritesWhatTheReaderReadsBesideTheExecutable)
     ASSERT_TRUE(info);
     EXPECT_EQ(info->encryptionKey(), QByteArray::fromHex(kKeyHex));
     EXPECT_EQ(textsOf(*info), kTexts);
+    EXPECT_EQ(info->displayName(), kTexts.at("productName"));
     // Each field is its own block with its own iv.
     EXPECT_NE(info->helpURL().left(16), info->homeURL().left(16));
 }
@@ -176,6 +179,58 @@ TEST(ProductInfo, ArchiveHelperReadsARecordInAFreshProcess)
     auto read = std::dynamic_pointer_cast<ProductInfo>(CommonClass::DatatoObj(CommonClass::objectToData(&linked)));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->pageAddress(read->helpURL()), "https://help.example/cutdesk#from=tester");
+}
+
+// A record as written before the display name was part of it: the nine
+// older keys and no "productName".
+struct RecordWithoutAName : keyedarchive::Archivable {
+    ProductInfo fields;
+    QString className() const override { return ProductInfo::kClassName; }
+    void encodeWithCoder(keyedarchive::Encoder &c) const override
+    {
+        c.encodeData("aboutTitle", fields.aboutTitle());
+        c.encodeData("helpURL", fields.helpURL());
+        c.encodeData("supportURL", fields.supportURL());
+        c.encodeData("homeURL", fields.homeURL());
+        c.encodeData("copyright", fields.copyright());
+        c.encodeData("productVersion", fields.productVersion());
+        c.encodeData("productBuildDate", fields.productBuildDate());
+        c.encodeData("linkID", fields.linkID());
+        c.encodeData("encryptionKey", fields.encryptionKey());
+    }
+    void initWithCoder(keyedarchive::Decoder &) override {}
+};
+
+TEST(ProductInfo, TheNameRoundTripsAndAnOlderRecordReadsWithoutOne)
+{
+    const QByteArray key = QByteArray::fromHex(kKeyHex);
+    const QByteArray iv(16, '\x22');
+    ProductInfo named = recordWith(true);
+    named.setProductName(encryptedDataUsingAESKey("CutDesk", key, iv));
+    RecordWithoutAName old;
+    old.fields = recordWith(true);
+    ASSERT_FALSE(CommonClass::objectToData(&old).contains("productName"));
+
+    const struct {
+        const char *what;
+        QByteArray archive;
+        QString name;
+    } cases[] = {
+        {"with a name", CommonClass::objectToData(&named), "CutDesk"},
+        {"older record", CommonClass::objectToData(&old), ""},
+        {"a name that does not decipher", [] {
+             ProductInfo broken = recordWith(true);
+             broken.setProductName(QByteArray(32, 'z'));
+             return CommonClass::objectToData(&broken);
+         }(), ""},
+    };
+    for (const auto &c : cases) {
+        auto read = std::dynamic_pointer_cast<ProductInfo>(CommonClass::DatatoObj(c.archive));
+        ASSERT_TRUE(read) << c.what;
+        EXPECT_EQ(read->displayName().toStdString(), c.name.toStdString()) << c.what;
+        EXPECT_FALSE(read->displayName().isNull()) << c.what;
+        EXPECT_EQ(read->pageAddress(read->helpURL()), "https://help.example/cutdesk#from=tester") << c.what;
+    }
 }
 
 TEST(ProductInfo, CopiesAreIndependent)

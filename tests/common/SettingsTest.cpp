@@ -1,9 +1,9 @@
+#include "SettingsFileFixture.h"
 #include "TestApplication.h"
 #include "TestSupport.h"
 #include "UIAction.h"
 #include "UrlCatcher.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,48 +18,19 @@
 
 namespace {
 
-// A private home, data and settings folder, and a bundle holding the
-// shipped "Config.xml".
-class Settings : public ::testing::Test {
+// The Pro editor's settings, starting from values that tell whether they
+// were filled.
+class Settings : public SettingsFileFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home_.isValid());
-        qputenv("HOME", home_.path().toUtf8());
-        qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
-        QCoreApplication::setOrganizationName("CutDeskTest");
-        QCoreApplication::setApplicationName("Settings");
-        QDir().mkpath(home_.filePath("bundle"));
-        ASSERT_TRUE(QFile::copy(CUTDESK_CONFIG_XML, home_.filePath("bundle/Config.xml")));
-        UIAction::setResourceFolder(home_.filePath("bundle"));
+        SettingsFileFixture::SetUp();
         UIAction::kDefOutputPath = UIAction::kDefInputPath = UIAction::photoOutputPath = "unset";
-        UIAction::photoOutputFormat = UIAction::kProfileName = "unset";
+        UIAction::photoOutputFormat = UIAction::kProfileName = UIAction::kProductName = "unset";
         UIAction::isAutoUpdates = false;
     }
 
-    void writeUserCopy(const QByteArray &text)
-    {
-        QFile file(UIAction::configPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    QByteArray userCopy()
-    {
-        QFile file(UIAction::configPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QByteArray bundleCopy()
-    {
-        QFile file(CUTDESK_CONFIG_XML);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QString movies() { return home_.filePath("Videos"); }
-
-    QTemporaryDir home_;
 };
 
 TEST_F(Settings, UserCopyLivesInThePrivateDataFolder)
@@ -149,6 +119,15 @@ TEST_F(Settings, EmptyValuesTakeTheirDefaults)
     UIAction::readInfoFromXml();
     EXPECT_EQ(QSettings().value("videoPath").toString(), "/my/videos/");
     EXPECT_EQ(UIAction::kDefInputPath, "/my/input");
+}
+
+// The build writes the product information beside this test, from the
+// product's texts.
+TEST_F(Settings, ProductNameComesFromTheProductInformation)
+{
+    writeUserCopy("<config/>");
+    UIAction::readInfoFromXml();
+    EXPECT_EQ(UIAction::kProductName, "CutDesk");
 }
 
 TEST_F(Settings, NoUserElementFillsNothing)

@@ -3,7 +3,7 @@
 //   mkproductinfo --out PATH (--key HEX | --key-file PATH) [--texts PATH]
 //                 [--aboutTitle TEXT] [--helpURL TEXT] [--supportURL TEXT]
 //                 [--homeURL TEXT] [--copyright TEXT] [--productVersion TEXT]
-//                 [--productBuildDate TEXT] [--linkID TEXT]
+//                 [--productBuildDate TEXT] [--linkID TEXT] [--productName TEXT]
 //
 // The key (16, 24 or 32 bytes) is given in hexadecimal on the command line or
 // in a file (hexadecimal text, or the raw key bytes); no program holds one.
@@ -24,6 +24,22 @@
 #include <string>
 
 namespace {
+
+// The enciphered fields, by their archive keys.
+const struct {
+    const char *name;
+    void (ProductInfo::*set)(const QByteArray &);
+} kFields[] = {
+    {"aboutTitle", &ProductInfo::setAboutTitle},
+    {"helpURL", &ProductInfo::setHelpURL},
+    {"supportURL", &ProductInfo::setSupportURL},
+    {"homeURL", &ProductInfo::setHomeURL},
+    {"copyright", &ProductInfo::setCopyright},
+    {"productVersion", &ProductInfo::setProductVersion},
+    {"productBuildDate", &ProductInfo::setProductBuildDate},
+    {"linkID", &ProductInfo::setLinkID},
+    {"productName", &ProductInfo::setProductName},
+};
 
 int fail(const char *message)
 {
@@ -62,8 +78,6 @@ bool readTexts(const QString &path, std::map<std::string, QString> &texts)
 
 int main(int argc, char **argv)
 {
-    const char *fields[] = {"aboutTitle", "helpURL", "supportURL", "homeURL",
-                            "copyright", "productVersion", "productBuildDate", "linkID"};
     std::map<std::string, QString> texts;
     std::map<std::string, QString> given;
     QString out;
@@ -88,8 +102,8 @@ int main(int argc, char **argv)
                 return fail("cannot read the texts file");
         } else {
             bool known = false;
-            for (const char *f : fields)
-                known = known || name == f;
+            for (const auto &field : kFields)
+                known = known || name == field.name;
             if (!known)
                 return fail("unknown option");
             given[name] = value;
@@ -104,23 +118,14 @@ int main(int argc, char **argv)
 
     ProductInfo info;
     info.setEncryptionKey(key);
-    for (const char *f : fields) {
-        auto it = texts.find(f);
+    for (const auto &field : kFields) {
+        auto it = texts.find(field.name);
         if (it == texts.end())
             continue;  // left out of the archive's meaning: a null field
         QByteArray iv(16, '\0');
         if (RAND_bytes(reinterpret_cast<unsigned char *>(iv.data()), 16) != 1)
             return fail("no random bytes for the iv");
-        QByteArray block = encryptedDataUsingAESKey(it->second.toUtf8(), key, iv);
-        const std::string field = f;
-        if (field == "aboutTitle") info.setAboutTitle(block);
-        else if (field == "helpURL") info.setHelpURL(block);
-        else if (field == "supportURL") info.setSupportURL(block);
-        else if (field == "homeURL") info.setHomeURL(block);
-        else if (field == "copyright") info.setCopyright(block);
-        else if (field == "productVersion") info.setProductVersion(block);
-        else if (field == "productBuildDate") info.setProductBuildDate(block);
-        else info.setLinkID(block);
+        (info.*field.set)(encryptedDataUsingAESKey(it->second.toUtf8(), key, iv));
     }
     if (!atomicfile::writeAll(out, CommonClass::objectToData(&info)))
         return fail("cannot write the output file");

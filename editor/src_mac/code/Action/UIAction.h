@@ -1,13 +1,11 @@
 #pragma once
-// The process-wide settings of an application and the settings file
-// "Config.xml" they are read from; also a few file and browser helpers.
-// Every member is used on the main thread only; nothing is locked.
-//
-// The user copy of "Config.xml" lives in the application's private data
-// folder (QStandardPaths::AppDataLocation, created when missing) and is
-// repaired from the bundle copy in the bundle's "Resources" folder whenever
-// it is missing or cannot be parsed. A few values live in the user defaults
-// (QSettings of the application).
+// The Pro editor's process-wide settings and the settings file "Config.xml"
+// they are read from (kept by SettingsFile, shared with the launcher and the
+// Basic editor, which have their own UIAction); also a few file and browser
+// helpers. Every member is used on the main thread only; nothing is locked.
+// A few values live in the user defaults (QSettings of the application).
+#include "SettingsFile.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
@@ -24,19 +22,23 @@ public:
     static inline QString kVideoImagePath;    // fixed scratch folder for images
     static inline QString kProductName;       // display name in the menu titles
 
-    // The parsed user copy, repaired first when needed; a null document when
-    // not even the bundle copy parses.
-    static QDomDocument readConfigXml();
-    // The parsed bundle copy, or a null document.
-    static QDomDocument readAppConfigXml();
-    // Replaces the user copy by the bundle copy; errors are ignored.
-    static void restoreConfigXml();
-    // Writes the document pretty-printed and atomically to the user copy.
-    static bool saveConfigXml(const QDomDocument &document);
-    // The text of the first child element of that name, "" when none.
-    static QString getNodeValue(const QDomElement &element, const QString &nodeName);
+    // The settings file (see SettingsFile).
+    static QDomDocument readConfigXml() { return SettingsFile::readConfigXml(); }
+    static QDomDocument readAppConfigXml() { return SettingsFile::readAppConfigXml(); }
+    static void restoreConfigXml() { SettingsFile::restoreConfigXml(); }
+    static bool saveConfigXml(const QDomDocument &document) { return SettingsFile::saveConfigXml(document); }
+    static QString getNodeValue(const QDomElement &element, const QString &nodeName)
+    {
+        return SettingsFile::getNodeValue(element, nodeName);
+    }
+    static QString configPath() { return SettingsFile::configPath(); }
+    static QString bundleConfigPath() { return SettingsFile::bundleConfigPath(); }
+    static void setResourceFolder(const QString &folder) { SettingsFile::setResourceFolder(folder); }
+    static QString resourceFolder() { return SettingsFile::resourceFolder(); }
 
-    // Fills the settings and the user-defaults values from the user copy.
+    // Fills kProductName from the product information beside the executable
+    // ("" without one), then the settings and the user-defaults values from
+    // the user copy.
     static void readInfoFromXml(int unused = 0);
     // Writes the output folder, the snapshot format and folder and the update
     // choice into the user copy and saves it.
@@ -53,13 +55,6 @@ public:
     static bool openOnePage(const char *address);
     // The file's size in whole KiB, following a symbolic link; 0 when unreadable.
     static qint64 getFileSize(const QString &path);
-
-    // Where the two copies are.
-    static QString configPath();
-    static QString bundleConfigPath();
-    // The bundle's resource folder; by default "Resources" beside the executable.
-    static void setResourceFolder(const QString &folder);
-    static QString resourceFolder();
 
     // The defaults of the settings (the desktop's videos, music and pictures
     // folders stand for the user's Movies, Music and Pictures folders).

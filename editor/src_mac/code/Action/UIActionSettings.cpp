@@ -1,14 +1,11 @@
-// Reading, repairing and writing the settings file, and the settings it fills.
+// The Pro editor's settings: filled from the settings file and written back.
 #include "UIAction.h"
 
-#include "AtomicFile.h"
 #include "CommonClass.h"
-#include "XmlDocument.h"
+#include "ProductInfo.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -20,20 +17,6 @@ namespace {
 const QString kStudioFolder = QStringLiteral("Kestrava Studio");
 const QString kDefaultProfile = QStringLiteral("MPEG-4 AVC");
 const QString kScratchFolder = QStringLiteral("/tmp/Reelshift");
-
-QString &resourceFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-QDomDocument parseFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseXmlKeepingText(file.readAll());
-}
 
 QString orDefault(const QString &value, const QString &fallback)
 {
@@ -58,29 +41,6 @@ void setElementText(QDomDocument &document, QDomElement element, const QString &
 
 }  // namespace
 
-QString UIAction::configPath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/Config.xml");
-}
-
-void UIAction::setResourceFolder(const QString &folder)
-{
-    resourceFolderOverride() = folder;
-}
-
-QString UIAction::resourceFolder()
-{
-    const QString &folder = resourceFolderOverride();
-    return folder.isEmpty() ? CommonClass::executableFolder() + QStringLiteral("/Resources") : folder;
-}
-
-QString UIAction::bundleConfigPath()
-{
-    return resourceFolder() + QStringLiteral("/Config.xml");
-}
-
 QString UIAction::defaultOutputPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QLatin1Char('/') + kStudioFolder;
@@ -96,56 +56,16 @@ QString UIAction::defaultInputPath()
     return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
 }
 
-void UIAction::restoreConfigXml()
-{
-    const QString user = configPath();
-    QFile::remove(user);
-    QFile::copy(bundleConfigPath(), user);
-    // The bundle copy may be read-only; the user copy must not be.
-    QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-}
-
-QDomDocument UIAction::readConfigXml()
-{
-    const QString user = configPath();
-    if (!QFileInfo::exists(user))
-        restoreConfigXml();
-    QDomDocument document = parseFile(user);
-    if (document.isNull()) {
-        restoreConfigXml();
-        document = parseFile(user);
-    }
-    return document;
-}
-
-QDomDocument UIAction::readAppConfigXml()
-{
-    return parseFile(bundleConfigPath());
-}
-
-bool UIAction::saveConfigXml(const QDomDocument &document)
-{
-    return atomicfile::writeAll(configPath(), xmlBytesAsDeclared(document, 4));
-}
-
-QString UIAction::getNodeValue(const QDomElement &element, const QString &nodeName)
-{
-    QDomElement child = element.firstChildElement(nodeName);
-    return child.isNull() ? QStringLiteral("") : child.text();
-}
-
 void UIAction::readInfoFromXml(int)
 {
+    // The menus are titled with the name right after this call.
+    const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo();
+    kProductName = info ? info->displayName() : QStringLiteral("");
+
     QDomDocument document = readConfigXml();
-    QDomElement root = document.documentElement();
+    SettingsFile::storeProductValues(document);
     QSettings defaults;
-    if (!root.firstChildElement(QStringLiteral("product")).isNull()) {
-        QDomElement product = readAppConfigXml().documentElement().firstChildElement(QStringLiteral("product"));
-        defaults.setValue(QStringLiteral("appName"), getNodeValue(product, QStringLiteral("name")));
-        defaults.setValue(QStringLiteral("buildver"), getNodeValue(product, QStringLiteral("buildver")));
-        defaults.setValue(QStringLiteral("builddate"), getNodeValue(product, QStringLiteral("builddate")));
-    }
-    QDomElement user = root.firstChildElement(QStringLiteral("user"));
+    QDomElement user = document.documentElement().firstChildElement(QStringLiteral("user"));
     if (user.isNull())
         return;
 
@@ -209,10 +129,7 @@ bool UIAction::openOutputPath(const QString &path)
 
 bool UIAction::openOnePage(const char *address)
 {
-    if (!address || !*address)
-        return false;
-    QUrl url(QString::fromUtf8(address));
-    return url.isValid() && QDesktopServices::openUrl(url);
+    return address && CommonClass::openPage(QString::fromUtf8(address));
 }
 
 qint64 UIAction::getFileSize(const QString &path)

@@ -3,6 +3,7 @@
 #include "CutDeskInfo.h"
 #include "ProductInfo.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -103,6 +104,12 @@ QString CommonClass::openSingleFiles(const QStringList &fileTypes)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QStringLiteral("");
     return dialog.selectedFiles().constFirst();
+}
+
+bool CommonClass::openPage(const QString &address)
+{
+    const QUrl url(address);
+    return !address.isEmpty() && url.isValid() && QDesktopServices::openUrl(url);
 }
 
 QString CommonClass::getNodeAtrValue(const QDomElement &element, const QString &name)

@@ -1,7 +1,7 @@
 #pragma once
 // Class-level helpers shared by the three applications: keyed-archive round
-// trips, folder and file checks, open and save panels, XML attribute text,
-// time text and the product information record. The panels run on the main
+// trips, folder and file checks, open and save panels, opening a web page,
+// XML attribute text, time text and the product information record. The panels run on the main
 // thread with a QApplication; everything else is reentrant.
 #include "KeyedArchive.h"
 
@@ -49,6 +49,10 @@ public:
     // running them modally).
     static void prepareSavePanel(QFileDialog &dialog, const QString &pattern, const QString &message);
     static void prepareOpenPanel(QFileDialog &dialog, const QStringList &fileTypes);
+
+    // Opens an address with the desktop's handler for it (the browser for a
+    // web page), never through a shell; false for an empty or invalid one.
+    static bool openPage(const QString &address);
 
     // The attribute's text, "" when the element has no such attribute.
     static QString getNodeAtrValue(const QDomElement &element, const QString &name);

@@ -1,7 +1,7 @@
 #include "ProductInfo.h"
 
+#include "CommonClass.h"
 #include "DataAES.h"
-#include "UIAction.h"
 
 #include <QStringDecoder>
 
@@ -23,6 +23,7 @@ void ProductInfo::encodeWithCoder(keyedarchive::Encoder &coder) const
     coder.encodeData("productVersion", productVersion_);
     coder.encodeData("productBuildDate", productBuildDate_);
     coder.encodeData("linkID", linkID_);
+    coder.encodeData("productName", productName_);
     coder.encodeData("encryptionKey", encryptionKey_);
 }
 
@@ -36,6 +37,7 @@ void ProductInfo::initWithCoder(keyedarchive::Decoder &coder)
     productVersion_ = coder.decodeData("productVersion");
     productBuildDate_ = coder.decodeData("productBuildDate");
     linkID_ = coder.decodeData("linkID");
+    productName_ = coder.decodeData("productName");
     encryptionKey_ = coder.decodeData("encryptionKey");
 }
 
@@ -62,6 +64,11 @@ QString ProductInfo::pageAddress(const QByteArray &addressField) const
 
 bool ProductInfo::openPage(const QByteArray &addressField) const
 {
-    QString address = pageAddress(addressField);
-    return !address.isEmpty() && UIAction::openOnePage(address.toUtf8().constData());
+    return CommonClass::openPage(pageAddress(addressField));
+}
+
+QString ProductInfo::displayName() const
+{
+    const QString name = textOf(productName_);
+    return name.isNull() ? QStringLiteral("") : name;
 }

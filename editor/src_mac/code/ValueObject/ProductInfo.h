@@ -1,9 +1,11 @@
 #pragma once
-// The product's display texts and web addresses, read at run time from the
-// file "ProductInfo" beside the executable (CommonClass::readProductInfo).
+// The product's display name, texts and web addresses, read at run time from
+// the file "ProductInfo" beside the executable (CommonClass::readProductInfo).
 // Every field but encryptionKey is an enciphered block (16-byte iv, then
 // AES-CBC cipher text with PKCS#7 padding, UTF-8 inside); encryptionKey holds
-// the plain key bytes that decipher them. Copies are independent values.
+// the plain key bytes that decipher them. Each field is archived under its
+// own name; a record written before productName existed reads with that
+// field null. Copies are independent values.
 #include "KeyedArchive.h"
 
 #include <QByteArray>
@@ -27,6 +29,7 @@ public:
     const QByteArray &productVersion() const { return productVersion_; }
     const QByteArray &productBuildDate() const { return productBuildDate_; }
     const QByteArray &linkID() const { return linkID_; }
+    const QByteArray &productName() const { return productName_; }
     const QByteArray &encryptionKey() const { return encryptionKey_; }
     void setAboutTitle(const QByteArray &v) { aboutTitle_ = v; }
     void setHelpURL(const QByteArray &v) { helpURL_ = v; }
@@ -36,6 +39,7 @@ public:
     void setProductVersion(const QByteArray &v) { productVersion_ = v; }
     void setProductBuildDate(const QByteArray &v) { productBuildDate_ = v; }
     void setLinkID(const QByteArray &v) { linkID_ = v; }
+    void setProductName(const QByteArray &v) { productName_ = v; }
     void setEncryptionKey(const QByteArray &v) { encryptionKey_ = v; }
 
     // The text of an enciphered field, deciphered with encryptionKey; null
@@ -47,6 +51,9 @@ public:
     QString pageAddress(const QByteArray &addressField) const;
     // Opens pageAddress() in the user's browser.
     bool openPage(const QByteArray &addressField) const;
+    // The product's display name (menu titles such as "About " + name): the
+    // text of productName, "" when the record has none or it does not decipher.
+    QString displayName() const;
 
 private:
     QByteArray aboutTitle_;
@@ -57,5 +64,6 @@ private:
     QByteArray productVersion_;
     QByteArray productBuildDate_;
     QByteArray linkID_;
+    QByteArray productName_;
     QByteArray encryptionKey_;
 };

@@ -1,0 +1,102 @@
+#include "SettingsFile.h"
+
+#include "AtomicFile.h"
+#include "CommonClass.h"
+#include "XmlDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QString &resourceFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QDomDocument parseFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseXmlKeepingText(file.readAll());
+}
+
+}  // namespace
+
+QString SettingsFile::configPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/Config.xml");
+}
+
+void SettingsFile::setResourceFolder(const QString &folder)
+{
+    resourceFolderOverride() = folder;
+}
+
+QString SettingsFile::resourceFolder()
+{
+    const QString &folder = resourceFolderOverride();
+    return folder.isEmpty() ? CommonClass::executableFolder() + QStringLiteral("/Resources") : folder;
+}
+
+QString SettingsFile::bundleConfigPath()
+{
+    return resourceFolder() + QStringLiteral("/Config.xml");
+}
+
+void SettingsFile::restoreConfigXml()
+{
+    const QString user = configPath();
+    QFile::remove(user);
+    QFile::copy(bundleConfigPath(), user);
+    // The bundle copy may be read-only; the user copy must not be.
+    QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+QDomDocument SettingsFile::readConfigXml()
+{
+    const QString user = configPath();
+    if (!QFileInfo::exists(user))
+        restoreConfigXml();
+    QDomDocument document = parseFile(user);
+    if (document.isNull()) {
+        restoreConfigXml();
+        document = parseFile(user);
+    }
+    return document;
+}
+
+QDomDocument SettingsFile::readAppConfigXml()
+{
+    return parseFile(bundleConfigPath());
+}
+
+bool SettingsFile::saveConfigXml(const QDomDocument &document)
+{
+    return atomicfile::writeAll(configPath(), xmlBytesAsDeclared(document, 4));
+}
+
+QString SettingsFile::getNodeValue(const QDomElement &element, const QString &nodeName)
+{
+    QDomElement child = element.firstChildElement(nodeName);
+    return child.isNull() ? QStringLiteral("") : child.text();
+}
+
+bool SettingsFile::storeProductValues(const QDomDocument &userCopy)
+{
+    if (userCopy.documentElement().firstChildElement(QStringLiteral("product")).isNull())
+        return false;
+    const QDomElement product = readAppConfigXml().documentElement().firstChildElement(QStringLiteral("product"));
+    QSettings defaults;
+    defaults.setValue(QStringLiteral("appName"), getNodeValue(product, QStringLiteral("name")));
+    defaults.setValue(QStringLiteral("buildver"), getNodeValue(product, QStringLiteral("buildver")));
+    defaults.setValue(QStringLiteral("builddate"), getNodeValue(product, QStringLiteral("builddate")));
+    return true;
+}

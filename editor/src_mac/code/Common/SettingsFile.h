@@ -1,0 +1,42 @@
+#pragma once
+// The settings file "Config.xml" that the launcher and both editors keep:
+// where its two copies are, reading (with repair), and writing. Each
+// application's own UIAction reads and writes its settings through it.
+// Main thread only; nothing is locked.
+//
+// The user copy lives in the application's private data folder
+// (QStandardPaths::AppDataLocation, created when missing) and is repaired
+// from the bundle copy in the bundle's "Resources" folder whenever it is
+// missing or cannot be parsed. Reading keeps what the reader does not know
+// (see XmlDocument.h), and writing writes it back.
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+class SettingsFile {
+public:
+    // The parsed user copy, repaired first when needed; a null document when
+    // not even the bundle copy parses.
+    static QDomDocument readConfigXml();
+    // The parsed bundle copy, or a null document.
+    static QDomDocument readAppConfigXml();
+    // Replaces the user copy by the bundle copy; errors are ignored.
+    static void restoreConfigXml();
+    // Writes the document pretty-printed and atomically to the user copy, in
+    // the encoding it declares; false, leaving the old copy, on failure.
+    static bool saveConfigXml(const QDomDocument &document);
+    // The text of the first child element of that name, "" when none.
+    static QString getNodeValue(const QDomElement &element, const QString &nodeName);
+    // When the user copy has a "product" element: stores the bundle copy's
+    // product "name", "buildver" and "builddate" (so they follow the installed
+    // application) in the user defaults "appName", "buildver" and
+    // "builddate", "" for each one missing. Says whether it did.
+    static bool storeProductValues(const QDomDocument &userCopy);
+
+    // Where the two copies are.
+    static QString configPath();
+    static QString bundleConfigPath();
+    // The bundle's resource folder; by default "Resources" beside the executable.
+    static void setResourceFolder(const QString &folder);
+    static QString resourceFolder();
+};
