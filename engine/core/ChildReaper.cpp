@@ -72,6 +72,17 @@ void ReapLater(pid_t pid, int graceMs) {
   }
 }
 
+void KillHandedOver() {
+  std::lock_guard<std::mutex> guard(Lock());
+  for (const Pending& child : Children()) {
+    if (ReapIfEnded(child.pid)) continue;
+    ::kill(child.pid, SIGKILL);
+    WaitOrKill(child.pid, 0);
+  }
+  Children().clear();
+  Changed().notify_all();
+}
+
 bool WaitForReaper(int timeoutMs) {
   std::unique_lock<std::mutex> lock(Lock());
   return Changed().wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return Children().empty(); });

@@ -11,6 +11,10 @@ namespace engine {
 // ended within `graceMs`.
 void ReapLater(pid_t pid, int graceMs = 2000);
 
+// Kills every child handed over that has not ended yet and collects them all
+// before it returns.
+void KillHandedOver();
+
 // Waits up to `timeoutMs` until every child handed over has been collected.
 // Returns true when none is left.
 bool WaitForReaper(int timeoutMs);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ChildReaper.h"
 #include "EngineGlobals.h"
 #include "EngineIds.h"
 #include "FxBank.h"
@@ -451,6 +452,8 @@ void CutEngineDestory(void) {
     engine::DestroyTempProject();
     engine::DestroyProject();
     if (engine::Hooks().destroyExport != nullptr) engine::Hooks().destroyExport();
+    // Whatever helper is still on its way out (a stopped one, say) goes now.
+    engine::KillHandedOver();
   } catch (...) {
   }
 }

@@ -118,11 +118,14 @@ int DecFactory::Init(const DecodeArg* arg) {
   opt.frameWidth = request_.width;
   opt.frameHeight = request_.height;
 
+  Delivered();
   pid_t pid = StartChild();
-  if (pid > 0)
+  if (pid > 0) {
     child_.store(pid);
-  else if (pid < 0)
+  } else if (pid < 0) {
     childGone_.store(true);  // reads behave as at the end of the file
+    failed_.store(true);
+  }
   return 0;
 }
 
@@ -135,9 +138,28 @@ bool DecFactory::ChildGone() {
   if (engine::ReapIfEnded(pid)) {
     childGone_.store(true);
     child_.compare_exchange_strong(pid, 0);
+    if (!stop_.load()) {
+      failed_.store(true);
+      WriteLog1(3, "The decoder of %s ended on its own\n", request_.path);
+    }
     return true;
   }
   return false;
+}
+
+bool DecFactory::Failed() {
+  if (!failed_.load() && !stop_.load()) ChildGone();  // one that marked its rings ended and left
+  return failed_.load();
+}
+
+bool DecFactory::Stalled(const char* what) {
+  if (Clock::now() - lastDelivery_ <= kStallLimit) return false;
+  WriteLog1(3, "Decoder of %s delivers no %s; it is given up\n", request_.path, what);
+  failed_.store(true);
+  childGone_.store(true);
+  const pid_t pid = child_.exchange(0);
+  if (pid > 0) engine::WaitOrKill(pid, 0);
+  return true;
 }
 
 bool DecFactory::SeekPending() const { return options() && Atomic(options()->seekRequest).load() != 0; }
@@ -166,24 +188,16 @@ void DecFactory::GetVideoFrame(uint8_t* dst) {
   }
 
   int waits = 0;
-  int32_t lastQueued = Atomic(head->framesQueued).load();
-  auto lastProgress = Clock::now();
   while (!stop_.load() && Atomic(head->framesQueued).load() <= 0 && Atomic(head->end).load() == 0) {
     if (ChildGone()) break;
     if (preview_.load() == 1) {
       if (++waits > 10) break;
-    } else {
-      int32_t queued = Atomic(head->framesQueued).load();
-      if (queued != lastQueued) {
-        lastQueued = queued;
-        lastProgress = Clock::now();
-      } else if (Clock::now() - lastProgress > kStallLimit) {
-        WriteLog1(3, "Decoder of %s delivers no picture\n", request_.path);
-        break;
-      }
+    } else if (Stalled("picture")) {
+      break;
     }
     SleepMillis(1);
   }
+  if (Atomic(head->framesQueued).load() > 0) Delivered();
 
   int slot = -1;
   if (Atomic(head->framesQueued).load() > 0) {
@@ -234,20 +248,19 @@ void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
   const int64_t wanted = bytes + (preview ? soundOwed_ : 0);
   int waits = 0;
   int32_t lastAvailable = Atomic(ring->bytesAvailable).load();
-  auto lastProgress = Clock::now();
   while (!stop_.load() && Atomic(ring->bytesAvailable).load() < wanted && Atomic(ring->end).load() == 0) {
     if (ChildGone()) break;
     if (preview && ++waits > kPreviewSoundWaits) break;
-    int32_t available = Atomic(ring->bytesAvailable).load();
+    const int32_t available = Atomic(ring->bytesAvailable).load();
     if (available != lastAvailable) {
       lastAvailable = available;
-      lastProgress = Clock::now();
-    } else if (Clock::now() - lastProgress > kStallLimit) {
-      WriteLog1(3, "Decoder of %s delivers no sound\n", request_.path);
+      Delivered();
+    } else if (!preview && Stalled("sound")) {
       break;
     }
     SleepMillis(1);
   }
+  if (Atomic(ring->bytesAvailable).load() > 0) Delivered();
   int64_t available = std::clamp<int64_t>(Atomic(ring->bytesAvailable).load(), 0, share::kPcmRingBytes);
   if (soundOwed_ > 0) {
     const int64_t drop = std::min(soundOwed_, available);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <sys/types.h>
@@ -68,6 +69,12 @@ class DecFactory {
   // a seek is pending. Never waits.
   bool HasFirstDelivery(int soundBytes);
 
+  // True once the child has failed: it could not be started, it ended on its
+  // own (a decoder stays alive until told to stop, also at the end of its
+  // file), or it delivered nothing for the stall limit and was killed. Reads
+  // then behave as at the end of the file.
+  bool Failed();
+
   // 1 for the preview player (picture reads give up after about 10 ms), 0 for
   // an export (reads wait for the child).
   void SetPreview(int preview) { preview_.store(preview); }
@@ -88,6 +95,10 @@ class DecFactory {
   share::AudioShare* pcm() const { return static_cast<share::AudioShare*>(pcmBlock_.data); }
   bool SeekPending() const;
   bool ChildGone();
+  // An export read that waits: true when the child has delivered nothing for
+  // the stall limit since its last delivery (it is then killed for good).
+  bool Stalled(const char* what);
+  void Delivered() { lastDelivery_ = std::chrono::steady_clock::now(); }
   void WriteBlack(uint8_t* dst) const;
   void ReleaseBlocks();
 
@@ -111,4 +122,6 @@ class DecFactory {
   int64_t soundOwed_ = 0;  // sound a preview read went without, dropped when it comes
   std::atomic<int> preview_{0};
   std::atomic<int> stop_{0};
+  std::atomic<bool> failed_{false};
+  std::chrono::steady_clock::time_point lastDelivery_{};  // under the lock
 };

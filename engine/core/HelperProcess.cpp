@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <csignal>
 #include <cstring>
 #include <spawn.h>
@@ -27,16 +31,61 @@ std::string ExecutableFolder() {
   return path;
 }
 
-pid_t StartHelper(const char* name, const std::vector<std::string>& args, int logFd) {
-  std::string folder = ExecutableFolder();
-  if (folder.empty()) {
-    WriteLog1(3, "Faild to locate the folder of the running executable for %s\n", name);
-    return -1;
-  }
-  std::string exe = folder + name;
+namespace {
 
+// Helpers are started from one thread that lives as long as the process.
+// Each helper asks to be killed when its parent ends, and the kernel's
+// parent-death signal follows the thread that started it: a helper started
+// from a tick or an export thread would die with that thread.
+class Spawner {
+ public:
+  // Runs `spawn` on the spawning thread and returns its result.
+  static pid_t Run(const std::function<pid_t()>& spawn) {
+    static auto* spawner = new Spawner;  // never destroyed: its thread outlives static objects
+    return spawner->RunJob(spawn);
+  }
+
+ private:
+  struct Job {
+    const std::function<pid_t()>* spawn;
+    pid_t pid = -1;
+    bool done = false;
+  };
+
+  Spawner() { std::thread(&Spawner::Loop, this).detach(); }
+
+  pid_t RunJob(const std::function<pid_t()>& spawn) {
+    Job job{&spawn};
+    std::unique_lock<std::mutex> lock(lock_);
+    jobs_.push_back(&job);
+    wake_.notify_all();
+    wake_.wait(lock, [&] { return job.done; });
+    return job.pid;
+  }
+
+  void Loop() {
+    std::unique_lock<std::mutex> lock(lock_);
+    for (;;) {
+      wake_.wait(lock, [this] { return !jobs_.empty(); });
+      Job* job = jobs_.front();
+      jobs_.pop_front();
+      lock.unlock();
+      const pid_t pid = (*job->spawn)();
+      lock.lock();
+      job->pid = pid;
+      job->done = true;
+      wake_.notify_all();
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<Job*> jobs_;
+};
+
+pid_t Spawn(const std::string& folder, const std::string& exe, const std::vector<std::string>& args, int logFd) {
   std::vector<char*> argv;
-  argv.push_back(exe.data());
+  argv.push_back(const_cast<char*>(exe.c_str()));
   std::vector<std::string> copies(args);
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -68,6 +117,18 @@ pid_t StartHelper(const char* name, const std::vector<std::string>& args, int lo
     return -1;
   }
   return pid;
+}
+
+}  // namespace
+
+pid_t StartHelper(const char* name, const std::vector<std::string>& args, int logFd) {
+  std::string folder = ExecutableFolder();
+  if (folder.empty()) {
+    WriteLog1(3, "Faild to locate the folder of the running executable for %s\n", name);
+    return -1;
+  }
+  const std::string exe = folder + name;
+  return Spawner::Run([&] { return Spawn(folder, exe, args, logFd); });
 }
 
 bool ReapIfEnded(pid_t pid, int* status) {

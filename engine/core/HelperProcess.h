@@ -16,8 +16,10 @@ namespace engine {
 std::string ExecutableFolder();
 
 // Starts `name` from the executable's folder with `args` after argument 0
-// (its full path). `logFd` (when above 0) stays open in the child. Returns the
-// child's id, or -1 after logging the failure.
+// (its full path). `logFd` (when above 0) stays open in the child. The start
+// happens on one thread that lives as long as the process, whatever thread
+// calls (a helper dies with the thread that started it). Returns the child's
+// id, or -1 after logging the failure.
 pid_t StartHelper(const char* name, const std::vector<std::string>& args, int logFd);
 
 // Collects the child when it has ended. Returns true once it is gone (and

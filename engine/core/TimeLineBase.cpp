@@ -124,3 +124,12 @@ void CTimeLineBase::UnInit() {
   transitions.reset();
   captions.reset();
 }
+
+std::string CTimeLineBase::FailedItem() {
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()}) {
+    if (track == nullptr) continue;
+    std::string path = track->FailedItem();
+    if (!path.empty()) return path;
+  }
+  return {};
+}

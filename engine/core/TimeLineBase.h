@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SubtitleList.h"
@@ -39,6 +40,9 @@ class CTimeLineBase {
   // Mixes `bytes` (at most chunkBytes()) of sound at the current time.
   void ProcessAudio(int bytes);
   void UnInit();
+  // The path of an item on any track whose media could not be decoded, or ""
+  // (an export that meets one fails).
+  std::string FailedItem();
 
   std::atomic<int64_t> currentTime{0};
   int64_t duration() const { return duration_; }

@@ -326,6 +326,14 @@ void CTimeLineConverter::ThreadEntry() {
       slot = (slot + 1) % share::kSlotCount;
     }
 
+    // Black pictures or silence in place of a clip are no export.
+    const std::string failedItem = FailedItem();
+    if (!failedItem.empty()) {
+      WriteLog1(3, "The export ends: %s could not be decoded\n", failedItem.c_str());
+      failed_ = true;
+      break;
+    }
+
     ++frameIndex;
     currentTime.store(FrameTime(frameIndex, num, den));
     NextTime();

@@ -90,6 +90,7 @@ std::unique_ptr<CVideoItem> CVideoItem::CloneSettings() const {
 int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height) {
   initialised_.store(1);
   std::lock_guard<std::mutex> guard(lock_);
+  decoderFailed_.store(false);
   W_ = width;
   H_ = height;
   sampleRate_ = sampleRate;
@@ -130,7 +131,11 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     arg.audioStream = audioOff == 1 ? 0 : info_.m_AudioStreamInfo[currentAudioStream].m_audioSteamId;
     decoder_ = std::make_unique<DecFactory>();
     decoder_->SetPreview(waitMode.load());
-    if (decoder_->Init(&arg) != 0) decoder_.reset();  // draws and sounds nothing
+    if (decoder_->Init(&arg) != 0) {
+      decoder_.reset();  // draws and sounds nothing
+      decoderFailed_.store(true);
+      WriteLog1(3, "No decoder could be started for %s\n", path_);
+    }
   } else {
     int pw = 0, ph = 0;
     if (LoadPictureBitmap(&picture_, &pw, &ph, path_) != 0) {
@@ -266,6 +271,13 @@ void CVideoItem::nextFrame() {
 }
 
 bool CVideoItem::DecoderAtEnd() { return decoder_ && decoder_->IsEof() == 1; }
+
+bool CVideoItem::DecoderFailed() {
+  if (decoderFailed_.load()) return true;
+  if (!IsInitialised()) return false;
+  std::lock_guard<std::mutex> guard(lock_);
+  return decoder_ && decoder_->Failed();
+}
 
 bool CVideoItem::HasFirstDelivery(int soundBytes) {
   if (!IsInitialised()) return true;

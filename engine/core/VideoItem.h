@@ -45,6 +45,10 @@ class CVideoItem {
   void setAudioStream(int index);
   // True when the decoder reports the end of its stream.
   bool DecoderAtEnd();
+  // True when the item's media could not be decoded: its decoder could not be
+  // made, or failed (see DecFactory::Failed). A still picture that cannot be
+  // loaded only draws nothing.
+  bool DecoderFailed();
   // True when the item can be read at once: its decoder delivered its first
   // picture and `soundBytes` of sound, or it has none (see DecFactory).
   bool HasFirstDelivery(int soundBytes);
@@ -98,6 +102,7 @@ class CVideoItem {
   void* colour_ = nullptr;
 
   std::atomic<int> initialised_{0};
+  std::atomic<bool> decoderFailed_{false};  // the last initialisation made no decoder
   std::mutex lock_;
   std::unique_ptr<DecFactory> decoder_;
   int W_ = 0, H_ = 0;

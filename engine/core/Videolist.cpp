@@ -220,6 +220,14 @@ bool CVideolist::HasFirstDelivery(int soundBytes) {
   return true;
 }
 
+std::string CVideolist::FailedItem() {
+  PassLock pass(*this);
+  if (!pass.held()) return {};
+  for (const auto& item : items_)
+    if (item->DecoderFailed()) return item->path();
+  return {};
+}
+
 bool CVideolist::WithCurrentItem(const std::function<void(CVideoItem&, int)>& use) {
   std::shared_lock<std::shared_mutex> guard(lock_, std::try_to_lock);
   if (!guard.owns_lock()) return false;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 #include "VideoItem.h"
@@ -43,6 +44,9 @@ class CVideolist {
   // True when every item on screen at the last pass can be read at once (see
   // CVideoItem::HasFirstDelivery); false while an edit holds the track.
   bool HasFirstDelivery(int soundBytes);
+  // The path of an item whose media could not be decoded (see
+  // CVideoItem::DecoderFailed), or "" when there is none.
+  std::string FailedItem();
   void GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions);
   void GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes);
   void UnInit();

@@ -2,8 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -16,7 +20,54 @@ std::string ShmPath(const char* name) { return std::string("/") + name; }
 
 int NextNumber(int32_t& counter) { return std::atomic_ref<int32_t>(counter).fetch_add(1) + 1; }
 
+constexpr char kShmFolder[] = "/dev/shm";
+
+// The process id of a block name "share-<pid>-<n>", or 0.
+pid_t OwnerProcess(const char* name) {
+  int pid = 0, number = 0, used = 0;
+  if (std::sscanf(name, "share-%d-%d%n", &pid, &number, &used) != 2 || name[used] != '\0' || pid <= 0) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+bool ProcessExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes this user's blocks whose owner process passes `remove`.
+template <typename Remove>
+int RemoveBlocks(Remove remove) {
+  DIR* dir = ::opendir(kShmFolder);
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    const pid_t pid = OwnerProcess(entry->d_name);
+    if (pid == 0 || !remove(pid)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    if (::shm_unlink(ShmPath(entry->d_name).c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+void TidyOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RemoveBlocksOfEndedProcesses();
+    std::atexit(RemoveOwnBlocks);
+  });
+}
+
 }  // namespace
+
+int RemoveBlocksOfEndedProcesses() {
+  return RemoveBlocks([](pid_t pid) { return pid != ::getpid() && !ProcessExists(pid); });
+}
+
+void RemoveOwnBlocks() {
+  const pid_t self = ::getpid();
+  RemoveBlocks([self](pid_t pid) { return pid == self; });
+}
 
 Block CreateBlock(size_t size, int32_t& counter) {
   Block block;
@@ -24,6 +75,7 @@ Block CreateBlock(size_t size, int32_t& counter) {
     errno = EINVAL;
     return block;
   }
+  TidyOnce();
   char name[sizeof block.name];
   int fd = -1;
   for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {

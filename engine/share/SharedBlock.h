@@ -39,4 +39,13 @@ void ReleaseBlock(Block& block);
 // True while the block's name still exists (the engine removes it when done).
 bool BlockNameExists(const char* name);
 
+// Removes the blocks "share-<pid>-<n>" of this user whose process no longer
+// exists (left by a process that was killed). Blocks of a living process,
+// of another user or of another form are kept. Returns how many went. The
+// first CreateBlock of a process runs it, and arranges for the process's own
+// blocks to be removed at its normal exit.
+int RemoveBlocksOfEndedProcesses();
+// Removes the blocks of this process.
+void RemoveOwnBlocks();
+
 }  // namespace share

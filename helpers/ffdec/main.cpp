@@ -10,6 +10,7 @@
 #include "Ffmpeg.h"
 #include "Probe.h"
 #include "ShareLayout.h"
+#include "ParentWatch.h"
 #include "SharedBlock.h"
 #include "XDebug.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ffdec OPTIONS-BLOCK\n");
     return 2;
   }
+  if (!share::DieWithEngine(share::BlockCreator(argv[1]))) return 2;  // the engine is gone
   share::Block block = share::OpenBlock(argv[1], sizeof(share::ShareOpt));
   if (!block) {
     std::fprintf(stderr, "ffdec: cannot open options block %s\n", argv[1]);

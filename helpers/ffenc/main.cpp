@@ -15,6 +15,7 @@
 #include "EncoderArgs.h"
 #include "OutputFile.h"
 #include "RingReaders.h"
+#include "ParentWatch.h"
 #include "SharedBlock.h"
 #include "XDebug.h"
 
@@ -56,6 +57,8 @@ int Run(int argc, char** argv) {
   bool parsed = ParseEncoderArgs(argc, argv, args, error);
   AttachInheritedLog(args.logDescriptor);
   if (!parsed || !CheckEncoderArgs(args, error)) return Refuse(error, kExitBadArguments);
+  const std::string& block = args.wantsVideo() ? args.frameBlockName : args.pcmBlockName;
+  if (!share::DieWithEngine(share::BlockCreator(block.c_str()))) return Refuse("the engine is gone", kExitCannotStart);
 
   Blocks blocks;
   if (args.wantsVideo()) {

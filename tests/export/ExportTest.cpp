@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -240,6 +242,59 @@ TEST_F(Export, EveryClipStartsOnItsFirstPicture) {
   const auto frames = AllFrames(out, 320, 240);
   ASSERT_EQ(frames.size(), 100u);
   for (int k = 0; k < 100; ++k) EXPECT_EQ(FrameNumber(At(frames[k], 320, 160, 120)), k % 50) << "frame " << k;
+}
+
+// An export whose clip cannot be decoded ends as failed, naming the file in
+// the log, and leaves no helper and no block behind.
+class ExportOfAClipThatCannotBeDecoded : public Export {
+ protected:
+  void ExpectFailedNaming(const std::string& path) {
+    ASSERT_TRUE(testsupport::WaitUntil(40000, [] { return g_endCount.load() > 0; }));
+    EXPECT_EQ(g_endArgument.load() & CUTENGINE_CONVERT_FAILED, CUTENGINE_CONVERT_FAILED) << g_endArgument.load();
+    EXPECT_LT(CutEngineConvertGetCurrent(), CutEngineConvertGetDuration());
+    const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
+    EXPECT_NE(log.find(path), std::string::npos) << log;
+    CutEngineDestory();
+    EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());
+    EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
+    EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+  }
+};
+
+TEST_F(ExportOfAClipThatCannotBeDecoded, SourceDeletedAfterItWasAdded) {
+  const std::string clip = dir_.File("gone.mp4");
+  ASSERT_TRUE(std::filesystem::copy_file(Fixture("red.mp4"), clip));
+  DECODER_INFO info{};
+  ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
+  ASSERT_GT(CutEngine_AddVideo(clip.c_str(), &info, 0, 0, 4000000, 0, 0), 0);
+  ASSERT_EQ(::unlink(clip.c_str()), 0);
+  ConvertOpts options = Mp4Options(dir_.File("out.mp4"), 64, 48);
+  ASSERT_EQ(Start(options), 0);
+  ExpectFailedNaming(clip);
+}
+
+// Shared memory that runs out: the encoder's small blocks fit under the
+// limit, the decoder's frame ring for the 320 x 240 clip does not.
+TEST_F(ExportOfAClipThatCannotBeDecoded, NoRoomForTheDecodersBlocks) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ConvertOpts options = Mp4Options(dir_.File("out.mp4"), 64, 48);
+  {
+    testsupport::FileSizeLimit full(2 << 20);
+    ASSERT_EQ(Start(options), 0);
+    ASSERT_TRUE(testsupport::WaitUntil(40000, [] { return g_endCount.load() > 0; }));
+  }
+  ExpectFailedNaming(Fixture("red.mp4"));
+}
+
+// A decoder that stops delivering is given up after the stall limit for
+// good, not again at every read.
+TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderStopped) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ConvertOpts options = Mp4Options(dir_.File("out.mp4"), 64, 48);
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return !testsupport::ChildrenNamed("ffdec").empty(); }));
+  for (pid_t pid : testsupport::ChildrenNamed("ffdec")) ::kill(pid, SIGSTOP);
+  ExpectFailedNaming(Fixture("red.mp4"));
 }
 
 TEST_F(Export, SplitEveryTwoSecondsWritesFourNumberedParts) {

@@ -333,8 +333,9 @@ TEST_F(FfencProcess, StopsWhenTheEngineIsGone) {
     if (name.rfind(prefix, 0) == 0) ::shm_unlink(("/" + name).c_str());
   }
   ASSERT_EQ(done, child) << "ffenc kept running without its parent";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  // It asked to be killed with the thread that started it.
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
 }
 
 }  // namespace

@@ -166,16 +166,21 @@ std::vector<pid_t> ChildrenNamed(const std::string& name) {
   return found;
 }
 
+std::vector<std::string> ShmNames() {
+  std::vector<std::string> found;
+  DIR* dir = ::opendir("/dev/shm");
+  if (dir == nullptr) return found;
+  while (dirent* entry = ::readdir(dir))
+    if (entry->d_name[0] != '.') found.push_back(entry->d_name);
+  ::closedir(dir);
+  return found;
+}
+
 std::vector<std::string> OwnSharedBlocks() {
   std::vector<std::string> found;
   const std::string prefix = "share-" + std::to_string(::getpid()) + "-";
-  DIR* dir = ::opendir("/dev/shm");
-  if (dir == nullptr) return found;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
+  for (const std::string& name : ShmNames())
     if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(name);
-  }
-  ::closedir(dir);
   return found;
 }
 
@@ -203,6 +208,74 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = static_cast<rlim_t>(oldLimit_);
   ::setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, oldHandler_);
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+Background::Background(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<std::string> args(argv);
+  std::vector<char*> pointers = Pointers(args);
+  const int err = ::posix_spawnp(&pid_, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (err != 0) {
+    pid_ = -1;
+    ::close(fds[0]);
+    return;
+  }
+  out_ = fds[0];
+}
+
+Background::~Background() {
+  if (pid_ > 0 && Wait(0) == -1) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) ::close(out_);
+}
+
+bool Background::ReadLine(std::string* line, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      *line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (out_ < 0 || left.count() <= 0) return false;
+    pollfd fd{out_, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[512];
+    const ssize_t n = ::read(out_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+void Background::Signal(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+int Background::Wait(int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  if (status_ != -1) return status_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) return status_ = status;
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 }  // namespace testsupport

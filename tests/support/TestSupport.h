@@ -44,6 +44,31 @@ struct RunOptions {
 // argument vector (no shell) and returns its standard output.
 CommandResult Run(const std::vector<std::string>& argv, const RunOptions& options = {});
 
+// A program running beside the test, its standard output in a pipe. It is
+// killed and collected when the object goes, unless it ended before.
+class Background {
+ public:
+  explicit Background(const std::vector<std::string>& argv);
+  ~Background();
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The next line of its output (without the line break); false when none
+  // came within `timeoutMs` or the output ended.
+  bool ReadLine(std::string* line, int timeoutMs);
+  void Signal(int signal);
+  // Waits up to `timeoutMs` for it to end: its wait status, or -1 while it
+  // still runs.
+  int Wait(int timeoutMs);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int status_ = -1;  // once collected
+  std::string pending_;
+};
+
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
@@ -52,6 +77,8 @@ bool FileExists(const std::string& path);
 std::vector<pid_t> ChildrenNamed(const std::string& name);
 // Shared-memory blocks named "share-<this pid>-*".
 std::vector<std::string> OwnSharedBlocks();
+// Every name in /dev/shm.
+std::vector<std::string> ShmNames();
 // Waits until `check` holds, up to `timeoutMs`. Returns whether it held.
 bool WaitUntil(int timeoutMs, const std::function<bool()>& check);
 

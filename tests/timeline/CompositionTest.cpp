@@ -201,9 +201,10 @@ TEST_F(Composition, ClipsStartOnTheirFirstPictureWithDecodersStartedAhead) {
     size_t decoding = 0;
     for (const Clip& clip : clips) decoding += t < clip.end && clip.start - t <= 1000000;
     // (A stopped decoder takes a moment to leave.)
-    if (frame % 5 == 0)
+    if (frame % 5 == 0) {
       EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return testsupport::ChildrenNamed("ffdec").size() == decoding; }))
           << "frame " << frame;
+    }
   }
 }
 
