@@ -29,6 +29,12 @@ set(CUTDESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
 if(NOT TARGET sanitize_tests)
   add_custom_target(sanitize_tests)
 endif()
+# And of those that run in the thread-sanitizer build, with the reports of
+# uninstrumented system libraries suppressed.
+if(NOT TARGET tsan_tests)
+  add_custom_target(tsan_tests)
+endif()
+set(CUTDESK_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
 
 # cutdesk_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK ...]
 #               [FIXTURES ...] [ENV ...] [SANITIZE] [OWN_MAIN] [TIMEOUT s])
@@ -52,6 +58,13 @@ function(cutdesk_gtest)
   endif()
   list(APPEND T_ENV "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${CUTDESK_RUNTIME_DIR}"
        "CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
+  if(CUTDESK_TSAN)
+    list(APPEND T_ENV "TSAN_OPTIONS=${CUTDESK_TSAN_OPTIONS}")
+  endif()
+  # The engine's and the player's tests are the thread-sanitizer set.
+  if("engine" IN_LIST T_LABELS OR "player" IN_LIST T_LABELS)
+    add_dependencies(tsan_tests ${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CUTDESK_OUT_DIR}
     DISCOVERY_MODE PRE_TEST
@@ -183,4 +196,14 @@ endfunction()
 function(cutdesk_exports target map)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()
+
+# cutdesk_without_tsan(source...): compiles the sources without ThreadSanitizer
+# in a CUTDESK_TSAN build. For sources with function clones, whose instrumented
+# resolvers would run before the sanitizer's runtime is ready.
+function(cutdesk_without_tsan)
+  if(CUTDESK_TSAN)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES COMPILE_OPTIONS "-fno-sanitize=thread")
+  endif()
 endfunction()

@@ -65,24 +65,12 @@ CVideoItem::~CVideoItem() {
 
 std::unique_ptr<CVideoItem> CVideoItem::CloneSettings() const {
   auto copy = std::make_unique<CVideoItem>(path_, &info_, kind_);
-  copy->cropX = cropX;
-  copy->cropY = cropY;
-  copy->cropWidth = cropWidth;
-  copy->cropHeight = cropHeight;
-  copy->showX = showX;
-  copy->showY = showY;
-  copy->showWidth = showWidth;
-  copy->showHeight = showHeight;
-  copy->rotation = rotation;
-  copy->flipHorizontal = flipHorizontal;
-  copy->flipVertical = flipVertical;
-  copy->saturation = saturation;
-  copy->brightness = brightness;
-  copy->contrast = contrast;
-  copy->aspectMode = aspectMode;
-  copy->videoOff = videoOff;
-  copy->audioOff = audioOff;
-  copy->currentAudioStream = currentAudioStream;
+  for (auto field : {&CVideoItem::cropX, &CVideoItem::cropY, &CVideoItem::cropWidth, &CVideoItem::cropHeight,
+                     &CVideoItem::showX, &CVideoItem::showY, &CVideoItem::showWidth, &CVideoItem::showHeight,
+                     &CVideoItem::rotation, &CVideoItem::flipHorizontal, &CVideoItem::flipVertical,
+                     &CVideoItem::saturation, &CVideoItem::brightness, &CVideoItem::contrast, &CVideoItem::aspectMode,
+                     &CVideoItem::videoOff, &CVideoItem::audioOff, &CVideoItem::currentAudioStream})
+    (copy.get()->*field).store((this->*field).load());
   copy->setAudio(volume, fadeIn, fadeOut, mute);
   return copy;
 }
@@ -198,15 +186,20 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
     return;
   }
   const int sw = info_.m_Width, sh = info_.m_Height;
+  // This frame's settings, each read once.
+  const int cropW = cropWidth, cropH = cropHeight;
+  const int showLeft = showX, showTop = showY, showW = showWidth, showH = showHeight;
+  const bool noVideo = videoOff == 1;
+  const int aspect = aspectMode;
   // The crop, brought inside the source before any pixel is read.
-  int cx = std::clamp(cropX, 0, sw - 1), cy = std::clamp(cropY, 0, sh - 1);
-  int cw = std::min(cropWidth, sw - cx), ch = std::min(cropHeight, sh - cy);
+  int cx = std::clamp<int>(cropX, 0, sw - 1), cy = std::clamp<int>(cropY, 0, sh - 1);
+  int cw = std::min(cropW, sw - cx), ch = std::min(cropH, sh - cy);
   if (cw < 1 || ch < 1) {
     cx = cy = 0;
     cw = sw;
     ch = sh;
   }
-  const bool full = showWidth == 0 && showHeight == 0;
+  const bool full = showW == 0 && showH == 0;
 
   if (secondary != nullptr) {
     Clear(secondary, W, H);
@@ -215,38 +208,39 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   }
   if (primary == nullptr) return;
 
-  if (showWidth < 1 || showHeight < 1) {
-    engine::PictureRect r = engine::MainStyleRect(W, H, sw, sh, cropWidth, cropHeight, videoOff == 1, aspectMode);
+  if (showW < 1 || showH < 1) {
+    engine::PictureRect r = engine::MainStyleRect(W, H, sw, sh, cropW, cropH, noVideo, aspect);
     Clear(primary, W, H);
     StretchBuffer(primary, W, H, r.x, r.y, r.width, r.height, source, sw, sh, cx, cy, cw, ch, sourceStretch_);
-    EffectPass(primary);
+    EffectPass(primary, cropW, cropH);
     return;
   }
-  engine::PictureRect target = engine::ShowRectInFrame(W, H, showX, showY, showWidth, showHeight);
+  engine::PictureRect target = engine::ShowRectInFrame(W, H, showLeft, showTop, showW, showH);
   if (overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
   Clear(primary, W, H);
   if (overlay_ == nullptr || target.width < 1 || target.height < 1) return;
-  engine::PictureRect r = engine::OverlayStyleRect(W, H, showWidth, showHeight, sw, sh, cropWidth, cropHeight,
-                                                   videoOff == 1, aspectMode);
+  engine::PictureRect r = engine::OverlayStyleRect(W, H, showW, showH, sw, sh, cropW, cropH, noVideo, aspect);
   Clear(overlay_, W, H);
   StretchBuffer(overlay_, W, H, r.x, r.y, r.width, r.height, source, sw, sh, cx, cy, cw, ch, sourceStretch_);
-  EffectPass(overlay_);
+  EffectPass(overlay_, cropW, cropH);
   StretchBuffer(primary, W, H, target.x, target.y, target.width, target.height, overlay_, W, H, 0, 0, W, H,
                 frameStretch_);
 }
 
-void CVideoItem::EffectPass(unsigned char* frame) {
-  if (info_.m_Width < 1 || info_.m_Height < 1 || cropWidth < 1 || cropHeight < 1 || videoOff == 1) return;
+void CVideoItem::EffectPass(unsigned char* frame, int cropW, int cropH) {
+  if (info_.m_Width < 1 || info_.m_Height < 1 || cropW < 1 || cropH < 1 || videoOff == 1) return;
   const int W = W_, H = H_;
-  if (rotation > 0) ApplyWithArgs(rotate_, frame, W, H, rotation);
-  if (flipHorizontal == 1 && flipVertical == 1)
+  const int angle = rotation;
+  if (angle > 0) ApplyWithArgs(rotate_, frame, W, H, angle);
+  const bool flipH = flipHorizontal == 1, flipV = flipVertical == 1;
+  if (flipH && flipV)
     FxBank_Proc(mirrorBoth_, frame, W, H);
-  else if (flipHorizontal == 1)
+  else if (flipH)
     FxBank_Proc(mirrorHorizontal_, frame, W, H);
-  else if (flipVertical == 1)
+  else if (flipV)
     FxBank_Proc(mirrorVertical_, frame, W, H);
-  if (brightness != 0 || contrast != 0 || saturation != 0)
-    ApplyWithArgs(colour_, frame, W, H, brightness, contrast, saturation);
+  const int b = brightness, c = contrast, sat = saturation;
+  if (b != 0 || c != 0 || sat != 0) ApplyWithArgs(colour_, frame, W, H, b, c, sat);
   effects_.EffectListProc(frame, W, H, 0);
 }
 

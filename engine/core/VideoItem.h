@@ -56,24 +56,26 @@ class CVideoItem {
   bool IsInitialised() const { return initialised_.load() != 0; }
   bool IsPicture() const { return kind_ == 1; }
 
-  // Settings; plain fields written on the main thread, read once per frame.
+  // Settings, written on the main thread and read by the threads that
+  // compose (atomics: an edit may come while a frame is composed; a frame
+  // reads each value once). The times change under the track's lock.
   int32_t id = 0;
-  int64_t inPoint = 0;
-  int64_t start = 0;
-  int64_t end = 0;
-  int32_t rotation = 0;
-  int32_t flipHorizontal = 0;
-  int32_t flipVertical = 0;
-  int32_t cropX = 0, cropY = 0, cropWidth = 0, cropHeight = 0;
-  int32_t showX = 0, showY = 0, showWidth = 0, showHeight = 0;
-  int32_t aspectMode = 0;
-  int32_t videoOff = 0;
-  int32_t audioOff = 0;
-  int32_t saturation = 0, brightness = 0, contrast = 0;
-  int32_t mute = 0;
-  int32_t fadeIn = 0, fadeOut = 0;
-  int32_t volume = 80;
-  int32_t currentAudioStream = 0;
+  std::atomic<int64_t> inPoint{0};
+  std::atomic<int64_t> start{0};
+  std::atomic<int64_t> end{0};
+  std::atomic<int32_t> rotation{0};
+  std::atomic<int32_t> flipHorizontal{0};
+  std::atomic<int32_t> flipVertical{0};
+  std::atomic<int32_t> cropX{0}, cropY{0}, cropWidth{0}, cropHeight{0};
+  std::atomic<int32_t> showX{0}, showY{0}, showWidth{0}, showHeight{0};
+  std::atomic<int32_t> aspectMode{0};
+  std::atomic<int32_t> videoOff{0};
+  std::atomic<int32_t> audioOff{0};
+  std::atomic<int32_t> saturation{0}, brightness{0}, contrast{0};
+  std::atomic<int32_t> mute{0};
+  std::atomic<int32_t> fadeIn{0}, fadeOut{0};
+  std::atomic<int32_t> volume{80};
+  std::atomic<int32_t> currentAudioStream{0};
   std::atomic<int> waitMode{1};
   // Kept by the track's passes on the thread that ticks: whether the item was
   // on screen at the last pass, and the source position its decoder was
@@ -87,7 +89,8 @@ class CVideoItem {
   CEffectListManager& effects() { return effects_; }
 
  private:
-  void EffectPass(unsigned char* frame);
+  // The built-in effects and the chain, with this frame's crop size.
+  void EffectPass(unsigned char* frame, int cropW, int cropH);
   void ReleaseBuffers();
 
   char path_[1024] = {};

@@ -37,7 +37,7 @@ int CVideolist::IndexOf(int id) const {
 }
 
 void CVideolist::Sort() {
-  engine::SortByStart(items_, [](const std::unique_ptr<CVideoItem>& item) { return item->start; });
+  engine::SortByStart(items_, [](const std::unique_ptr<CVideoItem>& item) { return item->start.load(); });
 }
 
 int CVideolist::AddVideoItem(const char* path, const DECODER_INFO* info, int64_t inPoint, int64_t start, int64_t end,
@@ -93,7 +93,7 @@ int CVideolist::splitVideo(int id, int64_t t) {
   std::unique_ptr<CVideoItem> second = item.CloneSettings();
   second->inPoint = item.inPoint + t - item.start;
   second->start = t;
-  second->end = item.end;
+  second->end = item.end.load();
   second->id = engine::NextItemId();
   item.end = t;
   int newId = second->id;
@@ -135,7 +135,7 @@ int CVideolist::Init(int num, int den, int sampleRate, int channels, int bits, i
   width_ = width;
   height_ = height;
   duration_ = 0;
-  for (const auto& item : items_) duration_ = std::max(duration_, item->end);
+  for (const auto& item : items_) duration_ = std::max(duration_, item->end.load());
   return 0;
 }
 

@@ -31,6 +31,17 @@ constexpr int kPauseWaitMs = 1000;
 // screen to deliver their first picture and sound.
 constexpr auto kFirstDeliveryWait = std::chrono::milliseconds(2000);
 
+// A lock taken within a time limit, trying every millisecond (a plain mutex:
+// the thread sanitizer does not follow a timed mutex's timed wait).
+bool TryLockFor(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!lock.try_lock()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 void RaiseToAtLeast(std::atomic<int64_t>& value, int64_t candidate) {
   int64_t seen = value.load();
   while (candidate > seen && !value.compare_exchange_weak(seen, candidate)) {
@@ -89,7 +100,7 @@ int CTimeLineRender::StartTimeline(const CVideoManager& project, Mode mode, int6
     std::lock_guard<std::mutex> hold(cropLock_);
     cropItem_ = cropItem;
   }
-  itemEnd_ = cropItem != nullptr ? cropItem->end : 0;
+  itemEnd_ = cropItem != nullptr ? cropItem->end.load() : 0;
   Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate, engine::kPreviewChannels,
        engine::kPreviewBits, kPreviewWidth, kPreviewHeight);
   frameCopy_.assign(kFrameBytes, 0);
@@ -150,12 +161,13 @@ int CTimeLineRender::StartRender() {
   NextTime();
   WaitForFirstDelivery();
   {
-    std::lock_guard<std::timed_mutex> render(renderLock_);
+    std::lock_guard<std::mutex> render(renderLock_);
     ProcessFrame(1);
     DrawPicture();
   }
   paused_.store(0);
   OnTick();
+  audio_->StartOutput();
   SetRedraw(0);
   videoThread_ = std::thread(&CTimeLineRender::VideoProcess, this);
   return 0;
@@ -214,7 +226,8 @@ int CTimeLineRender::OnTick() {
     }
     if (currentTime.load() < duration_ && stopped_.load() == 0) {
       ProcessAudio(engine::kPreviewTickBytes);
-      audio_->PlayWave(outputAudio(), frameIndex_.load(), outputAudio() != nullptr ? engine::kPreviewTickBytes : 0);
+      // The output is started by the start itself, outside the tick lock.
+      audio_->QueueWave(outputAudio(), outputAudio() != nullptr ? engine::kPreviewTickBytes : 0);
       const auto mixed = Clock::now();
       const int64_t index = ++frameIndex_;
       currentTime.store(index * 1000000 * engine::kPreviewFrameNum / engine::kPreviewFrameDen);
@@ -235,8 +248,8 @@ int CTimeLineRender::OnTick() {
       // The end: a drawing in progress finishes first (for a bounded time).
       // (A tick that finds the player stopped by an abort sends nothing: the
       // abort sends the one 1002.)
-      std::unique_lock<std::timed_mutex> render(renderLock_, std::defer_lock);
-      if (render.try_lock_for(kTickRenderWait)) render.unlock();
+      std::unique_lock<std::mutex> render(renderLock_, std::defer_lock);
+      if (TryLockFor(render, kTickRenderWait)) render.unlock();
       messages_.Send(CUTENGINE_MSG_PLAY_END, 0);
     }
   }
@@ -265,7 +278,7 @@ void CTimeLineRender::VideoProcess() {
   threadEnded_.store(0);
   // Warm the decoders up with a few pictures that are not shown.
   for (int i = 0; i < 5 && redraw_.load() != -1; ++i) {
-    std::lock_guard<std::timed_mutex> render(renderLock_);
+    std::lock_guard<std::mutex> render(renderLock_);
     ProcessFrame(1);
   }
   for (;;) {
@@ -283,7 +296,7 @@ void CTimeLineRender::VideoProcess() {
       if (redraw_.load() == 1) redraw_.store(0);
     }
     {
-      std::lock_guard<std::timed_mutex> render(renderLock_);
+      std::lock_guard<std::mutex> render(renderLock_);
       ProcessFrame(1);
       DrawPicture();
     }
@@ -430,8 +443,8 @@ int CTimeLineRender::Seek(int64_t t) {
     return 0;
   }
   Pause();
-  std::unique_lock<std::timed_mutex> render(renderLock_, std::defer_lock);
-  if (!render.try_lock_for(kMainRenderWait)) {
+  std::unique_lock<std::mutex> render(renderLock_, std::defer_lock);
+  if (!TryLockFor(render, kMainRenderWait)) {
     WriteLog1(3, "preview: seek gave up waiting for the picture in progress\n");
     Resume();
     return -1;
@@ -526,8 +539,8 @@ int CTimeLineRender::GetCurrentBitmap(void** pixels, int* width, int* height, in
     return -1;
   }
   {
-    std::unique_lock<std::timed_mutex> render(renderLock_, std::defer_lock);
-    if (!render.try_lock_for(kMainRenderWait)) return -1;
+    std::unique_lock<std::mutex> render(renderLock_, std::defer_lock);
+    if (!TryLockFor(render, kMainRenderWait)) return -1;
     const unsigned char* out = outputFrame();
     if (out == nullptr) return -1;
     std::memcpy(frameCopy_.data(), out, kFrameBytes);
@@ -551,7 +564,7 @@ void CTimeLineRender::abort() {
   // The drawing in progress finishes; its reads give up within a bounded time.
   if (videoThread_.joinable()) videoThread_.join();
   {
-    std::lock_guard<std::timed_mutex> render(renderLock_);
+    std::lock_guard<std::mutex> render(renderLock_);
     view1_.reset();
     view2_.reset();
   }

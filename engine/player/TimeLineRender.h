@@ -132,7 +132,7 @@ class CTimeLineRender : public CTimeLineBase {
   std::mutex redrawLock_;
   std::condition_variable redrawWake_;
   std::thread videoThread_;
-  std::timed_mutex renderLock_;
+  std::mutex renderLock_;
   std::mutex tickLock_;
   bool decoderJustStarted_ = false;  // under the tick lock
   std::atomic<int> inTick_{0};

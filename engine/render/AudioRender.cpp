@@ -56,7 +56,7 @@ void AudioRender::StartOutput() {
   if (!outputStarted_.exchange(true)) out_.Start();
 }
 
-void AudioRender::PlayWave(const uint8_t* chunk, int64_t, int length) {
+void AudioRender::QueueWave(const uint8_t* chunk, int length) {
   {
     std::lock_guard<std::mutex> hold(chunkLock_);
     const int n = std::clamp(length, 0, static_cast<int>(chunk_.size()));
@@ -64,10 +64,12 @@ void AudioRender::PlayWave(const uint8_t* chunk, int64_t, int length) {
     chunkLength_ = chunk != nullptr ? n : 0;
     readPosition_ = 0;
   }
-  if (playing_.load() == 0) {
-    playing_.store(1);
-    StartOutput();
-  }
+  playing_.store(1);
+}
+
+void AudioRender::PlayWave(const uint8_t* chunk, int64_t, int length) {
+  QueueWave(chunk, length);
+  StartOutput();
 }
 
 void AudioRender::GetAudoBuffers(uint8_t* buffer, int length) {

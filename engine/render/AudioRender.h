@@ -36,6 +36,12 @@ class AudioRender {
   int AudioRenderInit(int sampleRate, int channels, int bitsPerSample);
   // Queues `length` bytes (at most one chunk) and starts feeding the output.
   void PlayWave(const uint8_t* chunk, int64_t frameIndex, int length);
+  // The same without starting the output: for a caller holding a lock that
+  // the output's callback takes (the output's own lock must not be taken
+  // under it). StartOutput follows, outside that lock.
+  void QueueWave(const uint8_t* chunk, int length);
+  // Starts the output pulling; once, later calls do nothing.
+  void StartOutput();
   // Fills the device buffer from the chunk, ticking whenever it is used up;
   // silence once no sound is playing. Any length is served.
   void GetAudoBuffers(uint8_t* buffer, int length);
@@ -64,7 +70,6 @@ class AudioRender {
   static void AURenderCallBack(void* user, uint8_t* buffer, int length);
 
  private:
-  void StartOutput();
 
   TickFunction tick_;
   void* owner_;
