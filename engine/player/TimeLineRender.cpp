@@ -232,9 +232,10 @@ int CTimeLineRender::OnTick() {
       const int64_t index = ++frameIndex_;
       currentTime.store(index * 1000000 * engine::kPreviewFrameNum / engine::kPreviewFrameDen);
       if (paused_.load() == 0 && stopped_.load() == 0) {
-        const int32_t blocksBefore = i_name_count;
+        // The block counter, raised atomically by every new decoder.
+        const int32_t blocksBefore = std::atomic_ref<int32_t>(i_name_count).load();
         NextTime();
-        if (i_name_count != blocksBefore) startedDecoder = decoderJustStarted_ = true;
+        if (std::atomic_ref<int32_t>(i_name_count).load() != blocksBefore) startedDecoder = decoderJustStarted_ = true;
         if (!startedDecoder) {
           RaiseToAtLeast(stats_.longestMixNs, std::chrono::nanoseconds(mixed - began).count());
           RaiseToAtLeast(stats_.longestAdvanceNs, std::chrono::nanoseconds(Clock::now() - mixed).count());
