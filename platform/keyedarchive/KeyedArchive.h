@@ -9,7 +9,10 @@
 //
 // Reading is typed: only registered classes are created, a field that holds
 // an object of another class than the reader asks for reads as null, nesting
-// depth and object count are bounded, and a malformed archive reads as null.
+// depth, object count, expanded size and decoded pixels are bounded (Limits),
+// and a malformed archive reads as null. Each object of "$objects" is found
+// by its UID in constant time and decoded once: shared strings, data and
+// images are shared by the values read.
 //
 // Not thread-safe per archive; separate archives may be read or written on
 // different threads. Class registration is guarded by a lock.
@@ -178,10 +181,24 @@ void registerClass()
 }
 bool isClassRegistered(const QString &className);
 
+// What one archive may make the reader do. The bytes and pixels allowed grow
+// with the archive: a fixed allowance plus so much per byte of the archive.
+// An archive past any of them reads as null, before libplist parses it where
+// the raw bytes tell (nesting of the property list, its expanded tree).
 struct Limits {
     int maxDepth = 256;              // nested objects, arrays and dictionaries
     uint32_t maxObjects = 1u << 20;  // entries of "$objects"
     uint64_t maxVisits = 1u << 22;   // values decoded in one archive
+    int maxListDepth = 32;           // arrays and dictionaries nested in the property list itself
+    // Bytes of the parsed property list, and bytes of the strings and data
+    // decoded, each use of a shared one counted.
+    uint64_t expandedBytes = uint64_t(64) << 20;
+    uint64_t expandedBytesPerByte = 128;
+    uint64_t maxImagePixels = uint64_t(1) << 24;  // of one image (4096 x 4096)
+    // Pixels of all images decoded; an image shared by several fields is
+    // decoded once and counted once.
+    uint64_t imagePixels = uint64_t(1) << 26;
+    uint64_t imagePixelsPerByte = 16;
 };
 
 // The archive of a root object as a binary property list; empty for a null root.

@@ -44,7 +44,9 @@ private:
     uint64_t append(plist_t node);
     uint64_t uidForClass(const QStringList &classes);
 
-    plist_t objects_;
+    // Entries of "$objects" by UID, made into the list by finish(): libplist
+    // finds a list item by walking the list, so a slot is filled here.
+    std::vector<plist_t> objects_;
     std::unordered_map<const Archivable *, uint64_t> objectUids_;
     QHash<QString, uint64_t> stringUids_;
     QHash<QString, uint64_t> classUids_;
@@ -53,7 +55,9 @@ private:
 // Reads one archive.
 class Reader {
 public:
-    Reader(plist_t objects, const Limits &limits);
+    // budget: bytes of strings and data the values read may hold, each use of
+    // a shared one counted; pixelBudget: pixels of the images decoded.
+    Reader(plist_t objects, const Limits &limits, uint64_t budget, uint64_t pixelBudget);
     ~Reader();
     bool failed() const { return failed_; }
     void fail() { failed_ = true; }
@@ -65,18 +69,32 @@ public:
     ArchivablePtr objectForUid(uint64_t uid);
     Value valueForUid(uint64_t uid);
     Value valueForNode(plist_t node);
+    // The image whose PNG data is the entry at uid, decoded once per archive;
+    // a null image for anything else, failure past the pixel limits.
+    QImage imageForDataUid(uint64_t uid);
     // Depth and budget accounting around every nested decode.
     bool enter();
     void leave() { --depth_; }
 
 private:
-    plist_t objects_;
-    uint32_t count_;
+    // Counts one value read; false (and failure) past the budget.
+    bool visit();
+    // Counts bytes of a value read; false (and failure) past the budget.
+    bool charge(uint64_t bytes);
+    // A string or data entry (plain or as a record), decoded once.
+    const Value *leafForUid(uint64_t uid, plist_t node, const QString &className);
+
+    std::vector<plist_t> nodes_;  // "$objects" by UID
     Limits limits_;
+    uint64_t budget_;
+    uint64_t pixelBudget_;
     int depth_ = 0;
     uint64_t visits_ = 0;
     bool failed_ = false;
     std::vector<ArchivablePtr> cache_;
+    std::unordered_map<uint64_t, Value> leaves_;
+    std::unordered_map<uint64_t, QString> classNames_;  // by the UID of the class record
+    std::unordered_map<uint64_t, QImage> images_;       // by the UID of the PNG data
 };
 
 // A new object of a registered class, or null.

@@ -1,4 +1,8 @@
 #include "KeyedArchiveInternal.h"
+#include "PropertyListScan.h"
+
+#include <QBuffer>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +57,44 @@ QByteArray dataOf(plist_t node)
     return QByteArray(bytes, static_cast<qsizetype>(length));
 }
 
+// The nodes of a list in order, walked once (libplist finds an item by its
+// index by walking the list from its start).
+std::vector<plist_t> itemsOf(plist_t list)
+{
+    std::vector<plist_t> items;
+    if (!list || plist_get_node_type(list) != PLIST_ARRAY)
+        return items;
+    items.reserve(plist_array_get_size(list));
+    plist_array_iter it = nullptr;
+    plist_array_new_iter(list, &it);
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(list, it, &item);
+        if (!item)
+            break;
+        items.push_back(item);
+    }
+    free(it);
+    return items;
+}
+
+uint64_t saturatingAdd(uint64_t a, uint64_t b)
+{
+    return a + b < a ? UINT64_MAX : a + b;
+}
+
+uint64_t allowance(uint64_t fixed, uint64_t perByte, qsizetype bytes)
+{
+    const uint64_t n = static_cast<uint64_t>(bytes);
+    return saturatingAdd(fixed, perByte != 0 && n > UINT64_MAX / perByte ? UINT64_MAX : perByte * n);
+}
+
 }  // namespace
 
-Reader::Reader(plist_t objects, const Limits &limits)
-    : objects_(objects), count_(plist_array_get_size(objects)), limits_(limits)
+Reader::Reader(plist_t objects, const Limits &limits, uint64_t budget, uint64_t pixelBudget)
+    : nodes_(itemsOf(objects)), limits_(limits), budget_(budget), pixelBudget_(pixelBudget)
 {
-    cache_.resize(count_);
+    cache_.resize(nodes_.size());
 }
 
 Reader::~Reader()
@@ -71,7 +107,7 @@ Reader::~Reader()
 
 bool Reader::enter()
 {
-    if (failed_ || ++visits_ > limits_.maxVisits || depth_ >= limits_.maxDepth) {
+    if (failed_ || !visit() || depth_ >= limits_.maxDepth) {
         failed_ = true;
         return false;
     }
@@ -79,13 +115,32 @@ bool Reader::enter()
     return true;
 }
 
+bool Reader::visit()
+{
+    if (failed_ || ++visits_ > limits_.maxVisits) {
+        failed_ = true;
+        return false;
+    }
+    return charge(sizeof(Value));
+}
+
+bool Reader::charge(uint64_t bytes)
+{
+    if (failed_ || bytes > budget_) {
+        failed_ = true;
+        return false;
+    }
+    budget_ -= bytes;
+    return true;
+}
+
 plist_t Reader::objectAt(uint64_t uid)
 {
-    if (uid >= count_) {
+    if (uid >= nodes_.size()) {
         failed_ = true;
         return nullptr;
     }
-    return plist_array_get_item(objects_, static_cast<uint32_t>(uid));
+    return nodes_[uid];
 }
 
 QString Reader::classNameAt(plist_t record)
@@ -93,10 +148,15 @@ QString Reader::classNameAt(plist_t record)
     auto classUid = uidOf(plist_dict_get_item(record, "$class"));
     if (!classUid)
         return {};
+    auto known = classNames_.find(*classUid);
+    if (known != classNames_.end())
+        return known->second;
     plist_t classRecord = objectAt(*classUid);
-    if (!classRecord || plist_get_node_type(classRecord) != PLIST_DICT)
-        return {};
-    return stringOf(plist_dict_get_item(classRecord, "$classname"));
+    QString name;
+    if (classRecord && plist_get_node_type(classRecord) == PLIST_DICT)
+        name = stringOf(plist_dict_get_item(classRecord, "$classname"));
+    classNames_.emplace(*classUid, name);
+    return name;
 }
 
 ArchivablePtr Reader::objectForUid(uint64_t uid)
@@ -126,15 +186,53 @@ ArchivablePtr Reader::objectForUid(uint64_t uid)
     return object;
 }
 
+const Value *Reader::leafForUid(uint64_t uid, plist_t node, const QString &className)
+{
+    auto known = leaves_.find(uid);
+    if (known == leaves_.end()) {
+        Value value;
+        if (className.isEmpty()) {
+            value = valueForNode(node);
+        } else if (isOneOf(className, {"NSString", "NSMutableString"})) {
+            plist_t text = plist_dict_get_item(node, "NS.string");
+            if (text && plist_get_node_type(text) == PLIST_STRING)
+                value = Value{stringOf(text)};
+        } else {
+            plist_t bytes = plist_dict_get_item(node, "NS.data");
+            if (bytes && plist_get_node_type(bytes) == PLIST_DATA)
+                value = Value{dataOf(bytes)};
+        }
+        known = leaves_.emplace(uid, std::move(value)).first;
+    }
+    // Every use counts in full: whoever takes it may copy it.
+    uint64_t bytes = 0;
+    if (auto *text = std::get_if<QString>(&known->second.v))
+        bytes = uint64_t(text->size()) * sizeof(QChar);
+    else if (auto *data = std::get_if<QByteArray>(&known->second.v))
+        bytes = uint64_t(data->size());
+    return charge(bytes) ? &known->second : nullptr;
+}
+
 Value Reader::valueForUid(uint64_t uid)
 {
-    if (uid == 0 || failed_)
+    if (uid == 0 || failed_ || !visit())
         return {};
     plist_t node = objectAt(uid);
     if (!node)
         return {};
-    if (plist_get_node_type(node) != PLIST_DICT)
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT:
+        break;
+    case PLIST_STRING:
+    case PLIST_DATA: {
+        const Value *leaf = leafForUid(uid, node, {});
+        return leaf ? *leaf : Value{};
+    }
+    case PLIST_UID:
+        return {};  // an entry is a value, never a reference to another entry
+    default:
         return valueForNode(node);
+    }
     QString name = classNameAt(node);
     if (name.isEmpty()) {
         failed_ = true;
@@ -145,10 +243,11 @@ Value Reader::valueForUid(uint64_t uid)
         if (!list || plist_get_node_type(list) != PLIST_ARRAY || !enter())
             return {};
         ValueArray array;
-        uint32_t n = plist_array_get_size(list);
-        for (uint32_t i = 0; i < n && !failed_; ++i) {
-            auto element = uidOf(plist_array_get_item(list, i));
-            if (!element) {
+        const std::vector<plist_t> elements = itemsOf(list);
+        array.reserve(elements.size());
+        for (plist_t item : elements) {
+            auto element = uidOf(item);
+            if (!element || failed_) {
                 failed_ = true;
                 break;
             }
@@ -165,10 +264,11 @@ Value Reader::valueForUid(uint64_t uid)
             plist_array_get_size(keys) != plist_array_get_size(values) || !enter())
             return {};
         ValueDictionary dict;
-        uint32_t n = plist_array_get_size(keys);
-        for (uint32_t i = 0; i < n && !failed_; ++i) {
-            auto keyUid = uidOf(plist_array_get_item(keys, i));
-            auto valueUid = uidOf(plist_array_get_item(values, i));
+        const std::vector<plist_t> keyItems = itemsOf(keys);
+        const std::vector<plist_t> valueItems = itemsOf(values);
+        for (size_t i = 0; i < keyItems.size() && i < valueItems.size() && !failed_; ++i) {
+            auto keyUid = uidOf(keyItems[i]);
+            auto valueUid = uidOf(valueItems[i]);
             if (!keyUid || !valueUid) {
                 failed_ = true;
                 break;
@@ -183,15 +283,41 @@ Value Reader::valueForUid(uint64_t uid)
         leave();
         return Value{std::move(dict)};
     }
-    if (isOneOf(name, {"NSString", "NSMutableString"})) {
-        plist_t text = plist_dict_get_item(node, "NS.string");
-        return text && plist_get_node_type(text) == PLIST_STRING ? Value{stringOf(text)} : Value{};
-    }
-    if (isOneOf(name, {"NSData", "NSMutableData"})) {
-        plist_t bytes = plist_dict_get_item(node, "NS.data");
-        return bytes && plist_get_node_type(bytes) == PLIST_DATA ? Value{dataOf(bytes)} : Value{};
+    if (isOneOf(name, {"NSString", "NSMutableString", "NSData", "NSMutableData"})) {
+        const Value *leaf = leafForUid(uid, node, name);
+        return leaf ? *leaf : Value{};
     }
     return Value{objectForUid(uid)};
+}
+
+QImage Reader::imageForDataUid(uint64_t uid)
+{
+    if (uid == 0 || failed_)
+        return {};
+    auto known = images_.find(uid);
+    if (known != images_.end())
+        return known->second;
+    const Value png = valueForUid(uid);
+    QImage image;
+    auto *bytes = std::get_if<QByteArray>(&png.v);
+    if (bytes && !bytes->isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "PNG");
+        // The size from the image's header, before any pixel is decoded.
+        const QSize size = reader.size();
+        const uint64_t pixels = size.isValid() ? uint64_t(size.width()) * uint64_t(size.height()) : 0;
+        if (pixels > limits_.maxImagePixels || pixels > pixelBudget_) {
+            failed_ = true;
+            return {};
+        }
+        pixelBudget_ -= pixels;
+        if (pixels > 0)
+            image = reader.read();
+    }
+    images_.emplace(uid, image);
+    return image;
 }
 
 Value Reader::valueForNode(plist_t node)
@@ -309,9 +435,8 @@ QImage Decoder::decodeImage(const char *key)
     plist_t record = recordOfClass(key, kImageClass);
     if (!record)
         return {};
-    Decoder fields(reader_, record);
-    QByteArray png = fields.decodeData(kImagePngKey);
-    return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
+    auto png = uidOf(plist_dict_get_item(static_cast<plist_t>(record), kImagePngKey));
+    return png ? reader_.imageForDataUid(*png) : QImage();
 }
 
 QColor Decoder::decodeColor(const char *key)
@@ -363,6 +488,13 @@ ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limi
 {
     if (data.size() < 8 || data.size() > std::numeric_limits<int32_t>::max())
         return nullptr;
+    const uint64_t expanded = allowance(limits.expandedBytes, limits.expandedBytesPerByte, data.size());
+    const uint64_t pixels = allowance(limits.imagePixels, limits.imagePixelsPerByte, data.size());
+    // libplist parses and frees its tree recursively and builds a node for
+    // every use of a shared object: its nesting and size are checked on the
+    // raw bytes first.
+    if (!listWithinBounds(data.constData(), size_t(data.size()), ListBounds{limits.maxListDepth, expanded}))
+        return nullptr;
     plist_t archive = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &archive);
     if (!archive)
@@ -376,7 +508,7 @@ ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limi
         plist_get_node_type(objects) == PLIST_ARRAY && plist_array_get_size(objects) <= limits.maxObjects && top &&
         plist_get_node_type(top) == PLIST_DICT) {
         if (auto rootUid = uidOf(plist_dict_get_item(top, kRootKey))) {
-            Reader reader(objects, limits);
+            Reader reader(objects, limits, expanded, pixels);
             root = reader.objectForUid(*rootUid);
             if (reader.failed())
                 root = nullptr;

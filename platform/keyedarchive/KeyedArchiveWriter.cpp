@@ -31,21 +31,22 @@ QByteArray colorComponents(std::initializer_list<double> components)
 
 }  // namespace
 
-Writer::Writer() : objects_(plist_new_array())
+Writer::Writer()
 {
-    plist_array_append_item(objects_, plist_new_string(kNull));
+    objects_.push_back(plist_new_string(kNull));
 }
 
 Writer::~Writer()
 {
-    if (objects_)
-        plist_free(objects_);
+    for (plist_t node : objects_)
+        if (node)
+            plist_free(node);
 }
 
 uint64_t Writer::append(plist_t node)
 {
-    plist_array_append_item(objects_, node);
-    return plist_array_get_size(objects_) - 1;
+    objects_.push_back(node);
+    return objects_.size() - 1;
 }
 
 uint64_t Writer::uidForClass(const QStringList &classes)
@@ -68,12 +69,12 @@ uint64_t Writer::uidForClass(const QStringList &classes)
 uint64_t Writer::uidForRecord(const QStringList &classes, const std::function<void(Encoder &)> &fill)
 {
     // The slot is taken first so that the record precedes what it refers to.
-    uint64_t uid = append(plist_new_bool(0));
+    uint64_t uid = append(nullptr);
     plist_t dict = plist_new_dict();
     Encoder encoder(*this, dict);
     fill(encoder);
     plist_dict_set_item(dict, "$class", plist_new_uid(uidForClass(classes)));
-    plist_array_set_item(objects_, dict, static_cast<uint32_t>(uid));
+    objects_[uid] = dict;
     return uid;
 }
 
@@ -84,13 +85,13 @@ uint64_t Writer::uidForObject(const Archivable *object)
     auto it = objectUids_.find(object);
     if (it != objectUids_.end())
         return it->second;
-    uint64_t uid = append(plist_new_bool(0));
+    uint64_t uid = append(nullptr);
     objectUids_.emplace(object, uid);
     plist_t dict = plist_new_dict();
     Encoder encoder(*this, dict);
     object->encodeWithCoder(encoder);
     plist_dict_set_item(dict, "$class", plist_new_uid(uidForClass(object->classHierarchy())));
-    plist_array_set_item(objects_, dict, static_cast<uint32_t>(uid));
+    objects_[uid] = dict;
     return uid;
 }
 
@@ -162,8 +163,11 @@ QByteArray Writer::finish(const Archivable *root)
     plist_dict_set_item(archive, "$archiver", plist_new_string(kArchiverName));
     plist_dict_set_item(archive, "$version", plist_new_uint(kArchiverVersion));
     plist_dict_set_item(archive, "$top", top);
-    plist_dict_set_item(archive, "$objects", objects_);
-    objects_ = nullptr;  // now owned by archive
+    plist_t objects = plist_new_array();
+    for (plist_t node : objects_)
+        plist_array_append_item(objects, node);
+    objects_.clear();  // now owned by the archive
+    plist_dict_set_item(archive, "$objects", objects);
     char *bytes = nullptr;
     uint32_t length = 0;
     plist_to_bin(archive, &bytes, &length);

@@ -193,14 +193,7 @@ using rawarchive::rawArchive;
 // A Sample whose "mixed" array refers to itself or nests deeply.
 QByteArray nestedArrays(int depth, bool selfReference)
 {
-    plist_t objects = plist_new_array();
-    plist_array_append_item(objects, plist_new_string("$null"));
-    plist_t sample = plist_new_dict();
-    plist_dict_set_item(sample, "$class", plist_new_uid(2));
-    plist_dict_set_item(sample, "mixed", plist_new_uid(4));
-    plist_array_append_item(objects, sample);                   // 1
-    plist_array_append_item(objects, classRecord("Sample"));     // 2
-    plist_array_append_item(objects, classRecord("NSArray"));    // 3
+    plist_t objects = rawarchive::sampleObjects(4);
     for (int i = 0; i < depth; ++i) {                            // 4 ...
         plist_t array = plist_new_dict();
         plist_dict_set_item(array, "$class", plist_new_uid(3));

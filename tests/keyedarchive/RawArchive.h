@@ -29,6 +29,22 @@ inline plist_t classRecord(const char *name)
     return record;
 }
 
+// "$objects" of a test Sample (archivetest::Sample) whose "mixed" value is
+// the entry at mixedUid: "$null", the Sample (1), its class record (2) and
+// an "NSArray" class record (3); further entries are the caller's.
+inline plist_t sampleObjects(uint64_t mixedUid)
+{
+    plist_t objects = plist_new_array();
+    plist_array_append_item(objects, plist_new_string("$null"));
+    plist_t sample = plist_new_dict();
+    plist_dict_set_item(sample, "$class", plist_new_uid(2));
+    plist_dict_set_item(sample, "mixed", plist_new_uid(mixedUid));
+    plist_array_append_item(objects, sample);
+    plist_array_append_item(objects, classRecord("Sample"));
+    plist_array_append_item(objects, classRecord("NSArray"));
+    return objects;
+}
+
 // The archive of "$objects" (taken over) with the root at the given UID.
 inline QByteArray rawArchive(plist_t objects, uint64_t root = 1)
 {

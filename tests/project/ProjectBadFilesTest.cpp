@@ -3,6 +3,7 @@
 #include "CommonClass.h"
 #include "ProjectFixture.h"
 #include "RawArchive.h"
+#include "TestSupport.h"
 
 #include <plist/plist.h>
 
@@ -14,6 +15,9 @@
 #include <random>
 
 namespace {
+
+// Resident memory that reading every crafted file may take at its peak.
+constexpr long long kMaxResidentBytes = 512LL << 20;
 
 class ProjectBadFiles : public ::testing::Test {
 protected:
@@ -180,6 +184,42 @@ TEST_F(ProjectBadFiles, DeepNestingReadsAsNull)
     ASSERT_EQ(shallow->videoAViewsInfo.size(), 1u);
     EXPECT_TRUE(shallow->videoAViewsInfo[0]->videoInfo());
     EXPECT_FALSE(open(nestedProject(10000)));
+}
+
+// Files made to exhaust the reader, by crafted_projects.py: deep nesting
+// that libplist would parse or free recursively, small files that expand to
+// gigabytes through shared references, and one large image shared by many
+// records. Each is refused, or read with its shared image decoded once,
+// within bounded memory.
+TEST_F(ProjectBadFiles, CraftedFilesAreRefusedWithinBoundedMemory)
+{
+    const auto made =
+        testsupport::Run({"/usr/bin/python3", CUTDESK_CRAFTED_PROJECTS, dir_.path().toStdString()}, {{}, true});
+    ASSERT_EQ(made.status, 0) << made.errors;
+
+    const struct {
+        const char *file;
+        bool opens;
+    } cases[] = {
+        {"deep-binary.QXProj", false},   // 100 000 arrays deep
+        {"deep-xml.QXProj", false},      // 1 000 000 arrays deep
+        {"shared-nodes.QXProj", false},  // 100 KB used 1 000 000 times by the property list
+        {"shared-uids.QXProj", false},   // 100 KB used 1 000 000 times by the archive
+        {"shared-huge-image.QXProj", false},  // 5000 x 5000 pixels
+        {"shared-image.QXProj", true},        // 1000 x 1000 pixels, 40 times
+    };
+    for (const auto &c : cases) {
+        auto project = openProjectFile(dir_.filePath(c.file));
+        EXPECT_EQ(bool(project), c.opens) << c.file;
+        if (!project || QByteArray(c.file) != "shared-image.QXProj")
+            continue;
+        ASSERT_EQ(project->videoAViewsInfo.size(), 40u);
+        const QImage &first = project->videoAViewsInfo[0]->image;
+        EXPECT_EQ(first.size(), QSize(1000, 1000));
+        for (const auto &record : project->videoAViewsInfo)
+            EXPECT_EQ(record->image.cacheKey(), first.cacheKey()) << "decoded once, shared by every record";
+    }
+    EXPECT_LT(testsupport::PeakResidentBytes(), kMaxResidentBytes);
 }
 
 TEST_F(ProjectBadFiles, MutatedProjectsNeverCrash)

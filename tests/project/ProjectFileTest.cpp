@@ -143,6 +143,39 @@ TEST(ProjectFile, SavingReplacesTheFileAtomically)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.QXProj"}) << "nothing left aside";
 }
 
+// Long edits open whole, and every list's strings and images come back.
+TEST(ProjectFile, LargeProjectsOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int clips : {250, 2000}) {
+        auto project = makeProjectOfClips(clips);
+        const QString path = dir.filePath(QString("clips%1.QXProj").arg(clips));
+        ASSERT_TRUE(saveProjectFile(*project, path));
+        auto read = openProjectFile(path);
+        ASSERT_TRUE(read) << clips << " clips";
+        EXPECT_EQ(archiveOf(*read), archiveOf(*project)) << clips << " clips";
+    }
+}
+
+// Decoded once: every use of a string of the archive shares its text.
+TEST(ProjectFile, SharedStringsAreDecodedOnce)
+{
+    auto project = makeProjectOfClips(3);
+    for (const auto &entry : project->videoData)
+        entry->videoPath = QStringLiteral("/media/same.mp4");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("same.QXProj");
+    ASSERT_TRUE(saveProjectFile(*project, path));
+    auto read = openProjectFile(path);
+    ASSERT_TRUE(read);
+    const QString &first = read->videoData[0]->videoPath;
+    EXPECT_EQ(first, "/media/same.mp4");
+    for (const auto &entry : read->videoData)
+        EXPECT_EQ(entry->videoPath.constData(), first.constData());
+}
+
 // The record owns its clip, the clip only refers back: releasing the project
 // releases both, and a clip kept alone sees that its record is gone.
 TEST(ProjectFile, RecordsAndClipsNeitherLeakNorDangle)

@@ -166,6 +166,63 @@ std::shared_ptr<CutDeskInfo> makeProject()
     return project;
 }
 
+namespace {
+
+constexpr int kThumbnailWidth = 96, kThumbnailHeight = 54;  // pixels
+
+QImage thumbnail(int seed)
+{
+    QImage image(kThumbnailWidth, kThumbnailHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kThumbnailHeight; ++y)
+        for (int x = 0; x < kThumbnailWidth; ++x)
+            image.setPixel(x, y, qRgb((x * 3 + seed) & 255, (y * 5 + seed) & 255, (x + y + seed) & 255));
+    return image;
+}
+
+}  // namespace
+
+std::shared_ptr<CutDeskInfo> makeProjectOfClips(int clips)
+{
+    auto project = std::make_shared<CutDeskInfo>();
+    project->fileName = QStringLiteral("/home/me/Projects/long.QXProj");
+    float start = 0;
+    for (int n = 0; n < clips; ++n) {
+        auto entry = std::make_shared<VideoInfo>();
+        entry->videoName = QStringLiteral("clip%1.mp4").arg(n);
+        entry->videoPath = QStringLiteral("/media/footage/clip%1.mp4").arg(n);
+        entry->imageName = QStringLiteral("/tmp/Reelshift/Images/clip%1.png").arg(n);
+        entry->videoTime = 10 + n % 7;
+        entry->fileInfo->fileName = entry->videoPath;
+        entry->fileInfo->frameWidth = 1920;
+        entry->fileInfo->frameHeight = 1080;
+        entry->fileInfo->vcodecName = QStringLiteral("h264");
+        project->videoData.push_back(entry);
+
+        auto clip = entry->copy();
+        clip->itemId = n + 1;
+        clip->cropInfo->w = 1920;
+        clip->cropInfo->h = 1080;
+        auto effect = std::make_shared<EffectInfo>();
+        effect->title = QStringLiteral("Brightness");
+        effect->effectID = 1001;
+        effect->instanceID = n + 1;
+        clip->effectData.push_back(effect);
+        auto record = std::make_shared<VRXtimeAxisDataInfo>();
+        record->idTag = clip;
+        record->type = VRXtimeAxisDataInfo::kVideo;
+        record->nameStr = entry->videoName;
+        record->image = thumbnail(n);
+        record->videoLen = float(entry->videoTime);
+        record->currStartTime = start;
+        record->currTimeLen = float(entry->videoTime);
+        record->endTime = float(entry->videoTime);
+        start += record->currTimeLen;
+        clip->timeAxisDataInfo = record;
+        project->videoAViewsInfo.push_back(record);
+    }
+    return project;
+}
+
 QByteArray archiveOf(const keyedarchive::Archivable &object)
 {
     const QByteArray binary = keyedarchive::archivedDataWithRootObject(&object);

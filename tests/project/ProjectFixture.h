@@ -10,6 +10,11 @@
 // row; a caption with font and colour; an export target with its profile.
 std::shared_ptr<CutDeskInfo> makeProject();
 
+// A project of many clips, the shape of a long edit: each clip has an entry
+// in the video list and a copy on the main row with its own 96 x 54
+// thumbnail, a crop and an effect.
+std::shared_ptr<CutDeskInfo> makeProjectOfClips(int clips);
+
 // The archive of an object in a canonical text form (the XML form of the
 // property list): equal texts mean equal archived fields. The binary form is
 // not compared, since its writer may store equal values once or twice.

@@ -82,6 +82,9 @@ std::vector<std::string> ShmNames();
 // Waits until `check` holds, up to `timeoutMs`. Returns whether it held.
 bool WaitUntil(int timeoutMs, const std::function<bool()>& check);
 
+// The most memory this process has had resident so far, in bytes.
+long long PeakResidentBytes();
+
 // A full disk for this process's file writes while the object lives: no
 // file may grow past `bytes`, and a write past it fails (EFBIG) instead of
 // raising SIGXFSZ. The limit and the signal's handling come back after.
