@@ -275,22 +275,8 @@ TEST_F(Settings, RepeatedSavesKeepNamespacesAndTheDeclaredEncoding)
     }
 }
 
-TEST_F(Settings, ASaveThatCannotReachTheDiskLeavesTheUserCopy)
-{
-    writeUserCopy("<config><user><outputpath>/mine</outputpath></user></config>");
-    const QByteArray before = userCopy();
-    QDomDocument document = UIAction::readConfigXml();
-    document.documentElement().appendChild(document.createElement("more"));
-    {
-        testsupport::FileSizeLimit fullDisk(16);
-        EXPECT_FALSE(UIAction::saveConfigXml(document));
-    }
-    EXPECT_EQ(userCopy().toStdString(), before.toStdString());
-    EXPECT_EQ(QDir(QFileInfo(UIAction::configPath()).path()).entryList(QDir::Files), QStringList{"Config.xml"})
-        << "nothing left aside";
-    EXPECT_TRUE(UIAction::saveConfigXml(document));
-    EXPECT_TRUE(userCopy().contains("<more/>"));
-}
+// A save on a disk that fills up: FullDisk.SavesKeepThePreviousFileAndReportFailure
+// (tests/project), with the project and the product information.
 
 TEST_F(Settings, TextIsReadAsWritten)
 {

@@ -132,12 +132,7 @@ TEST(ProjectFile, SavingReplacesTheFileAtomically)
     // A folder that cannot be written leaves no file and says so.
     EXPECT_FALSE(saveProjectFile(CutDeskInfo(), dir.filePath("missing/p.QXProj")));
     EXPECT_FALSE(saveProjectFile(CutDeskInfo(), ""));
-    // A disk that fills up under a small project (written through a buffer)
-    // keeps the project that was there.
-    {
-        testsupport::FileSizeLimit fullDisk(64);
-        EXPECT_FALSE(saveProjectFile(CutDeskInfo(), path));
-    }
+    // A disk that fills up: FullDisk.SavesKeepThePreviousFileAndReportFailure.
     ASSERT_TRUE(openProjectFile(path));
     EXPECT_EQ(openProjectFile(path)->videoData.size(), 2u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.QXProj"}) << "nothing left aside";

@@ -25,7 +25,7 @@ public:
     // The settings file (see SettingsFile).
     static QDomDocument readConfigXml() { return SettingsFile::readConfigXml(); }
     static QDomDocument readAppConfigXml() { return SettingsFile::readAppConfigXml(); }
-    static void restoreConfigXml() { SettingsFile::restoreConfigXml(); }
+    static bool restoreConfigXml() { return SettingsFile::restoreConfigXml(); }
     static bool saveConfigXml(const QDomDocument &document) { return SettingsFile::saveConfigXml(document); }
     static QString getNodeValue(const QDomElement &element, const QString &nodeName)
     {

@@ -51,13 +51,14 @@ QString SettingsFile::bundleConfigPath()
     return resourceFolder() + QStringLiteral("/Config.xml");
 }
 
-void SettingsFile::restoreConfigXml()
+bool SettingsFile::restoreConfigXml()
 {
-    const QString user = configPath();
-    QFile::remove(user);
-    QFile::copy(bundleConfigPath(), user);
-    // The bundle copy may be read-only; the user copy must not be.
-    QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    // Written as a new file in one step (the bundle copy's read-only mode is
+    // not taken over): a disk that fills up leaves the user copy there was.
+    QFile bundle(bundleConfigPath());
+    if (!bundle.open(QIODevice::ReadOnly))
+        return false;
+    return atomicfile::writeAll(configPath(), bundle.readAll());
 }
 
 QDomDocument SettingsFile::readConfigXml()

@@ -20,8 +20,10 @@ public:
     static QDomDocument readConfigXml();
     // The parsed bundle copy, or a null document.
     static QDomDocument readAppConfigXml();
-    // Replaces the user copy by the bundle copy; errors are ignored.
-    static void restoreConfigXml();
+    // Replaces the user copy by the bundle copy in one atomic write; false,
+    // leaving the user copy there was, when the bundle copy cannot be read or
+    // the write fails. Readers ignore the result.
+    static bool restoreConfigXml();
     // Writes the document pretty-printed and atomically to the user copy, in
     // the encoding it declares; false, leaving the old copy, on failure.
     static bool saveConfigXml(const QDomDocument &document);
