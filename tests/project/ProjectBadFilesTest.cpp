@@ -222,6 +222,18 @@ TEST_F(ProjectBadFiles, CraftedFilesAreRefusedWithinBoundedMemory)
     EXPECT_LT(testsupport::PeakResidentBytes(), kMaxResidentBytes);
 }
 
+// A file of more than 1 GiB (sparse here) is refused without being read.
+TEST_F(ProjectBadFiles, OversizedFilesAreNotRead)
+{
+    const QString path = dir_.filePath("huge.QXProj");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(good_) == good_.size() && file.resize((qint64(1) << 30) + 1));
+    file.close();
+    EXPECT_FALSE(openProjectFile(path));
+    EXPECT_LT(testsupport::PeakResidentBytes(), kMaxResidentBytes);
+}
+
 TEST_F(ProjectBadFiles, MutatedProjectsNeverCrash)
 {
     std::mt19937 random(5);

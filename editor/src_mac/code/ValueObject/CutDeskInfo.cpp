@@ -9,6 +9,14 @@
 using keyedarchive::Decoder;
 using keyedarchive::Encoder;
 
+namespace {
+
+// Largest project file read, in bytes: far beyond any edit this editor
+// saves; a larger file is not read into memory at all.
+constexpr qint64 kMaxProjectBytes = qint64(1) << 30;
+
+}  // namespace
+
 void CutDeskInfo::encodeWithCoder(Encoder &c) const
 {
     c.encodeString("fileName", fileName);
@@ -67,7 +75,7 @@ std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path)
 {
     registerProjectClasses();
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxProjectBytes)
         return nullptr;
     // The root must be a project: another archive (a drag payload, the
     // product information) is no project.

@@ -42,6 +42,7 @@ void registerProjectClasses();
 // Writes the project's keyed archive to path in one atomic step (written
 // aside, then moved into place); false, leaving any old file, on failure.
 bool saveProjectFile(const CutDeskInfo &project, const QString &path);
-// The project in the file; null when the file is missing, unreadable, no
-// keyed archive, or an archive whose root is no CutDeskInfo.
+// The project in the file; null when the file is missing, unreadable, larger
+// than 1 GiB, no keyed archive, an archive past the reader's limits
+// (keyedarchive::Limits), or an archive whose root is no CutDeskInfo.
 std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path);
