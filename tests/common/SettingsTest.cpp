@@ -278,6 +278,75 @@ TEST_F(Settings, RepeatedSavesKeepNamespacesAndTheDeclaredEncoding)
 // A save on a disk that fills up: FullDisk.SavesKeepThePreviousFileAndReportFailure
 // (tests/project), with the project and the product information.
 
+// A user copy deeper or larger than any settings file (the applications
+// write about 1 KB, 3 elements deep) is treated as corrupt: the bundle copy
+// takes its place before anything deeper than the bound is made, and the
+// settings read and save as usual.
+TEST_F(Settings, ExtremeUserCopiesAreReplacedByTheBundleCopy)
+{
+    const QByteArray user = "<config><user><outputpath>/mine</outputpath>";
+    auto nested = [&](int depth) {  // config and user count too
+        QByteArray open, close;
+        for (int i = 2; i < depth; ++i) {
+            open += "<n>";
+            close += "</n>";
+        }
+        return user + open + close + "</user></config>";
+    };
+    auto sized = [&](qsizetype bytes) {
+        const QByteArray frame = user + "</user><!---->" + "</config>";
+        return user + "</user><!--" + QByteArray(bytes - frame.size(), 'x') + "--></config>";
+    };
+    const struct {
+        const char *what;
+        QByteArray text;
+        bool kept;
+    } cases[] = {
+        {"64 deep", nested(64), true},
+        {"65 deep", nested(65), false},
+        {"5000 deep", nested(5000), false},
+        {"100 000 deep", nested(100000), false},
+        {"1 MiB", sized(1 << 20), true},
+        {"1 MiB and one byte", sized((1 << 20) + 1), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeUserCopy(c.text);
+        const QDomDocument document = UIAction::readConfigXml();
+        ASSERT_FALSE(document.isNull());
+        if (c.kept) {
+            EXPECT_EQ(userCopy(), c.text);
+            EXPECT_EQ(UIAction::getNodeValue(document.documentElement().firstChildElement("user"), "outputpath"),
+                      "/mine");
+        } else {
+            EXPECT_EQ(userCopy(), bundleCopy());
+        }
+        UIAction::readInfoFromXml();
+        UIAction::kDefOutputPath = "/saved";
+        UIAction::saveInfoToXml();
+        EXPECT_TRUE(userCopy().contains("<outputpath>/saved</outputpath>"));
+    }
+}
+
+TEST_F(Settings, DocumentsDeeperThanASettingsFileAreNotSaved)
+{
+    writeUserCopy("<config><user><outputpath>/mine</outputpath></user></config>");
+    const QByteArray before = userCopy();
+    auto withChain = [](int depth) {  // config, user and depth - 2 more
+        QDomDocument document = UIAction::readConfigXml();
+        QDomElement element = document.documentElement().firstChildElement("user");
+        for (int i = 2; i < depth; ++i)
+            element = element.appendChild(document.createElement("n")).toElement();
+        return document;
+    };
+    EXPECT_FALSE(UIAction::saveConfigXml(withChain(5000)));
+    EXPECT_FALSE(UIAction::saveConfigXml(withChain(65)));
+    EXPECT_FALSE(UIAction::saveConfigXml(QDomDocument()));
+    EXPECT_EQ(userCopy(), before);
+    EXPECT_TRUE(UIAction::saveConfigXml(withChain(64)));
+    EXPECT_TRUE(userCopy().contains("<n/>"));
+}
+
 TEST_F(Settings, TextIsReadAsWritten)
 {
     writeUserCopy("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- mine -->\n<config>\n  <user>\n"

@@ -81,7 +81,8 @@ QDomDocument SettingsFile::readAppConfigXml()
 
 bool SettingsFile::saveConfigXml(const QDomDocument &document)
 {
-    return atomicfile::writeAll(configPath(), xmlBytesAsDeclared(document, 4));
+    const QByteArray bytes = xmlBytesAsDeclared(document, 4);
+    return !bytes.isEmpty() && atomicfile::writeAll(configPath(), bytes);
 }
 
 QString SettingsFile::getNodeValue(const QDomElement &element, const QString &nodeName)

@@ -7,7 +7,8 @@
 // The user copy lives in the application's private data folder
 // (QStandardPaths::AppDataLocation, created when missing) and is repaired
 // from the bundle copy in the bundle's "Resources" folder whenever it is
-// missing or cannot be parsed. Reading keeps what the reader does not know
+// missing or cannot be parsed, which includes a copy larger or deeper than
+// any settings file (see XmlDocument.h). Reading keeps what the reader does not know
 // (see XmlDocument.h), and writing writes it back.
 #include <QDomDocument>
 #include <QDomElement>
@@ -25,7 +26,8 @@ public:
     // the write fails. Readers ignore the result.
     static bool restoreConfigXml();
     // Writes the document pretty-printed and atomically to the user copy, in
-    // the encoding it declares; false, leaving the old copy, on failure.
+    // the encoding it declares; false, leaving the old copy, on failure and
+    // for a document without a root or nested deeper than a settings file.
     static bool saveConfigXml(const QDomDocument &document);
     // The text of the first child element of that name, "" when none.
     static QString getNodeValue(const QDomElement &element, const QString &nodeName);

@@ -7,6 +7,12 @@
 
 namespace {
 
+// Bounds of a document read or written: far above any settings file the
+// applications write (about 1 KB, 3 elements deep), far below what the
+// recursive copy and printing of QDomDocument survive.
+constexpr qsizetype kMaxDocumentBytes = qsizetype(1) << 20;  // 1 MiB
+constexpr int kMaxElementDepth = 64;                          // elements inside each other
+
 const QString kXmlTarget = QStringLiteral("xml");
 
 // The encoding attribute of a declaration's text; group 1 or 2 is its value.
@@ -42,6 +48,7 @@ QDomDocument parse(QXmlStreamReader &reader)
     // default document has no storage yet, so it is asked for each time).
     QDomNode current;
     QString pending;  // character data not yet placed
+    int depth = 0;    // elements open
     auto append = [&](const QDomNode &node) {
         return current.isNull() ? document.appendChild(node) : current.appendChild(node);
     };
@@ -69,6 +76,9 @@ QDomDocument parse(QXmlStreamReader &reader)
             }
             break;
         case QXmlStreamReader::StartElement: {
+            // Checked before the element is made: a deeper text is not read on.
+            if (++depth > kMaxElementDepth)
+                return {};
             flush(false);
             QDomElement element = document.createElement(reader.qualifiedName().toString());
             // Names stay as written (prefix included), so the declarations
@@ -84,6 +94,7 @@ QDomDocument parse(QXmlStreamReader &reader)
             break;
         }
         case QXmlStreamReader::EndElement:
+            --depth;
             flush(!current.hasChildNodes());
             current = current.parentNode();
             if (current.isDocument())
@@ -115,6 +126,30 @@ QDomDocument parse(QXmlStreamReader &reader)
     return document;
 }
 
+// Whether no element of the node is nested deeper than the bound (walked
+// without recursion).
+bool withinDepth(const QDomNode &top)
+{
+    QDomNode node = top.firstChild();
+    int depth = 1;
+    while (!node.isNull() && depth > 0) {
+        if (node.isElement() && depth > kMaxElementDepth)
+            return false;
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            ++depth;
+            continue;
+        }
+        while (depth > 0 && node.nextSibling().isNull()) {
+            node = node.parentNode();
+            --depth;
+        }
+        if (depth > 0)
+            node = node.nextSibling();
+    }
+    return true;
+}
+
 QStringConverter::Flags encoderFlags(const QString &encoding)
 {
     const QString name = encoding.toUpper();
@@ -126,6 +161,8 @@ QStringConverter::Flags encoderFlags(const QString &encoding)
 
 QDomDocument parseXmlKeepingText(const QByteArray &text)
 {
+    if (text.size() > kMaxDocumentBytes)
+        return {};
     QXmlStreamReader reader(text);
     QDomDocument document = parse(reader);
     if (!document.isNull())
@@ -146,6 +183,8 @@ QDomDocument parseXmlKeepingText(const QByteArray &text)
 
 QByteArray xmlBytesAsDeclared(const QDomDocument &document, int indent)
 {
+    if (document.documentElement().isNull() || !withinDepth(document))
+        return {};
     // The declaration is written here, not by QDomDocument, which knows only
     // a few encodings by name.
     QDomDocument copy = document.cloneNode(true).toDocument();

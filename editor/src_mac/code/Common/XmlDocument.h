@@ -12,12 +12,16 @@
 // (QDomDocument::setContent drops such text). White space between elements
 // is left out: the pretty printer writes its own. A declared encoding this
 // system does not know is read as UTF-8 when the bytes are UTF-8.
-// The document, or a null document when the text is no well-formed XML.
+// The document, or a null document when the text is no well-formed XML, is
+// larger than 1 MiB or nests elements more than 64 deep (checked before
+// anything deeper is made).
 QDomDocument parseXmlKeepingText(const QByteArray &text);
 
 // The document pretty-printed with indent spaces per level, as bytes of the
 // encoding its declaration names (with a byte order mark for "UTF-16" and
 // "UTF-32", whose byte order is not stated). A document whose declared
 // encoding is unknown here, or whose text that encoding cannot hold, is
-// declared and written as UTF-8; one without an encoding is UTF-8.
+// declared and written as UTF-8; one without an encoding is UTF-8. Empty
+// for a document without a root element or with elements nested more than
+// 64 deep.
 QByteArray xmlBytesAsDeclared(const QDomDocument &document, int indent);
