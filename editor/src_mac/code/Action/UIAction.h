@@ -19,7 +19,7 @@ public:
     static inline QString photoOutputFormat;  // snapshot image format, "jpg"
     static inline bool isAutoUpdates = false;
     static inline QString kProfileName;       // last chosen output profile
-    static inline QString kVideoImagePath;    // fixed scratch folder for images
+    static inline QString kVideoImagePath;    // scratch folder for images ("/tmp/Reelshift/Images", see ScratchFolder)
     static inline QString kProductName;       // display name in the menu titles
 
     // The settings file (see SettingsFile).

@@ -3,6 +3,7 @@
 
 #include "CommonClass.h"
 #include "ProductInfo.h"
+#include "ScratchFolder.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -85,9 +86,9 @@ void UIAction::readInfoFromXml(int)
             defaults.setValue(key, QStandardPaths::writableLocation(folder.location) + QLatin1Char('/'));
     }
 
-    creatOutputDirectory(kScratchFolder);
-    kVideoImagePath = kScratchFolder + QStringLiteral("/Images");
-    creatOutputDirectory(kVideoImagePath);
+    // Shared by every user of the machine: taken only as a private folder of
+    // this user's own, else one of the user's own stands in.
+    kVideoImagePath = ScratchFolder::prepareImagesFolder(kScratchFolder);
 
     kDefInputPath = orDefault(defaults.value(QStringLiteral("kDefInputPath")).toString(), defaultInputPath());
     photoOutputPath = orDefault(getNodeValue(user, QStringLiteral("photooutputpath")), defaultPhotoOutputPath());
