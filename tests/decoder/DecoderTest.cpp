@@ -12,6 +12,7 @@
 
 #include "ChildReaper.h"
 #include "DecFactory.h"
+#include "ExportRequest.h"
 #include "TestSupport.h"
 #include "cutengine/CutEngine.h"
 
@@ -90,18 +91,7 @@ class Decoder : public ::testing::Test {
 
   DecodeArg Request(const std::string& path) {
     path_ = path;
-    DecodeArg arg;
-    arg.path = path_.c_str();
-    arg.info = &info_;
-    arg.frameTimeNum = 1;
-    arg.frameTimeDen = 10;
-    arg.sampleRate = 22050;
-    arg.channels = 2;
-    arg.bitsPerSample = 16;
-    arg.width = kWidth;
-    arg.height = kHeight;
-    arg.audioStream = info_.m_AudioStreamInfo[0].m_audioSteamId;
-    return arg;
+    return ExportRequest(path_.c_str(), &info_, kWidth, kHeight);
   }
 
   // Reads `count` pictures and ticks of sound as an export does and checks

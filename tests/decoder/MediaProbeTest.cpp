@@ -20,16 +20,6 @@ DECODER_INFO Poisoned() {
   return info;
 }
 
-// Width and height of the picture in an image file, as ffprobe reads it.
-std::string ProbePictureSize(const std::string& path) {
-  auto result = testsupport::Run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                  "stream=width,height", "-of", "csv=p=0", path});
-  if (result.status != 0) return "unreadable";
-  while (!result.output.empty() && (result.output.back() == '\n' || result.output.back() == '\r'))
-    result.output.pop_back();
-  return result.output;
-}
-
 TEST(MediaProbe, ClipWithSoundIsDescribedAndGetsAThumbnailOfEachFormat) {
   TempDir dir;
   for (const char* name : {"thumb.png", "thumb.bmp", "thumb.jpg"}) {
@@ -51,7 +41,7 @@ TEST(MediaProbe, ClipWithSoundIsDescribedAndGetsAThumbnailOfEachFormat) {
     EXPECT_EQ(sound.m_nChannel, 1);
     EXPECT_GT(sound.m_BitsPerSample, 0);
     EXPECT_STREQ(info.m_Thumbnail, thumbnail.c_str());
-    EXPECT_EQ(ProbePictureSize(thumbnail), "320,240");
+    EXPECT_EQ(testsupport::PictureSize(thumbnail), "320,240");
   }
 }
 
@@ -104,7 +94,7 @@ TEST(MediaProbe, NullThumbnailPathWritesTheDefaultBitmap) {
   DECODER_INFO info = Poisoned();
   ASSERT_EQ(CutEngine_GetMediaInfo(Fixture("clip.mp4").c_str(), nullptr, &info), 0);
   EXPECT_STREQ(info.m_Thumbnail, "/tmp/tmp.bmp");
-  EXPECT_EQ(ProbePictureSize("/tmp/tmp.bmp"), "320,240");
+  EXPECT_EQ(testsupport::PictureSize("/tmp/tmp.bmp"), "320,240");
   EXPECT_EQ(testsupport::ReadFile("/tmp/tmp.bmp").substr(0, 2), "BM");
 }
 

@@ -130,6 +130,15 @@ CommandResult Run(const std::vector<std::string>& argv, const RunOptions& option
   return result;
 }
 
+std::string PictureSize(const std::string& path) {
+  CommandResult result = Run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                              "stream=width,height", "-of", "csv=p=0", path});
+  if (result.status != 0) return "unreadable";
+  while (!result.output.empty() && (result.output.back() == '\n' || result.output.back() == '\r'))
+    result.output.pop_back();
+  return result.output;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
@@ -188,6 +197,21 @@ std::vector<std::string> OwnSharedBlocks() {
   for (const std::string& name : ShmNames())
     if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(name);
   return found;
+}
+
+long PeakMemoryKb(pid_t pid) {
+  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmHWM:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+long CollectedChildrenPeakKb() {
+  rusage usage{};
+  if (::getrusage(RUSAGE_CHILDREN, &usage) != 0) return -1;
+  return usage.ru_maxrss;
 }
 
 bool WaitUntil(int timeoutMs, const std::function<bool()>& check) {

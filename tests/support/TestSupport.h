@@ -68,6 +68,9 @@ class Background {
   int status_ = -1;  // once collected
   std::string pending_;
 };
+// "WIDTH,HEIGHT" of the first picture stream of a media or image file, as
+// ffprobe reads it; "unreadable" when it cannot.
+std::string PictureSize(const std::string& path);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
@@ -79,6 +82,15 @@ std::vector<pid_t> ChildrenNamed(const std::string& name);
 std::vector<std::string> OwnSharedBlocks();
 // Every name in /dev/shm.
 std::vector<std::string> ShmNames();
+// The peak resident memory of a running process, in kB (its VmHWM); -1 when
+// it cannot be read (the process is gone).
+long PeakMemoryKb(pid_t pid);
+// The largest peak resident memory among this process's children collected
+// so far, in kB. Each child's figure also covers what it shared with this
+// process before it started its program, so it is never below this process's
+// own peak when the child started: an upper bound for the child's own.
+long CollectedChildrenPeakKb();
+
 // Waits until `check` holds, up to `timeoutMs`. Returns whether it held.
 bool WaitUntil(int timeoutMs, const std::function<bool()>& check);
 
