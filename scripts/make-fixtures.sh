@@ -50,6 +50,23 @@ make quad.png -f lavfi -i color=c=red:size=203x129 -f lavfi -i color=c=0x00FF00:
 # A loud tone (peak about 0.88 of full scale) to show saturating mixes.
 make loud.wav -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=8,volume=7,pan=stereo|c0=c0|c1=c0" \
   -c:a pcm_s16le -f wav
+# Crafted timestamps. The source: 4 s of numbered frames as in numbered.mp4
+# (no B-frames, so every packet is shown in file order) with a 22050 Hz tone,
+# in Matroska (timestamps in milliseconds). From the 11th frame (0.4 s) on,
+# the pictures are stamped 2 s later together with the sound (a real gap), or
+# 10^9 s later with the sound left as it was; in jump-pts.mkv only their
+# presentation times jump, so the file keeps each picture beside the sound of
+# its old time.
+make numbered4.mkv -f lavfi \
+  -i "nullsrc=size=320x240:rate=25:duration=4,format=rgb24,geq=r='mod(N,16)*16+8':g='floor(N/16)*32+16':b=128" \
+  -f lavfi -i sine=frequency=440:sample_rate=22050:duration=4 \
+  -c:v libx264 -qp 0 -pix_fmt yuv444p -bf 0 -g 25 -c:a pcm_s16le -f matroska
+make gap.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+2/TB\,TS)" \
+  -bsf:a "setts=ts=if(gte(TS*TB\,0.4)\,TS+2/TB\,TS)" -f matroska
+make jump.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+1000000000/TB\,TS)" -f matroska
+make jump-pts.mkv -i numbered4.mkv -c copy -bsf:v "setts=pts=if(gte(N\,10)\,PTS+1000000000/TB\,PTS)" -f matroska
+# Sound stamped 10^9 s after the pictures from its start.
+make late-sound.mkv -i numbered4.mkv -c copy -bsf:a "setts=ts=TS+1000000000/TB" -f matroska
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4

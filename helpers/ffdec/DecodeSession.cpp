@@ -15,7 +15,20 @@ using share::Atomic;
 
 constexpr int kPicturesLow = 2;    // decode more when fewer new pictures wait
 constexpr int kPicturesHigh = 24;  // never hold more converted pictures than this
+// Picture packets read on for the sound while kPicturesHigh pictures wait are
+// kept undecoded up to this many bytes (each counted with kPacketCostBytes
+// more for its bookkeeping).
+constexpr int64_t kMaxQueuedPictureBytes = 32LL * 1024 * 1024;
+constexpr int64_t kPacketCostBytes = 256;
 constexpr int64_t kMaxSilenceMicros = 60 * 1000000LL;
+constexpr int64_t kMicrosPerSecond = 1000000;
+
+// Timestamps come from the file and may be anything: sums saturate.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return sum;
+}
 
 std::string BoundedText(const char* text, size_t size) { return std::string(text, ::strnlen(text, size)); }
 
@@ -115,6 +128,7 @@ int DecodeSession::Run() {
     }
     bool progressed = FlushPictures();
     progressed = FlushSound() || progressed;
+    progressed = DecodeQueuedPicture() || progressed;
     if (NeedMoreInput()) {
       ReadInput();
       progressed = true;
@@ -153,7 +167,10 @@ void DecodeSession::Restart(int64_t position) {
   currentIsNew_ = false;
   pendingPictures_.clear();
   pendingNewPictures_ = 0;
+  queuedPictures_.clear();
+  queuedPictureBytes_ = 0;
   picturesDecoded_ = videoIndex_ < 0;
+  silencePendingBytes_ = 0;
   soundPending_.clear();
   soundHead_ = 0;
   soundStarted_ = false;
@@ -182,14 +199,17 @@ void DecodeSession::FinishSeek() {
 
 bool DecodeSession::NeedMoreInput() const {
   if (inputExhausted_) return false;
-  bool wantPictures = frames_ && !picturesDecoded_ && pendingNewPictures_ < kPicturesLow;
+  bool wantPictures = frames_ && !picturesDecoded_ && queuedPictures_.empty() && pendingNewPictures_ < kPicturesLow;
   // Sound is read ahead about two seconds (in the ring and waiting), so that
   // pictures decoded alongside it do not pile up.
-  const int64_t soundAhead = pcm_ ? share::kPcmRingBytes - pcm_->FreeBytes() + PendingSoundBytes() : 0;
+  const int64_t soundAhead =
+      pcm_ ? share::kPcmRingBytes - pcm_->FreeBytes() + silencePendingBytes_ + PendingSoundBytes() : 0;
   bool wantSound = pcm_ && !soundDecoded_ && soundAhead < 2LL * sampleRate_ * bytesPerSampleFrame_;
-  // The other stream may lie further on in the file: keep reading while what
-  // waits stays within bounds, so neither ring starves the other.
-  bool full = pendingNewPictures_ >= kPicturesHigh || PendingSoundBytes() >= 8 * share::kPcmRingBytes;
+  // The other stream may lie further on in the file (or far later in time,
+  // after a gap in the pictures): keep reading while what waits stays within
+  // bounds, so neither ring starves the other. Pending silence holds no memory
+  // and bounds nothing.
+  bool full = queuedPictureBytes_ >= kMaxQueuedPictureBytes || PendingSoundBytes() >= 8 * share::kPcmRingBytes;
   if (!frames_ || picturesDecoded_) wantPictures = false;
   return (wantPictures || wantSound) && !full;
 }
@@ -199,17 +219,40 @@ void DecodeSession::ReadInput() {
   int err = av_read_frame(input_.format(), packet_.get());
   if (err < 0) {
     inputExhausted_ = true;
-    if (videoDecoder_ && !picturesDecoded_) Decode(videoDecoder_.get(), nullptr, true);
+    if (queuedPictures_.empty()) EndOfPictureInput();
     if (audioDecoder_ && !soundDecoded_) Decode(audioDecoder_.get(), nullptr, false);
-    if (!picturesDecoded_) EndOfPictures();
     if (!soundDecoded_) EndOfSound();
     return;
   }
-  if (packet_->stream_index == videoIndex_ && !picturesDecoded_)
-    Decode(videoDecoder_.get(), packet_.get(), true);
-  else if (packet_->stream_index == audioIndex_ && !soundDecoded_)
+  if (packet_->stream_index == videoIndex_ && !picturesDecoded_) {
+    // Packets keep their order: once one waits, the next waits behind it.
+    if (queuedPictures_.empty() && pendingNewPictures_ < kPicturesHigh) {
+      Decode(videoDecoder_.get(), packet_.get(), true);
+    } else {
+      queuedPictureBytes_ += packet_->size + kPacketCostBytes;
+      queuedPictures_.push_back(NewPacket());
+      av_packet_move_ref(queuedPictures_.back().get(), packet_.get());
+    }
+  } else if (packet_->stream_index == audioIndex_ && !soundDecoded_)
     Decode(audioDecoder_.get(), packet_.get(), false);
   av_packet_unref(packet_.get());
+}
+
+// Decodes the oldest picture packet that waits, once few pictures do.
+bool DecodeSession::DecodeQueuedPicture() {
+  if (queuedPictures_.empty() || pendingNewPictures_ >= kPicturesLow) return false;
+  PacketPtr packet = std::move(queuedPictures_.front());
+  queuedPictures_.pop_front();
+  queuedPictureBytes_ -= packet->size + kPacketCostBytes;
+  if (!picturesDecoded_) Decode(videoDecoder_.get(), packet.get(), true);
+  if (queuedPictures_.empty() && inputExhausted_) EndOfPictureInput();
+  return true;
+}
+
+// The file has no more picture packets: the decoder gives what it still holds.
+void DecodeSession::EndOfPictureInput() {
+  if (videoDecoder_ && !picturesDecoded_) Decode(videoDecoder_.get(), nullptr, true);
+  if (!picturesDecoded_) EndOfPictures();
 }
 
 void DecodeSession::Decode(AVCodecContext* decoder, const AVPacket* packet, bool video) {
@@ -241,20 +284,27 @@ void DecodeSession::Decode(AVCodecContext* decoder, const AVPacket* packet, bool
 
 // --- Pictures -------------------------------------------------------------
 
-int64_t DecodeSession::OutputTime(int64_t index) const {
-  return base_ + index * frameNum_ * 1000000LL / frameDen_;
+// The first output index from which the output time is `time` or later: output
+// index i shows source time base_ + floor(i × frame time).
+int64_t DecodeSession::FirstIndexAtOrAfter(int64_t time) const {
+  if (time <= base_) return 0;
+  const int64_t frameTime = int64_t{frameNum_} * kMicrosPerSecond;  // µs × frameDen_
+  int64_t index = av_rescale_rnd(time - base_, frameDen_, frameTime, AV_ROUND_UP);
+  return index < 0 ? INT64_MAX : index;  // beyond int64: never reached
+}
+
+// Every output time before `time` not yet given shows the current picture.
+void DecodeSession::ShowCurrentUntil(int64_t time) {
+  const int64_t until = FirstIndexAtOrAfter(time);
+  if (until <= outputIndex_) return;
+  EmitPictures(until - outputIndex_);
+  outputIndex_ = until;
 }
 
 void DecodeSession::OnPicture(AVFrame* frame) {
   int64_t at = input_.ToMicros(videoIndex_, frame->best_effort_timestamp);
-  if (at == AV_NOPTS_VALUE) at = current_ ? currentAt_ + currentDuration_ : base_;
-  if (current_) {
-    // Every output time before this picture shows the current one.
-    while (OutputTime(outputIndex_) < at) {
-      EmitPicture();
-      ++outputIndex_;
-    }
-  }
+  if (at == AV_NOPTS_VALUE) at = current_ ? SaturatingAdd(currentAt_, currentDuration_) : base_;
+  if (current_) ShowCurrentUntil(at);
   int64_t duration = frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, input_.format()->streams[videoIndex_]->time_base,
                                                          AVRational{1, 1000000})
                                           : 0;
@@ -271,7 +321,10 @@ void DecodeSession::OnPicture(AVFrame* frame) {
   currentIsNew_ = true;
 }
 
-void DecodeSession::EmitPicture() {
+// Queues `count` ring entries of the current picture: its first showing puts
+// it in a slot, the rest repeat it. Repeats join the entry before them.
+void DecodeSession::EmitPictures(int64_t count) {
+  if (count <= 0) return;
   if (!currentPicture_) {
     currentPicture_ = AcquirePicture();
     scaler_.reset(sws_getCachedContext(scaler_.release(), current_->width, current_->height,
@@ -283,9 +336,15 @@ void DecodeSession::EmitPicture() {
       sws_scale(scaler_.get(), current_->data, current_->linesize, 0, current_->height, planes, strides);
     }
   }
-  pendingPictures_.push_back({currentPicture_, currentIsNew_});
-  if (currentIsNew_) ++pendingNewPictures_;
-  currentIsNew_ = false;
+  if (currentIsNew_) {
+    pendingPictures_.push_back({currentPicture_, true, count});
+    ++pendingNewPictures_;
+    currentIsNew_ = false;
+  } else if (!pendingPictures_.empty() && pendingPictures_.back().picture == currentPicture_) {
+    pendingPictures_.back().count = SaturatingAdd(pendingPictures_.back().count, count);
+  } else {
+    pendingPictures_.push_back({currentPicture_, false, count});
+  }
 }
 
 DecodeSession::Picture DecodeSession::AcquirePicture() {
@@ -303,11 +362,7 @@ void DecodeSession::EndOfPictures() {
   picturesDecoded_ = true;
   if (!current_) return;
   // The last picture lasts its own duration.
-  const int64_t end = currentAt_ + currentDuration_;
-  while (OutputTime(outputIndex_) < end) {
-    EmitPicture();
-    ++outputIndex_;
-  }
+  ShowCurrentUntil(SaturatingAdd(currentAt_, currentDuration_));
 }
 
 bool DecodeSession::FlushPictures() {
@@ -321,8 +376,11 @@ bool DecodeSession::FlushPictures() {
       frames_->PutNew(next.picture->data());
     else
       frames_->PutRepeat();
-    if (next.isNew) --pendingNewPictures_;
-    pendingPictures_.pop_front();
+    if (next.isNew) {
+      next.isNew = false;
+      --pendingNewPictures_;
+    }
+    if (--next.count <= 0) pendingPictures_.pop_front();
     progressed = true;
   }
   if (pendingPictures_.empty() && picturesDecoded_ && !picturesEnded_) {
@@ -376,9 +434,9 @@ void DecodeSession::OnSound(AVFrame* frame) {
     int64_t at = input_.ToMicros(audioIndex_, frame->best_effort_timestamp);
     if (at != AV_NOPTS_VALUE) {
       if (at > base_)  // sound starts later than the start position
-        AppendSilence(std::min(at - base_, kMaxSilenceMicros) * sampleRate_ / 1000000);
+        silencePendingBytes_ = SoundBytes(std::min(at - base_, kMaxSilenceMicros));
       else
-        soundDropBytes_ = (base_ - at) * sampleRate_ / 1000000 * bytesPerSampleFrame_;
+        soundDropBytes_ = SoundBytes(SaturatingAdd(base_, -at));
     }
   }
   int capacity = swr_get_out_samples(resampler_.get(), frame->nb_samples);
@@ -390,14 +448,19 @@ void DecodeSession::OnSound(AVFrame* frame) {
   if (produced > 0) AppendSound(converted.data(), static_cast<int64_t>(produced) * bytesPerSampleFrame_);
 }
 
+// The delivered sound's bytes for `micros` µs, whole sample frames,
+// saturating.
+int64_t DecodeSession::SoundBytes(int64_t micros) const {
+  if (micros <= 0) return 0;
+  int64_t frames = av_rescale_rnd(micros, sampleRate_, kMicrosPerSecond, AV_ROUND_DOWN);
+  if (frames < 0 || frames > INT64_MAX / bytesPerSampleFrame_) return INT64_MAX / bytesPerSampleFrame_ * bytesPerSampleFrame_;
+  return frames * bytesPerSampleFrame_;
+}
+
 void DecodeSession::AppendSound(const uint8_t* data, int64_t bytes) {
   int64_t skip = std::min(bytes, soundDropBytes_);  // sound before the start position
   soundDropBytes_ -= skip;
   if (bytes > skip) soundPending_.insert(soundPending_.end(), data + skip, data + bytes);
-}
-
-void DecodeSession::AppendSilence(int64_t frames) {
-  soundPending_.insert(soundPending_.end(), static_cast<size_t>(frames * bytesPerSampleFrame_), 0);
 }
 
 void DecodeSession::EndOfSound() {
@@ -415,9 +478,19 @@ void DecodeSession::EndOfSound() {
 bool DecodeSession::FlushSound() {
   if (!pcm_) return false;
   bool progressed = false;
+  if (silencePendingBytes_ > 0) {
+    // Whole sample frames only, so the reader never sees half a sample.
+    int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
+    int64_t amount = std::min(silencePendingBytes_, room);
+    if (amount > 0) {
+      pcm_->PutSilence(amount);
+      silencePendingBytes_ -= amount;
+      progressed = true;
+    }
+    if (silencePendingBytes_ > 0) return progressed;
+  }
   int64_t pending = PendingSoundBytes();
   if (pending > 0) {
-    // Whole sample frames only, so the reader never sees half a sample.
     int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
     int64_t amount = std::min(pending, room);
     if (amount > 0) {

@@ -26,9 +26,12 @@ class DecodeSession {
 
  private:
   using Picture = std::shared_ptr<std::vector<uint8_t>>;
+  // `count` ring entries of one picture: a gap in the source's timestamps,
+  // however long, stays one entry here.
   struct PendingPicture {
     Picture picture;
-    bool isNew;  // false: the same picture as the entry before
+    bool isNew;     // the first of them puts the picture in a slot; false: repeats
+    int64_t count;  // ring entries still to put, at least 1
   };
 
   bool Setup();
@@ -40,19 +43,23 @@ class DecodeSession {
   bool FlushSound();
   bool NeedMoreInput() const;
   void ReadInput();
+  bool DecodeQueuedPicture();
+  void EndOfPictureInput();
   void Decode(AVCodecContext* decoder, const AVPacket* packet, bool video);
 
   void OnPicture(AVFrame* frame);
   void EndOfPictures();
-  void EmitPicture();
+  void ShowCurrentUntil(int64_t time);
+  void EmitPictures(int64_t count);
   Picture AcquirePicture();
-  int64_t OutputTime(int64_t index) const;
+  int64_t FirstIndexAtOrAfter(int64_t time) const;
 
   void OnSound(AVFrame* frame);
   void EndOfSound();
+  int64_t SoundBytes(int64_t micros) const;
   void AppendSound(const uint8_t* data, int64_t bytes);
-  void AppendSilence(int64_t frames);
   bool EnsureResampler(const AVFrame* frame);
+  // Sound decoded and waiting for room in the ring.
   int64_t PendingSoundBytes() const { return static_cast<int64_t>(soundPending_.size()) - soundHead_; }
 
   void MarkPicturesEnded();
@@ -103,10 +110,15 @@ class DecodeSession {
   std::deque<PendingPicture> pendingPictures_;
   std::vector<Picture> picturePool_;
   int pendingNewPictures_ = 0;
+  // Picture packets read while enough pictures wait, not yet decoded.
+  std::deque<PacketPtr> queuedPictures_;
+  int64_t queuedPictureBytes_ = 0;
   bool picturesDecoded_ = false;  // the decoder has given its last picture
   bool picturesEnded_ = false;    // end flag set by us
 
-  // Sound waiting for room in the ring.
+  // Sound waiting for room in the ring: first silence (a count, never held
+  // as bytes), then decoded sound.
+  int64_t silencePendingBytes_ = 0;
   std::vector<uint8_t> soundPending_;
   int64_t soundHead_ = 0;
   bool soundStarted_ = false;  // first sound after a start or seek placed

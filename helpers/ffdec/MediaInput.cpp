@@ -78,7 +78,11 @@ CodecPtr MediaInput::OpenDecoder(int streamIndex) const {
 
 int64_t MediaInput::ToMicros(int streamIndex, int64_t ts) const {
   if (ts == AV_NOPTS_VALUE) return AV_NOPTS_VALUE;
-  return av_rescale_q(ts, format_->streams[streamIndex]->time_base, AVRational{1, 1000000}) - startMicros_;
+  // A timestamp beyond what 64 bits of microseconds hold reads as unknown.
+  const int64_t micros = av_rescale_q(ts, format_->streams[streamIndex]->time_base, AVRational{1, 1000000});
+  int64_t fromStart = 0;
+  if (micros == AV_NOPTS_VALUE || __builtin_sub_overflow(micros, startMicros_, &fromStart)) return AV_NOPTS_VALUE;
+  return fromStart;
 }
 
 int64_t MediaInput::DurationMicros() const {

@@ -25,6 +25,7 @@ class MediaInput {
   CodecPtr OpenDecoder(int streamIndex) const;
 
   // The stream time of `ts` in microseconds from the file's start.
+  // AV_NOPTS_VALUE when unknown or beyond 64 bits.
   int64_t ToMicros(int streamIndex, int64_t ts) const;
   // The file's start time in microseconds (0 when unknown).
   int64_t startMicros() const { return startMicros_; }

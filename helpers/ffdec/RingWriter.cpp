@@ -46,10 +46,20 @@ int64_t PcmRingWriter::FreeBytes() const {
   return std::clamp<int64_t>(share::kPcmRingBytes - available, 0, share::kPcmRingBytes);
 }
 
-void PcmRingWriter::Put(const uint8_t* data, int64_t size) {
+void PcmRingWriter::Put(const uint8_t* data, int64_t size) { Write(data, size); }
+
+void PcmRingWriter::PutSilence(int64_t size) { Write(nullptr, size); }
+
+void PcmRingWriter::Write(const uint8_t* data, int64_t size) {
+  auto place = [data](uint8_t* to, int64_t from, int64_t bytes) {
+    if (data != nullptr)
+      std::memcpy(to, data + from, static_cast<size_t>(bytes));
+    else
+      std::memset(to, 0, static_cast<size_t>(bytes));
+  };
   int64_t first = std::min<int64_t>(size, share::kPcmRingBytes - position_);
-  std::memcpy(ring_->ring + position_, data, static_cast<size_t>(first));
-  if (size > first) std::memcpy(ring_->ring, data + first, static_cast<size_t>(size - first));
+  place(ring_->ring + position_, 0, first);
+  if (size > first) place(ring_->ring, first, size - first);
   position_ = (position_ + size) % share::kPcmRingBytes;
   Atomic(ring_->bytesAvailable).fetch_add(static_cast<int32_t>(size));
 }

@@ -42,9 +42,14 @@ class PcmRingWriter {
   int64_t FreeBytes() const;
   // Puts `size` bytes (at most FreeBytes()).
   void Put(const uint8_t* data, int64_t size);
+  // Puts `size` bytes of silence (at most FreeBytes()).
+  void PutSilence(int64_t size);
   void Reset();
 
  private:
+  // `data` null: silence.
+  void Write(const uint8_t* data, int64_t size);
+
   share::AudioShare* ring_;
   int64_t position_ = 0;
 };
