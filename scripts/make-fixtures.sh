@@ -67,6 +67,27 @@ make jump.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+100000
 make jump-pts.mkv -i numbered4.mkv -c copy -bsf:v "setts=pts=if(gte(N\,10)\,PTS+1000000000/TB\,PTS)" -f matroska
 # Sound stamped 10^9 s after the pictures from its start.
 make late-sound.mkv -i numbered4.mkv -c copy -bsf:a "setts=ts=TS+1000000000/TB" -f matroska
+# Large photographs, one colour, written directly as PNG row by row (the
+# ffmpeg tool takes most of a minute for the largest): 16000 x 16000 is 768 MB
+# of pixels in a file of 0.8 MB.
+photo() { # photo NAME WIDTH HEIGHT
+  [ -s "$1" ] && return 0
+  python3 - "tmp-$$-$1" "$2" "$3" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+name, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+row = b"\0" + bytes([0x30, 0x80, 0xC0]) * width  # filter "none", then RGB pixels
+deflate = zlib.compressobj(9)
+pixels = b"".join(deflate.compress(row) for _ in range(height)) + deflate.flush()
+header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+with open(name, "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+PY
+  mv -f "tmp-$$-$1" "$1"
+}
+photo huge.png 16000 16000
+photo large.png 4000 3000
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4

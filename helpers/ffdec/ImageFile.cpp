@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,26 +42,36 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+// The size of a `width` × `height` picture scaled down, proportions kept, to
+// fit `maxEdge` × `maxEdge`; the same size when it fits already.
+void FitWithin(int maxEdge, int& width, int& height) {
+  const int longest = std::max(width, height);
+  if (maxEdge <= 0 || longest <= maxEdge) return;
+  width = std::max(1, static_cast<int>((int64_t{width} * maxEdge + longest / 2) / longest));
+  height = std::max(1, static_cast<int>((int64_t{height} * maxEdge + longest / 2) / longest));
+}
+
 }  // namespace
 
-bool WriteImageFile(const AVFrame& source, const char* path) {
+bool WriteImageFile(const AVFrame& source, const char* path, int maxEdge) {
   ImageKind kind = KindForPath(path);
   const AVCodec* codec = avcodec_find_encoder(kind.codec);
   if (codec == nullptr) {
     WriteLog1(3, "No image encoder for %s\n", path);
     return false;
   }
-  const int width = source.width, height = source.height;
+  int width = source.width, height = source.height;
+  FitWithin(maxEdge, width, height);
 
   FramePtr picture = NewFrame();
   picture->format = kind.pixels;
   picture->width = width;
   picture->height = height;
   if (av_frame_get_buffer(picture.get(), 0) < 0) return false;
-  SwsPtr scaler(sws_getContext(width, height, static_cast<AVPixelFormat>(source.format), width, height, kind.pixels,
-                               SWS_BICUBIC, nullptr, nullptr, nullptr));
+  SwsPtr scaler(sws_getContext(source.width, source.height, static_cast<AVPixelFormat>(source.format), width, height,
+                               kind.pixels, SWS_BICUBIC, nullptr, nullptr, nullptr));
   if (!scaler) return false;
-  sws_scale(scaler.get(), source.data, source.linesize, 0, height, picture->data, picture->linesize);
+  sws_scale(scaler.get(), source.data, source.linesize, 0, source.height, picture->data, picture->linesize);
 
   CodecPtr encoder(avcodec_alloc_context3(codec));
   encoder->width = width;

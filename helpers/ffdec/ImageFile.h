@@ -6,9 +6,11 @@
 
 namespace ffdec {
 
-// Encodes `frame` (any pixel format) and writes it to `path`. Whatever had the
-// name is removed first; the file is created anew (never through a link) with
-// owner-only permissions. Returns false (and logs why) on failure.
-bool WriteImageFile(const AVFrame& frame, const char* path);
+// Encodes `frame` (any pixel format), scaled down with its proportions kept
+// to fit `maxEdge` × `maxEdge` pixels when it is larger, and writes it to
+// `path`. Whatever had the name is removed first; the file is created anew
+// (never through a link) with owner-only permissions. Returns false (and logs
+// why) on failure.
+bool WriteImageFile(const AVFrame& frame, const char* path, int maxEdge);
 
 }  // namespace ffdec

@@ -1,12 +1,14 @@
 #include "MediaInput.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "PictureSize.h"
 #include "XDebug.h"
 
 namespace ffdec {
 
-bool MediaInput::Open(const char* path) {
+FormatPtr OpenLocalFile(const char* path) {
   // Names like "concat:..." or "http://..." must not reach a protocol other
   // than the local file: the name is always taken as a file, and only the file
   // protocol may be opened, also by demuxers that open further files.
@@ -22,10 +24,22 @@ bool MediaInput::Open(const char* path) {
     char text[128];
     av_strerror(err, text, sizeof text);
     WriteLog1(3, "Faild to open file: %s (%s)\n", path, text);
-    return false;
+    return nullptr;
   }
-  format_.reset(raw);
-  if (avformat_find_stream_info(raw, nullptr) < 0) {
+  return FormatPtr(raw);
+}
+
+bool MediaInput::Open(const char* path) {
+  format_ = OpenLocalFile(path);
+  if (!format_) return false;
+  AVFormatContext* raw = format_.get();
+  // Learning a stream's parameters may decode a picture: never one larger
+  // than the bound (its size then stays unknown here and is read below).
+  std::vector<AVDictionary*> streamOptions(raw->nb_streams, nullptr);
+  for (AVDictionary*& options : streamOptions) av_dict_set_int(&options, "max_pixels", kMaxPicturePixels, 0);
+  int err = avformat_find_stream_info(raw, streamOptions.data());
+  for (AVDictionary*& options : streamOptions) av_dict_free(&options);
+  if (err < 0) {
     WriteLog1(3, "Faild to read stream info: %s\n", path);
     return false;
   }
@@ -44,7 +58,8 @@ bool MediaInput::Open(const char* path) {
     }
   }
   if (videoStream_ >= 0) {
-    const AVCodecParameters* par = raw->streams[videoStream_]->codecpar;
+    AVCodecParameters* par = raw->streams[videoStream_]->codecpar;
+    if (par->width <= 0 || par->height <= 0) ReadPictureSize(path, videoStream_, par->width, par->height);
     if (par->width <= 0 || par->height <= 0) videoStream_ = -1;
   }
   int audio = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -69,6 +84,7 @@ CodecPtr MediaInput::OpenDecoder(int streamIndex) const {
   if (!ctx || avcodec_parameters_to_context(ctx.get(), par) < 0) return nullptr;
   ctx->pkt_timebase = format_->streams[streamIndex]->time_base;
   ctx->thread_count = 0;  // as many as the machine has
+  ctx->max_pixels = kMaxPicturePixels;  // a larger picture is a decoding error
   if (avcodec_open2(ctx.get(), codec, nullptr) < 0) {
     WriteLog1(3, "Faild to open decoder %s\n", codec->name);
     return nullptr;

@@ -8,6 +8,14 @@
 
 namespace ffdec {
 
+// The most pixels one decoded picture may have: about 160 MB as 32-bit
+// pixels. A larger picture is never decoded; its size is still read.
+constexpr int64_t kMaxPicturePixels = 40000000;
+
+// Opens `path` as a local file and reads its header, nothing else may be
+// opened. Null (and logged) on failure.
+FormatPtr OpenLocalFile(const char* path);
+
 class MediaInput {
  public:
   // Opens `path` as a local file. Returns false (and logs why) on failure.
@@ -21,7 +29,8 @@ class MediaInput {
   int bestAudioStream() const { return bestAudioStream_; }
   bool IsAudioStream(int index) const;
 
-  // A decoder for the stream, opened; null on failure.
+  // A decoder for the stream, opened, that refuses pictures of more than
+  // kMaxPicturePixels; null on failure.
   CodecPtr OpenDecoder(int streamIndex) const;
 
   // The stream time of `ts` in microseconds from the file's start.

@@ -11,6 +11,9 @@
 namespace ffdec {
 namespace {
 
+// Thumbnails are scaled down to fit this many pixels each way.
+constexpr int kMaxThumbnailEdge = 1920;
+
 void FillVideo(const MediaInput& input, DECODER_INFO& info) {
   int index = input.videoStream();
   if (index < 0) return;
@@ -118,10 +121,16 @@ bool ProbeFile(const char* path, const char* thumbnailPath, int64_t thumbnailTim
   FillAudio(input, info);
 
   if (thumbnailPath != nullptr && thumbnailPath[0] != '\0' && info.m_bVideoStream) {
+    if (int64_t{info.m_Width} * info.m_Height > kMaxPicturePixels) {
+      // The file stays usable; only its picture is too large to decode here.
+      WriteLog1(2, "No thumbnail for %s: its %dx%d pictures are larger than %lld pixels\n", path, info.m_Width,
+                info.m_Height, static_cast<long long>(kMaxPicturePixels));
+      return true;
+    }
     int64_t at = thumbnailTime;
     if (info.m_Duration > 0 && at >= info.m_Duration) at = info.m_Duration / 2;
     FramePtr picture = DecodePictureAt(input, std::max<int64_t>(at, 0));
-    if (!picture || !WriteImageFile(*picture, thumbnailPath))
+    if (!picture || !WriteImageFile(*picture, thumbnailPath, kMaxThumbnailEdge))
       WriteLog1(2, "No thumbnail written for %s\n", path);
   }
   return true;

@@ -1,6 +1,6 @@
 // "ffdec" on crafted media: timestamps that jump far ahead, sound stamped long
-// after the pictures. The helper stays within a bounded memory and still does
-// its job.
+// after the pictures, photographs of hundreds of megapixels. The helper stays
+// within a bounded memory and still does its job.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +146,37 @@ TEST_F(CraftedMedia, LateSoundStartsWithSilenceWithinBoundedMemory) {
     const std::vector<uint8_t> sound =
         Read(dec, 0, 20, kTickBytes, 0, [](int64_t ms) { return FrameShownAt(ms, 0); });
     EXPECT_TRUE(std::all_of(sound.begin(), sound.end(), [](uint8_t b) { return b == 0; }));
+  }
+  ExpectChildrenWithinBound();
+}
+
+// A large photograph is described in full; its thumbnail is scaled down, and
+// a picture too large to decode within the bound gets none.
+TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
+  struct Case {
+    const char* fixture;
+    int width, height;
+    const char* thumbnail;  // its size, or null for none
+  };
+  const Case cases[] = {
+      {"huge.png", 16000, 16000, nullptr},
+      {"large.png", 4000, 3000, "1920,1440"},
+      {"picture.png", 160, 120, "160,120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    testsupport::TempDir dir;
+    const std::string thumbnail = dir.File("t.bmp");
+    DECODER_INFO info{};
+    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture(c.fixture).c_str(), thumbnail.c_str(), &info), 0);
+    EXPECT_EQ(info.m_bVideoStream, 1);
+    EXPECT_EQ(info.m_Width, c.width);
+    EXPECT_EQ(info.m_Height, c.height);
+    EXPECT_EQ(info.m_AudioSteamCnt, 0);
+    if (c.thumbnail != nullptr)
+      EXPECT_EQ(testsupport::PictureSize(thumbnail), c.thumbnail);
+    else
+      EXPECT_FALSE(testsupport::FileExists(thumbnail));
   }
   ExpectChildrenWithinBound();
 }
