@@ -181,4 +181,20 @@ TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
   ExpectChildrenWithinBound();
 }
 
+// Decoding a picture too large for the bound gives black pictures, and the
+// decoder stays small.
+TEST_F(CraftedMedia, PictureTooLargeToDecodeReadsAsBlackWithinBoundedMemory) {
+  {
+    DecFactory dec;
+    DecodeArg arg = Request("huge.png");
+    arg.audioOff = 1;
+    ASSERT_EQ(dec.Init(&arg), 0);
+    std::vector<uint8_t> picture(kFrameBytes, 7);
+    dec.SetPreview(0);
+    dec.GetVideoFrame(picture.data());
+    EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](uint8_t b) { return b == 0; }));
+  }
+  ExpectChildrenWithinBound();
+}
+
 }  // namespace
