@@ -114,11 +114,10 @@ bool DecodeSession::Setup() {
 }
 
 int DecodeSession::Run() {
-  if (!Setup()) {
-    MarkPicturesEnded();
-    MarkSoundEnded();
-    return 1;
-  }
+  // A decoder that cannot start ends without marking its rings ended: the
+  // engine tells a failure from the end of a file by the child's end (at the
+  // end of a file a decoder stays for seeks).
+  if (!Setup()) return 1;
   Restart(start_);
   for (;;) {
     if (StopRequested()) return 0;

@@ -267,6 +267,7 @@ TEST_F(Decoder, MissingFileReadsAsAnEndedFile) {
   DecodeArg arg = Request("/nonexistent/clip.mp4");
   ASSERT_EQ(dec.Init(&arg), 0);
   ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return dec.IsEof() == 1; }));
+  EXPECT_TRUE(dec.Failed()) << "a file that cannot be read is no end of file";
   std::vector<uint8_t> picture(kFrameBytes, 7), tick(kTickBytes, 7);
   dec.SetPreview(0);
   dec.GetVideoFrame(picture.data());
