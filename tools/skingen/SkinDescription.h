@@ -1,0 +1,111 @@
+#pragma once
+// The readable description a skin is generated from (resources/skin/, see
+// the README there): a style's palette, fonts and shapes, its shared and
+// language sheets with their named images, and its forms with their
+// components. Read by the skin generator; the form renderer reads the
+// controls' kinds and texts from it. Used on one thread at a time.
+#include "vrxSkinXmlRead.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace skingen {
+
+// One drawing step of a shape. Attributes keep their texts; a value for one
+// state is written "name.state" and wins over "name" in that state.
+struct Layer {
+    enum class Type { Rect, Ellipse, Text, Glyph };
+    Type type = Type::Rect;
+    QHash<QString, QString> attributes;
+    QString where;  // file and line, for messages
+};
+
+struct Shape {
+    QString name;
+    std::vector<Layer> layers;
+};
+
+// An image drawn into a sheet: a shape at a size in one or more states.
+// Its area in the sheet holds the states as skinning cuts them: side by
+// side (imgLevel 1) or stacked (other levels); a combo box's image holds
+// its whole normal state and, side by side, only the button (its right
+// `button` pixels) of the others.
+struct ImageSpec {
+    QString shape;
+    QSize size;
+    QStringList states{QStringLiteral("normal")};
+    int imgLevel = 1;
+    bool combo = false;
+    int button = 0;
+    QString text;  // for text layers without a value of their own
+
+    QSize area() const;
+    bool operator==(const ImageSpec &) const = default;
+};
+
+// A control of a form, or a sub-entry of one (a part: "<control>-bt" ...).
+struct ComponentSpec {
+    QString kind;   // the control's kind ("button", "progress" ...); empty for a part
+    QString label;  // the control's visible text, if any
+    // The values written to the skin; imageRect and imagetype are filled in
+    // when its image is placed.
+    SkinComponentInfo::Values values;
+    std::optional<ImageSpec> image;  // drawn into the form's sheet
+    QString sharedImage;             // or a named image of the shared or language sheet
+    std::vector<ComponentSpec> parts;
+    QString where;
+};
+
+// A named image of the shared or the language sheet.
+struct NamedImage {
+    QString name;
+    ImageSpec image;
+};
+
+struct SheetSpec {
+    QString file;
+    int imagetype = 1;
+    QSize size;  // invalid: as large as its images need
+    std::vector<NamedImage> images;
+};
+
+struct FormSpec {
+    QString name;
+    SheetSpec sheet;
+    std::vector<ComponentSpec> components;
+    QString where;
+};
+
+struct Description {
+    QString key;
+    QString imagePath;
+    QHash<QString, QColor> palette;
+    QHash<QString, QFont> fonts;
+    QHash<QString, Shape> shapes;
+    SheetSpec shared;    // "publicImage.png", imagetype 3
+    SheetSpec language;  // "I18n_en_us.png", imagetype 2
+    std::vector<FormSpec> forms;
+
+    // A colour by palette name or as RRGGBB / AARRGGBB.
+    std::optional<QColor> colour(const QString &text) const;
+    // A font by name or as "family, size[, bold][, italic]".
+    std::optional<QFont> font(const QString &text) const;
+};
+
+// The kinds of control a component may name.
+const QStringList &componentKinds();
+
+// Reads "style.xml" and every "forms/*.xml" (in name order) of the folder.
+// Null, with the reason in *error, for anything the description's syntax
+// does not know or that does not fit together (an unknown shape, colour,
+// font, image or kind, two forms or components of one name).
+std::optional<Description> readDescription(const QString &folder, QString *error);
+
+}  // namespace skingen

@@ -1,0 +1,32 @@
+// skingen DESCRIPTION_FOLDER SKIN_FOLDER
+// Generates the skin described in DESCRIPTION_FOLDER (style.xml, forms/*.xml)
+// into SKIN_FOLDER: "<key>.xml" and the sheets in its image folder. Exit
+// status 0 when written, 1 with the reason on standard error otherwise.
+#include "SkinGenerator.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // Sheets are painted offscreen, with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: skingen DESCRIPTION_FOLDER SKIN_FOLDER\n");
+        return 1;
+    }
+    QString error;
+    const std::optional<skingen::Description> description = skingen::readDescription(args[1], &error);
+    std::optional<skingen::GeneratedSkin> skin;
+    if (description)
+        skin = skingen::generateSkin(*description, &error);
+    if (!skin || !skingen::writeSkin(*skin, args[2], &error)) {
+        std::fprintf(stderr, "skingen: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
