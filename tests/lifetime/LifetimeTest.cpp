@@ -93,7 +93,8 @@ TEST_F(Lifetime, BlocksOfAKilledEngineGoAtTheNextEnginesFirstBlock) {
     engine.Signal(signal);
     ASSERT_NE(engine.Wait(20000), -1);
     for (pid_t pid : helpers) EXPECT_NE(CollectOrphan(pid, 5000), -1) << pid << " outlived its engine";
-    EXPECT_FALSE(BlocksOf(engine.pid()).empty()) << "nobody removed them yet";
+    // (Any other engine process starting meanwhile, another test say, may
+    // already have removed them.)
 
     const testsupport::CommandResult next = testsupport::Run({kEngineProcess, "probe", Fixture("red.mp4")});
     EXPECT_EQ(next.status, 0);
