@@ -1,0 +1,5 @@
+#include "UIComponentInfo.h"
+
+UIComponentInfo::UIComponentInfo(const QString &name, QObject *component) : name_(name), component_(component)
+{
+}

@@ -1,0 +1,8 @@
+#include "VRXButton.h"
+
+VRXButton::VRXButton(QWidget *parent) : VRXButtonBase(parent) {}
+
+VRXButton::VRXButton(const QRect &frame, QWidget *parent) : VRXButtonBase(parent)
+{
+    setGeometry(frame);
+}

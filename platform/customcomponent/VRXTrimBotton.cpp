@@ -1,0 +1,3 @@
+#include "VRXTrimBotton.h"
+
+VRXTrimBotton::VRXTrimBotton(QWidget *parent) : VRXButtonBase(parent) {}

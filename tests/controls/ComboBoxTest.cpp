@@ -1,0 +1,180 @@
+// The combo boxes over a UIInfoDB table named by their component name:
+// labels in table order, -1 without a selection, every change told to the
+// delegate with the box as the notification's object, a list that picks.
+#include "ControlsFixture.h"
+#include "VRXCustomComponent.h"
+
+#include "NotificationCenter.h"
+
+namespace {
+
+using notifications::Notification;
+
+InfoTablePtr formats(const QStringList &labels)
+{
+    auto table = std::make_shared<InfoTable>();
+    int value = 0;
+    for (const QString &label : labels)
+        table->addInfo(std::make_shared<ComboboxItemInfo>(label, ++value));
+    return table;
+}
+
+struct VirtualDelegate : VRXVirtualComboBoxDelegate {
+    void virtualComboBoxSelectionDidChange(const Notification &n) override
+    {
+        objects << n.objectPointer();
+        names << n.name();
+    }
+    QList<QObject *> objects;
+    QStringList names;
+};
+
+struct PlainDelegate : VRXComboboxDelegate {
+    void comboBoxSelectionDidChange(const Notification &n) override { objects << n.objectPointer(); }
+    QList<QObject *> objects;
+};
+
+using ComboBoxTest = ControlsTest;
+
+TEST_F(ComboBoxTest, VirtualBoxListsTheTableOfItsName)
+{
+    UIInfoDB::getInstance().addTable("formatBox", formats({"MP4", "AVI", "MOV"}));
+    VRXVirtualComboBox box(host());
+    box.setName("formatBox");
+    EXPECT_EQ(box.numberOfItems(), 0) << "nothing before reloadData";
+    box.reloadData();
+    ASSERT_EQ(box.numberOfItems(), 3);
+    EXPECT_EQ(box.itemLabelAtIndex(0), "MP4");
+    EXPECT_EQ(box.itemLabelAtIndex(2), "MOV");
+    EXPECT_EQ(box.itemLabelAtIndex(3), QString());
+    EXPECT_EQ(box.indexOfSelectedItem(), -1);
+
+    VirtualDelegate delegate;
+    box.setDelegate(&delegate);
+    int posted = 0;
+    QObject observer;
+    notifications::NotificationCenter::defaultCenter().addObserver(
+        &observer, kVirtualComboBoxSelectionDidChange, [&](const Notification &) { ++posted; },
+        QVariant::fromValue<QObject *>(&box));
+    box.selectItemAtIndex(1);
+    EXPECT_EQ(box.indexOfSelectedItem(), 1);
+    EXPECT_EQ(box.stringValue(), "AVI");
+    box.selectItemAtIndex(1);
+    box.selectItemAtIndex(7);
+    EXPECT_EQ(box.indexOfSelectedItem(), -1);
+    EXPECT_EQ(delegate.objects, QList<QObject *>({&box, &box})) << "only changes are told";
+    EXPECT_EQ(delegate.names.value(0), kVirtualComboBoxSelectionDidChange);
+    EXPECT_EQ(posted, 2);
+}
+
+TEST_F(ComboBoxTest, VirtualBoxFollowsItsTableOnReload)
+{
+    UIInfoDB::getInstance().addTable("qualityBox", formats({"Low", "Medium", "High"}));
+    VRXVirtualComboBox box(host());
+    box.setName("qualityBox");
+    box.reloadData();
+    box.selectItemAtIndex(2);
+    UIInfoDB::getInstance().addTable("qualityBox", formats({"Draft", "Final"}));
+    EXPECT_EQ(box.numberOfItems(), 3) << "the labels are a copy until the next reload";
+    box.reloadData();
+    EXPECT_EQ(box.numberOfItems(), 2);
+    EXPECT_EQ(box.indexOfSelectedItem(), -1) << "a selection past the new end is dropped";
+    UIInfoDB::getInstance().removeTable("qualityBox");
+    box.reloadData();
+    EXPECT_EQ(box.numberOfItems(), 0);
+}
+
+TEST_F(ComboBoxTest, VirtualBoxPicksFromItsListAndSteps)
+{
+    UIInfoDB::getInstance().addTable("rateBox", formats({"22050", "44100", "48000"}));
+    VRXVirtualComboBox box(host());
+    box.setName("rateBox");
+    box.setGeometry(10, 10, 120, 24);
+    box.setEveryItemHeight(20);
+    box.show();
+    box.reloadData();
+    VirtualDelegate delegate;
+    box.setDelegate(&delegate);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    ASSERT_TRUE(box.isPopUpVisible());
+    VRXComboList *list = box.popUpList();
+    EXPECT_EQ(list->height(), 3 * 20 + 2);
+    QTest::mouseMove(list, QPoint(30, 1 + 20 + 10));
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, 1 + 20 + 10));
+    EXPECT_FALSE(box.isPopUpVisible());
+    EXPECT_EQ(box.indexOfSelectedItem(), 1);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(box.indexOfSelectedItem(), 2);
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(box.indexOfSelectedItem(), 2) << "stays at the last item";
+    QTest::keyClick(&box, Qt::Key_Up);
+    EXPECT_EQ(box.indexOfSelectedItem(), 1);
+    EXPECT_EQ(delegate.objects.size(), 3);
+}
+
+TEST_F(ComboBoxTest, VirtualBoxDrawsItsSkinAndStates)
+{
+    const QColor body(30, 30, 200), normal(200, 30, 30), hover(30, 200, 30), down(230, 200, 30);
+    VRXVirtualComboBox box(host());
+    box.setGeometry(10, 10, 120, 24);
+    box.show();
+    box.setBackgroundImage(solid(body, {102, 24}));
+    box.setRoundRight(18);
+    box.setButtonNormalImage(solid(normal, {18, 24}), solid(hover, {18, 24}), solid(down, {18, 24}));
+    EXPECT_EQ(box.buttonWidth(), 18);
+    auto at = [&](int x) { return box.grab().toImage().pixelColor(x, 12); };
+    EXPECT_EQ(at(50), body);
+    EXPECT_EQ(at(110), normal);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&box, &enter);
+    EXPECT_EQ(at(110), hover);
+    box.popUp();
+    EXPECT_EQ(at(110), down);
+    box.popUpList()->hide();
+}
+
+TEST_F(ComboBoxTest, DelegateThatIsGoneIsNotCalled)
+{
+    UIInfoDB::getInstance().addTable("goneBox", formats({"a", "b"}));
+    VRXVirtualComboBox box(host());
+    box.setName("goneBox");
+    box.reloadData();
+    struct Delegate : QObject, VRXVirtualComboBoxDelegate {
+        void virtualComboBoxSelectionDidChange(const Notification &) override { ++*calls; }
+        int *calls = nullptr;
+    };
+    int calls = 0;
+    auto *delegate = new Delegate;
+    delegate->calls = &calls;
+    box.setDelegate(delegate);
+    box.selectItemAtIndex(0);
+    delete delegate;
+    box.selectItemAtIndex(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(box.delegate(), nullptr);
+}
+
+TEST_F(ComboBoxTest, PlainComboBoxListsTheTableOfItsName)
+{
+    UIInfoDB::getInstance().addTable("profileBox", formats({"MPEG-4 AVC", "WebM", "FLV"}));
+    VRXCombobox box(host());
+    box.setName("profileBox");
+    PlainDelegate delegate;
+    box.setDelegate(&delegate);
+    box.reloadData();
+    EXPECT_EQ(box.numberOfItems(), 3);
+    EXPECT_EQ(box.indexOfSelectedItem(), -1) << "no selection after the first reload";
+    box.selectItemAtIndex(2);
+    EXPECT_EQ(box.currentText(), "FLV");
+    box.selectItemAtIndex(-3);
+    EXPECT_EQ(box.indexOfSelectedItem(), -1);
+    EXPECT_EQ(delegate.objects, QList<QObject *>({&box, &box}));
+    box.selectItemAtIndex(1);
+    UIInfoDB::getInstance().addTable("profileBox", formats({"Only"}));
+    box.reloadData();
+    EXPECT_EQ(box.indexOfSelectedItem(), -1);
+    EXPECT_EQ(delegate.objects.size(), 4) << "the reload's loss of the selection is told once";
+}
+
+}  // namespace
