@@ -5,6 +5,7 @@
 // helpers. Every member is used on the main thread only; nothing is locked.
 // A few values live in the user defaults (QSettings of the application).
 #include "SettingsFile.h"
+#include "WindowEventFilter.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -21,6 +22,10 @@ public:
     static inline QString kProfileName;       // last chosen output profile
     static inline QString kVideoImagePath;    // scratch folder for images ("/tmp/Reelshift/Images", see ScratchFolder)
     static inline QString kProductName;       // display name in the menu titles
+    // Set while the export dialogs are modal: the main window ("winMain")
+    // then ignores all input. The flag itself lives with the skinned
+    // windows' event filter, which every application links.
+    static inline bool &unSendMainFormEvent = WindowEventFilter::unSendMainFormEvent();
 
     // The settings file (see SettingsFile).
     static QDomDocument readConfigXml() { return SettingsFile::readConfigXml(); }

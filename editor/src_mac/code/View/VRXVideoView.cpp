@@ -1,0 +1,7 @@
+#include "VRXVideoView.h"
+
+void VRXVideoView::setIsPlay(bool play)
+{
+    play_ = play;
+    update();
+}
