@@ -9,6 +9,12 @@ VRXCombobox::VRXCombobox(QWidget *parent) : QComboBox(parent), VRXComponent(this
     connect(this, &QComboBox::currentIndexChanged, this, &VRXCombobox::selectionChanged);
 }
 
+VRXCombobox::~VRXCombobox()
+{
+    // The combo box's own teardown may still change its index.
+    disconnect(this, &QComboBox::currentIndexChanged, this, &VRXCombobox::selectionChanged);
+}
+
 void VRXCombobox::reloadData()
 {
     const int previous = currentIndex();

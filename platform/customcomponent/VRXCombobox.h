@@ -24,6 +24,7 @@ class VRXCombobox : public QComboBox, public VRXComponent {
     Q_OBJECT
 public:
     explicit VRXCombobox(QWidget *parent = nullptr);
+    ~VRXCombobox() override;
 
     VRXKind componentKind() const override { return VRXKind::Combobox; }
 

@@ -21,11 +21,16 @@ VRXWindow::VRXWindow(QWidget *parent)
     p.setColor(QPalette::WindowText, QColor(0xe6, 0xe7, 0xea));
     setPalette(p);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+        focusConnection_ =
+            connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
     layoutParts();
 }
 
-VRXWindow::~VRXWindow() = default;
+VRXWindow::~VRXWindow()
+{
+    // Focus moves while the children go: this is no longer a VRXWindow then.
+    disconnect(focusConnection_);
+}
 
 QColor VRXWindow::contentFill()
 {

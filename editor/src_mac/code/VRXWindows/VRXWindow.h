@@ -112,4 +112,5 @@ private:
     int titleBarHeight_ = kDefaultTitleBarHeight;
     bool canUndo_ = false, canRedo_ = false;
     VRXDelegateRef<VRXWindowDelegate> delegate_;
+    QMetaObject::Connection focusConnection_;
 };
