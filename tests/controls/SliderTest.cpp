@@ -6,6 +6,7 @@
 #include "VRXCustomComponent.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <cmath>
 #include <limits>
@@ -58,6 +59,39 @@ TEST_F(SliderTest, RangeWithMaximumNotAboveMinimumDrawsWithoutDividing)
         (void)slider.grab();
         QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(20, 5));
         EXPECT_EQ(slider.doubleValue(), c.min);
+    }
+}
+
+TEST_F(SliderTest, ZeroSizesGiveFiniteGeometry)
+{
+    const QSize sizes[] = {{0, 0}, {200, 0}, {0, 20}, {1, 1}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        VRXCustomSlider slider(host());
+        slider.resize(size);
+        slider.setMaxValue(100);
+        slider.setDoubleValue(30);
+        for (const QRectF &r : {slider.trackRect(), slider.knobRect(), slider.fillRect()}) {
+            EXPECT_TRUE(std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+                        std::isfinite(r.height()));
+            EXPECT_GE(r.width(), 0);
+        }
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&slider, &press);
+        EXPECT_TRUE(std::isfinite(slider.doubleValue()));
+        VRXCustomProgress progress(host());
+        progress.resize(size);
+        progress.setValue(50);
+        EXPECT_GE(progress.fillRect().width(), 0);
+        VRXScroller bar(Qt::Horizontal, host());
+        bar.resize(size);
+        bar.setRange(0, 10);
+        EXPECT_GE(bar.partRect(VRXScroller::Part::Knob).width(), 0);
+        VRXRadioGroup group({"a", "b", "c"}, host());
+        group.show();
+        group.resize(size);
+        EXPECT_EQ(group.cellAtIndex(2)->height(), size.height() - 2 * size.height() / 3);
     }
 }
 
