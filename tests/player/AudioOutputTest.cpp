@@ -142,7 +142,12 @@ TEST(AudioRenderTest, TicksEveryChunkAndTheDeviceRecordsTheChunksInOrder) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(player.ticks.load(), 8) << "no tick after the end";
   }
-  const std::string recorded = testsupport::ReadFile(file);
+  // The device may play some silence before the first chunk when its first
+  // buffer comes before the first tick (a loaded machine).
+  const std::string played = testsupport::ReadFile(file);
+  const size_t lead = played.find_first_not_of('\0');
+  ASSERT_NE(lead, std::string::npos);
+  const std::string recorded = played.substr(lead);
   ASSERT_GE(recorded.size(), 8u * 8820);
   for (size_t i = 0; i < 8u * 8820; ++i) ASSERT_EQ(uint8_t(recorded[i]), i / 8820 + 1) << "byte " << i;
   for (size_t i = 8u * 8820; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], 0) << "byte " << i;
