@@ -1,5 +1,5 @@
 #include "KeyedArchiveInternal.h"
-#include "PropertyListScan.h"
+#include "PropertyList.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -493,7 +493,8 @@ ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limi
     // libplist parses and frees its tree recursively and builds a node for
     // every use of a shared object: its nesting and size are checked on the
     // raw bytes first.
-    if (!listWithinBounds(data.constData(), size_t(data.size()), ListBounds{limits.maxListDepth, expanded}))
+    if (!propertylist::listWithinBounds(data.constData(), size_t(data.size()),
+                                       propertylist::ListBounds{limits.maxListDepth, expanded}))
         return nullptr;
     plist_t archive = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &archive);

@@ -2,7 +2,7 @@
 // is scanned before libplist parses it (nesting, expanded size, reference
 // cycles), and the reader decodes each shared entry once and counts every
 // use of it. Run under the sanitizers: a stack overflow shows there.
-#include "PropertyListScan.h"
+#include "PropertyList.h"
 #include "RawArchive.h"
 #include "TestClasses.h"
 
@@ -14,7 +14,7 @@
 #include <string>
 
 using namespace archivetest;
-using keyedarchive::ListBounds;
+using propertylist::ListBounds;
 using rawarchive::rawArchive;
 using rawarchive::toBinary;
 
@@ -71,7 +71,7 @@ std::string binaryOf(plist_t tree)
 
 bool within(const std::string &data, const ListBounds &bounds)
 {
-    return keyedarchive::listWithinBounds(data.data(), data.size(), bounds);
+    return propertylist::listWithinBounds(data.data(), data.size(), bounds);
 }
 
 TEST(PropertyListScan, FollowsWhatLibplistWouldBuild)
@@ -140,7 +140,7 @@ TEST(PropertyListScan, MutatedListsNeverCrashTheScan)
             data[random() % data.size()] = char(random());
         if (round % 7 == 0)
             data.resize(random() % data.size());
-        if (keyedarchive::binaryListWithinBounds(data.data(), data.size(), ListBounds{32, 1 << 24}))
+        if (propertylist::binaryListWithinBounds(data.data(), data.size(), ListBounds{32, 1 << 24}))
             ++within;
     }
     EXPECT_GT(within, 0);

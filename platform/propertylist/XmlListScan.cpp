@@ -1,8 +1,8 @@
-#include "PropertyListScan.h"
+#include "PropertyList.h"
 
 #include <string_view>
 
-namespace keyedarchive {
+namespace propertylist {
 
 bool xmlListWithinBounds(const char *data, size_t size, const ListBounds &bounds)
 {
@@ -54,4 +54,4 @@ bool xmlListWithinBounds(const char *data, size_t size, const ListBounds &bounds
     return true;
 }
 
-}  // namespace keyedarchive
+}  // namespace propertylist

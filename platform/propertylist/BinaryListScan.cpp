@@ -1,8 +1,8 @@
-#include "PropertyListScan.h"
+#include "PropertyList.h"
 
 #include <vector>
 
-namespace keyedarchive {
+namespace propertylist {
 namespace {
 
 constexpr size_t kHeaderBytes = 8;    // "bplist00"
@@ -226,4 +226,4 @@ bool binaryListWithinBounds(const char *data, size_t size, const ListBounds &bou
     return BinaryScan(reinterpret_cast<const unsigned char *>(data), size).run(bounds);
 }
 
-}  // namespace keyedarchive
+}  // namespace propertylist
