@@ -1,0 +1,75 @@
+#pragma once
+// Undo registrations of the timeline rows. A row registers every edit with
+// the registrar its container was given (timeAxisRegeditUndo), naming the
+// undo operation and its object; the registrar keeps the object alive, so an
+// item view taken out of its row lives on in the registration and can be put
+// back. The editor's registrar turns each registration into a command of the
+// window's QUndoStack; TimeAxisUndoRecorder only records them.
+// Main thread.
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class VRXtimeAxisDataInfo;
+class VRXtimeAxisView;
+class VRXtimeImageView;
+
+// The undo operations of a row, named as the row's member functions that undo.
+enum class TimeAxisUndoOperation {
+    removeView,          // object: view (an item added)
+    undoAddImageView,    // object: view (an item removed)
+    undoTimeImageView,   // object: view "seleteView", record "undoDataInfo" (moved or trimmed)
+    undoTrimAxisView,    // object: view "trimView" (right part), newView "newView" (left part)
+    redoTrimAxisView,    // the same (a split undone)
+    deleteTranOfView,    // object: view (a transition attached)
+    undoAddTranOfView,   // object: view "tranView", record "tranViewInfo" (a transition removed)
+};
+const char *undoOperationName(TimeAxisUndoOperation operation);
+
+// Keeps one item view alive while registrations refer to it: when the last
+// holder goes and the view is in no row (it has no parent), it is deleted.
+// A view in a row belongs to the row.
+class TimeAxisViewHold {
+public:
+    explicit TimeAxisViewHold(VRXtimeImageView *view);
+    ~TimeAxisViewHold();
+    TimeAxisViewHold(const TimeAxisViewHold &) = delete;
+    TimeAxisViewHold &operator=(const TimeAxisViewHold &) = delete;
+    VRXtimeImageView *view() const;
+
+private:
+    QPointer<VRXtimeImageView> view_;
+};
+
+struct TimeAxisUndoObject {
+    std::shared_ptr<TimeAxisViewHold> view;
+    std::shared_ptr<TimeAxisViewHold> newView;
+    std::shared_ptr<VRXtimeAxisDataInfo> record;
+};
+
+class TimeAxisUndoRegistrar {
+public:
+    virtual ~TimeAxisUndoRegistrar() = default;
+    // One registration: `row` is the target that runs `operation` on `object`.
+    virtual void registerUndo(VRXtimeAxisView *row, TimeAxisUndoOperation operation, TimeAxisUndoObject object) = 0;
+    // Forgets every registration (a project was opened, the skin changed).
+    virtual void removeAllActions() = 0;
+};
+
+// Records the registrations in order and holds their objects.
+class TimeAxisUndoRecorder : public TimeAxisUndoRegistrar {
+public:
+    struct Entry {
+        QPointer<VRXtimeAxisView> row;
+        TimeAxisUndoOperation operation;
+        TimeAxisUndoObject object;
+    };
+    void registerUndo(VRXtimeAxisView *row, TimeAxisUndoOperation operation, TimeAxisUndoObject object) override;
+    void removeAllActions() override;
+    const std::vector<Entry> &entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// The model of one timeline row without its widget: its items in stacking
+// order and in time order, its slot map, the packing of the main row, free
+// placement on the other rows, trim limits, zoom and the arithmetic of a
+// split. The row view VRXtimeAxisView holds one and draws what it says;
+// tests drive it alone. Frames are in the row's points, bottom-left; times in
+// seconds. Main thread.
+#include "TimeItemModel.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class TimeRowModel {
+public:
+    static inline const QString kMainRow = QStringLiteral("AxisVideo");
+    static constexpr float kUnzoomedWidth = 99999;  // maxintWidth before the first zoom factor
+
+    explicit TimeRowModel(const QString &viewID = QString()) : viewID(viewID) {}
+
+    bool isMainRow() const { return viewID == kMainRow; }
+
+    // ---- items ----
+    // Adds an item on top of the stack (not yet in time order).
+    void addToStack(TimeItemModel *item);
+    // Takes an item out of the stack and the time order; its index in the time
+    // order before, or -1 when it is not in the row.
+    int takeOut(TimeItemModel *item);
+    // Moves an item to the top of the stack.
+    void sendToFront(TimeItemModel *item);
+    bool holds(const TimeItemModel *item) const;
+    int indexOf(const TimeItemModel *item) const;  // in time order, -1 when not there
+    void clear();
+
+    // ---- ordering ----
+    // getSortArr: on the main row packs all items; on the others puts the
+    // items (the current one left out when `leaveOutCurrent`) in time order
+    // and rebuilds the slot map.
+    void order(bool leaveOutCurrent);
+    // getVideoSortArr: packs the main row in the order of the frames' x.
+    void pack();
+    // setCurrVideoViewRect: re-packs the main row in its present order after
+    // limiting each transition; the current item first takes `frame` when given.
+    void repack(const std::optional<QRectF> &frame);
+    // setCurrViewRect: puts the current item into the slot map at `r`.
+    // Returns false when it found no slot or no room (nothing changed).
+    bool place(const QRectF &r);
+    // setSubLimitValue: orders the row and gives every item its trim limits.
+    void setLimits();
+    // setTimeRat: a new zoom factor (0 or less is 1); frames follow the times.
+    void setTimeRat(float t);
+
+    // ---- queries ----
+    // The items whose frames contain the point, in time order.
+    std::vector<TimeItemModel *> itemsAt(const QPointF &p) const;
+    // The index a removal at `index` of `count` items selects next, or -1.
+    static int neighbourAfterRemoval(int index, int count);
+    // addItemView:atindex: the start of a clip put before the item at `index`
+    // (1 s before it) or, at or past the end, after the last one (1 s after
+    // its start); 0 in an empty row.
+    float insertionStart(int index) const;
+    // The first item, in time order, whose frame contains `p` (a dropped
+    // transition's target); none when no frame does.
+    TimeItemModel *firstItemAt(const QPointF &p) const;
+
+    // ---- splitting ----
+    struct SplitPlan {
+        TimeItemModel *item = nullptr;
+        double x = 0;  // where the item is cut, row points
+        double leftWidth = 0;
+        float inPoint = 0;   // the item's startTime before the split
+        QRectF frame;        // the item's frame before the split
+    };
+    // The item a split at x cuts: exactly one item under (x, 3) and a left
+    // part of at least one second; none otherwise.
+    std::optional<SplitPlan> planSplit(double x);
+    // Gives the item the right part of the plan.
+    void applyRightPart(const SplitPlan &plan);
+    // The times of the left part written into its record copy.
+    void writeLeftPart(const SplitPlan &plan, VRXtimeAxisDataInfo &copy) const;
+
+    QString viewID;
+    std::vector<TimeItemModel *> stack;       // stacking order, lowest first
+    std::vector<TimeItemModel *> subViewArr;  // time order
+    std::vector<QRectF> subRectArr;           // the slot map
+    TimeItemModel *currView = nullptr;
+    float timeRat = 1;
+    float maxintWidth = kUnzoomedWidth;
+    double rowHeight = 0;
+    QRectF dragMoveRect;  // the trimmed rectangle last shown (cleared by packing)
+
+private:
+    void sortByX(bool leaveOutCurrent);
+    void rebuildSlots();
+    void packFrames();
+};
