@@ -340,13 +340,8 @@ void VRXtimeAxisView::removeTrimView(VRXtimeImageView *view)
 
 // ---- transitions ------------------------------------------------------------
 
-bool VRXtimeAxisView::addTranOfView(VRXtimeImageView *view)
+void VRXtimeAxisView::orderAndReport()
 {
-    if (!holds(view))
-        return true;
-    timeAxisRegeditUndo(TimeAxisUndoOperation::deleteTranOfView, {view->hold(), nullptr, nullptr});
-    if (auto record = view->getDataInfo())
-        view->setTransferLen(record->transitionTimeLen);
     model_.order(false);
     if (model_.isMainRow())
         model_.repack(std::nullopt);
@@ -354,6 +349,16 @@ bool VRXtimeAxisView::addTranOfView(VRXtimeImageView *view)
     update();
     if (parentView_)
         container()->timeAxisViewDataChanged(this);
+}
+
+bool VRXtimeAxisView::addTranOfView(VRXtimeImageView *view)
+{
+    if (!holds(view))
+        return true;
+    timeAxisRegeditUndo(TimeAxisUndoOperation::deleteTranOfView, {view->hold(), nullptr, nullptr});
+    if (auto record = view->getDataInfo())
+        view->setTransferLen(record->transitionTimeLen);
+    orderAndReport();
     return true;
 }
 
@@ -368,13 +373,7 @@ bool VRXtimeAxisView::deleteTranOfView(VRXtimeImageView *view)
         timeDelegte_->timeAxisViewWillDeleteTransfer(view);
     if (kept)
         kept->setTransferLen(0);
-    model_.order(false);
-    if (model_.isMainRow())
-        model_.repack(std::nullopt);
-    syncItems();
-    update();
-    if (parentView_)
-        container()->timeAxisViewDataChanged(this);
+    orderAndReport();
     return true;
 }
 

@@ -128,6 +128,8 @@ private:
     // Forgets a view taken out of the row unless a registration holds it.
     static void letGo(VRXtimeImageView *view);
     void bringApplicationToFront();
+    // Orders the row (re-packing the main row) and reports the change.
+    void orderAndReport();
 
     TimeRowModel model_;
     QRectF frame_;
