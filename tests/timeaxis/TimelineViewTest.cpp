@@ -1,0 +1,534 @@
+// The timeline's container, rows and item views in a window (offscreen):
+// rows from the skin, adding, removal, splitting, transitions, trimming with
+// synthesized events, the playhead, and a screenshot of the default look.
+#include "TimelineFixture.h"
+
+#include "VRXmoveView.h"
+
+#include <QAccessible>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace timelinetest;
+using Reports = std::vector<std::string>;
+
+namespace {
+
+const char kSettingsHead[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>VRXTimeAxis</key><dict>)";
+const char kSettingsTail[] = "</dict></dict></plist>";
+
+QString settingsWithHeights(const char *heights)
+{
+    return QString::fromLatin1(kSettingsHead) + "<key>axisHeightArr</key><string>" + heights + "</string>" +
+           kSettingsTail;
+}
+
+}  // namespace
+
+// ---- rows ------------------------------------------------------------------------
+
+TEST(TimelineRows, DefaultHeightsWithoutOrWithUnusableSettings)
+{
+    struct Case {
+        const char *name;
+        const char *heights;  // none: no settings file at all
+    } cases[] = {{"no skin files", nullptr}, {"heights 0,0,0,0,0", "0,0,0,0,0"}, {"three entries", "17,40,46"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir skin;
+        if (c.heights)
+            makeSkin(skin.path(), 200, settingsWithHeights(c.heights));
+        Timeline t(skin.path());
+        const struct {
+            const char *id;
+            double bottom, top;
+        } rows[] = {{"AxisAudio", 0, 33}, {"AxisText", 33, 79}, {"AxisVideoB", 79, 125}, {"AxisVideo", 125, 165}};
+        for (const auto &r : rows) {
+            VRXtimeAxisView *row = t.row(r.id);
+            ASSERT_NE(row, nullptr) << r.id;
+            EXPECT_DOUBLE_EQ(row->frame().y(), r.bottom) << r.id;
+            EXPECT_DOUBLE_EQ(row->frame().y() + row->frame().height(), r.top) << r.id;
+            EXPECT_EQ(row->geometry(), QRect(0, 182 - int(r.top), t.container->width(), int(r.top - r.bottom)));
+            EXPECT_EQ(row->objectName(), r.id);
+            EXPECT_EQ(row->accessibleDescription(), r.id);
+        }
+        EXPECT_DOUBLE_EQ(t.container->sliderRec().y(), 165);
+        EXPECT_DOUBLE_EQ(t.container->sliderRec().height(), 17);
+        EXPECT_EQ(t.row("AxisVideo")->pbTypeArr(), QStringList({"VRXtime_Video_pbtype", "VRXtime_Tranlation_pbtype"}));
+        EXPECT_EQ(t.row("AxisText")->pbTypeArr(), QStringList({"VRXtime_Text_pbtype"}));
+        EXPECT_EQ(t.container->getTimeViewByID(""), nullptr);
+        EXPECT_EQ(t.container->getTimeViewByID("Axis"), nullptr);
+        EXPECT_FALSE(t.container->isHaveFiles());
+        // Drawing without any image does not fail.
+        EXPECT_FALSE(t.area.grab().isNull());
+    }
+}
+
+TEST(TimelineRows, NamesForAssistiveTechnology)
+{
+    Timeline t;
+    VRXTimeLineView *playhead = t.container->timeLineView();
+    ASSERT_NE(playhead, nullptr);
+    QAccessibleInterface *slider = QAccessible::queryAccessibleInterface(playhead);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    VRXtimeImageView *item = t.add("AxisVideoB", record("Beach", 0, 10));
+    EXPECT_EQ(item->accessibleName(), "Beach");
+    EXPECT_EQ(item->accessibleDescription(), "AxisVideoB");
+    EXPECT_EQ(t.container->objectName(), "VRXtimeParentView");
+}
+
+// ---- adding --------------------------------------------------------------------------
+
+TEST(TimelineAdding, TheAddedReportPrecedesTheDataChange)
+{
+    Timeline t;
+    t.row("AxisVideoB")->addItem(record("Beach", 4, 10));
+    EXPECT_EQ(t.delegate.reports, Reports({"added AxisVideoB Beach", "dataChanged AxisVideoB"}));
+    EXPECT_EQ(operations(t.undo), std::vector<std::string>({"removeView:"}));
+    VRXtimeImageView *view = t.row("AxisVideoB")->getSeleteView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(t.container->getCurrentView(), view);
+    EXPECT_TRUE(view->isSelect);
+    EXPECT_FLOAT_EQ(view->currStartTime, 4);
+    EXPECT_DOUBLE_EQ(view->frameX(), 16);
+    EXPECT_EQ(view->geometry().x(), 16);
+    t.row("AxisVideoB")->addItem(nullptr);
+    EXPECT_EQ(t.row("AxisVideoB")->getSubView().size(), 1u);
+}
+
+TEST(TimelineAdding, ADelegateRemovingTheNewItemLeavesAConsistentRow)
+{
+    Timeline t;
+    VRXtimeAxisView *row = t.row("AxisVideo");
+    t.delegate.onAdd = [&](VRXtimeImageView *view, const QString &) {
+        t.delegate.onAdd = nullptr;
+        row->removeView(view);  // as the editor does when the engine refuses the clip
+    };
+    row->addItem(record("Refused", 0, 10));
+    EXPECT_EQ(t.delegate.reports, Reports({"added AxisVideo Refused", "delete AxisVideo Refused", "didDel AxisVideo",
+                                           "dataChanged AxisVideo"}));
+    EXPECT_TRUE(row->getSubView().empty());
+    EXPECT_TRUE(row->model().stack.empty());
+    EXPECT_EQ(row->getSeleteView(), nullptr);
+    EXPECT_EQ(t.container->getCurrentView(), nullptr);
+    EXPECT_FALSE(t.container->isHaveFiles());
+    ASSERT_EQ(operations(t.undo), std::vector<std::string>({"removeView:", "undoAddImageView:"}));
+    // The removed view lives on in its registration, outside the row.
+    VRXtimeImageView *kept = t.undo.entries()[1].object.view->view();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->parent(), nullptr);
+    // The row goes on working.
+    row->addItem(record("Next", 0, 5));
+    EXPECT_EQ(row->getSubView().size(), 1u);
+}
+
+TEST(TimelineAdding, PicturesAndCaptionsGrowBothWays)
+{
+    Timeline t;
+    for (auto [rowId, type] : {std::pair{"AxisVideoB", 3}, std::pair{"AxisText", 5}}) {
+        SCOPED_TRACE(rowId);
+        std::shared_ptr<VRXtimeAxisDataInfo> r = record("Still", 2, 5, type);
+        VRXtimeImageView *view = t.add(rowId, r);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FLOAT_EQ(r->videoLen, 72000);
+        EXPECT_FLOAT_EQ(view->maxTimeLen, 72000);
+        EXPECT_FLOAT_EQ(view->startTime, 36000);
+        EXPECT_FLOAT_EQ(view->endTime, 36005);
+        // Both edges are trimmed edges: it can be lengthened on either side.
+        EXPECT_EQ(view->zoneAt(QPointF(2, 20)), TimeItemModel::kLeftEdge);
+        EXPECT_EQ(view->zoneAt(QPointF(view->frameWidth() - 2, 20)), TimeItemModel::kRightEdge);
+    }
+}
+
+TEST(TimelineAdding, InsertingOnTheMainRowByIndex)
+{
+    Timeline t;
+    VRXtimeAxisView *row = t.row("AxisVideo");
+    t.add("AxisVideo", record("A", 0, 10));
+    t.add("AxisVideo", record("B", 10, 10));
+    row->addItemView(record("End", 0, 4), 7);  // past the end: appended
+    row->addItemView(record("First", 0, 4), 0);
+    std::vector<std::string> order;
+    for (VRXtimeImageView *v : row->getSubView())
+        order.push_back(v->textStr.toStdString());
+    EXPECT_EQ(order, std::vector<std::string>({"First", "A", "B", "End"}));
+    EXPECT_FLOAT_EQ(row->getSubView()[3]->currStartTime, 24);
+    // The records handed out follow the packing.
+    const auto data = row->getViewData();
+    ASSERT_EQ(data.size(), 4u);
+    EXPECT_FLOAT_EQ(data[1]->currStartTime, 4);
+    EXPECT_FLOAT_EQ(data[3]->endTime, 4);
+}
+
+// ---- removal ----------------------------------------------------------------------
+
+TEST(TimelineRemoval, SelectsANeighbourOrTheFirstItemOfAnotherRow)
+{
+    struct Case {
+        const char *name;
+        const char *removed;
+        Reports expected;
+    } cases[] = {
+        {"the middle of three", "B", {"delete AxisAudio B", "didDel AxisAudio", "select C"}},
+        {"the last", "C", {"delete AxisAudio C", "didDel AxisAudio", "select B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Timeline t;
+        std::map<std::string, VRXtimeImageView *> views;
+        for (auto [name, start] : {std::pair{"A", 0.0f}, {"B", 20.0f}, {"C", 40.0f}})
+            views[name] = t.add("AxisAudio", record(name, start, 10, 2));
+        t.row("AxisAudio")->removeView(views[c.removed]);
+        EXPECT_EQ(t.delegate.reports, c.expected);
+        EXPECT_EQ(t.row("AxisAudio")->getSubView().size(), 2u);
+        EXPECT_EQ(operations(t.undo), std::vector<std::string>({"undoAddImageView:"}));
+    }
+    Timeline t;
+    VRXtimeImageView *overlay = t.add("AxisVideoB", record("Overlay", 30, 10));
+    t.add("AxisAudio", record("Music", 0, 10, 2));
+    VRXtimeImageView *caption = t.add("AxisText", record("Title", 0, 10, 5));
+    t.row("AxisText")->removeView(caption);
+    EXPECT_EQ(t.delegate.reports, Reports({"delete AxisText Title", "didDel AxisText", "select Overlay"}));
+    EXPECT_EQ(t.container->getCurrentView(), overlay);
+    EXPECT_TRUE(overlay->isSelect);
+    // Not in the row: nothing at all.
+    t.delegate.reports.clear();
+    t.row("AxisAudio")->removeView(overlay);
+    EXPECT_TRUE(t.delegate.reports.empty());
+}
+
+// ---- splitting -----------------------------------------------------------------------
+
+TEST(TimelineSplit, AtAQuarterSecondPerPoint)
+{
+    Timeline t;
+    VRXtimeAxisView *row = t.row("AxisVideo");
+    std::shared_ptr<VRXtimeAxisDataInfo> r = record("Clip", 0, 10);
+    r->startTime = 2;
+    r->endTime = 12;
+    r->transitionID = 90001;
+    r->transitionTimeLen = 2;
+    VRXtimeImageView *clip = t.add("AxisVideo", r);
+    t.add("AxisVideo", record("Next", 10, 10));
+    t.container->selectItemView(clip);
+    clip->getDataInfo()->transitionInstanceID = 9;  // the editor added it to the engine
+    ASSERT_FLOAT_EQ(t.container->zoom().timeRat, 0.25f);
+
+    t.container->setCurrTime(0.5f);
+    t.container->setTrim(1);
+    EXPECT_EQ(row->getSubView().size(), 2u);
+    EXPECT_TRUE(t.undo.entries().empty());
+    EXPECT_EQ(t.delegate.reports, Reports({"dataChanged AxisVideo"}));
+
+    t.delegate.reports.clear();
+    t.container->setCurrTime(1);
+    t.container->setTrim(1);
+    const auto views = row->getSubView();
+    ASSERT_EQ(views.size(), 3u);
+    VRXtimeImageView *left = views[0];
+    EXPECT_EQ(views[1], clip);
+    EXPECT_FLOAT_EQ(left->currStartTime, 0);
+    EXPECT_FLOAT_EQ(left->currTimeLen, 1);
+    EXPECT_FLOAT_EQ(left->startTime, 2);
+    EXPECT_FLOAT_EQ(left->transferLen, 0);
+    EXPECT_EQ(left->getDataInfo()->transitionInstanceID, 0);
+    EXPECT_EQ(left->getViewDataInfo()->transitionID, 0);
+    EXPECT_FLOAT_EQ(clip->startTime, 3);
+    EXPECT_FLOAT_EQ(clip->currStartTime, 1);
+    EXPECT_FLOAT_EQ(clip->currTimeLen, 9);
+    EXPECT_FLOAT_EQ(clip->transferLen, 2);
+    EXPECT_TRUE(clip->isSelect);
+    EXPECT_EQ(row->getSeleteView(), clip);
+    EXPECT_EQ(t.container->getCurrentView(), clip);
+    EXPECT_EQ(operations(t.undo), std::vector<std::string>({"undoTrimAxisView:"}));
+    EXPECT_EQ(t.undo.entries()[0].object.view->view(), clip);
+    EXPECT_EQ(t.undo.entries()[0].object.newView->view(), left);
+    EXPECT_EQ(t.delegate.reports, Reports({"added AxisVideo Clip", "select Clip", "dataChanged AxisVideo"}));
+
+    // Inside the overlap of the clip's transition and the next clip: nothing.
+    t.delegate.reports.clear();
+    t.undo.removeAllActions();
+    t.container->setCurrTime(9.5f);
+    t.container->setTrim(1);
+    EXPECT_EQ(row->getSubView().size(), 3u);
+    EXPECT_TRUE(t.undo.entries().empty());
+
+    // No current item: only the report, without a row.
+    t.delegate.reports.clear();
+    t.container->unSelectAllItem();
+    t.container->setTrim(1);
+    EXPECT_EQ(t.delegate.reports, Reports({"dataChanged none"}));
+}
+
+// ---- transitions ---------------------------------------------------------------------
+
+TEST(TimelineTransitions, ReplacingOneAsksTheDelegateFirstOnlyWhenAnswered)
+{
+    for (bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        Timeline t;
+        t.delegate.answerWillDelete = answers;
+        std::shared_ptr<VRXtimeAxisDataInfo> r = record("Clip", 0, 10);
+        r->transitionID = 90001;
+        r->transitionTimeLen = 2;
+        VRXtimeImageView *clip = t.add("AxisVideo", r);
+        VRXtimeImageView *next = t.add("AxisVideo", record("Next", 10, 10));
+        ASSERT_FLOAT_EQ(next->currStartTime, 8);
+        VRXtimeAxisDataInfo dropped;
+        dropped.type = VRXtimeAxisDataInfo::kTransition;
+        dropped.transitionID = 90007;
+        dropped.currTimeLen = 3;
+        dropped.transitionTimeLen = 3;
+        dropped.image = QImage(20, 20, QImage::Format_ARGB32);
+        VRXtimeImageView *target =
+            t.row("AxisVideo")->setTransferRect(QRectF(clip->frameX() + 1, 2, 12, 42), dropped);
+        EXPECT_EQ(target, clip);
+        EXPECT_EQ(t.delegate.reports, answers ? Reports({"willDeleteTransfer Clip"}) : Reports());
+        EXPECT_FLOAT_EQ(clip->transferLen, 3);
+        EXPECT_EQ(clip->getDataInfo()->transitionID, 90007);
+        EXPECT_FLOAT_EQ(next->currStartTime, 7);
+        EXPECT_FLOAT_EQ(next->preTransferLen, 3);
+        EXPECT_EQ(operations(t.undo), std::vector<std::string>({"deleteTranOfView:"}));
+
+        t.delegate.reports.clear();
+        t.row("AxisVideo")->deleteTranOfView(clip);
+        EXPECT_EQ(t.delegate.reports, answers ? Reports({"willDeleteTransfer Clip", "dataChanged AxisVideo"})
+                                              : Reports({"dataChanged AxisVideo"}));
+        EXPECT_FLOAT_EQ(next->currStartTime, 10);
+        EXPECT_EQ(clip->getViewDataInfo()->transitionID, 0);
+        // Where no clip lies, nothing is attached.
+        EXPECT_EQ(t.row("AxisVideo")->setTransferRect(QRectF(4000, 2, 12, 42), dropped), nullptr);
+    }
+}
+
+// ---- trimming ---------------------------------------------------------------------------
+
+TEST(TimelineTrim, SynthesizedEventsTrimAnEdgeAndTheReleaseAppliesIt)
+{
+    Timeline t;
+    VRXtimeAxisView *row = t.row("AxisVideoB");
+    t.add("AxisVideoB", record("A", 0, 10));  // points 0 to 40
+    std::shared_ptr<VRXtimeAxisDataInfo> r = record("B", 30, 10);
+    r->startTime = 25;
+    r->endTime = 35;
+    VRXtimeImageView *b = t.add("AxisVideoB", r);  // points 120 to 160
+    t.container->unSelectAllItem();
+    row->setSeleteView(nullptr, false);
+    t.delegate.reports.clear();
+
+    // Not hovered: the press selects nothing.
+    row->updateHover(std::nullopt);
+    mouse(b, QEvent::MouseButtonPress, itemPoint(b, 2));
+    mouse(b, QEvent::MouseButtonRelease, itemPoint(b, 2));
+    EXPECT_EQ(row->getSeleteView(), nullptr);
+    EXPECT_TRUE(t.delegate.reports.empty());
+
+    mouse(b, QEvent::MouseMove, itemPoint(b, 2), Qt::NoButton);
+    EXPECT_TRUE(b->isMouseMoveOver);
+    mouse(b, QEvent::MouseButtonPress, itemPoint(b, 2));
+    EXPECT_EQ(t.delegate.reports, Reports({"select B"}));
+    EXPECT_EQ(row->getSeleteView(), b);
+    EXPECT_EQ(b->isDoing, TimeItemModel::kPressedOnEdge);
+    EXPECT_EQ(b->eventType, TimeItemModel::kLeftEdge);
+    EXPECT_FALSE(row->moveView()->isVisible());
+
+    mouse(b, QEvent::MouseMove, itemPoint(b, 2 - 30));
+    VRXmoveView *ghost = row->moveView();
+    EXPECT_TRUE(ghost->isVisible());
+    EXPECT_EQ(ghost->frame(), QRectF(90, 2, 70, 42));
+    ASSERT_TRUE(ghost->bgColor);
+    EXPECT_EQ(*ghost->bgColor, QColor::fromRgbF(0.9f, 0, 0.1f, 1));
+    EXPECT_EQ(b->frame(), QRectF(120, 2, 40, 42));  // the item itself waits for the release
+    mouse(b, QEvent::MouseMove, itemPoint(b, 2 - 200));  // stops at the end of A
+    EXPECT_EQ(ghost->frame(), QRectF(40, 2, 120, 42));
+    EXPECT_FLOAT_EQ(b->startTime, 5);
+
+    t.delegate.reports.clear();
+    mouse(b, QEvent::MouseButtonRelease, itemPoint(b, 2 - 200));
+    EXPECT_FALSE(ghost->isVisible());
+    EXPECT_EQ(b->frame(), QRectF(40, 2, 120, 42));
+    EXPECT_FLOAT_EQ(b->currStartTime, 10);
+    EXPECT_FLOAT_EQ(b->currTimeLen, 30);
+    EXPECT_FLOAT_EQ(b->startTime, 5);
+    EXPECT_FLOAT_EQ(b->endTime, 35);
+    EXPECT_EQ(b->isDoing, TimeItemModel::kIdle);
+    EXPECT_EQ(t.delegate.reports, Reports({"dataChanged AxisVideoB"}));
+    ASSERT_EQ(operations(t.undo), std::vector<std::string>({"undoTimeImageView:"}));
+    const auto &entry = t.undo.entries()[0].object;
+    EXPECT_EQ(entry.view->view(), b);
+    ASSERT_TRUE(entry.record);
+    EXPECT_FLOAT_EQ(entry.record->currStartTime, 30);
+    EXPECT_EQ(entry.record->viewIndex, 1);
+}
+
+TEST(TimelineTrim, AnUntrimmedSmallItemOnlyMoves)
+{
+    Timeline t;
+    VRXtimeAxisView *row = t.row("AxisVideoB");
+    std::shared_ptr<VRXtimeAxisDataInfo> r = record("Short", 10, 2);  // 8 points
+    r->videoLen = 2;
+    VRXtimeImageView *view = t.add("AxisVideoB", r);
+    mouse(view, QEvent::MouseMove, itemPoint(view, 1), Qt::NoButton);
+    mouse(view, QEvent::MouseButtonPress, itemPoint(view, 1));
+    EXPECT_EQ(view->eventType, TimeItemModel::kBody);
+    EXPECT_EQ(view->isDoing, TimeItemModel::kIdle);
+    mouse(view, QEvent::MouseMove, itemPoint(view, 30));
+    mouse(view, QEvent::MouseButtonRelease, itemPoint(view, 30));
+    EXPECT_EQ(view->frame(), QRectF(40, 2, 8, 42));
+    EXPECT_TRUE(t.undo.entries().empty());
+    EXPECT_EQ(row->gestureState(), 0);
+}
+
+TEST(TimelineTrim, ADragFromTheRowIsHandedToAnEdge)
+{
+    Timeline t;
+    VRXtimeAxisView *row = t.row("AxisAudio");
+    std::shared_ptr<VRXtimeAxisDataInfo> r = record("Song", 10, 10, 2);
+    r->startTime = 5;
+    r->endTime = 15;
+    VRXtimeImageView *view = t.add("AxisAudio", r);
+    row->updateHover(QPointF(41, 10));
+    row->mouseDown(QPointF(41, 10));
+    view->trimPress(QPointF(1, 10), QPointF(41, 10));
+    const QPointF start = row->toContainer(QPointF(41, 10));
+    row->mouseDragged(start + QPointF(2, 0));  // within 2 points: not handed on
+    EXPECT_FALSE(row->moveView()->isVisible());
+    row->mouseDragged(start + QPointF(-8, 0));
+    EXPECT_TRUE(row->moveView()->isVisible());
+    EXPECT_EQ(row->moveView()->frame(), QRectF(32, 2, 48, 29));
+    EXPECT_FALSE(view->axisViedDrag);
+}
+
+// ---- the playhead --------------------------------------------------------------------------
+
+struct PlayheadTimeline : Timeline {
+    PlayheadTimeline() : Timeline(skinFolder(), 800, 200) {}
+    static std::string skinFolder()
+    {
+        static testsupport::TempDir *skin = [] {
+            auto *d = new testsupport::TempDir;
+            makeSkin(d->path(), 200);
+            return d;
+        }();
+        return skin->path();
+    }
+    VRXTimeLineView *playhead() const { return container->timeLineView(); }
+    // A point in the playhead's grip (its own top-left coordinates).
+    QPointF grip() const { return QPointF(5, 5); }
+};
+
+TEST(TimelinePlayhead, WithoutItemsItStaysAtZero)
+{
+    PlayheadTimeline t;
+    EXPECT_DOUBLE_EQ(t.container->sliderHarwidth(), 5.5);
+    EXPECT_FLOAT_EQ(t.container->playheadTime(), 0);
+    mouse(t.container, QEvent::MouseButtonPress, QPointF(300, 5));  // the ruler
+    mouse(t.playhead(), QEvent::MouseButtonPress, t.grip());
+    mouse(t.playhead(), QEvent::MouseMove, t.grip() + QPointF(100, 0));
+    mouse(t.playhead(), QEvent::MouseButtonRelease, t.grip() + QPointF(100, 0));
+    EXPECT_FLOAT_EQ(t.container->playheadTime(), 0);
+    EXPECT_FALSE(t.playhead()->seekTimer().isActive());
+    EXPECT_TRUE(t.delegate.times.empty());
+}
+
+TEST(TimelinePlayhead, InEditModeADragStaysWithinTheCurrentItemAndReportsOnceLater)
+{
+    PlayheadTimeline t;
+    VRXtimeImageView *clip = t.add("AxisVideo", record("Clip", 0, 10));  // points 0 to 40
+    t.container->selectItemView(clip, true);
+    t.delegate.reports.clear();
+    EXPECT_DOUBLE_EQ(t.playhead()->model().minValue, -5.5);
+    EXPECT_DOUBLE_EQ(t.playhead()->model().maxValue, 34.5);
+    mouse(t.playhead(), QEvent::MouseButtonPress, t.grip());
+    for (double x : {20.0, 60.0, 120.0})
+        mouse(t.playhead(), QEvent::MouseMove, t.grip() + QPointF(x, 0));
+    // Stopped 5 points before the end of the item.
+    EXPECT_DOUBLE_EQ(t.playhead()->model().x(), 29.5);
+    EXPECT_FLOAT_EQ(t.container->playheadTime(), 8.75f);
+    EXPECT_TRUE(t.delegate.times.empty());
+    EXPECT_TRUE(t.playhead()->seekTimer().isActive());
+    EXPECT_TRUE(t.playhead()->seekTimer().isSingleShot());
+    EXPECT_EQ(t.playhead()->seekTimer().interval(), 150);
+    mouse(t.playhead(), QEvent::MouseButtonRelease, t.grip() + QPointF(120, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t.delegate.times.empty(); }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(t.delegate.times.size(), 1u);
+    EXPECT_FLOAT_EQ(t.delegate.times[0], 8.75f);
+    EXPECT_FLOAT_EQ(t.container->getCurrTime(), 8.75f);
+    // Following the playback time while the user does not drag.
+    t.container->setCurrTime(2);
+    EXPECT_FLOAT_EQ(t.container->playheadTime(), 2);
+    EXPECT_FLOAT_EQ(t.container->getCurrTime(), 8.75f);
+}
+
+TEST(TimelinePlayhead, ARulerClickReportsAtOnceAndAZoomKeepsTheTimeInView)
+{
+    PlayheadTimeline t;
+    t.add("AxisAudio", record("Far", 1990, 20, 2));
+    t.container->setPlayMode(1);  // preview: the range covers every item
+    t.delegate.reports.clear();
+    const double x = 2000 / 0.25;  // 2000 s at step 48
+    t.area.horizontalScrollBar()->setValue(int(x) - 400);
+    mouse(t.container, QEvent::MouseButtonPress, QPointF(x, 5));
+    ASSERT_EQ(t.delegate.times.size(), 1u);
+    EXPECT_FLOAT_EQ(t.delegate.times[0], 2000);
+    EXPECT_FALSE(t.playhead()->seekTimer().isActive());
+
+    t.delegate.times.clear();
+    t.container->setSetp(23);  // 13 points per second
+    ASSERT_EQ(t.delegate.times.size(), 1u);
+    EXPECT_FLOAT_EQ(t.delegate.times[0], 2000);
+    EXPECT_NEAR(t.container->playheadTime(), 2000, 0.01);
+    const double p = t.playhead()->model().x();
+    const double vx = t.area.horizontalScrollBar()->value();
+    const double vw = t.area.viewport()->width();
+    EXPECT_GE(p, vx);
+    EXPECT_LE(vx + vw - p, 300);
+    EXPECT_GE(vx + vw - p, 0);
+}
+
+// ---- screenshot --------------------------------------------------------------------------
+
+TEST(TimelineLook, DefaultSkinScreenshot)
+{
+    PlayheadTimeline t;
+    std::shared_ptr<VRXtimeAxisDataInfo> first = record("Harbour.mov", 0, 20);
+    first->transitionID = 90001;
+    first->transitionTimeLen = 3;
+    QImage transition(32, 32, QImage::Format_ARGB32);
+    transition.fill(QColor(220, 220, 80));
+    first->image = first->image.scaled(96, 54);
+    VRXtimeImageView *clip = t.add("AxisVideo", first);
+    clip->setTranferImage(transition);
+    t.add("AxisVideo", record("Street.mov", 20, 25));
+    t.add("AxisVideoB", record("Logo.png", 10, 15, 3));
+    t.add("AxisText", record("Opening title", 4, 12, 5));
+    VRXtimeImageView *song = t.add("AxisAudio", record("Song.mp3", 0, 40, 2));
+    song->startTime = 3;
+    t.container->selectItemView(clip, true);
+    // A trim in progress on the audio item: its ghost shows the new edge.
+    VRXtimeAxisView *audio = t.row("AxisAudio");
+    mouse(song, QEvent::MouseMove, itemPoint(song, song->frameWidth() - 3), Qt::NoButton);
+    mouse(song, QEvent::MouseButtonPress, itemPoint(song, song->frameWidth() - 3));
+    mouse(song, QEvent::MouseMove, itemPoint(song, song->frameWidth() + 37));
+    EXPECT_TRUE(audio->moveView()->isVisible());
+    t.container->setCurrTime(6);
+    const QImage shot = t.area.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QString::fromStdString(::testing::TempDir()) + "timeline-default-skin.png";
+    ASSERT_TRUE(shot.save(path));
+    // The same, three times as large, for a close look at outlines and handles.
+    QImage large(t.area.size() * 3, QImage::Format_ARGB32);
+    large.fill(Qt::black);
+    QPainter painter(&large);
+    painter.scale(3, 3);
+    t.area.render(&painter);
+    painter.end();
+    ASSERT_TRUE(large.save(QString::fromStdString(::testing::TempDir()) + "timeline-default-skin-3x.png"));
+    std::printf("screenshot: %s\n", qPrintable(path));
+}
