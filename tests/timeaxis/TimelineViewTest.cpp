@@ -4,6 +4,7 @@
 #include "TimelineFixture.h"
 
 #include "VRXmoveView.h"
+#include "VideoInfo.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -402,6 +403,85 @@ TEST(TimelineTrim, ADragFromTheRowIsHandedToAnEdge)
     EXPECT_TRUE(row->moveView()->isVisible());
     EXPECT_EQ(row->moveView()->frame(), QRectF(32, 2, 48, 29));
     EXPECT_FALSE(view->axisViedDrag);
+}
+
+TEST(TimelineTrim, APressInsideATransitionPicksOneOfTheTwoClips)
+{
+    struct Case {
+        const char *name;
+        float transition;  // seconds at the end of A; the clips overlap that long
+        double x;          // press, row points (A from 0 to 40)
+        bool bSelected;
+        const char *expected;
+    } cases[] = {
+        {"on A's right edge", 2, 36, false, "A"},
+        {"A in its body, on B's left edge", 4, 26, false, "B"},
+        {"both in their bodies, B selected", 6, 28, true, "B"},
+        {"both in their bodies, B not selected", 6, 28, false, "A"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Timeline t;
+        VRXtimeAxisView *row = t.row("AxisVideo");
+        std::shared_ptr<VRXtimeAxisDataInfo> a = record("A", 0, 10);
+        a->transitionID = 90001;
+        a->transitionTimeLen = c.transition;
+        VRXtimeImageView *viewA = t.add("AxisVideo", a);
+        VRXtimeImageView *viewB = t.add("AxisVideo", record("B", 10, 10));
+        ASSERT_FLOAT_EQ(viewB->currStartTime, 10 - c.transition);
+        row->setSeleteView(c.bSelected ? viewB : nullptr, false);
+        t.delegate.reports.clear();
+        row->updateHover(QPointF(c.x, 10));
+        ASSERT_TRUE(viewA->isMouseMoveOver && viewB->isMouseMoveOver);
+        row->mouseDown(QPointF(c.x, 10));
+        EXPECT_EQ(t.delegate.reports, Reports({std::string("select ") + c.expected}));
+        VRXtimeImageView *chosen = row->getSeleteView();
+        ASSERT_NE(chosen, nullptr);
+        // A clip chosen while not selected comes on top of the other.
+        if (!c.bSelected) {
+            EXPECT_EQ(row->model().stack.back(), static_cast<TimeItemModel *>(chosen));
+        }
+    }
+}
+
+TEST(TimelineSkin, AnotherFolderClearsTheRowsAndTheUndoHistory)
+{
+    Timeline t;
+    t.row("AxisVideoB")->addItem(record("Kept?", 0, 10));
+    ASSERT_FALSE(t.undo.entries().empty());
+    VRXtimeAxisView *before = t.row("AxisVideoB");
+    t.container->setSkinPath(QString::fromStdString(t.dir.path()) + "/");  // the same folder: nothing
+    EXPECT_EQ(t.row("AxisVideoB"), before);
+    EXPECT_TRUE(t.container->isHaveFiles());
+    testsupport::TempDir other;
+    makeSkin(other.path(), 200);
+    t.container->setSkinPath(QString::fromStdString(other.path()) + "/");
+    EXPECT_FALSE(t.container->isHaveFiles());
+    EXPECT_TRUE(t.undo.entries().empty());
+    EXPECT_EQ(t.container->getCurrentView(), nullptr);
+    EXPECT_FALSE(VRXtimeParentView::itemImages().itemBg.isNull());
+    EXPECT_FLOAT_EQ(t.row("AxisVideoB")->model().timeRat, 0.25f);
+}
+
+TEST(TimelineItem, ADeepCopyKeepsTheClipObject)
+{
+    Timeline t;
+    std::shared_ptr<VRXtimeAxisDataInfo> r = record("Clip", 0, 10);
+    auto clip = std::make_shared<VideoInfo>();
+    clip->videoName = "clip.mov";
+    r->idTag = clip;
+    const std::shared_ptr<VRXtimeAxisDataInfo> copy = VRXtimeImageView::copyObject(r.get());
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, r);
+    ASSERT_TRUE(copy->videoInfo());
+    EXPECT_NE(copy->videoInfo(), clip);
+    EXPECT_EQ(copy->videoInfo()->videoName, "clip.mov");
+    EXPECT_FLOAT_EQ(copy->currTimeLen, 10);
+    EXPECT_EQ(VRXtimeImageView::copyObject(nullptr), nullptr);
+    // The snapshot is the item's drawing.
+    VRXtimeImageView *view = t.add("AxisVideo", r);
+    view->setIsgetImg();
+    EXPECT_EQ(view->moveImage().size(), view->size());
 }
 
 // ---- the playhead --------------------------------------------------------------------------

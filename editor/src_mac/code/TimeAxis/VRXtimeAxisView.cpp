@@ -571,8 +571,14 @@ void VRXtimeAxisView::showDragMoveView(VRXtimeImageView *view, const QRectF &rec
 
 void VRXtimeAxisView::updateHover(const std::optional<QPointF> &rowPoint)
 {
-    for (TimeItemModel *item : model_.stack)
-        viewOf(item)->setMouseMoveOver(rowPoint && timeaxis::containsPoint(item->frame(), *rowPoint));
+    // Every item tracks the pointer over its whole area, also where it lies
+    // under another one (two clips overlap inside a transition).
+    for (TimeItemModel *item : model_.stack) {
+        const bool over = rowPoint && timeaxis::containsPoint(item->frame(), *rowPoint);
+        viewOf(item)->setMouseMoveOver(over);
+        if (over && (item->isEnable || item->isDoing != TimeItemModel::kIdle))
+            item->zoneAt(*rowPoint - item->frame().topLeft());
+    }
 }
 
 void VRXtimeAxisView::setDocumentCursor(const QCursor &cursor)

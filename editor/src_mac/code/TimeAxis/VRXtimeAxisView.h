@@ -98,7 +98,8 @@ public:
     void mouseDown(const QPointF &rowPoint);
     void mouseDragged(const QPointF &containerPoint);
     void mouseUp();
-    // Marks the items under the pointer as hovered (none: no item).
+    // Marks the items under the pointer as hovered and finds the pointer's
+    // zone in each (none: no item is hovered).
     void updateHover(const std::optional<QPointF> &rowPoint);
     void setDocumentCursor(const QCursor &cursor);
     void autoscroll(const QPointF &rowPoint);
