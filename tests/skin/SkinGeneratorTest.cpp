@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "PropertyList.h"
 #include "SkinGenerator.h"
 #include "SkinLint.h"
 #include "SkinTestSupport.h"
@@ -357,6 +358,61 @@ TEST_F(SkinGenerator, ToolWritesTheSkinOrSaysWhyNot)
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.errors.find("no shape \"boxes\""), std::string::npos) << refused.errors;
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(other.File("skin"))));
+}
+
+const char kSampleFolder[] = R"(<folder path="form/component">
+  <propertyList file="Settings.plist">
+    <dict key="Axis">
+      <string key="heights" value="17,40"/>
+      <dict key="inner"><string key="colour" value="FF0000"/></dict>
+    </dict>
+    <string key="top" value="a &amp; b"/>
+  </propertyList>
+  <image file="Box.png" shape="box" size="20, 30"/>
+</folder>
+)";
+
+TEST_F(SkinGenerator, FoldersHoldImagesAndPropertyListsOfTheirOwn)
+{
+    testsupport::TempDir dir;
+    const QString folder = WriteSample(dir);
+    skintest::WriteText(dir, "description/folders/component.xml", kSampleFolder);
+    const QString skin = QString::fromStdString(dir.File("skin"));
+    ASSERT_TRUE(Generate(folder, skin));
+    const QImage box(skin + "/pictures/form/component/Box.png");
+    ASSERT_EQ(box.size(), QSize(20, 30));
+    EXPECT_EQ(box.pixel(10, 15), qRgb(255, 0, 0));  // the box's first state
+    const propertylist::ReadResult list = propertylist::readFile(skin + "/pictures/form/component/Settings.plist");
+    ASSERT_TRUE(list.ok()) << propertylist::errorText(list.error);
+    const QVariantMap root = list.value.toMap();
+    EXPECT_EQ(root.value("top").toString(), "a & b");
+    const QVariantMap axis = root.value("Axis").toMap();
+    EXPECT_EQ(axis.value("heights").toString(), "17,40");
+    EXPECT_EQ(axis.value("inner").toMap().value("colour").toString(), "FF0000");
+
+    const struct {
+        const char *what, *from, *to, *reason;
+    } bad[] = {
+        {"a path out of the image folder", "form/component", "../component", "names folders inside"},
+        {"a picture not in PNG", "Box.png", "Box.jpg", "ending in \".png\""},
+        {"a list not named .plist", "Settings.plist", "Settings.xml", "ending in \".plist\""},
+        {"an entry of no kind", "<string key=\"top\"", "<integer key=\"top\"", "no entry (string, dict)"},
+        {"a key twice", "key=\"top\"", "key=\"Axis\"", "a second key \"Axis\""},
+        {"an image without a size", " size=\"20, 30\"", "", "an image needs \"size\""},
+        {"an unknown shape", "shape=\"box\"", "shape=\"boxes\"", "no shape \"boxes\""},
+    };
+    for (const auto &b : bad) {
+        SCOPED_TRACE(b.what);
+        QByteArray text = kSampleFolder;
+        ASSERT_TRUE(text.contains(b.from));
+        text.replace(b.from, b.to);
+        testsupport::TempDir other;
+        const QString description = WriteSample(other);
+        skintest::WriteText(other, "description/folders/component.xml", text);
+        QString error;
+        EXPECT_FALSE(skingen::readDescription(description, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(b.reason))) << error.toStdString();
+    }
 }
 
 }  // namespace

@@ -574,9 +574,36 @@ TEST(TimelinePlayhead, ARulerClickReportsAtOnceAndAZoomKeepsTheTimeInView)
 
 // ---- screenshot --------------------------------------------------------------------------
 
+TEST(TimelineSkin, TheDefaultSkinGivesItsSettingsAndImages)
+{
+    {
+        // A timeline area under 216 points tall: the first heights.
+        Timeline t(CUTDESK_TIMELINE_SKIN, 800, 140);
+        ASSERT_LT(t.area.viewport()->height(), 216);
+        const TimeAxisSettings &settings = t.container->settings();
+        EXPECT_EQ(settings.axisHeightArr, QStringList({"17", "40", "46", "46", "33"}));
+        EXPECT_EQ(settings.axispbTypeArr, TimeAxisSettings::defaultTypes());
+        EXPECT_EQ(settings.lineColor, QColor::fromRgbF(0x9A / 255.0f, 0xA0 / 255.0f, 0xA8 / 255.0f, 1));
+        const TimeAxisItemImages &images = VRXtimeParentView::itemImages();
+        for (const QImage *image : {&images.leftBtn, &images.leftBtnEnd, &images.rightBtn, &images.rightBtnEnd,
+                                    &images.itemBg})
+            EXPECT_FALSE(image->isNull());
+        // The needle reaches over the whole timeline, its grip above the drag height.
+        const QImage &needle = t.container->timeLineView()->image();
+        EXPECT_GE(needle.height(), 200);
+        const PlayheadModel &playhead = t.container->timeLineView()->model();
+        EXPECT_GE(playhead.operaRect.y(), PlayheadModel::kDragHeight);
+        EXPECT_DOUBLE_EQ(playhead.operaRect.y() + playhead.operaRect.height(), needle.height());
+    }
+    // At least 216 points: the second heights (one application at a time).
+    Timeline tall(CUTDESK_TIMELINE_SKIN, 800, 240);
+    ASSERT_GE(tall.area.viewport()->height(), 216);
+    EXPECT_EQ(tall.container->settings().axisHeightArr, QStringList({"17", "46", "52", "52", "40"}));
+}
+
 TEST(TimelineLook, DefaultSkinScreenshot)
 {
-    PlayheadTimeline t;
+    Timeline t(CUTDESK_TIMELINE_SKIN, 800, 182);
     std::shared_ptr<VRXtimeAxisDataInfo> first = record("Harbour.mov", 0, 20);
     first->transitionID = 90001;
     first->transitionTimeLen = 3;
@@ -597,6 +624,7 @@ TEST(TimelineLook, DefaultSkinScreenshot)
     mouse(song, QEvent::MouseButtonPress, itemPoint(song, song->frameWidth() - 3));
     mouse(song, QEvent::MouseMove, itemPoint(song, song->frameWidth() + 37));
     EXPECT_TRUE(audio->moveView()->isVisible());
+    EXPECT_TRUE(song->isSelect);
     t.container->setCurrTime(6);
     const QImage shot = t.area.grab().toImage();
     ASSERT_FALSE(shot.isNull());

@@ -83,6 +83,31 @@ struct FormSpec {
     QString where;
 };
 
+// A string, or a dictionary of entries, of a property list the skin ships.
+struct ListEntry {
+    QString key;
+    QString value;                   // a string entry
+    std::vector<ListEntry> entries;  // a dictionary entry
+    bool dictionary = false;
+};
+
+// A file of its own in a folder of the skin's image folder, not in a sheet:
+// an image painted from a shape (its first state), or an XML property list.
+struct LooseImage {
+    QString file;
+    ImageSpec image;
+};
+struct PropertyListSpec {
+    QString file;
+    std::vector<ListEntry> entries;  // of the root dictionary
+};
+struct FolderSpec {
+    QString path;  // relative to the image folder, "form/component"
+    std::vector<LooseImage> images;
+    std::vector<PropertyListSpec> lists;
+    QString where;
+};
+
 struct Description {
     QString key;
     QString imagePath;
@@ -92,6 +117,7 @@ struct Description {
     SheetSpec shared;    // "publicImage.png", imagetype 3
     SheetSpec language;  // "I18n_en_us.png", imagetype 2
     std::vector<FormSpec> forms;
+    std::vector<FolderSpec> folders;
 
     // A colour by palette name or as RRGGBB / AARRGGBB.
     std::optional<QColor> colour(const QString &text) const;
@@ -102,7 +128,8 @@ struct Description {
 // The kinds of control a component may name.
 const QStringList &componentKinds();
 
-// Reads "style.xml" and every "forms/*.xml" (in name order) of the folder.
+// Reads "style.xml", every "forms/*.xml" and every "folders/*.xml" (each in
+// name order) of the folder.
 // Null, with the reason in *error, for anything the description's syntax
 // does not know or that does not fit together (an unknown shape, colour,
 // font, image or kind, two forms or components of one name).

@@ -1,4 +1,4 @@
-// Reading the skin description: style.xml and forms/*.xml. Every attribute
+// Reading the skin description: style.xml, forms/*.xml and folders/*.xml. Every attribute
 // is checked against what its element knows, so a misspelt name is an error
 // rather than a silently missing value.
 #include "SkinDescription.h"
@@ -21,6 +21,7 @@ using skintext::parseRect;
 
 const QString kStyleFile = QStringLiteral("style.xml");
 const QString kFormsFolder = QStringLiteral("forms");
+const QString kFoldersFolder = QStringLiteral("folders");
 const QString kSharedSheet = QStringLiteral("publicImage.png");
 const QString kLanguageSheet = QStringLiteral("I18n_en_us.png");
 constexpr int kMaxStates = 3;  // normal, hover, pressed: what skinning cuts
@@ -74,8 +75,10 @@ public:
 
     bool readStyle(const QString &path, Description &d);
     bool readForm(const QString &path, Description &d);
+    bool readFolder(const QString &path, Description &d);
 
 private:
+    bool readListEntries(const QDomElement &e, std::vector<ListEntry> &entries);
     bool fail(const QDomElement &at, const QString &message);
     QString where(const QDomElement &at) const;
     std::optional<QDomElement> load(const QString &path, const QString &root);
@@ -515,6 +518,105 @@ bool Reader::readForm(const QString &path, Description &d)
     return true;
 }
 
+// A file name of its own: no folder, no leading dot, the given extension.
+bool plainFileName(const QString &name, const QString &extension)
+{
+    return name.size() > extension.size() && name.endsWith(extension) && !name.contains(QLatin1Char('/')) &&
+           !name.startsWith(QLatin1Char('.'));
+}
+
+bool Reader::readListEntries(const QDomElement &e, std::vector<ListEntry> &entries)
+{
+    QSet<QString> keys;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        ListEntry entry;
+        entry.key = required(c, QStringLiteral("key"));
+        if (entry.key.isEmpty())
+            return false;
+        if (keys.contains(entry.key))
+            return fail(c, QStringLiteral("a second key \"%1\"").arg(entry.key));
+        keys.insert(entry.key);
+        if (c.tagName() == QStringLiteral("string")) {
+            if (!checkAttributes(c, {QStringLiteral("key"), QStringLiteral("value")}))
+                return false;
+            if (!c.hasAttribute(QStringLiteral("value")))
+                return fail(c, QStringLiteral("<string> needs \"value\""));
+            if (!c.firstChildElement().isNull())
+                return fail(c, QStringLiteral("a string holds nothing"));
+            entry.value = c.attribute(QStringLiteral("value"));
+        } else if (c.tagName() == QStringLiteral("dict")) {
+            if (!checkAttributes(c, {QStringLiteral("key")}))
+                return false;
+            entry.dictionary = true;
+            if (!readListEntries(c, entry.entries))
+                return false;
+        } else {
+            return fail(c, QStringLiteral("<%1> is no entry (string, dict)").arg(c.tagName()));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool Reader::readFolder(const QString &path, Description &d)
+{
+    const std::optional<QDomElement> top = load(path, QStringLiteral("folder"));
+    if (!top)
+        return false;
+    const QDomElement &e = *top;
+    if (!checkAttributes(e, {QStringLiteral("path")}))
+        return false;
+    FolderSpec folder;
+    folder.where = where(e);
+    folder.path = required(e, QStringLiteral("path"));
+    if (folder.path.isEmpty())
+        return false;
+    const QStringList steps = folder.path.split(QLatin1Char('/'));
+    for (const QString &step : steps)
+        if (step.isEmpty() || step == QStringLiteral(".") || step == QStringLiteral(".."))
+            return fail(e, QStringLiteral("a folder's \"path\" names folders inside the image folder"));
+    for (const FolderSpec &other : d.folders)
+        if (other.path == folder.path)
+            return fail(e, QStringLiteral("a second folder \"%1\"").arg(folder.path));
+    QSet<QString> files;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        const QString file = required(c, QStringLiteral("file"));
+        if (file.isEmpty())
+            return false;
+        if (files.contains(file))
+            return fail(c, QStringLiteral("a second file \"%1\"").arg(file));
+        files.insert(file);
+        if (c.tagName() == QStringLiteral("image")) {
+            if (!checkAttributes(c, {QStringLiteral("file"), QStringLiteral("size"), QStringLiteral("shape"),
+                                     QStringLiteral("text")}))
+                return false;
+            if (!plainFileName(file, QStringLiteral(".png")))
+                return fail(c, QStringLiteral("an image's \"file\" is a name ending in \".png\""));
+            const std::optional<QSize> imageSize = size(c, QStringLiteral("size"));
+            if (!imageSize)
+                return c.hasAttribute(QStringLiteral("size")) ? false
+                                                              : fail(c, QStringLiteral("an image needs \"size\""));
+            LooseImage image{file, {}};
+            if (!readImage(c, *imageSize, image.image, d))
+                return false;
+            folder.images.push_back(image);
+        } else if (c.tagName() == QStringLiteral("propertyList")) {
+            if (!checkAttributes(c, {QStringLiteral("file")}))
+                return false;
+            if (!plainFileName(file, QStringLiteral(".plist")))
+                return fail(c, QStringLiteral("a property list's \"file\" is a name ending in \".plist\""));
+            PropertyListSpec list{file, {}};
+            if (!readListEntries(c, list.entries))
+                return false;
+            folder.lists.push_back(std::move(list));
+        } else {
+            return fail(c, QStringLiteral("<%1> is not expected in a folder (image, propertyList)").arg(c.tagName()));
+        }
+    }
+    d.folders.push_back(std::move(folder));
+    return true;
+}
+
 }  // namespace
 
 QSize ImageSpec::area() const
@@ -566,6 +668,10 @@ std::optional<Description> readDescription(const QString &folder, QString *error
     const QDir forms(QDir(folder).filePath(kFormsFolder));
     for (const QString &file : forms.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
         if (!reader.readForm(forms.filePath(file), d))
+            return std::nullopt;
+    const QDir folders(QDir(folder).filePath(kFoldersFolder));
+    for (const QString &file : folders.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        if (!reader.readFolder(folders.filePath(file), d))
             return std::nullopt;
     return d;
 }

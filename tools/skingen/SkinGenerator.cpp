@@ -5,8 +5,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
+#include <QXmlStreamWriter>
 
 namespace skingen {
 
@@ -121,7 +123,45 @@ bool writeFile(const QString &path, const QByteArray &data, QString *error)
     return false;
 }
 
+QByteArray pngOf(const QImage &picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+void writeEntries(QXmlStreamWriter &xml, const std::vector<ListEntry> &entries)
+{
+    xml.writeStartElement(QStringLiteral("dict"));
+    for (const ListEntry &entry : entries) {
+        xml.writeTextElement(QStringLiteral("key"), entry.key);
+        if (entry.dictionary)
+            writeEntries(xml, entry.entries);
+        else
+            xml.writeTextElement(QStringLiteral("string"), entry.value);
+    }
+    xml.writeEndElement();
+}
+
 }  // namespace
+
+QByteArray propertyListXml(const std::vector<ListEntry> &entries)
+{
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+    xml.writeStartElement(QStringLiteral("plist"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    writeEntries(xml, entries);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
 
 std::optional<GeneratedSkin> generateSkin(const Description &d, QString *error)
 {
@@ -175,6 +215,13 @@ std::optional<GeneratedSkin> generateSkin(const Description &d, QString *error)
     for (const auto &sheet : formSheets)
         if (!sheet->spec.file.isEmpty())
             skin.sheets.emplace_back(sheet->spec.file, sheet->picture());
+    for (const FolderSpec &folder : d.folders) {
+        for (const LooseImage &image : folder.images)
+            skin.files.emplace_back(folder.path + QLatin1Char('/') + image.file,
+                                    pngOf(paintState(d, image.image, image.image.states.front())));
+        for (const PropertyListSpec &list : folder.lists)
+            skin.files.emplace_back(folder.path + QLatin1Char('/') + list.file, propertyListXml(list.entries));
+    }
     return skin;
 }
 
@@ -188,10 +235,17 @@ bool writeSkin(const GeneratedSkin &skin, const QString &folder, QString *error)
         return false;
     }
     for (const auto &[file, picture] : skin.sheets) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.save(&buffer, "PNG") || !writeFile(images.filePath(file), png, &message))
+        const QByteArray png = pngOf(picture);
+        if (png.isEmpty() || !writeFile(images.filePath(file), png, &message))
+            return false;
+    }
+    for (const auto &[file, data] : skin.files) {
+        const QString path = images.filePath(file);
+        if (!QDir().mkpath(QFileInfo(path).path())) {
+            message = QStringLiteral("cannot make %1").arg(QFileInfo(path).path());
+            return false;
+        }
+        if (!writeFile(path, data, &message))
             return false;
     }
     // The skin file last: the build takes its time as the skin's.

@@ -26,7 +26,13 @@ QImage paintArea(const Description &d, const ImageSpec &image);
 struct GeneratedSkin {
     SkinFileInfoPtr file;
     std::vector<std::pair<QString, QImage>> sheets;  // file name in the image folder, picture
+    // Files of their own ("form/component/VRXTimeAxis_Bg.png" ...), by their
+    // path in the image folder: PNG pictures and XML property lists.
+    std::vector<std::pair<QString, QByteArray>> files;
 };
+
+// The XML property list of a root dictionary's entries.
+QByteArray propertyListXml(const std::vector<ListEntry> &entries);
 
 // The skin in memory; null, with the reason in *error, when an image does
 // not fit a sheet of a given size or a combo box's rounding contradicts its
