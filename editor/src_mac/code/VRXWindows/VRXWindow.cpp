@@ -1,5 +1,6 @@
 #include "VRXWindow.h"
 
+#include "DragDrop.h"
 #include "KAThemeFrame.h"
 #include "WindowEventFilter.h"
 
@@ -16,6 +17,8 @@ VRXWindow::VRXWindow(QWidget *parent)
     // The rounded title-bar corners show what lies behind the window.
     setAttribute(Qt::WA_TranslucentBackground);
     content_->setObjectName(QStringLiteral("contentView"));
+    // A dragged entry let go over the title bar is still in the window.
+    content_->setProperty(dragdrop::kContentAreaProperty, true);
     QPalette p = palette();
     p.setColor(QPalette::Window, contentFill());
     p.setColor(QPalette::WindowText, QColor(0xe6, 0xe7, 0xea));
