@@ -1,5 +1,7 @@
 #include "VRXLook.h"
 
+#include "VRXText.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -137,3 +139,8 @@ QColor textFor(const QWidget *widget)
 }
 
 }  // namespace vrxlook
+
+QColor vrxTextColor()
+{
+    return vrxlook::text();
+}

@@ -40,6 +40,16 @@ public:
 
     QSize sizeHint() const override;
 
+    // The skin given for one orientation: images and fixed ends.
+    struct Skin {
+        QImage track, knob, upNormal, upDown, downNormal, downDown;
+        int trackStart = 0, trackEnd = 0, knobStart = 0, knobEnd = 0;
+    };
+    const Skin &skinOf(Qt::Orientation orientation) const
+    {
+        return orientation == Qt::Horizontal ? horizontal_ : vertical_;
+    }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -48,11 +58,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    struct Skin {
-        QImage track, knob, upNormal, upDown, downNormal, downDown;
-        int trackStart = 0, trackEnd = 0, knobStart = 0, knobEnd = 0;
-    };
-    const Skin &skin() const { return orientation() == Qt::Horizontal ? horizontal_ : vertical_; }
+    const Skin &skin() const { return skinOf(orientation()); }
     bool hasButtons() const;
     int length() const;
     int thickness() const;

@@ -18,3 +18,7 @@ struct VRXAttributedString {
     QString text;
     VRXTextAttributes attributes;
 };
+
+// The controls' own text colour: the platform's text colour that skinning
+// gives a title without a colour of the skin's.
+QColor vrxTextColor();

@@ -72,6 +72,9 @@ public:
     int roundLeft() const { return roundLeft_; }
     int roundRight() const { return roundRight_; }
     int everyItemHeight() const { return itemHeight_; }
+    QImage buttonNormalImage() const { return buttonNormal_; }
+    QImage buttonMoveImage() const { return buttonMove_; }
+    QImage buttonDownImage() const { return buttonDown_; }
 
     // Opens the list of items below the box.
     void popUp();

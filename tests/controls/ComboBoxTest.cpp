@@ -123,6 +123,9 @@ TEST_F(ComboBoxTest, VirtualBoxDrawsItsSkinAndStates)
     box.setRoundRight(18);
     box.setButtonNormalImage(solid(normal, {18, 24}), solid(hover, {18, 24}), solid(down, {18, 24}));
     EXPECT_EQ(box.buttonWidth(), 18);
+    EXPECT_EQ(box.buttonNormalImage().pixelColor(0, 0), normal);
+    EXPECT_EQ(box.buttonMoveImage().pixelColor(0, 0), hover);
+    EXPECT_EQ(box.buttonDownImage().pixelColor(0, 0), down);
     auto at = [&](int x) { return box.grab().toImage().pixelColor(x, 12); };
     EXPECT_EQ(at(50), body);
     EXPECT_EQ(at(110), normal);

@@ -152,6 +152,22 @@ TEST_F(ControlStateTest, ButtonWithoutImagesDrawsAPlainFacePerState)
     EXPECT_NE(pressed, hover);
 }
 
+TEST_F(ControlStateTest, TitleWithoutColourIsInTheTextColour)
+{
+    VRXTextButton button("I", host());
+    button.setGeometry(10, 10, 80, 60);
+    button.setNormalImage(solid(Qt::black, {80, 60}));
+    button.setAttributedTitle({"I", {QFont("DejaVu Sans", 36, QFont::Bold), QColor(), Qt::AlignCenter}});
+    button.show();
+    const QImage picture = button.grab().toImage();
+    int inText = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            inText += picture.pixelColor(x, y) == vrxTextColor();
+    EXPECT_GT(inText, 50) << "the stroke of the I";
+    EXPECT_NE(vrxTextColor(), QColor(Qt::black));
+}
+
 TEST_F(ControlStateTest, DisabledButtonShowsItsNormalImageDimmed)
 {
     VRXButton button(host());
@@ -365,6 +381,11 @@ TEST_F(ControlStateTest, ScrollerStepsPagesAndDragsItsKnob)
 
     bar.setUpNorImage(solid(kRed, {12, 12}), solid(kBlue, {12, 12}));
     bar.setDownNorImage(solid(kGreen, {12, 12}), QImage());
+    bar.setHrizionalKnob(solid(kBlue, {20, 12}), 3, 4);
+    EXPECT_EQ(bar.skinOf(Qt::Vertical).upNormal.pixelColor(0, 0), kRed);
+    EXPECT_TRUE(bar.skinOf(Qt::Vertical).knob.isNull());
+    EXPECT_EQ(bar.skinOf(Qt::Horizontal).knob.pixelColor(0, 0), kBlue) << "kept for the other orientation";
+    EXPECT_EQ(bar.skinOf(Qt::Horizontal).knobEnd, 4);
     EXPECT_EQ(bar.partRect(VRXScroller::Part::DecreaseButton), QRect(0, 0, 12, 12));
     EXPECT_EQ(bar.grab().toImage().pixelColor(6, 6), kRed);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(6, 6));
