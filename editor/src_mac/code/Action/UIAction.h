@@ -2,16 +2,20 @@
 // The Pro editor's process-wide settings and the settings file "Config.xml"
 // they are read from (kept by SettingsFile, shared with the launcher and the
 // Basic editor, which have their own UIAction); also a few file and browser
-// helpers. Every member is used on the main thread only; nothing is locked.
-// A few values live in the user defaults (QSettings of the application).
+// helpers. The skin operations (skinPath, loadSkinXml, registerComponent,
+// getComponentFromForm ...) are the shared UISkinAction's, which this class
+// derives from. Every member is used on the main thread only; nothing is
+// locked. A few values live in the user defaults (QSettings of the
+// application).
 #include "SettingsFile.h"
+#include "UISkinAction.h"
 #include "WindowEventFilter.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 
-class UIAction {
+class UIAction : public UISkinAction {
 public:
     // Settings filled once at start by readInfoFromXml().
     static inline QString kDefOutputPath;     // default output folder
