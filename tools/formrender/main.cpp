@@ -1,0 +1,29 @@
+// formrender DESCRIPTION_FOLDER SKIN_FOLDER FORM PNG_FILE
+// Renders the form FORM of the skin generated from DESCRIPTION_FOLDER into
+// SKIN_FOLDER, its controls skinned as the applications skin them, and
+// writes the picture to PNG_FILE. Exit status 0 when written, 1 with the
+// reason on standard error otherwise.
+#include "FormRenderer.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // The window is built offscreen, with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5) {
+        std::fprintf(stderr, "usage: formrender DESCRIPTION_FOLDER SKIN_FOLDER FORM PNG_FILE\n");
+        return 1;
+    }
+    QString error;
+    if (!formrender::writeFormPng(args[1], args[2], args[3], args[4], &error)) {
+        std::fprintf(stderr, "formrender: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
