@@ -294,6 +294,14 @@ TEST_F(FormApplyTest, DispatchListsOfWindowAndBox)
 
 TEST_F(FormApplyTest, WithoutTheDefaultStyleFormsChangeOnlyTheSheets)
 {
+    // Before any skin table, a form only drops the form's own sheet.
+    VRXWindow early;
+    early.setName("dialog");
+    UISkinAction::mainImage = UISkinAction::publicImage = Solid(Qt::red, {4, 4});
+    LoadSkinAction::loadFormXmlInfo(&early);
+    EXPECT_TRUE(UISkinAction::mainImage.isNull());
+    EXPECT_FALSE(UISkinAction::publicImage.isNull());
+
     // A folder with no description files changes nothing but the path.
     LoadSkinAction::loadSkinXml(QString::fromStdString(dir_.File("nothing")));
     EXPECT_TRUE(UISkinAction::skinStylePath.isEmpty());

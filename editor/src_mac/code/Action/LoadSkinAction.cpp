@@ -170,10 +170,15 @@ QRect LoadSkinAction::windowContentRect(const QRectF &entry, const QSize &screen
 
 void LoadSkinAction::loadSheets(const SkinFormInfoPtr &formInfo)
 {
-    const QString folder = UISkinAction::skinPath + QLatin1Char('/') + UISkinAction::skinStylePath + QLatin1Char('/');
     // The form's own sheet is replaced every time, by nothing when it is
-    // missing; the shared ones only by sheets that read.
+    // missing; the shared ones only by sheets that read. Before any skin
+    // table there is no folder to read them from.
     const QString own = formInfo ? formInfo->getimgName() : QString();
+    if (UISkinAction::skinPath.isEmpty()) {
+        UISkinAction::mainImage = QImage();
+        return;
+    }
+    const QString folder = UISkinAction::skinPath + QLatin1Char('/') + UISkinAction::skinStylePath + QLatin1Char('/');
     UISkinAction::mainImage = own.isEmpty() ? QImage() : readSheet(folder + own);
     if (!own.isEmpty() && UISkinAction::mainImage.isNull())
         qCWarning(lcFormSkin) << "the form sheet" << folder + own << "is missing: its images are transparent";
