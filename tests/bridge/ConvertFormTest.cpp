@@ -1,0 +1,304 @@
+// The export window against the stand-in engine: its named and registered
+// controls, the percentage from "0.1%" to "100%" and empty, the cancel
+// question, failed starts and failed exports, the main window's input while
+// it is shown, and skin changes while it is hidden.
+#include "BridgeFixture.h"
+#include "ConvertFormController.h"
+#include "SaveInfo.h"
+#include "TestSupport.h"
+#include "UIAction.h"
+#include "UIRegistries.h"
+#include "UrlCatcher.h"
+#include "VRXCustomProgress.h"
+#include "VRXImageView.h"
+#include "VRXTextButton.h"
+#include "VRXTextField.h"
+#include "VRXWindow.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class ClosingDelegate : public ConvertFormControllerDelegate {
+public:
+    bool answersConvertFormWindowClose() const override { return true; }
+    void convertFormWindowClose(QObject *sender) override
+    {
+        EXPECT_EQ(sender, nullptr);
+        ++closed;
+    }
+    int closed = 0;
+};
+
+class ConvertFormTest : public BridgeTest {
+protected:
+    ConvertFormTest()
+    {
+        UIAction::unSendMainFormEvent = false;
+        UIAction::kProductName = QStringLiteral("CutDesk");
+        auto profile = std::make_shared<ProfileSettingInfo>();
+        profile->format = QStringLiteral("mp4");
+        profile->extName = QStringLiteral("mp4");
+        profile->videoEncoder = QStringLiteral("libx264");
+        profile->videoResolution = QStringLiteral("640x360");
+        profile->videoFrameRate = 25.0;
+        profile->audioEncoder = QStringLiteral("aac");
+        save_->outputPath = QString::fromStdString(folder_.path());
+        save_->profileInfo = profile;
+        form_.setSaveInfo(save_);
+        form_.setDelegate(&delegate_);
+        engine().convertDuration.store(9000000);
+        engine().convertCurrent.store(0);
+    }
+    ~ConvertFormTest() override { UIAction::unSendMainFormEvent = false; }
+
+    // Shows the window and starts the export at once.
+    void showAndStart()
+    {
+        form_.showWindowModal();
+        form_.converter();
+    }
+    QString rate() const { return form_.textRate()->text(); }
+    void endExport(int outcome)
+    {
+        engine().FireFromThread(1001, outcome);
+        deliver();
+    }
+    std::string output() const { return folder_.File("Video One.mp4"); }
+
+    testsupport::TempDir folder_;
+    std::shared_ptr<SaveInfo> save_ = std::make_shared<SaveInfo>();
+    ClosingDelegate delegate_;
+    UrlCatcher urls_{{QStringLiteral("file")}};
+    ConvertFormController form_;
+};
+
+TEST_F(ConvertFormTest, TheWindowIsBuiltInCodeWithItsControlsNamedAndFourRegistered)
+{
+    EXPECT_EQ(form_.window(), nullptr);
+    form_.showWindowModal();
+    VRXWindow *window = form_.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(window->contentView()->size(), QSize(446, 354));
+
+    struct Control {
+        QObject *object;
+        const char *name;
+        bool registered;
+    };
+    const Control controls[] = {
+        {window, "converter", true},
+        {form_.backGround(), "converter.backGround", true},
+        {form_.videoView(), "converter.videoView", false},
+        {form_.cancelButton(), "converter.cancelButton", true},
+        {form_.progress(), "converter.progress", true},
+        {form_.textRate(), "converter.textRate", false},
+    };
+    for (const Control &c : controls) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.object, nullptr);
+        EXPECT_EQ(c.object->objectName(), QString::fromUtf8(c.name));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(c.object);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Description), QString::fromUtf8(c.name));
+        QObject *found = UIComponentDB::getInstance().getComponent(QStringLiteral("converter"), QString::fromUtf8(c.name));
+        EXPECT_EQ(found, c.registered ? c.object : nullptr);
+        if (c.object != window) {
+            EXPECT_EQ(static_cast<QWidget *>(c.object)->parentWidget(), window->contentView());
+        }
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form_.cancelButton())->role(), QAccessible::PushButton);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form_.cancelButton())->text(QAccessible::Name),
+              QStringLiteral("Cancel"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form_.progress())->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(form_.progress()->minimum(), 0);
+    EXPECT_EQ(form_.progress()->maximum(), 100);
+    EXPECT_EQ(form_.progress()->value(), 50);
+    EXPECT_TRUE(form_.textRate()->isReadOnly());
+    EXPECT_TRUE(UIAction::unSendMainFormEvent);
+}
+
+TEST_F(ConvertFormTest, TheExportStartsATenthOfASecondAfterTheWindowShows)
+{
+    form_.showWindowModal();
+    ASSERT_NE(form_.pendingStart(), nullptr);
+    EXPECT_TRUE(form_.pendingStart()->isActive());
+    EXPECT_TRUE(form_.pendingStart()->isSingleShot());
+    EXPECT_EQ(form_.pendingStart()->interval(), 100);
+    EXPECT_TRUE(engine().Calls("CutEngineConvert").empty());
+    // showWindowModal returned without running the export in a loop of its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form_.isConverter(); }, 5000));
+    ASSERT_EQ(engine().Calls("CutEngineConvert").size(), 1u);
+    EXPECT_EQ(engine().Calls("CutEngineConvert")[0].Pointer(1), form_.videoView());
+    EXPECT_STREQ(engine().LastConvertOpts().settings.outputPath, output().c_str());
+}
+
+TEST_F(ConvertFormTest, ThePercentageRunsFromAStartThroughTwoDecimalsToFullThenEmpty)
+{
+    showAndStart();
+    ASSERT_TRUE(form_.isConverter());
+    EXPECT_EQ(rate(), QStringLiteral("0.1%"));
+    ConvertAction *action = form_.convertAction();
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(action->timer(), nullptr);
+    EXPECT_EQ(action->timer()->interval(), 500);
+    EXPECT_EQ(action->timeCount(), 9.0);
+
+    // Nothing done yet: the text stays.
+    action->getEncodeCurrentTime();
+    EXPECT_EQ(rate(), QStringLiteral("0.1%"));
+    // 12.3456 % of 9 s.
+    engine().convertCurrent.store(1111104);
+    action->getEncodeCurrentTime();
+    EXPECT_EQ(rate(), QStringLiteral("12.35%"));
+    EXPECT_EQ(form_.progress()->value() * 1.0 / form_.progress()->maximum(), 1111.0 / 9000.0);
+    engine().convertCurrent.store(9000000);
+    action->getEncodeCurrentTime();
+    EXPECT_EQ(rate(), QStringLiteral("100.00%"));
+
+    QString shownWithAlert;
+    int valueWithAlert = -1;
+    onAlert = [&](const AlertPanel::Alert &) {
+        shownWithAlert = rate();
+        valueWithAlert = form_.progress()->value();
+    };
+    endExport(CUTENGINE_CONVERT_FINISHED);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, QStringLiteral("CutDesk"));
+    EXPECT_EQ(alerts()[0].informativeText, QStringLiteral("Task finished !"));
+    EXPECT_EQ(alerts()[0].buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(shownWithAlert, QStringLiteral("100%"));
+    EXPECT_EQ(valueWithAlert, form_.progress()->maximum());
+    EXPECT_EQ(action->timer(), nullptr);
+
+    EXPECT_EQ(rate(), QString());
+    EXPECT_EQ(form_.progress()->value(), 0);
+    EXPECT_FALSE(form_.window()->isVisible());
+    EXPECT_EQ(urls_.urls, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(folder_.path()))});
+    EXPECT_FALSE(UIAction::unSendMainFormEvent);
+    EXPECT_EQ(delegate_.closed, 1);
+}
+
+TEST_F(ConvertFormTest, NoKeepsTheExportAndYesAbortsItBeforeTheFinishFollows)
+{
+    showAndStart();
+    engine().ClearCalls();
+    answerAlerts({1});  // "No"
+    form_.cancelButton()->click();
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, QStringLiteral("CutDesk"));
+    EXPECT_EQ(alerts()[0].informativeText, QStringLiteral("Cancel the task?"));
+    EXPECT_EQ(alerts()[0].buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    EXPECT_EQ(alerts()[0].style, AlertPanel::Style::Warning);
+    EXPECT_TRUE(engine().Calls("CutEngineAbort").empty());
+    EXPECT_TRUE(form_.isConverter());
+    EXPECT_NE(form_.convertAction()->timer(), nullptr);
+    EXPECT_TRUE(form_.window()->isVisible());
+
+    answerAlerts({0});  // "Yes"
+    form_.cancelButton()->click();
+    EXPECT_EQ(engine().CallNames(), std::vector<std::string>{"CutEngineAbort"});
+    EXPECT_FALSE(form_.isConverter());
+    EXPECT_EQ(rate(), QString());
+    EXPECT_EQ(form_.convertAction()->timer(), nullptr);
+    EXPECT_TRUE(form_.window()->isVisible());  // until the engine reports the end
+
+    endExport(CUTENGINE_CONVERT_CANCELLED);
+    ASSERT_EQ(alerts().size(), 3u);
+    EXPECT_EQ(alerts()[2].informativeText, QStringLiteral("Task finished !"));
+    EXPECT_EQ(urls_.urls.size(), 1);
+    EXPECT_FALSE(form_.window()->isVisible());
+}
+
+TEST_F(ConvertFormTest, AFailedStartSaysWhyAndTheCancelButtonThenJustCloses)
+{
+    engine().SetResult("CutEngineConvert", -1);
+    showAndStart();
+    EXPECT_FALSE(form_.isConverter());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, QStringLiteral("error"));
+    EXPECT_TRUE(alerts()[0].informativeText.contains(QStringLiteral("could not start")));
+    EXPECT_TRUE(alerts()[0].informativeText.contains(QString::fromStdString(output())));
+    EXPECT_EQ(rate(), QStringLiteral("0.1%"));
+    EXPECT_EQ(form_.convertAction()->timer(), nullptr);
+
+    form_.cancelButton()->click();
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_FALSE(form_.window()->isVisible());
+    EXPECT_FALSE(UIAction::unSendMainFormEvent);
+    EXPECT_TRUE(urls_.urls.isEmpty());
+}
+
+TEST_F(ConvertFormTest, SettingsWithoutAProfileAreRefusedWithAnAlert)
+{
+    save_->profileInfo.reset();
+    showAndStart();
+    EXPECT_FALSE(form_.isConverter());
+    EXPECT_TRUE(engine().Calls("CutEngineConvert").empty());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_TRUE(alerts()[0].informativeText.contains(QStringLiteral("profile")));
+}
+
+TEST_F(ConvertFormTest, AFailedExportNamesItsFileAndStatusAndOpensNoFolder)
+{
+    showAndStart();
+    QString shownWithAlert;
+    onAlert = [&](const AlertPanel::Alert &) { shownWithAlert = rate(); };
+    endExport(CUTENGINE_CONVERT_FAILED | 1);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, QStringLiteral("error"));
+    EXPECT_TRUE(alerts()[0].informativeText.contains(QString::fromStdString(output())));
+    EXPECT_TRUE(alerts()[0].informativeText.contains(QStringLiteral("status 1")));
+    EXPECT_NE(shownWithAlert, QStringLiteral("100%"));
+    EXPECT_TRUE(urls_.urls.isEmpty());
+    EXPECT_FALSE(form_.window()->isVisible());
+    EXPECT_EQ(rate(), QString());
+}
+
+TEST_F(ConvertFormTest, TheMainWindowIgnoresInputOnlyWhileTheWindowShows)
+{
+    EXPECT_FALSE(UIAction::unSendMainFormEvent);
+    form_.showWindowModal();
+    EXPECT_TRUE(UIAction::unSendMainFormEvent);
+    form_.window()->close();  // idle: closes at once
+    EXPECT_FALSE(form_.window()->isVisible());
+    EXPECT_FALSE(UIAction::unSendMainFormEvent);
+    EXPECT_EQ(delegate_.closed, 1);
+    // The start still pending when it closed is dropped.
+    EXPECT_FALSE(form_.pendingStart()->isActive());
+
+    // Shown again, it works again.
+    showAndStart();
+    EXPECT_TRUE(UIAction::unSendMainFormEvent);
+    EXPECT_TRUE(form_.isConverter());
+}
+
+TEST_F(ConvertFormTest, ClosingTheWindowDuringAnExportAsksToCancel)
+{
+    showAndStart();
+    answerAlerts({1});
+    form_.window()->close();
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].informativeText, QStringLiteral("Cancel the task?"));
+    EXPECT_TRUE(form_.window()->isVisible());
+    EXPECT_TRUE(UIAction::unSendMainFormEvent);
+    EXPECT_EQ(delegate_.closed, 0);
+}
+
+TEST_F(ConvertFormTest, ASkinChangeWhileHiddenIsTakenAtTheNextShowing)
+{
+    form_.showWindowModal();
+    form_.window()->close();
+    notifications::NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("VRXKSTRLUNAROMARQUELLCHANGESHIN"), QStringLiteral("converter"));
+    deliver();
+    EXPECT_TRUE(form_.skinIsChange());
+    form_.showWindowModal();
+    EXPECT_FALSE(form_.skinIsChange());
+}
+
+}  // namespace
