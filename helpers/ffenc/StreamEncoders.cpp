@@ -130,6 +130,10 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
     // Display aspect to pixel aspect: (num / den) × (height / width).
     av_reduce(&c->sample_aspect_ratio.num, &c->sample_aspect_ratio.den,
               int64_t{args.aspectNum} * args.height, int64_t{args.aspectDen} * args.width, INT32_MAX);
+  } else {
+    // No display aspect: square pixels, written as such so that players and
+    // probes show the picture in the shape of its frame.
+    c->sample_aspect_ratio = AVRational{1, 1};
   }
   if (!OpenStream(error)) return false;
 

@@ -1,78 +1,40 @@
-// Shared by the bridge tests: a Qt application and a fresh stand-in engine per
-// test case, alerts answered by the test, and small builders of clips,
-// pictures and captions with their timeline records.
+// The bridge tests against the stand-in engine: a Qt application and a fresh
+// stand-in per test case, alerts answered by the test.
 #pragma once
 
-#include "AlertPanel.h"
+#include "BridgeTestSupport.h"
 #include "EngineNotificationNames.h"
 #include "FakeEngine.h"
 #include "NotificationCenter.h"
 #include "TestApplication.h"
-#include "TextInfo.h"
-#include "VRXtimeAxisDataInfo.h"
-#include "VideoInfo.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 class BridgeTest : public ::testing::Test {
 protected:
-    BridgeTest()
-    {
-        engine().Reset();
-        AlertPanel::setAnswerer([this](const AlertPanel::Alert &alert) {
-            alerts_.push_back(alert);
-            if (onAlert)
-                onAlert(alert);
-            return answers_.empty() ? 0 : takeAnswer();
-        });
-    }
-    ~BridgeTest() override { AlertPanel::setAnswerer({}); }
+    using Item = bridgetest::Item;
+    using Caption = bridgetest::Caption;
+
+    BridgeTest() { engine().Reset(); }
 
     static fakeengine::FakeEngine &engine() { return fakeengine::FakeEngine::Instance(); }
-
-    // A clip on `line` with its record (type 1 video, 3 picture), the record
-    // owning the clip as a timeline row does.
-    struct Item {
-        std::shared_ptr<VRXtimeAxisDataInfo> record;
-        std::shared_ptr<VideoInfo> clip;
-    };
     static Item makeClip(float start, float length, int line = 0, int type = VRXtimeAxisDataInfo::kVideo,
                          const QString &path = QStringLiteral("/media/clip.mp4"))
     {
-        Item item{std::make_shared<VRXtimeAxisDataInfo>(), std::make_shared<VideoInfo>()};
-        item.record->type = type;
-        item.record->currStartTime = start;
-        item.record->currTimeLen = length;
-        item.record->idTag = item.clip;
-        item.clip->timeAxisDataInfo = item.record;
-        item.clip->timeAxisLine = line;
-        item.clip->videoPath = path;
-        return item;
+        return bridgetest::makeClip(start, length, line, type, path);
     }
-    struct Caption {
-        std::shared_ptr<VRXtimeAxisDataInfo> record;
-        std::shared_ptr<TextInfo> text;
-    };
     static Caption makeCaption(float start, float length, int templateId = 99000)
     {
-        Caption c{std::make_shared<VRXtimeAxisDataInfo>(), std::make_shared<TextInfo>()};
-        c.record->type = VRXtimeAxisDataInfo::kText;
-        c.record->currStartTime = start;
-        c.record->currTimeLen = length;
-        c.record->idTag = c.text;
-        c.text->timeAxisDataInfo = c.record;
-        c.text->effectID = templateId;
-        return c;
+        return bridgetest::makeCaption(start, length, templateId);
     }
+    static void deliver() { bridgetest::deliver(); }
+
     // A probe result: a video stream of the size, and sound.
     static void knowMedia(const QString &path, int width, int height, int64_t duration = 6000000,
                           int audioStreams = 1)
@@ -92,28 +54,13 @@ protected:
             out.push_back(c.Str());
         return out;
     }
-    // Delivers what is queued on the main thread.
-    static void deliver()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
 
     // The next alert answers the first of these, and so on; afterwards 0.
-    void answerAlerts(std::vector<int> answers) { answers_ = std::move(answers); }
-    const std::vector<AlertPanel::Alert> &alerts() const { return alerts_; }
+    void answerAlerts(std::vector<int> answers) { alerts_.answer(std::move(answers)); }
+    const std::vector<AlertPanel::Alert> &alerts() const { return alerts_.alerts(); }
 
     TestApplication<QApplication> app_;
+    bridgetest::AlertRecorder alerts_;
     // Runs as each alert is answered, while the window shows it.
-    std::function<void(const AlertPanel::Alert &)> onAlert;
-
-private:
-    int takeAnswer()
-    {
-        const int answer = answers_.front();
-        answers_.erase(answers_.begin());
-        return answer;
-    }
-    std::vector<AlertPanel::Alert> alerts_;
-    std::vector<int> answers_;
+    std::function<void(const AlertPanel::Alert &)> &onAlert = alerts_.onAlert;
 };

@@ -164,16 +164,17 @@ TEST_F(FfencProcess, ContainersWithNamedAndDefaultEncoders) {
     const char* audioName;
     int frameTimeNum, frameTimeDen, aspectNum, aspectDen;
     const char* frameRate;  // what ffprobe reports
-    const char* displayAspect;  // null: not set, not checked
+    const char* displayAspect;  // what ffprobe reports
     int audioBitRate;           // 0: the encoder's default, not checked
   };
   const Case cases[] = {
       // the container's defaults, NTSC film frames on a wide screen
       {"a.mkv", "matroska", "", "", 22050, "h264", "vorbis", 1001, 24000, 16, 9, "24000/1001", "16:9", 0},
       {"b.avi", "avi", "mpeg4", "libmp3lame", 22050, "mpeg4", "mp3", 1001, 30000, 16, 9, "30000/1001", "16:9", 96000},
-      {"c.webm", "webm", "libvpx", "libopus", 48000, "vp8", "opus", 1, 30, 0, 0, "30/1", nullptr, 0},
-      {"d.mov", "mov", "prores", "pcm_s16le", 22050, "prores", "pcm_s16le", 1, 25, 0, 0, "25/1", nullptr, 0},
-      {"e.mpg", "", "", "", 44100, "mpeg1video", "mp2", 1, 25, 0, 0, "25/1", nullptr, 0},  // container from the name
+      // no display aspect: square pixels, the frame's own 4:3
+      {"c.webm", "webm", "libvpx", "libopus", 48000, "vp8", "opus", 1, 30, 0, 0, "30/1", "4:3", 0},
+      {"d.mov", "mov", "prores", "pcm_s16le", 22050, "prores", "pcm_s16le", 1, 25, 0, 0, "25/1", "4:3", 0},
+      {"e.mpg", "", "", "", 44100, "mpeg1video", "mp2", 1, 25, 0, 0, "25/1", "4:3", 0},  // container from the name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -192,9 +193,7 @@ TEST_F(FfencProcess, ContainersWithNamedAndDefaultEncoders) {
     EXPECT_EQ(video["nb_read_frames"], "10");
     EXPECT_EQ(video["width"], "64");
     EXPECT_EQ(video["r_frame_rate"], c.frameRate);
-    if (c.displayAspect != nullptr) {
-      EXPECT_EQ(video["display_aspect_ratio"], c.displayAspect);
-    }
+    EXPECT_EQ(video["display_aspect_ratio"], c.displayAspect);
     EXPECT_EQ(audio["codec_name"], c.audioName);
     if (c.audioBitRate != 0) {
       EXPECT_EQ(audio["bit_rate"], std::to_string(c.audioBitRate));
