@@ -64,6 +64,7 @@ constexpr KindName kKindNames[] = {
     {VRXKind::PlayerWindow, "NSPlayerWindow"},
     {VRXKind::ImageV, "VRXImageV"},
     {VRXKind::VideoView, "VRXVideoView"},
+    {VRXKind::URLButton, "VRXURLButton"},
 };
 
 }  // namespace

@@ -45,6 +45,7 @@ enum class VRXKind {
     PlayerWindow,
     ImageV,
     VideoView,
+    URLButton,
 };
 
 // The class name of a kind ("VRXButton"), for logs and tests.

@@ -45,12 +45,18 @@ void VRXTextField::applyTextColor()
     setPalette(p);
 }
 
+void VRXTextField::setDrawsBackground(bool draws)
+{
+    drawsBackground_ = draws;
+    update();
+}
+
 void VRXTextField::paintEvent(QPaintEvent *e)
 {
     // The cell's colour may have changed since it was last drawn.
     if (palette().color(QPalette::Text) != textColor())
         applyTextColor();
-    {
+    if (drawsBackground_) {
         QPainter painter(this);
         if (!cell_ || !cell_->drawBackground(painter, rect())) {
             painter.setRenderHint(QPainter::Antialiasing);

@@ -22,6 +22,10 @@ public:
     VRXTextFielcCell *cell() const { return cell_.get(); }
     void setTextColor(const QColor &color);
     QColor textColor() const;
+    // Whether the field draws its background (the cell's or the plain
+    // one); a field that does not shows only its text, as a label does.
+    void setDrawsBackground(bool draws);
+    bool drawsBackground() const { return drawsBackground_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,4 +35,5 @@ private:
 
     std::unique_ptr<VRXTextFielcCell> cell_;
     QColor textColor_;
+    bool drawsBackground_ = true;
 };

@@ -128,11 +128,14 @@ struct Description {
 // The kinds of control a component may name.
 const QStringList &componentKinds();
 
-// Reads "style.xml", every "forms/*.xml" and every "folders/*.xml" (each in
-// name order) of the folder.
+// Reads "style.xml", every "shapes/*.xml", "forms/*.xml" and
+// "folders/*.xml" (each in name order) of the folder, then the shapes, forms
+// and folders of each further folder (an application's own, beside the
+// shared ones).
 // Null, with the reason in *error, for anything the description's syntax
 // does not know or that does not fit together (an unknown shape, colour,
-// font, image or kind, two forms or components of one name).
-std::optional<Description> readDescription(const QString &folder, QString *error);
+// font, image or kind, two forms, components or shapes of one name).
+std::optional<Description> readDescription(const QString &folder, QString *error,
+                                           const QStringList &furtherFolders = {});
 
 }  // namespace skingen

@@ -1,4 +1,5 @@
-// Reading the skin description: style.xml, forms/*.xml and folders/*.xml. Every attribute
+// Reading the skin description: style.xml, shapes/*.xml, forms/*.xml and
+// folders/*.xml. Every attribute
 // is checked against what its element knows, so a misspelt name is an error
 // rather than a silently missing value.
 #include "SkinDescription.h"
@@ -22,6 +23,7 @@ using skintext::parseRect;
 const QString kStyleFile = QStringLiteral("style.xml");
 const QString kFormsFolder = QStringLiteral("forms");
 const QString kFoldersFolder = QStringLiteral("folders");
+const QString kShapesFolder = QStringLiteral("shapes");
 const QString kSharedSheet = QStringLiteral("publicImage.png");
 const QString kLanguageSheet = QStringLiteral("I18n_en_us.png");
 constexpr int kMaxStates = 3;  // normal, hover, pressed: what skinning cuts
@@ -76,6 +78,7 @@ public:
     bool readStyle(const QString &path, Description &d);
     bool readForm(const QString &path, Description &d);
     bool readFolder(const QString &path, Description &d);
+    bool readShapes(const QString &path, Description &d);
 
 private:
     bool readListEntries(const QDomElement &e, std::vector<ListEntry> &entries);
@@ -617,6 +620,20 @@ bool Reader::readFolder(const QString &path, Description &d)
     return true;
 }
 
+bool Reader::readShapes(const QString &path, Description &d)
+{
+    const std::optional<QDomElement> top = load(path, QStringLiteral("shapes"));
+    if (!top || !checkAttributes(*top, {}))
+        return false;
+    for (QDomElement e = top->firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() != QStringLiteral("shape"))
+            return fail(e, QStringLiteral("<shapes> holds only <shape>"));
+        if (!readShape(e, d))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QSize ImageSpec::area() const
@@ -656,7 +673,7 @@ const QStringList &componentKinds()
     return kinds;
 }
 
-std::optional<Description> readDescription(const QString &folder, QString *error)
+std::optional<Description> readDescription(const QString &folder, QString *error, const QStringList &furtherFolders)
 {
     QString ignored;
     QString &message = error ? *error : ignored;
@@ -665,14 +682,22 @@ std::optional<Description> readDescription(const QString &folder, QString *error
     Description d;
     if (!reader.readStyle(QDir(folder).filePath(kStyleFile), d))
         return std::nullopt;
-    const QDir forms(QDir(folder).filePath(kFormsFolder));
-    for (const QString &file : forms.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
-        if (!reader.readForm(forms.filePath(file), d))
+    // Shapes first: a folder's forms and files may draw with them.
+    using Read = bool (Reader::*)(const QString &, Description &);
+    const std::pair<QString, Read> parts[] = {
+        {kShapesFolder, &Reader::readShapes}, {kFormsFolder, &Reader::readForm}, {kFoldersFolder, &Reader::readFolder}};
+    for (const QString &from : QStringList{folder} + furtherFolders) {
+        if (!QDir(from).exists()) {
+            message = QStringLiteral("%1: no such description folder").arg(from);
             return std::nullopt;
-    const QDir folders(QDir(folder).filePath(kFoldersFolder));
-    for (const QString &file : folders.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
-        if (!reader.readFolder(folders.filePath(file), d))
-            return std::nullopt;
+        }
+        for (const auto &[name, read] : parts) {
+            const QDir files(QDir(from).filePath(name));
+            for (const QString &file : files.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+                if (!(reader.*read)(files.filePath(file), d))
+                    return std::nullopt;
+        }
+    }
     return d;
 }
 

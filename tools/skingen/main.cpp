@@ -1,6 +1,8 @@
-// skingen DESCRIPTION_FOLDER SKIN_FOLDER
-// Generates the skin described in DESCRIPTION_FOLDER (style.xml, forms/*.xml)
-// into SKIN_FOLDER: "<key>.xml" and the sheets in its image folder. Exit
+// skingen DESCRIPTION_FOLDER SKIN_FOLDER [FURTHER_FOLDER...]
+// Generates the skin described in DESCRIPTION_FOLDER (style.xml, shapes/*.xml,
+// forms/*.xml, folders/*.xml) and the shapes, forms and folders of each
+// FURTHER_FOLDER (an application's own) into SKIN_FOLDER: "<key>.xml", the
+// sheets and the files of the folder descriptions in its image folder. Exit
 // status 0 when written, 1 with the reason on standard error otherwise.
 #include "SkinGenerator.h"
 
@@ -15,12 +17,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: skingen DESCRIPTION_FOLDER SKIN_FOLDER\n");
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: skingen DESCRIPTION_FOLDER SKIN_FOLDER [FURTHER_FOLDER...]\n");
         return 1;
     }
     QString error;
-    const std::optional<skingen::Description> description = skingen::readDescription(args[1], &error);
+    const std::optional<skingen::Description> description =
+        skingen::readDescription(args[1], &error, args.mid(3));
     std::optional<skingen::GeneratedSkin> skin;
     if (description)
         skin = skingen::generateSkin(*description, &error);

@@ -58,8 +58,12 @@ QString ProductInfo::pageAddress(const QByteArray &addressField) const
     QString address = textOf(addressField);
     if (address.isNull())
         return {};
-    QString link = textOf(linkID_);
-    return link.isEmpty() ? address : QStringLiteral("%1#from=%2").arg(address, link);
+    return addressWithLinkID(address, textOf(linkID_));
+}
+
+QString ProductInfo::addressWithLinkID(const QString &address, const QString &linkID)
+{
+    return linkID.isEmpty() ? address : QStringLiteral("%1#from=%2").arg(address, linkID);
 }
 
 bool ProductInfo::openPage(const QByteArray &addressField) const

@@ -49,6 +49,9 @@ public:
     // the link id text is not empty, else the bare address; null when the
     // address does not decipher.
     QString pageAddress(const QByteArray &addressField) const;
+    // The help rule: "address#from=linkID" when the link id is not empty,
+    // else the address alone.
+    static QString addressWithLinkID(const QString &address, const QString &linkID);
     // Opens pageAddress() in the user's browser.
     bool openPage(const QByteArray &addressField) const;
     // The product's display name (menu titles such as "About " + name): the
