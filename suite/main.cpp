@@ -1,0 +1,42 @@
+// CutDeskSuite: the suite launcher.
+//
+// Started with the single argument "Suite" (by an editor's back command) it
+// does not open the remembered edition; any other command line is ignored.
+// The rule is checked on the raw arguments, before Qt takes its own options
+// out of them.
+#include "AppDelegate.h"
+#include "SuiteValues.h"
+#include "UIAction.h"
+#include "VRXURLButton.h"
+
+#include <QApplication>
+
+#include <cstring>
+
+namespace {
+
+// The settings (user defaults) live in "<config>/Kestrava Studio/CutDeskSuite.conf".
+const char *const kOrganization = "Kestrava Studio";
+const char *const kApplication = "CutDeskSuite";
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    SuiteValues::isOpenByApp = argc == 2 && std::strcmp(argv[1], "Suite") == 0;
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+    VRXURLButton::setPageOpener(&UIAction::openOnePage);
+
+    // Another launcher of this bundle brings this one to the front.
+    apprunning::ActivationServer activation;
+    if (activation.listen())
+        QObject::connect(&activation, &apprunning::ActivationServer::activated, &activation,
+                         &apprunning::ActivationServer::raiseAllWindows);
+
+    AppDelegate delegate;
+    delegate.awakeFromNib();
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
+}
