@@ -96,8 +96,11 @@ void AppDelegate::registerAllComponent()
     // The menus and their items are named too, for assistive technology.
     w_.menuBar->setObjectName(QStringLiteral("winMain.menuBar"));
     w_.menuBar->setAccessibleDescription(w_.menuBar->objectName());
-    w_.productMenu->setObjectName(QStringLiteral("winMain.productMenu"));
-    w_.helpMenu->setObjectName(QStringLiteral("winMain.helpMenu"));
+    for (auto [menu, name] : {std::pair{w_.productMenu, "winMain.productMenu"}, std::pair{w_.helpMenu, "winMain.helpMenu"}}) {
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->setAccessibleDescription(menu->objectName());
+        menu->menuAction()->setObjectName(menu->objectName());
+    }
     w_.aboutMenuItem->setName(QStringLiteral("winMain.aboutMenuItem"));
     w_.updateMenuItem->setName(QStringLiteral("winMain.updateMenuItem"));
     w_.hideMenuItem->setName(QStringLiteral("winMain.hideMenuItem"));

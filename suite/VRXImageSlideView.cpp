@@ -67,6 +67,10 @@ void VRXImageSlideView::setImageList(const QList<QImage> &images)
     removeAllImageView();
     for (const QImage &image : imageList_) {
         auto *view = new SlidePicture(image, this);
+        // Named after the show, for assistive technology.
+        view->setObjectName(QStringLiteral("%1.picture%2").arg(objectName()).arg(imageViewList_.size() + 1));
+        view->setAccessibleName(view->objectName());
+        view->setAccessibleDescription(view->objectName());
         view->setGeometry(rect());
         view->setVisible(imageViewList_.isEmpty());
         imageViewList_ << view;

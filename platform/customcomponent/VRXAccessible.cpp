@@ -1,10 +1,13 @@
 #include "VRXAccessible.h"
 
+#include "VRXAccessibleMenuItem.h"
+
 #include "VRXComponent.h"
 #include "VRXInputGate.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QWidget>
 
 namespace {
@@ -89,6 +92,8 @@ private:
 
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
+    if (auto *action = qobject_cast<QAction *>(object))
+        return vrxaccessible::menuItemInterface(action);
     auto *widget = qobject_cast<QWidget *>(object);
     auto *source = dynamic_cast<VRXAccessibleSource *>(object);
     auto *component = dynamic_cast<VRXComponent *>(object);

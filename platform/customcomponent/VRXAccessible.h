@@ -3,7 +3,8 @@
 // (buttons, slider, stepper, virtual combo box, box, image view ...) answers
 // VRXAccessibleSource; one factory, installed when the first component is
 // made, gives it an interface with that role, its state, its actions and,
-// for sliders and steppers, its value. The name is what a person should hear
+// for sliders and steppers, its value; named menu items get theirs from
+// VRXAccessibleMenuItem.h. The name is what a person should hear
 // (VRXComponent::currentAccessibleName), the description the component name.
 // A widget that is not a component (a title bar) may answer the protocol
 // too: its name is then its accessible name or its fallback name.

@@ -7,6 +7,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 
 #include <functional>
@@ -216,6 +219,54 @@ TEST_F(AccessibilityTest, KindsAndImagesForTheFormDispatch)
     EXPECT_EQ(dynamic_cast<VRXButton *>(static_cast<QWidget *>(&trim)), nullptr);
     EXPECT_EQ(dynamic_cast<VRXButton *>(static_cast<QWidget *>(&text)), nullptr);
     EXPECT_EQ(vrxComponent(static_cast<QObject *>(host())), nullptr);
+}
+
+TEST_F(AccessibilityTest, NamedMenuItemsCarryTheirNameAndPressTheirOnePath)
+{
+    QMenuBar bar(host());
+    QMenu *menu = bar.addMenu("&File");
+    menu->setObjectName("win.fileMenu");
+    menu->menuAction()->setObjectName("win.fileMenu");
+    auto *about = new VRXMenuItem("&About && More", menu);
+    about->setName("win.aboutMenuItem");
+    about->setShortcut(QKeySequence("Ctrl+B"));
+    menu->addAction(about);
+    auto *off = new VRXMenuItem("Off", menu);
+    off->setName("win.offMenuItem");
+    off->setEnabled(false);
+    menu->addAction(off);
+    QAction *plain = menu->addAction("Plain");
+    bar.show();
+
+    QAccessibleInterface *barItem = QAccessible::queryAccessibleInterface(&bar)->child(0);
+    ASSERT_TRUE(barItem);
+    EXPECT_EQ(barItem->text(QAccessible::Description), "win.fileMenu") << "a named menu's item";
+    EXPECT_EQ(barItem->text(QAccessible::Name), "File");
+    EXPECT_EQ(barItem->childCount(), 1) << "its menu";
+    EXPECT_EQ(barItem->child(0)->object(), menu);
+
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(about);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->text(QAccessible::Name), "About & More");
+    EXPECT_EQ(item->text(QAccessible::Description), "win.aboutMenuItem");
+    EXPECT_FALSE(item->text(QAccessible::Accelerator).isEmpty());
+    EXPECT_EQ(item->parent()->object(), menu);
+    QSignalSpy triggered(about, &QAction::triggered);
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(triggered.size(), 1) << "the item's one path: QAction::trigger";
+
+    QAccessibleInterface *disabled = QAccessible::queryAccessibleInterface(off);
+    EXPECT_TRUE(disabled->state().disabled);
+    QSignalSpy offTriggered(off, &QAction::triggered);
+    disabled->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(offTriggered.size(), 0);
+
+    QAccessibleInterface *unnamed = QAccessible::queryAccessibleInterface(menu)->child(2);
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->object(), plain);
+    EXPECT_EQ(unnamed->text(QAccessible::Name), "Plain") << "Qt's own item";
+    EXPECT_EQ(unnamed->text(QAccessible::Description), "");
 }
 
 }  // namespace
