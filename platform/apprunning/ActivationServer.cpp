@@ -29,7 +29,7 @@ bool sameUser(const QLocalSocket &socket)
 
 // One client's conversation: the greeting, then the activation message
 // within the wait, byte for byte, or the end of the connection.
-void serve(QLocalSocket *socket, ActivationServer *server, const std::function<void()> &onActivate)
+void serve(QLocalSocket *socket, const std::function<void()> &onActivate)
 {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (!sameUser(*socket)) {
@@ -58,7 +58,6 @@ void serve(QLocalSocket *socket, ActivationServer *server, const std::function<v
     });
     socket->write(kGreeting);
     socket->flush();
-    (void)server;
 }
 
 }  // namespace
@@ -80,24 +79,21 @@ bool ActivationServer::listen(const QString &executablePath)
         qWarning("No activation server for %s: no name for it", qPrintable(executable));
         return false;
     }
+    // A socket that an application answers on is left alone (listening would
+    // put a new socket in its place); one that nobody answers on is stale.
+    if (findGivenExecutablePath(executable)) {
+        qWarning("%s runs already: this one does not listen for activation", qPrintable(executable));
+        return false;
+    }
+    QLocalServer::removeServer(name);
     delete server_;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {
-        if (findGivenExecutablePath(executable)) {
-            qWarning("%s runs already: this one does not listen for activation", qPrintable(executable));
-            delete server_;
-            server_ = nullptr;
-            return false;
-        }
-        // A stale socket left by an application that ended without closing it.
-        QLocalServer::removeServer(name);
-        if (!server_->listen(name)) {
-            qWarning("No activation server at %s: %s", qPrintable(name), qPrintable(server_->errorString()));
-            delete server_;
-            server_ = nullptr;
-            return false;
-        }
+        qWarning("No activation server at %s: %s", qPrintable(name), qPrintable(server_->errorString()));
+        delete server_;
+        server_ = nullptr;
+        return false;
     }
     connect(server_, &QLocalServer::newConnection, this, &ActivationServer::acceptConnections);
     return true;
@@ -118,7 +114,7 @@ void ActivationServer::acceptConnections()
     QPointer<ActivationServer> self(this);
     while (server_ && server_->hasPendingConnections()) {
         QLocalSocket *socket = server_->nextPendingConnection();
-        serve(socket, this, [self] {
+        serve(socket, [self] {
             if (self)
                 emit self->activated();
         });

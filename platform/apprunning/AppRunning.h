@@ -70,7 +70,7 @@ public:
     // Listens for the executable at `executablePath` (default: the running
     // executable). A stale socket of that name is replaced; one that an
     // application answers on is left alone and listening fails. False, with
-    // a warning, when it cannot listen.
+    // a warning, when it cannot listen. Blocks at most kAnswerWaitMs twice.
     bool listen(const QString &executablePath = QString());
     bool isListening() const;
     QString serverName() const;
