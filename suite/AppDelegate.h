@@ -20,6 +20,8 @@
 
 #include <optional>
 
+class ProductInfo;
+
 namespace updatecheck {
 class UpdateChecker;
 }
@@ -63,6 +65,9 @@ public:
     void fillImageSlider(VRXImageSlideView *view, const QString &nameFormat);
     void mouseDidEntered(VRXOpenButton *button) override;
     void aboutWindowClose() override {}
+
+    // Opens the record's help address by the help rule ("#from=" + link id).
+    static bool openHelpPage(const ProductInfo &info);
 
     // The quit scheduled by the last start or activation, if any (ms).
     std::optional<int> scheduledQuitMs() const { return scheduledQuitMs_; }

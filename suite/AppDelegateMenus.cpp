@@ -18,12 +18,14 @@ void AppDelegate::openAboutForm()
 
 void AppDelegate::openHomePage()
 {
-    const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo();
-    if (!info)
-        return;
-    const QString address = info->pageAddress(info->helpURL());
-    if (!address.isEmpty())
-        UIAction::openOnePage(address.toUtf8().constData());
+    if (const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo())
+        openHelpPage(*info);
+}
+
+bool AppDelegate::openHelpPage(const ProductInfo &info)
+{
+    const QString address = info.pageAddress(info.helpURL());
+    return !address.isEmpty() && UIAction::openOnePage(address.toUtf8().constData());
 }
 
 void AppDelegate::chekcForUpdate()

@@ -1,5 +1,6 @@
+// Takes the place of the desktop's URL handlers for some schemes and keeps
+// the addresses it was given. Needs a Qt GUI application.
 #pragma once
-// Takes the place of the desktop's URL handlers and keeps what it was given.
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
