@@ -7,6 +7,8 @@
 #include "SaveInfo.h"
 #include "TestSupport.h"
 #include "UIAction.h"
+#include "UISkinAction.h"
+#include "vrxSkinXmlRead.h"
 #include "UIRegistries.h"
 #include "UrlCatcher.h"
 #include "VRXCustomProgress.h"
@@ -16,6 +18,8 @@
 #include "VRXWindow.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -289,16 +293,55 @@ TEST_F(ConvertFormTest, ClosingTheWindowDuringAnExportAsksToCancel)
     EXPECT_EQ(delegate_.closed, 0);
 }
 
-TEST_F(ConvertFormTest, ASkinChangeWhileHiddenIsTakenAtTheNextShowing)
+// Writes a skin whose "converter" form sizes the window and places the
+// cancel button; the skin's folder.
+QString WriteConverterSkin(const testsupport::TempDir &dir, const std::string &folder, QSize content, QRect cancel)
 {
+    std::vector<SkinComponentInfoPtr> components;
+    SkinComponentInfo::Values window;
+    window.name = QStringLiteral("converter");
+    window.componentRect = QRectF(0, 0, content.width(), content.height());
+    components.push_back(std::make_shared<const SkinComponentInfo>(window));
+    SkinComponentInfo::Values button;
+    button.name = QStringLiteral("converter.cancelButton");
+    button.componentRect = QRectF(cancel);
+    components.push_back(std::make_shared<const SkinComponentInfo>(button));
+    auto form = std::make_shared<const SkinFormInfo>(QStringLiteral("converter"), QString(), std::move(components));
+    const QString skin = QString::fromStdString(dir.File(folder));
+    QDir().mkpath(skin + QStringLiteral("/classical"));
+    QFile file(skin + QStringLiteral("/default.xml"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(writeSkinXml(SkinFileInfo(QStringLiteral("default"), QStringLiteral("classical"), {form})));
+    return skin;
+}
+
+TEST_F(ConvertFormTest, TheFormSkinsTheWindowAndASkinChangeWhileHiddenIsTakenAtTheNextShowing)
+{
+    UIInfoDB::getInstance().removeTable(kAppXMLSkinInfo);
+    UISkinAction::loadSkinXml(WriteConverterSkin(folder_, "first", {500, 400}, {400, 360, 90, 30}));
     form_.showWindowModal();
+    EXPECT_EQ(form_.window()->contentGeometry().size(), QSize(500, 400));
+    EXPECT_EQ(form_.cancelButton()->geometry(), QRect(400, 360, 90, 30));
     form_.window()->close();
+
+    // A skin change while hidden is taken when the window shows again.
+    UISkinAction::loadSkinXml(WriteConverterSkin(folder_, "second", {460, 380}, {360, 340, 80, 26}));
     notifications::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("VRXKSTRLUNAROMARQUELLCHANGESHIN"), QStringLiteral("converter"));
     deliver();
     EXPECT_TRUE(form_.skinIsChange());
+    EXPECT_EQ(form_.cancelButton()->geometry(), QRect(400, 360, 90, 30)) << "not while hidden";
     form_.showWindowModal();
     EXPECT_FALSE(form_.skinIsChange());
+    EXPECT_EQ(form_.window()->contentGeometry().size(), QSize(460, 380));
+    EXPECT_EQ(form_.cancelButton()->geometry(), QRect(360, 340, 80, 26));
+
+    // Without another change the next showing keeps what the user sees.
+    form_.window()->close();
+    form_.cancelButton()->setGeometry(1, 2, 3, 4);
+    form_.showWindowModal();
+    EXPECT_EQ(form_.cancelButton()->geometry(), QRect(1, 2, 3, 4)) << "re-skinned once only";
+    UIInfoDB::getInstance().removeTable(kAppXMLSkinInfo);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ConvertFormController.h"
 
 #include "AlertPanel.h"
+#include "LoadSkinAction.h"
 #include "NotificationCenter.h"
 #include "SaveInfo.h"
 #include "UIAction.h"
@@ -112,10 +113,13 @@ void ConvertFormController::awakeFromNib()
 
     notifications::NotificationCenter::defaultCenter().addObserver(
         this, kSkinChanged, [this](const notifications::Notification &) { skinDidChange(); });
+    UISkinAction::announceSkinPath();
     resetProgress();
 }
 
-void ConvertFormController::applySkin() {}
+// The form "converter" of the current skin: the window's frame and title
+// bar, and the frames and images of the controls it names.
+void ConvertFormController::applySkin() { LoadSkinAction::loadFormXmlInfo(window_); }
 
 void ConvertFormController::resetProgress()
 {
