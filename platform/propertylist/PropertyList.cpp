@@ -8,7 +8,10 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace propertylist {
@@ -231,6 +234,38 @@ std::optional<QColor> colorFromHexString(const QString &text)
         pairs[first + i] = text.mid(i * 2, 2).toInt(nullptr, 16);
     }
     return QColor::fromRgbF(pairs[1] / 255.0f, pairs[2] / 255.0f, pairs[3] / 255.0f, pairs[0] / 255.0f);
+}
+
+std::int32_t integerValue(const QVariant &value)
+{
+    constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    const auto clamp = [&](double v) -> std::int32_t {
+        if (std::isnan(v))
+            return 0;
+        return std::int32_t(std::trunc(std::clamp(v, kMin, kMax)));
+    };
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return clamp(double(value.toLongLong()));
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return clamp(double(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return clamp(value.toDouble());
+    case QMetaType::QString: {
+        static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?[0-9]+)"));
+        const QRegularExpressionMatch match = leading.match(value.toString());
+        // As a real, a long run of digits is large (or infinite), never wrapped.
+        return match.hasMatch() ? clamp(match.captured(1).toDouble()) : 0;
+    }
+    default:
+        return 0;
+    }
 }
 
 }  // namespace propertylist

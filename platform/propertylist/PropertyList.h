@@ -64,6 +64,13 @@ QString stringFromSize(const QSizeF &size);
 // that is no hexadecimal digit gives no colour.
 std::optional<QColor> colorFromHexString(const QString &text);
 
+// The platform's integer conversion of a list value, as skin descriptors
+// read their numbers: a number truncated toward zero, a boolean 0 or 1, a
+// string's leading integer (white space, an optional sign and digits:
+// "12px" gives 12, "3.9" gives 3). Anything else, and a string without
+// leading digits, gives 0. Clamped to the 32-bit range.
+std::int32_t integerValue(const QVariant &value);
+
 // ---- Bounds of a raw property list -----------------------------------------
 // libplist builds its tree recursively from a binary list (and frees any tree
 // recursively), and builds a new node for every reference to a shared object

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -203,5 +204,34 @@ TEST(PropertyList, SixAndEightDigitColours)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(colorFromHexString(c.text), c.expected);
+    }
+}
+
+TEST(PropertyList, IntegerValuesOfNumbersAndTexts)
+{
+    struct Case {
+        QVariant value;
+        std::int32_t expected;
+    } cases[] = {
+        {qint64(12), 12},
+        {-3.9, -3},
+        {3.9, 3},
+        {true, 1},
+        {QStringLiteral("42"), 42},
+        {QStringLiteral("  -7px"), -7},
+        {QStringLiteral("+5"), 5},
+        {QStringLiteral("3.9"), 3},
+        {QStringLiteral("px7"), 0},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("99999999999999"), 2147483647},
+        {qint64(-99999999999), -2147483647 - 1},
+        {std::nan(""), 0},
+        {1e300, 2147483647},
+        {QVariantList{1}, 0},
+        {QVariant(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(integerValue(c.value), c.expected);
     }
 }
