@@ -14,6 +14,11 @@ bool MovedFarEnoughToDrag(QPoint pressed, QPoint now) {
          std::abs(now.y() - pressed.y()) >= kDragStartDistance;
 }
 
+bool MovedFarEnoughToDrag(QPointF pressed, QPointF now) {
+  return std::abs(float(now.x() - pressed.x())) >= float(kDragStartDistance) ||
+         std::abs(float(now.y() - pressed.y())) >= float(kDragStartDistance);
+}
+
 QRect KeepArea(const QWidget* view) {
   if (view == nullptr || view->window() == nullptr) return {};
   const QWidget* window = view->window();

@@ -31,6 +31,9 @@ constexpr int kFrameAnimationMs = 200;
 // True once a drag starts: `now` lies at least kDragStartDistance from
 // `pressed` along x or along y.
 bool MovedFarEnoughToDrag(QPoint pressed, QPoint now);
+// The same for exact pointer positions, compared in single precision: 4.9
+// points along both axes is no drag yet.
+bool MovedFarEnoughToDrag(QPointF pressed, QPointF now);
 
 // A window that draws its own title bar marks the child holding its contents
 // with this property set to true.

@@ -33,6 +33,18 @@ TEST_F(DragDrop, ADragStartsFivePointsAwayAlongEitherAxis) {
     EXPECT_EQ(dragdrop::MovedFarEnoughToDrag({100, 100}, c.now), c.drags) << c.now.x() << "," << c.now.y();
 }
 
+// Exact positions: whole points are not rounded up to the threshold.
+TEST_F(DragDrop, ExactPositionsDragFromFivePoints) {
+  struct Case {
+    QPointF now;
+    bool drags;
+  };
+  const Case cases[] = {{{104.9, 104.9}, false}, {{105, 100}, true},       {{100, 95}, true},
+                        {{95.1, 95.1}, false},   {{100.5, 104.99}, false}, {{94.5, 100}, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(dragdrop::MovedFarEnoughToDrag(QPointF(100, 100), c.now), c.drags) << c.now.x() << "," << c.now.y();
+}
+
 // A plain window is all contents; a skinned one marks its content child, and
 // the title bar above it counts as inside up to 22 points.
 TEST_F(DragDrop, EntriesLetGoOverTheTitleBarAreKept) {
