@@ -10,9 +10,14 @@
 #include <QVariant>
 #include <QVariantMap>
 
+// The centre is one per process: this library is shared, whichever shared
+// libraries and programs of the process post to it or observe it. Only what
+// is marked here leaves it.
+#define CUTNOTIFICATIONS_API __attribute__((visibility("default")))
+
 namespace notifications {
 
-class Notification {
+class CUTNOTIFICATIONS_API Notification {
 public:
     Notification() = default;
     explicit Notification(const QString &name, const QVariant &object = {}, const QVariantMap &userInfo = {});

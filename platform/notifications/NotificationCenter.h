@@ -33,7 +33,7 @@
 
 namespace notifications {
 
-class NotificationCenter {
+class CUTNOTIFICATIONS_API NotificationCenter {
 public:
     using Handler = std::function<void(const Notification &)>;
     using ObserverId = std::uint64_t;
