@@ -415,4 +415,32 @@ TEST_F(SkinGenerator, FoldersHoldImagesAndPropertyListsOfTheirOwn)
     }
 }
 
+// Two descriptions may fill one folder with files of their own; a file
+// that both write is refused.
+TEST_F(SkinGenerator, TwoDescriptionsFillOneFolderButNeverOneFileTwice)
+{
+    const char second[] = R"(<folder path="form/component">
+  <image file="Other.png" shape="box" size="8, 8"/>
+</folder>
+)";
+    testsupport::TempDir dir;
+    const QString folder = WriteSample(dir);
+    skintest::WriteText(dir, "description/folders/component.xml", kSampleFolder);
+    skintest::WriteText(dir, "description/folders/more.xml", second);
+    const QString skin = QString::fromStdString(dir.File("skin"));
+    ASSERT_TRUE(Generate(folder, skin));
+    EXPECT_EQ(QImage(skin + "/pictures/form/component/Box.png").size(), QSize(20, 30));
+    EXPECT_EQ(QImage(skin + "/pictures/form/component/Other.png").size(), QSize(8, 8));
+
+    QByteArray clash = second;
+    clash.replace("Other.png", "Box.png");
+    testsupport::TempDir other;
+    const QString description = WriteSample(other);
+    skintest::WriteText(other, "description/folders/component.xml", kSampleFolder);
+    skintest::WriteText(other, "description/folders/more.xml", clash);
+    QString error;
+    EXPECT_FALSE(skingen::readDescription(description, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("a second file \"Box.png\""))) << error.toStdString();
+}
+
 }  // namespace

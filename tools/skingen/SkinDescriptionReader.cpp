@@ -578,10 +578,17 @@ bool Reader::readFolder(const QString &path, Description &d)
     for (const QString &step : steps)
         if (step.isEmpty() || step == QStringLiteral(".") || step == QStringLiteral(".."))
             return fail(e, QStringLiteral("a folder's \"path\" names folders inside the image folder"));
-    for (const FolderSpec &other : d.folders)
-        if (other.path == folder.path)
-            return fail(e, QStringLiteral("a second folder \"%1\"").arg(folder.path));
+    // Several descriptions may fill one folder (the shared lists' and an
+    // application's own pictures both go to "form"), but never one file twice.
     QSet<QString> files;
+    for (const FolderSpec &other : d.folders) {
+        if (other.path != folder.path)
+            continue;
+        for (const LooseImage &image : other.images)
+            files.insert(image.file);
+        for (const PropertyListSpec &list : other.lists)
+            files.insert(list.file);
+    }
     for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
         const QString file = required(c, QStringLiteral("file"));
         if (file.isEmpty())
