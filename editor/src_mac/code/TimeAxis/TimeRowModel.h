@@ -81,6 +81,32 @@ public:
     // The times of the left part written into its record copy.
     void writeLeftPart(const SplitPlan &plan, VRXtimeAxisDataInfo &copy) const;
 
+    // ---- moving and dropping (TimeRowModelDrag.cpp); x in row points ----
+    // updateVideoMouseDrag: where the clip at index `moved` goes while its
+    // ghost's left edge is at X, judged by the midpoints of the clips in their
+    // present order; -1 when it stays. Past a neighbour it changes places with
+    // it; further away it moves there with the clips between shifting by one.
+    int reorderTarget(int X, int moved) const;
+    // Moves the item at `from` to `to` in the time order; those between shift.
+    void moveInOrder(int from, int to);
+    // refreshVideoView:startX: lays the items end to end from 0 in their
+    // present order, without overlap, `gap` points left free before the item
+    // at `index` (the item count: after all). Only the frames' x change.
+    void layEndToEnd(int index, double gap);
+    // The drop marker of a clip `w` points long over the main row at x: the
+    // clips move aside to leave it room; the rectangle it takes.
+    QRectF clipDropMarker(double x, double w);
+    // Where a transition `w` points long dropped at x would lie on the main
+    // row (the ghost's frame); the zero rectangle over the left half of the
+    // first clip or in an empty row.
+    QRectF transitionDropGhost(double x, double w) const;
+    // resetDragRect: the free room an item `w` points long dropped at x gets
+    // on the rows placed freely (orders the row); the zero rectangle where
+    // no slot lies.
+    QRectF freeDropMarker(double x, double w);
+    // An item's frame on the row for its times: (start, 2, length, row height - 4).
+    QRectF frameForTimes(float start, float length) const;
+
     QString viewID;
     std::vector<TimeItemModel *> stack;       // stacking order, lowest first
     std::vector<TimeItemModel *> subViewArr;  // time order
@@ -92,6 +118,7 @@ public:
     QRectF dragMoveRect;  // the trimmed rectangle last shown (cleared by packing)
 
 private:
+    double midpoint(size_t index) const;
     void sortByX(bool leaveOutCurrent);
     void rebuildSlots();
     void packFrames();
