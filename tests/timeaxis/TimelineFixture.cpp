@@ -1,11 +1,15 @@
 #include "TimelineFixture.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
 
 namespace timelinetest {
 
@@ -95,7 +99,7 @@ void makeSkin(const std::string &folder, int needleHeight, const QString &settin
     }
 }
 
-Timeline::Timeline(const std::string &skin, int width, int height)
+Timeline::Timeline(const std::string &skin, int width, int height, Undo undoKind)
 {
     area.resize(width, height + 40);
     container = new VRXtimeParentView;
@@ -106,7 +110,12 @@ Timeline::Timeline(const std::string &skin, int width, int height)
     container->setConScrollV(&area);
     container->setSetp(80);
     container->setDelegte(&delegate);
-    container->setUndoRegistrar(&undo);
+    if (undoKind == Undo::Stack)
+        container->setUndoManager(&stack);
+    else
+        container->setUndoRegistrar(&undo);
+    container->setDragSession(&session);
+    container->setPoofEffect(&poof);
     container->setSkinPath(QString::fromStdString((skin.empty() ? dir.path() : skin) + "/"));
     container->setSetp(48);
     delegate.reports.clear();
@@ -115,6 +124,7 @@ Timeline::Timeline(const std::string &skin, int width, int height)
 
 Timeline::~Timeline()
 {
+    stack.clear();
     undo.removeAllActions();
     delete area.takeWidget();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -127,9 +137,153 @@ VRXtimeImageView *Timeline::add(const char *rowId, std::shared_ptr<VRXtimeAxisDa
         return nullptr;
     target->addItem(r);
     VRXtimeImageView *view = target->getSeleteView();
-    delegate.reports.clear();
-    undo.removeAllActions();
+    forget();
     return view;
+}
+
+void Timeline::forget()
+{
+    delegate.reports.clear();
+    delegate.times.clear();
+    undo.removeAllActions();
+    stack.clear();
+}
+
+dragdrop::DragResult FakeDragSession::exec(QWidget *from, QMimeData *data, const QPixmap &image, QPoint hot,
+                                           Qt::DropActions offered)
+{
+    std::unique_ptr<QMimeData> owned(data);
+    ++starts;
+    source = from;
+    formats = data->formats();
+    payload.clear();
+    for (const QString &format : formats)
+        payload[format] = data->data(format);
+    picture = image.toImage();
+    hotSpot = hot;
+    actions = offered;
+    dragdrop::DragResult result;
+    result.endPoint = endPoint;
+    if (during)
+        result.action = during(*data);
+    return result;
+}
+
+std::unique_ptr<QMimeData> payload(const QString &type, const VRXtimeAxisDataInfo &record)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(type, VRXtimeAxisDataInfo::objectToData(&record));
+    return data;
+}
+
+namespace {
+QPointF rowWidgetPoint(VRXtimeAxisView *row, double rowX)
+{
+    return QPointF(rowX, row->height() / 2.0);
+}
+}  // namespace
+
+bool dragEnter(VRXtimeAxisView *row, const QMimeData &data, double rowX)
+{
+    const QPoint at = rowWidgetPoint(row, rowX).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &enter);
+    if (!enter.isAccepted())
+        return false;
+    return dragMove(row, data, rowX);
+}
+
+bool dragMove(VRXtimeAxisView *row, const QMimeData &data, double rowX)
+{
+    QDragMoveEvent move(rowWidgetPoint(row, rowX).toPoint(), Qt::CopyAction | Qt::MoveAction, &data,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &move);
+    return move.isAccepted();
+}
+
+void dragLeave(VRXtimeAxisView *row)
+{
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(row, &leave);
+}
+
+bool drop(VRXtimeAxisView *row, const QMimeData &data, double rowX)
+{
+    QDropEvent event(rowWidgetPoint(row, rowX), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(row, &event);
+    return event.isAccepted();
+}
+
+bool dragAndDrop(VRXtimeAxisView *row, const QMimeData &data, double rowX)
+{
+    if (!dragEnter(row, data, rowX))
+        return false;
+    return drop(row, data, rowX);
+}
+
+QPointF itemAt(VRXtimeImageView *view, double rowX)
+{
+    return QPointF(rowX - view->frameX(), view->height() / 2.0);
+}
+
+void dragItem(VRXtimeImageView *view, double from, const std::vector<double> &to, bool release)
+{
+    QPointer<VRXtimeImageView> item(view);
+    mouse(view, QEvent::MouseMove, itemAt(view, from), Qt::NoButton);
+    mouse(view, QEvent::MouseButtonPress, itemAt(view, from));
+    for (double x : to)
+        if (item)
+            mouse(item, QEvent::MouseMove, itemAt(item, x));
+    if (release && item)
+        mouse(item, QEvent::MouseButtonRelease, itemAt(item, to.empty() ? from : to.back()));
+}
+
+bool operator==(const ItemState &a, const ItemState &b)
+{
+    auto near = [](float x, float y) { return std::fabs(x - y) < 0.001f; };
+    return a.name == b.name && near(a.start, b.start) && near(a.length, b.length) && near(a.in, b.in) &&
+           near(a.out, b.out) && a.transitionID == b.transitionID && near(a.transitionLength, b.transitionLength);
+}
+
+std::ostream &operator<<(std::ostream &out, const ItemState &s)
+{
+    out << s.name << " @" << s.start << " +" << s.length << " [" << s.in << "," << s.out << "]";
+    if (s.transitionID)
+        out << " tr " << s.transitionID << "/" << s.transitionLength;
+    return out;
+}
+
+std::ostream &operator<<(std::ostream &out, const TimelineState &s)
+{
+    for (const auto &[row, items] : s.rows) {
+        out << "\n  " << row << ":";
+        for (const ItemState &item : items)
+            out << " {" << item << "}";
+    }
+    return out << "\n  current: " << s.current;
+}
+
+TimelineState stateOf(const Timeline &t)
+{
+    TimelineState state;
+    for (VRXtimeAxisView *row : t.container->rows()) {
+        std::vector<ItemState> &items = state.rows[row->viewID().toStdString()];
+        for (const auto &r : row->getViewData())
+            items.push_back({r->nameStr.toStdString(), r->currStartTime, r->currTimeLen, r->startTime, r->endTime,
+                             r->transitionID, r->transitionTimeLen});
+    }
+    VRXtimeImageView *current = t.container->getCurrentView();
+    state.current = current ? current->textStr.toStdString() : std::string("none");
+    return state;
+}
+
+std::vector<std::string> titles(VRXtimeAxisView *row)
+{
+    std::vector<std::string> names;
+    for (VRXtimeImageView *view : row->getSubView())
+        names.push_back(view->textStr.toStdString());
+    return names;
 }
 
 std::shared_ptr<VRXtimeAxisDataInfo> record(const char *name, float start, float length, int type)
@@ -146,6 +300,28 @@ std::shared_ptr<VRXtimeAxisDataInfo> record(const char *name, float start, float
     thumb.fill(type == 2 ? QColor(60, 170, 90) : type == 5 ? QColor(200, 120, 40) : QColor(90, 140, 210));
     r->image = thumb;
     return r;
+}
+
+std::shared_ptr<VRXtimeAxisDataInfo> transitionRecord(float seconds, int templateID)
+{
+    auto r = std::make_shared<VRXtimeAxisDataInfo>();
+    r->nameStr = QStringLiteral("Fade");
+    r->type = VRXtimeAxisDataInfo::kTransition;
+    r->transitionID = templateID;
+    r->currTimeLen = seconds;
+    r->transitionTimeLen = seconds;
+    QImage thumb(24, 24, QImage::Format_ARGB32);
+    thumb.fill(QColor(230, 210, 60));
+    r->image = thumb;
+    return r;
+}
+
+VRXtimeImageView *named(VRXtimeAxisView *row, const char *title)
+{
+    for (VRXtimeImageView *view : row->getSubView())
+        if (view->textStr == QLatin1String(title))
+            return view;
+    return nullptr;
 }
 
 std::vector<std::string> operations(const TimeAxisUndoRecorder &undo)

@@ -380,8 +380,11 @@ TEST(TimelineTrim, AnUntrimmedSmallItemOnlyMoves)
     EXPECT_EQ(view->isDoing, TimeItemModel::kIdle);
     mouse(view, QEvent::MouseMove, itemPoint(view, 30));
     mouse(view, QEvent::MouseButtonRelease, itemPoint(view, 30));
-    EXPECT_EQ(view->frame(), QRectF(40, 2, 8, 42));
-    EXPECT_TRUE(t.undo.entries().empty());
+    // Moved by 29 points, not trimmed.
+    EXPECT_EQ(view->frame(), QRectF(69, 2, 8, 42));
+    EXPECT_FLOAT_EQ(view->startTime, 0);
+    EXPECT_FLOAT_EQ(view->currTimeLen, 2);
+    EXPECT_EQ(operations(t.undo), std::vector<std::string>({"undoTimeImageView:"}));
     EXPECT_EQ(row->gestureState(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QUndoStack;
 class VRXtimeAxisDataInfo;
 class VRXtimeAxisView;
 class VRXtimeImageView;
@@ -49,23 +50,28 @@ struct TimeAxisUndoObject {
     std::shared_ptr<VRXtimeAxisDataInfo> record;
 };
 
+// One registration: `row` is the target that runs `operation` on `object`.
+struct TimeAxisUndoRegistration {
+    QPointer<VRXtimeAxisView> row;
+    TimeAxisUndoOperation operation;
+    TimeAxisUndoObject object;
+};
+
 class TimeAxisUndoRegistrar {
 public:
     virtual ~TimeAxisUndoRegistrar() = default;
-    // One registration: `row` is the target that runs `operation` on `object`.
     virtual void registerUndo(VRXtimeAxisView *row, TimeAxisUndoOperation operation, TimeAxisUndoObject object) = 0;
     // Forgets every registration (a project was opened, the skin changed).
     virtual void removeAllActions() = 0;
+    // The undo stack behind the registrations, for the shell's undo and redo
+    // buttons; none when nothing can be undone from here.
+    virtual QUndoStack *undoStack() const { return nullptr; }
 };
 
 // Records the registrations in order and holds their objects.
 class TimeAxisUndoRecorder : public TimeAxisUndoRegistrar {
 public:
-    struct Entry {
-        QPointer<VRXtimeAxisView> row;
-        TimeAxisUndoOperation operation;
-        TimeAxisUndoObject object;
-    };
+    using Entry = TimeAxisUndoRegistration;
     void registerUndo(VRXtimeAxisView *row, TimeAxisUndoOperation operation, TimeAxisUndoObject object) override;
     void removeAllActions() override;
     const std::vector<Entry> &entries() const { return entries_; }

@@ -9,20 +9,24 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 
+#include <cmath>
+
 using timeaxis::flipped;
 
 namespace {
-constexpr double kItemInset = 2;   // items lie 2 points inside the row's top and bottom
 constexpr float kNoTransition = 0.1f;
 constexpr double kEdgeHandOff = 2;  // points a drag travels before an edge press trims from the row
 const QColor kTrimOutline = QColor::fromRgbF(0.9f, 0, 0.1f, 1);
 constexpr float kGhostOpacity = 0.5f;
+constexpr int kDropBlockMs = 500;  // a drop this soon after the last one is refused
 }  // namespace
 
 VRXtimeAxisView::VRXtimeAxisView(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    dragEndTimer_.setSingleShot(true);
+    dragEndTimer_.setInterval(kDropBlockMs);
 }
 
 VRXtimeAxisView::~VRXtimeAxisView() = default;
@@ -45,6 +49,11 @@ VRXtimeParentView *VRXtimeAxisView::container() const
 bool VRXtimeAxisView::holds(const VRXtimeImageView *view) const
 {
     return view && model_.holds(view);
+}
+
+bool VRXtimeAxisView::alive(const QPointer<VRXtimeImageView> &view) const
+{
+    return view && holds(view);
 }
 
 void VRXtimeAxisView::setDelegte(VRXtimeAxisDelegate *delegate)
@@ -190,11 +199,10 @@ VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataI
 {
     VRXtimeAxisDataInfo &r = *record;
     isDraging_ = false;
-    dragRect_ = QRectF(r.currStartTime / model_.timeRat, kItemInset, r.currTimeLen / model_.timeRat,
-                       model_.rowHeight - 2 * kItemInset);
+    const QRectF frame = model_.frameForTimes(r.currStartTime, r.currTimeLen);
     auto *view = new VRXtimeImageView(this);
     view->setParentView(this);
-    view->setFrame(dragRect_);
+    view->setFrame(frame);
     const bool still = r.type == VRXtimeAxisDataInfo::kPicture || r.type == VRXtimeAxisDataInfo::kText;
     if (still)
         r.videoLen = TimeItemModel::kPictureLength;
@@ -223,11 +231,12 @@ VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataI
     model_.currView = view;
     model_.order(true);
     if (!model_.isMainRow()) {
-        model_.place(dragRect_);
+        model_.place(frame);
         model_.order(false);
     }
     isDraging_ = false;
     highlighted_ = false;
+    dragRect_ = QRectF();
     setSubLimitValue();
     update();
     return view;
@@ -518,17 +527,22 @@ void VRXtimeAxisView::sendToFront(VRXtimeImageView *view)
 
 // ---- ghost --------------------------------------------------------------------
 
+void VRXtimeAxisView::ensureMoveView()
+{
+    if (moveView_)
+        return;
+    moveView_ = new VRXmoveView(this);
+    moveView_->tranValue = kGhostOpacity;
+    moveView_->bgColor.reset();
+    moveView_->hide();
+}
+
 void VRXtimeAxisView::initMoveView()
 {
     VRXtimeImageView *current = getSeleteView();
     if (!current)
         return;
-    if (!moveView_) {
-        moveView_ = new VRXmoveView(this);
-        moveView_->tranValue = kGhostOpacity;
-        moveView_->bgColor.reset();
-        moveView_->hide();
-    }
+    ensureMoveView();
     moveView_->raise();
     moveView_->showImage = current->moveImage();
     moveView_->setFrame(current->frame(), model_.rowHeight);
@@ -636,12 +650,13 @@ void VRXtimeAxisView::mouseDown(const QPointF &rowPoint)
         return;
     isDraging_ = false;
     orgMousePoint_ = toContainer(rowPoint);
+    pressItemPoint_ = rowPoint - found->frame().topLeft();
     if (auto record = found->getViewDataInfo()) {
         mouseDownDataInfo_ = record->copy();
         mouseDownDataInfo_->viewIndex = model_.indexOf(found);
     }
     found->setIsgetImg();
-    isDoing_ = 1;
+    isDoing_ = kPressed;
     currselectItem(found->frameX(), found->frameWidth());
     initMoveView();
     setDocumentCursor(Qt::ArrowCursor);
@@ -655,7 +670,7 @@ void VRXtimeAxisView::mouseDragged(const QPointF &containerPoint)
         isDraging_ = false;
         return;
     }
-    const double dx = double(long(containerPoint.x())) - double(long(orgMousePoint_.x()));
+    const double dx = std::trunc(containerPoint.x()) - std::trunc(orgMousePoint_.x());
     if (current->eventType <= TimeItemModel::kRightEdge) {
         if (std::abs(dx) > kEdgeHandOff) {
             current->axisViedDrag = true;
@@ -665,8 +680,10 @@ void VRXtimeAxisView::mouseDragged(const QPointF &containerPoint)
         }
         return;
     }
-    // Moving an item's body inside the row and dragging it out come with the
-    // row's drag and drop.
+    if (isDoing_ > kIdle) {
+        bodyDragged(current, containerPoint);
+        return;
+    }
     isDraging_ = false;
 }
 
@@ -705,7 +722,7 @@ void VRXtimeAxisView::mouseUp()
     }
     // Whatever the release applied, the gesture ends here.
     setSubEnable(true);
-    isDoing_ = 0;
+    isDoing_ = kIdle;
     isDraging_ = false;
     if (current)
         current->isDoing = TimeItemModel::kIdle;

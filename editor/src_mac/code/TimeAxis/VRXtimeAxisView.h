@@ -3,32 +3,49 @@
 // "AxisVideoB" overlay, "AxisText" captions, "AxisAudio" audio, placed
 // freely without overlap). Adds, places, packs, selects, splits and removes
 // its item views, attaches transitions on the main row, hands out their
-// records, and applies the trims its items show in its ghost. Reports to its
+// records, and applies the trims its items show in its ghost. Its items are
+// moved inside it by dragging (VRXtimeAxisViewDrag.cpp) or dragged out as a
+// system drag of their record; it takes drops of records from the lists,
+// the storyboard and the other rows (VRXtimeAxisViewDrop.cpp), and runs the
+// undo operations of its edits (VRXtimeAxisViewUndo.cpp). Reports to its
 // container (which forwards to the editor's delegate) and registers every
 // edit with the container's undo registrar. Made by the container; owns its
 // item views. Main thread.
+#include "TimeAxisPayload.h"
 #include "TimeAxisUndo.h"
 #include "TimeRowModel.h"
 
 #include <QCursor>
+#include <QImage>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QUndoStack;
 class VRXmoveView;
 class VRXtimeAxisDataInfo;
 class VRXtimeAxisDelegate;
 class VRXtimeImageView;
 class VRXtimeParentView;
+namespace dragdrop {
+class DragSession;
+class PoofEffect;
+struct DragResult;
+}  // namespace dragdrop
 
 class VRXtimeAxisView : public QWidget {
     Q_OBJECT
 public:
+    // The gesture states (isDoing).
+    enum Gesture : int { kIdle = 0, kPressed = 1, kMoving = 2, kDraggedOut = 3 };
+
     explicit VRXtimeAxisView(QWidget *parent = nullptr);
     ~VRXtimeAxisView() override;
 
@@ -111,12 +128,71 @@ public:
     void hideMoveView();
     void showDragMoveView(VRXtimeImageView *view, const QRectF &rect);
 
+    // ---- moving and dragging out (VRXtimeAxisViewDrag.cpp) ----
+    // What starts the system drag of an item dragged out of the timeline, and
+    // the poof shown when one is let go outside it; not owned; none for the
+    // defaults (QDrag::exec; a short frameless animation).
+    void setDragSession(dragdrop::DragSession *session) { dragSession_ = session; }
+    void setPoofEffect(dragdrop::PoofEffect *poof) { poof_ = poof; }
+    // writeToPasteboard: the current item's refreshed record, its snapshot as
+    // drag image, under every type of pbTypeArr (its archive under the first,
+    // the others empty); empty data without a current item.
+    std::unique_ptr<QMimeData> writeToPasteboard();
+    // updateVideoMouseDrag: on the main row, the moved clip takes its place
+    // among the others as the ghost's left edge (X) passes their midpoints.
+    void updateVideoMouseDrag(int ghostX);
+    // refreshVideoView:startX: the items end to end from 0, `gap` points free
+    // before the item at `index`.
+    void refreshVideoView(int index, double gap);
+    // The drag out of this row is running (its drops here are refused).
+    bool isOwnDragRunning() const { return ownDragRunning_; }
+    // parFrame: the scroll view's frame on screen when the last drag out started.
+    const QRect &parFrame() const { return parFrame_; }
+
+    // ---- drops (VRXtimeAxisViewDrop.cpp); points in row coordinates ----
+    // Each answers whether the drag or drop is taken (as a copy).
+    bool draggingEntered(const QMimeData *data, const QPointF &rowPoint);
+    bool draggingUpdated(const QPointF &rowPoint);
+    void draggingExited();
+    bool performDragOperation(const QMimeData *data, const QPointF &rowPoint);
+    // The first of the row's types the drag holds and its record; the type
+    // becomes videoPbType when the record is usable.
+    timeaxis::Payload getPbData(const QMimeData *data);
+    // The drop marker for a record `seconds` long at x (see dragRect).
+    void initDragRec(double x, float seconds);
+    bool isHighlighted() const { return highlighted_; }
+    // Where a dropped item would land (row points); zero where it cannot.
+    const QRectF &dragRect() const { return dragRect_; }
+    const QImage &dragImage() const { return dragImage_; }
+    const QString &videoPbType() const { return videoPbType_; }
+    // Runs for 0.5 s after each drop; a drop meanwhile is refused.
+    const QTimer &dragEndTimer() const { return dragEndTimer_; }
+    // Ends that block (what the timer does when it runs out).
+    void setDragend() { dragEndTimer_.stop(); }
+
+    // ---- undo (VRXtimeAxisViewUndo.cpp) ----
+    // The undo stack of the row's window, for the shell's undo and redo buttons.
+    QUndoStack *undoManager() const;
+    // Runs one registered operation on its object.
+    void runUndoOperation(TimeAxisUndoOperation operation, const TimeAxisUndoObject &object);
+    // The undo operations; each does nothing when there is nothing to restore.
+    void undoAddImageView(VRXtimeImageView *view);
+    void undoTimeImageView(VRXtimeImageView *view, const std::shared_ptr<VRXtimeAxisDataInfo> &pressCopy);
+    void undoTrimAxisView(VRXtimeImageView *trimView, VRXtimeImageView *newView);
+    void redoTrimAxisView(VRXtimeImageView *trimView, VRXtimeImageView *newView);
+    void undoAddTranOfView(VRXtimeImageView *view, const std::shared_ptr<VRXtimeAxisDataInfo> &copy);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // One item view made from a record: steps 1 to 12 of adding.
@@ -131,6 +207,28 @@ private:
     void bringApplicationToFront();
     // Orders the row (re-packing the main row) and reports the change.
     void orderAndReport();
+    // The view is one of the row's.
+    bool alive(const QPointer<VRXtimeImageView> &view) const;
+    // Makes the ghost when there is none yet (hidden).
+    void ensureMoveView();
+
+    // Drag.cpp: a drag of an item's body after the press.
+    void bodyDragged(VRXtimeImageView *current, const QPointF &containerPoint);
+    // Starts the system drag of the current item; false when the row went
+    // away while it ran.
+    bool startDragOut(VRXtimeImageView *current);
+    // draggedImage:endedAt:operation:
+    void draggedImageEnded(VRXtimeImageView *dragged, const dragdrop::DragResult &result);
+    QRectF containerBounds() const;
+    QRect scrollFrameOnScreen() const;
+    dragdrop::DragSession &dragSession() const;
+    dragdrop::PoofEffect &poofEffect() const;
+
+    // Drop.cpp: the hover ends (highlight, marker and the main row's gap go).
+    void endHover();
+
+    // Undo.cpp: a removed view back in the row at `frame`.
+    void putBack(VRXtimeImageView *view, const QRectF &frame);
 
     TimeRowModel model_;
     QRectF frame_;
@@ -140,11 +238,25 @@ private:
     QStringList pbTypeArr_;
     bool isEnable_ = true;
     // Gesture state: 0 idle, 1 item pressed, 2 moved inside the row, 3 dragged out.
-    int isDoing_ = 0;
+    int isDoing_ = kIdle;
     bool isDraging_ = false;
-    bool highlighted_ = false;
-    QRectF dragRect_;
     QPointF orgMousePoint_;  // container points
     std::shared_ptr<VRXtimeAxisDataInfo> mouseDownDataInfo_;
     VRXmoveView *moveView_ = nullptr;
+
+    // ---- drag out ----
+    QPointF pressItemPoint_;  // the press in the pressed item's coordinates
+    QPointF dragImagePoint_;  // the grab point of the running drag out
+    QRect parFrame_;          // global: the drag ends outside the timeline outside it
+    bool ownDragRunning_ = false;
+    dragdrop::DragSession *dragSession_ = nullptr;
+    dragdrop::PoofEffect *poof_ = nullptr;
+
+    // ---- drops ----
+    bool highlighted_ = false;
+    QRectF dragRect_;
+    QImage dragImage_;
+    QString videoPbType_;
+    std::shared_ptr<VRXtimeAxisDataInfo> hoverRecord_;  // of the drag hovering over the row
+    QTimer dragEndTimer_;
 };

@@ -2,6 +2,7 @@
 
 #include "TimeAxisGeometry.h"
 #include "TimeAxisUndo.h"
+#include "TimeAxisUndoStack.h"
 #include "VRXTimeLineView.h"
 #include "VRXtimeAxisDelegate.h"
 #include "VRXtimeAxisView.h"
@@ -56,6 +57,41 @@ const TimeAxisItemImages &VRXtimeParentView::itemImages()
 void VRXtimeParentView::setDelegte(VRXtimeAxisDelegate *delegate)
 {
     timeDelegte_ = delegate;
+}
+
+void VRXtimeParentView::setUndoManager(QUndoStack *stack)
+{
+    auto registrar = std::make_unique<TimeAxisUndoStack>(stack);
+    undoRegistrar_ = registrar.get();
+    undoStack_ = std::move(registrar);
+}
+
+QUndoStack *VRXtimeParentView::undoManager() const
+{
+    return undoRegistrar_ ? undoRegistrar_->undoStack() : nullptr;
+}
+
+void VRXtimeParentView::setUndoRegistrar(TimeAxisUndoRegistrar *registrar)
+{
+    undoRegistrar_ = registrar;
+    if (registrar != undoStack_.get())
+        undoStack_.reset();
+}
+
+void VRXtimeParentView::setDragSession(dragdrop::DragSession *session)
+{
+    dragSession_ = session;
+    for (VRXtimeAxisView *row : subViewArr_)
+        if (row)
+            row->setDragSession(session);
+}
+
+void VRXtimeParentView::setPoofEffect(dragdrop::PoofEffect *poof)
+{
+    poof_ = poof;
+    for (VRXtimeAxisView *row : subViewArr_)
+        if (row)
+            row->setPoofEffect(poof);
 }
 
 double VRXtimeParentView::visibleHeight() const
@@ -119,6 +155,8 @@ void VRXtimeParentView::initAxis()
         row->setScroolView(conScrollV_);
         row->setDelegte(timeDelegte_);
         row->setParentView(this);
+        row->setDragSession(dragSession_);
+        row->setPoofEffect(poof_);
         QStringList types{settings_.axispbTypeArr.value(i)};
         if (names[i] == QLatin1String("AxisVideo"))
             types << kTransitionType;

@@ -18,12 +18,18 @@
 #include <array>
 #include <memory>
 
+class QUndoStack;
 class TimeAxisUndoRegistrar;
+class TimeAxisUndoStack;
 class VRXtimeAxisDataInfo;
 class VRXtimeAxisDelegate;
 class VRXtimeAxisView;
 class VRXtimeImageView;
 class VRXTimeLineView;
+namespace dragdrop {
+class DragSession;
+class PoofEffect;
+}  // namespace dragdrop
 
 // The item images every item view takes when it is made (process-wide).
 struct TimeAxisItemImages {
@@ -45,9 +51,20 @@ public:
     // ---- set-up and commands (the shell) ----
     void setConScrollV(QScrollArea *scrollView) { conScrollV_ = scrollView; }
     void setDelegte(VRXtimeAxisDelegate *delegate);
-    // Not owned; registrations made without one are dropped.
-    void setUndoRegistrar(TimeAxisUndoRegistrar *registrar) { undoRegistrar_ = registrar; }
+    // The main window's undo stack (the shell owns it): every registration
+    // of the rows becomes one of its commands, and the rows run their undo
+    // operations from it. Replaces a registrar given before.
+    void setUndoManager(QUndoStack *stack);
+    QUndoStack *undoManager() const;
+    // Another registrar instead (not owned; tests record with one).
+    // Registrations made without any are dropped.
+    void setUndoRegistrar(TimeAxisUndoRegistrar *registrar);
     TimeAxisUndoRegistrar *undoRegistrar() const { return undoRegistrar_; }
+    // What starts the system drag of an item dragged out of a row and the
+    // poof of one let go outside the timeline, handed to every row (not
+    // owned; none for the defaults).
+    void setDragSession(dragdrop::DragSession *session);
+    void setPoofEffect(dragdrop::PoofEffect *poof);
     // The folder with its trailing separator. The same folder again does
     // nothing; another one first clears the rows and the undo history.
     void setSkinPath(const QString &folder);
@@ -129,6 +146,9 @@ private:
 
     VRXtimeAxisDelegate *timeDelegte_ = nullptr;
     TimeAxisUndoRegistrar *undoRegistrar_ = nullptr;
+    std::unique_ptr<TimeAxisUndoStack> undoStack_;  // over the shell's stack
+    dragdrop::DragSession *dragSession_ = nullptr;
+    dragdrop::PoofEffect *poof_ = nullptr;
     QPointer<QScrollArea> conScrollV_;
     QString skinPath_;
     TimeAxisSettings settings_;
