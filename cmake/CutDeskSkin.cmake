@@ -25,3 +25,19 @@ function(cutdesk_default_skin)
     COMMENT "Generating the default skin in ${S_FOLDER}")
   add_custom_target(${S_NAME} ALL DEPENDS ${S_FOLDER}/default.xml)
 endfunction()
+
+# cutdesk_application_images(NAME target LIST file FOLDER dir): paints the
+# images an application list file names (resources/images/*.xml) with the
+# default description's shapes (style.xml, shapes/*.xml) into dir (a bundle's "Resources") as part of the
+# build, again whenever the list, the shapes or the generator changes.
+function(cutdesk_application_images)
+  cmake_parse_arguments(S "" "NAME;LIST;FOLDER" "" ${ARGN})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${S_NAME}.stamp)
+  file(GLOB shapes CONFIGURE_DEPENDS ${CUTDESK_SKIN_DESCRIPTION}/shapes/*.xml)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND skingen --images ${CUTDESK_SKIN_DESCRIPTION} ${S_LIST} ${S_FOLDER}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS skingen ${S_LIST} ${CUTDESK_SKIN_DESCRIPTION}/style.xml ${shapes}
+    COMMENT "Painting the images of ${S_LIST} into ${S_FOLDER}")
+  add_custom_target(${S_NAME} ALL DEPENDS ${stamp})
+endfunction()

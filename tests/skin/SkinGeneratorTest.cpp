@@ -364,11 +364,13 @@ const char kSampleFolder[] = R"(<folder path="form/component">
   <propertyList file="Settings.plist">
     <dict key="Axis">
       <string key="heights" value="17,40"/>
+      <integer key="count" value="12"/>
       <dict key="inner"><string key="colour" value="FF0000"/></dict>
     </dict>
     <string key="top" value="a &amp; b"/>
   </propertyList>
   <image file="Box.png" shape="box" size="20, 30"/>
+  <image file="BoxHover.png" shape="box" size="20, 30" state="hover"/>
 </folder>
 )";
 
@@ -382,12 +384,15 @@ TEST_F(SkinGenerator, FoldersHoldImagesAndPropertyListsOfTheirOwn)
     const QImage box(skin + "/pictures/form/component/Box.png");
     ASSERT_EQ(box.size(), QSize(20, 30));
     EXPECT_EQ(box.pixel(10, 15), qRgb(255, 0, 0));  // the box's first state
+    EXPECT_EQ(QImage(skin + "/pictures/form/component/BoxHover.png").pixel(10, 15), qRgb(0, 0, 255));
     const propertylist::ReadResult list = propertylist::readFile(skin + "/pictures/form/component/Settings.plist");
     ASSERT_TRUE(list.ok()) << propertylist::errorText(list.error);
     const QVariantMap root = list.value.toMap();
     EXPECT_EQ(root.value("top").toString(), "a & b");
     const QVariantMap axis = root.value("Axis").toMap();
     EXPECT_EQ(axis.value("heights").toString(), "17,40");
+    EXPECT_EQ(axis.value("count").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(axis.value("count").toLongLong(), 12);
     EXPECT_EQ(axis.value("inner").toMap().value("colour").toString(), "FF0000");
 
     const struct {
@@ -396,7 +401,10 @@ TEST_F(SkinGenerator, FoldersHoldImagesAndPropertyListsOfTheirOwn)
         {"a path out of the image folder", "form/component", "../component", "names folders inside"},
         {"a picture not in PNG", "Box.png", "Box.jpg", "ending in \".png\""},
         {"a list not named .plist", "Settings.plist", "Settings.xml", "ending in \".plist\""},
-        {"an entry of no kind", "<string key=\"top\"", "<integer key=\"top\"", "no entry (string, dict)"},
+        {"an entry of no kind", "<string key=\"top\"", "<real key=\"top\"", "no entry (string, integer, dict)"},
+        {"an integer that is no number", "<string key=\"top\" value=\"a &amp; b\"", "<integer key=\"top\" value=\"x\"",
+         "a whole number"},
+        {"an image in two states", " state=\"hover\"", " state=\"normal hover\"", "names one state"},
         {"a key twice", "key=\"top\"", "key=\"Axis\"", "a second key \"Axis\""},
         {"an image without a size", " size=\"20, 30\"", "", "an image needs \"size\""},
         {"an unknown shape", "shape=\"box\"", "shape=\"boxes\"", "no shape \"boxes\""},
@@ -441,6 +449,81 @@ TEST_F(SkinGenerator, TwoDescriptionsFillOneFolderButNeverOneFileTwice)
     QString error;
     EXPECT_FALSE(skingen::readDescription(description, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("a second file \"Box.png\""))) << error.toStdString();
+}
+
+const char kSampleImages[] = R"(<images>
+  <image file="Box.png" shape="box" size="20, 30"/>
+  <image file="BoxPressed.png" shape="box" size="8, 6" state="pressed"/>
+</images>
+)";
+
+// An application's own images: painted with the style's shapes, by the
+// library and by the tool, and refused with the reason when broken.
+TEST_F(SkinGenerator, ImageListsPaintAnApplicationsOwnImages)
+{
+    testsupport::TempDir dir;
+    const QString description = WriteSample(dir);
+    skintest::WriteText(dir, "images.xml", kSampleImages);
+    const QString list = QString::fromStdString(dir.File("images.xml"));
+    QString error;
+    const std::optional<skingen::ImageSet> set = skingen::readImageSet(description, list, &error);
+    ASSERT_TRUE(set) << error.toStdString();
+    const QString out = QString::fromStdString(dir.File("Resources"));
+    ASSERT_TRUE(skingen::writeFiles(skingen::paintImageSet(*set), out, &error)) << error.toStdString();
+    EXPECT_EQ(QImage(out + "/Box.png").pixel(10, 15), qRgb(255, 0, 0));
+    const QImage pressed(out + "/BoxPressed.png");
+    EXPECT_EQ(pressed.size(), QSize(8, 6));
+    EXPECT_EQ(pressed.pixel(4, 3), qRgb(0, 255, 0));
+
+    testsupport::RunOptions options;
+    options.captureErrors = true;
+    const std::string toolOut = dir.File("ToolResources");
+    const testsupport::CommandResult written = testsupport::Run(
+        {CUTDESK_SKINGEN, "--images", description.toStdString(), list.toStdString(), toolOut}, options);
+    EXPECT_EQ(written.status, 0) << written.errors;
+    EXPECT_EQ(QImage(QString::fromStdString(toolOut + "/Box.png")).pixel(10, 15), qRgb(255, 0, 0));
+
+    const struct {
+        const char *what, *from, *to, *reason;
+    } bad[] = {
+        {"another top element", "<images>", "<folder>", "must be <images>"},
+        {"an unknown shape", "shape=\"box\" size=\"8", "shape=\"boxes\" size=\"8", "no shape \"boxes\""},
+        {"a file twice", "BoxPressed.png", "Box.png", "a second file \"Box.png\""},
+        {"an entry that is no image", "<image file=\"Box.png\"", "<string file=\"Box.png\"", "not expected"},
+    };
+    for (const auto &b : bad) {
+        SCOPED_TRACE(b.what);
+        QByteArray text = kSampleImages;
+        ASSERT_TRUE(text.contains(b.from));
+        text.replace(b.from, b.to);
+        if (QByteArray(b.from) == "<images>")
+            text.replace("</images>", "</folder>");
+        skintest::WriteText(dir, "bad.xml", text);
+        EXPECT_FALSE(skingen::readImageSet(description, QString::fromStdString(dir.File("bad.xml")), &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(b.reason))) << error.toStdString();
+        const testsupport::CommandResult refused = testsupport::Run(
+            {CUTDESK_SKINGEN, "--images", description.toStdString(), dir.File("bad.xml"), dir.File("none")}, options);
+        EXPECT_EQ(refused.status, 1);
+    }
+}
+
+// The build paints the Pro editor's own images into the output folder's
+// "Resources", as the list describes them.
+TEST_F(SkinGenerator, BuildOutputHoldsTheProEditorsImages)
+{
+    QString error;
+    const std::optional<skingen::ImageSet> set =
+        skingen::readImageSet(kDescription, QStringLiteral(CUTDESK_PRO_IMAGES), &error);
+    ASSERT_TRUE(set) << error.toStdString();
+    const QString resources = QFileInfo(QStringLiteral(CUTDESK_DEFAULT_SKIN_DIR)).path();
+    QStringList names;
+    for (const auto &[file, png] : skingen::paintImageSet(*set)) {
+        names << file;
+        EXPECT_EQ(QImage(resources + "/" + file).convertToFormat(QImage::Format_ARGB32),
+                  QImage::fromData(png).convertToFormat(QImage::Format_ARGB32))
+            << file.toStdString();
+    }
+    EXPECT_EQ(names, QStringList({"music.png", "VideoBgImage2.png", "a1.png", "a2.png", "a3.png"}));
 }
 
 }  // namespace

@@ -83,16 +83,19 @@ struct FormSpec {
     QString where;
 };
 
-// A string, or a dictionary of entries, of a property list the skin ships.
+// A string, an integer, or a dictionary of entries, of a property list the
+// skin ships.
 struct ListEntry {
     QString key;
-    QString value;                   // a string entry
+    QString value;                   // a string entry, or an integer's digits
     std::vector<ListEntry> entries;  // a dictionary entry
     bool dictionary = false;
+    bool integer = false;
 };
 
 // A file of its own in a folder of the skin's image folder, not in a sheet:
-// an image painted from a shape (its first state), or an XML property list.
+// an image painted from a shape (in its first state, or in the one state a
+// `state` attribute names), or an XML property list.
 struct LooseImage {
     QString file;
     ImageSpec image;
@@ -125,6 +128,14 @@ struct Description {
     std::optional<QFont> font(const QString &text) const;
 };
 
+// Images of an application's own (its "Resources" folder), painted with the
+// shapes of a skin description: an image list file whose top element
+// <images> holds <image file size shape [state] [text]/> entries.
+struct ImageSet {
+    Description style;                // the style whose shapes paint them
+    std::vector<LooseImage> images;
+};
+
 // The kinds of control a component may name.
 const QStringList &componentKinds();
 
@@ -137,5 +148,10 @@ const QStringList &componentKinds();
 // font, image or kind, two forms, components or shapes of one name).
 std::optional<Description> readDescription(const QString &folder, QString *error,
                                            const QStringList &furtherFolders = {});
+
+// Reads the style and the shapes (shapes/*.xml) of the description folder
+// and the image list `file`.
+// Null, with the reason in *error, as readDescription.
+std::optional<ImageSet> readImageSet(const QString &descriptionFolder, const QString &file, QString *error);
 
 }  // namespace skingen

@@ -79,8 +79,10 @@ public:
     bool readForm(const QString &path, Description &d);
     bool readFolder(const QString &path, Description &d);
     bool readShapes(const QString &path, Description &d);
+    bool readImageList(const QString &path, const Description &d, std::vector<LooseImage> &images);
 
 private:
+    bool readLooseImage(const QDomElement &e, const QString &file, const Description &d, LooseImage &image);
     bool readListEntries(const QDomElement &e, std::vector<ListEntry> &entries);
     bool fail(const QDomElement &at, const QString &message);
     QString where(const QDomElement &at) const;
@@ -547,6 +549,16 @@ bool Reader::readListEntries(const QDomElement &e, std::vector<ListEntry> &entri
             if (!c.firstChildElement().isNull())
                 return fail(c, QStringLiteral("a string holds nothing"));
             entry.value = c.attribute(QStringLiteral("value"));
+        } else if (c.tagName() == QStringLiteral("integer")) {
+            if (!checkAttributes(c, {QStringLiteral("key"), QStringLiteral("value")}))
+                return false;
+            const std::optional<int> value = parseInt(c.attribute(QStringLiteral("value")));
+            if (!value)
+                return fail(c, QStringLiteral("<integer> needs a whole number as \"value\""));
+            if (!c.firstChildElement().isNull())
+                return fail(c, QStringLiteral("an integer holds nothing"));
+            entry.integer = true;
+            entry.value = QString::number(*value);
         } else if (c.tagName() == QStringLiteral("dict")) {
             if (!checkAttributes(c, {QStringLiteral("key")}))
                 return false;
@@ -554,9 +566,55 @@ bool Reader::readListEntries(const QDomElement &e, std::vector<ListEntry> &entri
             if (!readListEntries(c, entry.entries))
                 return false;
         } else {
-            return fail(c, QStringLiteral("<%1> is no entry (string, dict)").arg(c.tagName()));
+            return fail(c, QStringLiteral("<%1> is no entry (string, integer, dict)").arg(c.tagName()));
         }
         entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+// An image of its own: <image file size shape [state] [text]/>.
+bool Reader::readLooseImage(const QDomElement &e, const QString &file, const Description &d, LooseImage &image)
+{
+    if (!checkAttributes(e, {QStringLiteral("file"), QStringLiteral("size"), QStringLiteral("shape"),
+                             QStringLiteral("state"), QStringLiteral("text")}))
+        return false;
+    if (!plainFileName(file, QStringLiteral(".png")))
+        return fail(e, QStringLiteral("an image's \"file\" is a name ending in \".png\""));
+    const std::optional<QSize> imageSize = size(e, QStringLiteral("size"));
+    if (!imageSize)
+        return e.hasAttribute(QStringLiteral("size")) ? false : fail(e, QStringLiteral("an image needs \"size\""));
+    image.file = file;
+    if (!readImage(e, *imageSize, image.image, d))
+        return false;
+    if (e.hasAttribute(QStringLiteral("state"))) {
+        const QString state = e.attribute(QStringLiteral("state")).trimmed();
+        if (state.isEmpty() || state.contains(QLatin1Char(' ')))
+            return fail(e, QStringLiteral("\"state\" names one state"));
+        image.image.states = {state};
+    }
+    return true;
+}
+
+bool Reader::readImageList(const QString &path, const Description &d, std::vector<LooseImage> &images)
+{
+    const std::optional<QDomElement> top = load(path, QStringLiteral("images"));
+    if (!top || !checkAttributes(*top, {}))
+        return false;
+    QSet<QString> files;
+    for (QDomElement c = top->firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        if (c.tagName() != QStringLiteral("image"))
+            return fail(c, QStringLiteral("<%1> is not expected in an image list (image)").arg(c.tagName()));
+        const QString file = required(c, QStringLiteral("file"));
+        if (file.isEmpty())
+            return false;
+        if (files.contains(file))
+            return fail(c, QStringLiteral("a second file \"%1\"").arg(file));
+        files.insert(file);
+        LooseImage image;
+        if (!readLooseImage(c, file, d, image))
+            return false;
+        images.push_back(image);
     }
     return true;
 }
@@ -597,17 +655,8 @@ bool Reader::readFolder(const QString &path, Description &d)
             return fail(c, QStringLiteral("a second file \"%1\"").arg(file));
         files.insert(file);
         if (c.tagName() == QStringLiteral("image")) {
-            if (!checkAttributes(c, {QStringLiteral("file"), QStringLiteral("size"), QStringLiteral("shape"),
-                                     QStringLiteral("text")}))
-                return false;
-            if (!plainFileName(file, QStringLiteral(".png")))
-                return fail(c, QStringLiteral("an image's \"file\" is a name ending in \".png\""));
-            const std::optional<QSize> imageSize = size(c, QStringLiteral("size"));
-            if (!imageSize)
-                return c.hasAttribute(QStringLiteral("size")) ? false
-                                                              : fail(c, QStringLiteral("an image needs \"size\""));
-            LooseImage image{file, {}};
-            if (!readImage(c, *imageSize, image.image, d))
+            LooseImage image;
+            if (!readLooseImage(c, file, d, image))
                 return false;
             folder.images.push_back(image);
         } else if (c.tagName() == QStringLiteral("propertyList")) {
@@ -706,6 +755,24 @@ std::optional<Description> readDescription(const QString &folder, QString *error
         }
     }
     return d;
+}
+
+std::optional<ImageSet> readImageSet(const QString &descriptionFolder, const QString &file, QString *error)
+{
+    QString ignored;
+    QString &message = error ? *error : ignored;
+    message.clear();
+    Reader reader(&message);
+    ImageSet set;
+    if (!reader.readStyle(QDir(descriptionFolder).filePath(kStyleFile), set.style))
+        return std::nullopt;
+    const QDir shapes(QDir(descriptionFolder).filePath(kShapesFolder));
+    for (const QString &name : shapes.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        if (!reader.readShapes(shapes.filePath(name), set.style))
+            return std::nullopt;
+    if (!reader.readImageList(file, set.style, set.images))
+        return std::nullopt;
+    return set;
 }
 
 }  // namespace skingen

@@ -140,7 +140,7 @@ void writeEntries(QXmlStreamWriter &xml, const std::vector<ListEntry> &entries)
         if (entry.dictionary)
             writeEntries(xml, entry.entries);
         else
-            xml.writeTextElement(QStringLiteral("string"), entry.value);
+            xml.writeTextElement(entry.integer ? QStringLiteral("integer") : QStringLiteral("string"), entry.value);
     }
     xml.writeEndElement();
 }
@@ -161,6 +161,30 @@ QByteArray propertyListXml(const std::vector<ListEntry> &entries)
     xml.writeEndElement();
     xml.writeEndDocument();
     return text;
+}
+
+std::vector<std::pair<QString, QByteArray>> paintImageSet(const ImageSet &set)
+{
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const LooseImage &image : set.images)
+        files.emplace_back(image.file, pngOf(paintState(set.style, image.image, image.image.states.front())));
+    return files;
+}
+
+bool writeFiles(const std::vector<std::pair<QString, QByteArray>> &files, const QString &folder, QString *error)
+{
+    QString ignored;
+    QString &message = error ? *error : ignored;
+    for (const auto &[file, data] : files) {
+        const QString path = QDir(folder).filePath(file);
+        if (!QDir().mkpath(QFileInfo(path).path())) {
+            message = QStringLiteral("cannot make %1").arg(QFileInfo(path).path());
+            return false;
+        }
+        if (!writeFile(path, data, &message))
+            return false;
+    }
+    return true;
 }
 
 std::optional<GeneratedSkin> generateSkin(const Description &d, QString *error)
@@ -239,15 +263,8 @@ bool writeSkin(const GeneratedSkin &skin, const QString &folder, QString *error)
         if (png.isEmpty() || !writeFile(images.filePath(file), png, &message))
             return false;
     }
-    for (const auto &[file, data] : skin.files) {
-        const QString path = images.filePath(file);
-        if (!QDir().mkpath(QFileInfo(path).path())) {
-            message = QStringLiteral("cannot make %1").arg(QFileInfo(path).path());
-            return false;
-        }
-        if (!writeFile(path, data, &message))
-            return false;
-    }
+    if (!writeFiles(skin.files, images.path(), &message))
+        return false;
     // The skin file last: the build takes its time as the skin's.
     const QByteArray text = writeSkinXml(*skin.file);
     if (!SkinFileInfo::fromXmlText(text, QStringLiteral("generated skin"), &message))

@@ -39,6 +39,13 @@ QByteArray propertyListXml(const std::vector<ListEntry> &entries);
 // image.
 std::optional<GeneratedSkin> generateSkin(const Description &d, QString *error);
 
+// The PNG files of an application's image set, by file name.
+std::vector<std::pair<QString, QByteArray>> paintImageSet(const ImageSet &set);
+
+// Writes each file (a path relative to `folder`) in one step, making the
+// folders it needs. False, with the reason, on a write failure.
+bool writeFiles(const std::vector<std::pair<QString, QByteArray>> &files, const QString &folder, QString *error);
+
 // Writes "<folder>/<key>.xml" and the sheets into "<folder>/<image folder>/",
 // each file replaced in one step. False, with the reason, on a write failure.
 bool writeSkin(const GeneratedSkin &skin, const QString &folder, QString *error);
