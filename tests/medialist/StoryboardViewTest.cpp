@@ -452,6 +452,11 @@ TEST_F(Storyboard, TheDropIndexIsTheNearestCellBoundary)
         EXPECT_EQ(board->dragLineIndex(), c.index) << c.at.x() << "," << c.at.y();
         EXPECT_TRUE(board->isDraging());
     }
+    // Over a slot, which takes only its own type, the reorder reaches the
+    // storyboard at the same place: (130, 25) lies before cell 1's middle.
+    EXPECT_TRUE(dragEnter(cell(1)->videoView(), {5, 5}, *data).accepted);
+    EXPECT_TRUE(dragMove(cell(1)->videoView(), {5, 5}, *data).accepted);
+    EXPECT_EQ(board->dragLineIndex(), 1);
     // A drag of anything else over the storyboard: no index, still copy.
     const std::unique_ptr<QMimeData> files = typeOnly(kFileNames);
     EXPECT_EQ(dragMove(board, {20, 50}, *files).action, Qt::CopyAction);
