@@ -582,6 +582,31 @@ TEST_F(Storyboard, ADropOnASlotIsHandedToTheController)
     EXPECT_EQ(cell(1)->transitionView()->isDrag(), 0);
 }
 
+// Qt delivers a drop whatever the last move was answered: the slot asks
+// again, and the transition slot of an empty cell still refuses.
+TEST_F(Storyboard, ARefusedSlotRefusesTheDropToo)
+{
+    makeBoard(2);
+    const std::unique_ptr<QMimeData> transition = typeOnly(kTransitionType);
+    EXPECT_FALSE(drop(cell(2)->transitionView(), {5, 5}, *transition).accepted);
+    delegate.acceptUpTo = 0;
+    const std::unique_ptr<QMimeData> clip = typeOnly(kVideoType);
+    EXPECT_FALSE(drop(cell(1)->videoView(), {5, 5}, *clip).accepted) << "the controller says NO";
+    EXPECT_TRUE(delegate.reports.empty());
+    EXPECT_FALSE(cell(2)->transitionView()->selected());
+}
+
+// The grey background's path holds its rounded rectangle twice: it is filled
+// with the winding rule, which fills it once (odd-even would leave it empty).
+TEST_F(Storyboard, TheCellBackgroundIsFilledGrey)
+{
+    makeBoard(0);
+    const QColor margin = pixelOf(cell(0), QPoint(97, 40));
+    EXPECT_EQ(margin.alpha(), 255);
+    EXPECT_NEAR(margin.red(), 128, 2);
+    EXPECT_EQ(margin.red(), margin.blue());
+}
+
 TEST_F(Storyboard, AFileShownAcceptableIsRefusedOnRelease)
 {
     makeBoard(2);
