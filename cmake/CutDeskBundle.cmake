@@ -49,7 +49,8 @@ endfunction()
 
 # cutdesk_suite_edition(EDITION Pro|Basic TARGET exe [cutdesk_bundle's options])
 # Lays out an editor's bundle in the suite's bundle:
-# "CutDeskSuite.app/Suite/<EDITION>/<exe's output name>.app". The editors'
+# "CutDeskSuite.app/Suite/<EDITION>/<exe's output name>.app", with the
+# shipped output profiles in its "Resources/profile". The editors'
 # CMake files call it once their executable target exists, for example
 #
 #   cutdesk_suite_edition(EDITION Pro TARGET CutDesk
@@ -65,6 +66,9 @@ function(cutdesk_suite_edition)
   if(NOT name)
     set(name ${E_TARGET})
   endif()
-  cutdesk_bundle(TARGET ${E_TARGET} FOLDER ${CUTDESK_SUITE_BUNDLE}/Suite/${E_EDITION}/${name}.app
-    ${E_UNPARSED_ARGUMENTS})
+  set(folder ${CUTDESK_SUITE_BUNDLE}/Suite/${E_EDITION}/${name}.app)
+  cutdesk_bundle(TARGET ${E_TARGET} FOLDER ${folder} ${E_UNPARSED_ARGUMENTS})
+  # Both editors export through the shipped output profiles.
+  cutdesk_output_profiles(NAME ${E_TARGET}_profiles FOLDER ${folder}/Resources/profile)
+  add_dependencies(${E_TARGET} ${E_TARGET}_profiles)
 endfunction()
