@@ -25,7 +25,7 @@ void VRXComboList::popUp(const QStringList &labels, int current, const Look &loo
     highlighted_ = current;
     firstRow_ = 0;
     picked_ = std::move(picked);
-    const int rows = std::clamp(int(labels_.size()), 1, kMaxVisibleRows);
+    const int rows = std::clamp(int(labels_.size()), 1, std::max(1, look_.visibleRows));
     setGeometry(anchor.left(), anchor.bottom() + 1, std::max(anchor.width(), 40), rows * look_.rowHeight + 2);
     ensureVisible(current);
     show();

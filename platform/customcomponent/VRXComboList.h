@@ -14,6 +14,8 @@ class VRXComboList : public QWidget {
 public:
     struct Look {
         int rowHeight = 22;
+        // Rows shown at most before the list scrolls.
+        int visibleRows = 12;
         QColor text, selected, background;
         QFont font;
     };
@@ -25,7 +27,7 @@ public:
                std::function<void(int)> picked);
     int highlightedRow() const { return highlighted_; }
 
-    // Rows shown at most before the list scrolls.
+    // Rows shown at most before the list scrolls, by default.
     static constexpr int kMaxVisibleRows = 12;
 
 protected:

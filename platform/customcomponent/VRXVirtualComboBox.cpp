@@ -119,6 +119,7 @@ void VRXVirtualComboBox::popUp()
         list_ = new VRXComboList(this);
     VRXComboList::Look look;
     look.rowHeight = itemHeight_;
+    look.visibleRows = visibleRows_;
     look.text = itemTextColor_;
     look.selected = itemSelectColor_;
     look.background = itemBackgroundColor_;

@@ -76,6 +76,10 @@ public:
     QImage buttonMoveImage() const { return buttonMove_; }
     QImage buttonDownImage() const { return buttonDown_; }
 
+    // Rows the open list shows at most before it scrolls (at least 1).
+    void setNumberOfVisibleItems(int rows) { visibleRows_ = rows < 1 ? 1 : rows; }
+    int numberOfVisibleItems() const { return visibleRows_; }
+
     // Opens the list of items below the box.
     void popUp();
     bool isPopUpVisible() const;
@@ -111,6 +115,7 @@ private:
     QImage backgroundImage_, buttonNormal_, buttonMove_, buttonDown_;
     int roundLeft_ = 0, roundRight_ = 0;
     int itemHeight_ = 22;
+    int visibleRows_ = VRXComboList::kMaxVisibleRows;
     QColor textColor_, itemTextColor_, itemSelectColor_, itemBackgroundColor_;
     bool hovered_ = false;
     QPointer<VRXComboList> list_;

@@ -103,6 +103,33 @@ TEST(ConvertOptsBuilderTest, ASoundOnlyProfileLeavesThePictureFieldsZero)
     EXPECT_EQ(record.settings.bitsPerSample, 16);
 }
 
+TEST(ConvertOptsBuilderTest, TheProfileTypeSetsTheMatchingFlag)
+{
+    struct Case {
+        int type;
+        int noVideo, noAudio;
+        int width;  // 0 when the picture fields stay empty
+    };
+    const Case cases[] = {{0, 0, 0, 640}, {1, 1, 0, 0}, {2, 0, 1, 640}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        auto profile = mp4Profile();
+        profile->type = c.type;
+        ConvertOpts record;
+        ASSERT_EQ(ConvertOptsBuilder::fill(*saveTo("/out", profile), QStringLiteral("/out/a.mp4"), &record), QString());
+        EXPECT_EQ(record.settings.noVideo, c.noVideo);
+        EXPECT_EQ(record.settings.noAudio, c.noAudio);
+        EXPECT_EQ(record.settings.width, c.width);
+        if (c.width != 0) {
+            EXPECT_STREQ(record.settings.videoCodec, "libx264");
+            EXPECT_EQ(record.settings.height, 480);
+            EXPECT_EQ(record.settings.videoBitRate, 1500000);
+            EXPECT_EQ(record.settings.frameTimeNum, 1001);
+            EXPECT_EQ(record.settings.frameTimeDen, 30000);
+        }
+    }
+}
+
 TEST(ConvertOptsBuilderTest, FrameTimeBasesByExactRate)
 {
     struct Case {

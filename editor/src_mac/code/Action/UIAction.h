@@ -12,6 +12,7 @@
 #include "WindowEventFilter.h"
 
 #include <QDomDocument>
+#include <QByteArray>
 #include <QDomElement>
 #include <QString>
 
@@ -19,6 +20,7 @@ class UIAction : public UISkinAction {
 public:
     // Settings filled once at start by readInfoFromXml().
     static inline QString kDefOutputPath;     // default output folder
+    static inline QByteArray kOutputPathBM;   // its bookmark; always empty here
     static inline QString kDefInputPath;      // default input folder
     static inline QString photoOutputPath;    // snapshot folder
     static inline QString photoOutputFormat;  // snapshot image format, "jpg"

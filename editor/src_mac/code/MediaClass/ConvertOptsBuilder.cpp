@@ -141,7 +141,10 @@ QString fill(const SaveInfo &saveInfo, const QString &outputPath, ConvertOpts *r
     if (!copyText(s.format, profile->format))
         return QStringLiteral("The format name is longer than %1 bytes: %2").arg(sizeof s.format - 1).arg(profile->format);
     s.device = profile->device;
-    if (profile->type == 0) {
+    // Type 0 carries pictures and sound, 1 sound only, 2 pictures only.
+    const bool hasVideo = profile->type != 1;
+    const bool hasAudio = profile->type != 2;
+    if (hasVideo) {
         if (!copyText(s.videoCodec, profile->videoEncoder))
             return QStringLiteral("The video encoder's name is longer than %1 bytes: %2")
                 .arg(sizeof s.videoCodec - 1)
@@ -158,7 +161,7 @@ QString fill(const SaveInfo &saveInfo, const QString &outputPath, ConvertOpts *r
     // of its frame size.
     s.aspectNum = 0;
     s.aspectDen = 0;
-    s.noVideo = profile->type;
+    s.noVideo = hasVideo ? 0 : 1;
     if (!copyText(s.audioCodec, profile->audioEncoder))
         return QStringLiteral("The audio encoder's name is longer than %1 bytes: %2")
             .arg(sizeof s.audioCodec - 1)
@@ -167,7 +170,7 @@ QString fill(const SaveInfo &saveInfo, const QString &outputPath, ConvertOpts *r
     s.sampleRate = profile->audioSampleRate;
     s.channels = profile->audioChannels;
     s.bitsPerSample = kBitsPerSample;
-    s.noAudio = 0;
+    s.noAudio = hasAudio ? 0 : 1;
     record->splitLength = splitMicros(saveInfo.splitTime);
     return {};
 }

@@ -33,7 +33,9 @@ int64_t splitMicros(double minutes);
 // `split`, when one of its part names ("name_k.ext") is.
 QString freeOutputPath(const QString &folder, const QString &name, const QString &extension, bool split);
 
-// Fills `record` (zeroed first) for an export to `outputPath`. Returns "" or
+// Fills `record` (zeroed first) for an export to `outputPath`. The profile's
+// type sets the flags: 1 (sound only) no-video, 2 (pictures only) no-audio;
+// the picture fields are filled unless the type is 1. Returns "" or
 // why the settings cannot be exported: no profile, or a path over 255 bytes,
 // a format or encoder name over 63 bytes (texts are never cut).
 QString fill(const SaveInfo &saveInfo, const QString &outputPath, ConvertOpts *record);

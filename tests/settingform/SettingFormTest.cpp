@@ -1,0 +1,352 @@
+// The export settings dialog: the window and its registered controls, the
+// profile types and their groups (shown and read on OK), split lengths,
+// folders and names, closing without OK, rows shown at once, Default, a
+// target handed in before the first showing, and the fall-back profile.
+#include "SettingFormFixture.h"
+
+#include "VRXCheckBox.h"
+#include "VRXTextButton.h"
+#include "VRXTextField.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const char *const kVideoBoxes[] = {"winSet.cmbVideoResolution", "winSet.cmbVideoFrameRate",
+                                   "winSet.cmbVideoEncoder", "winSet.cmbVideoBitrate"};
+const char *const kAudioBoxes[] = {"winSet.cmbAudioSampleRate", "winSet.cmbAudioChannels",
+                                   "winSet.cmbAudioEncoder", "winSet.cmbAudioBitrate"};
+
+}  // namespace
+
+TEST_F(SettingFormFixture, TheWindowAndItsControlsAreNamedAndRegistered)
+{
+    EXPECT_EQ(controller->window(), nullptr);
+    controller->showWindowModal();
+    VRXWindow *window = controller->window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(UIAction::unSendMainFormEvent);
+    EXPECT_EQ(window->objectName(), "winSetting");
+    UIComponentDB &registry = UIComponentDB::getInstance();
+    EXPECT_EQ(registry.getComponent("winSetting", "winSetting"), window);
+    for (const char *name : kVideoBoxes)
+        EXPECT_TRUE(box(name)) << name;
+    for (const char *name : kAudioBoxes)
+        EXPECT_TRUE(box(name)) << name;
+    EXPECT_TRUE(qobject_cast<VRXCheckBox *>(registry.getComponent("winSetting", "winSet.cbAppleToAll")));
+    EXPECT_TRUE(qobject_cast<VRXVirtualComboBox *>(registry.getComponent("winSetting", "winSet.cmbFormat")));
+    // Named only.
+    EXPECT_EQ(registry.getComponent("winSetting", "winSet.btOK"), nullptr);
+    const char *named[] = {"winSet.btOK", "winSet.btCancel", "winSet.btDefault", "winSet.openPathButton",
+                           "winSet.movieName", "winSet.savePath", "winSet.cmbSplit", "winSet.labSplit",
+                           "winSet.profileButton", "winSet.winSetBackground", "winSet.labVideoBitrate"};
+    for (const char *name : named) {
+        SCOPED_TRACE(name);
+        QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->accessibleDescription(), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(controller->profileButton()->getSelProfileName(), "MPEG-4 AVC");
+    EXPECT_EQ(controller->profileButton()->bezelStyle(), 2);
+    EXPECT_EQ(controller->profileButton()->buttonType(), 5);
+    EXPECT_TRUE(controller->profileButton()->isFlat());
+    EXPECT_EQ(controller->profileButton()->profilePath(), UIAction::resourceFolder() + "/profile/");
+}
+
+TEST_F(SettingFormFixture, ProfileTypesSetTheGroupsShownAndReadOnOk)
+{
+    struct Case {
+        const char *profile;
+        int type;
+        bool videoEnabled, audioEnabled;
+        bool videoRead, audioRead;
+    };
+    const Case cases[] = {
+        {"MPEG-4 AVC", 0, true, true, true, true},
+        {"MP3 Audio", 1, false, true, false, true},
+        {"MPEG-4 AVC Without Sound", 2, true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.profile);
+        controller->showWindowModal();
+        // Start from the AVC profile's defaults, then pick the case's profile.
+        pick(QStringLiteral("MPEG-4 AVC"));
+        pick(QString::fromLatin1(c.profile));
+        EXPECT_EQ(UIAction::kProfileName, c.profile);
+        const ProfileSettingInfo before = *controller->profileInfo();
+        EXPECT_EQ(before.type, c.type);
+        for (const char *name : kVideoBoxes) {
+            EXPECT_EQ(box(name)->isEnabled(), c.videoEnabled) << name;
+            EXPECT_EQ(box(name)->stringValue().isEmpty(), !c.videoEnabled) << name;
+        }
+        for (const char *name : kAudioBoxes) {
+            EXPECT_EQ(box(name)->isEnabled(), c.audioEnabled) << name;
+            EXPECT_EQ(box(name)->stringValue().isEmpty(), !c.audioEnabled) << name;
+        }
+        // The user takes the last entry of every enabled box.
+        const auto takeLast = [](const char *name) {
+            if (box(name)->isEnabled())
+                box(name)->selectItemAtIndex(box(name)->numberOfItems() - 1);
+        };
+        for (const char *name : kVideoBoxes)
+            takeLast(name);
+        for (const char *name : kAudioBoxes)
+            takeLast(name);
+        controller->settingOk();
+        EXPECT_TRUE(controller->isDone());
+        EXPECT_FALSE(controller->window()->isVisible());
+        const ProfileSettingInfo &after = *controller->saveInfo()->profileInfo;
+        EXPECT_EQ(controller->saveInfo()->profileInfo, controller->profileInfo());
+        EXPECT_EQ(after.profileName, c.profile);
+        if (c.videoRead) {
+            EXPECT_EQ(after.videoResolution, "1920x1080");
+            EXPECT_EQ(after.videoFrameRate, 59.94);
+            EXPECT_EQ(after.videoBitrate, 8000000);
+        } else {
+            EXPECT_EQ(after.videoResolution, before.videoResolution);
+            EXPECT_EQ(after.videoFrameRate, before.videoFrameRate);
+            EXPECT_EQ(after.videoBitrate, before.videoBitrate);
+            EXPECT_EQ(after.videoEncoder, before.videoEncoder);
+        }
+        if (c.audioRead) {
+            EXPECT_EQ(after.audioSampleRate, 48000);
+            EXPECT_EQ(after.audioChannels, 2);
+            EXPECT_NE(after.audioBitrate, before.audioBitrate);
+        } else {
+            EXPECT_EQ(after.audioSampleRate, before.audioSampleRate);
+            EXPECT_EQ(after.audioBitrate, before.audioBitrate);
+            EXPECT_EQ(after.audioEncoder, before.audioEncoder);
+        }
+    }
+}
+
+TEST_F(SettingFormFixture, SplitLengthsSelectTheirEntry)
+{
+    struct Case {
+        double minutes;
+        const char *label;
+    };
+    const Case cases[] = {{45, "45 Minute"}, {25, "No Split"}, {0, "No Split"}, {60.7, "60 Minute"}, {-3, "No Split"}};
+    auto target = std::make_shared<SaveInfo>();
+    controller->setSaveInfo(target);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.minutes);
+        target->splitTime = c.minutes;
+        controller->showWindowModal();
+        EXPECT_EQ(controller->cmbSplit()->stringValue(), c.label);
+        controller->settingCancel();
+    }
+    controller->showWindowModal();
+    controller->cmbSplit()->selectItemAtIndex(3);
+    EXPECT_EQ(target->splitTime, 30.0);
+    // The codec boxes do not touch the split length.
+    box("winSet.cmbVideoBitrate")->selectItemAtIndex(0);
+    EXPECT_EQ(target->splitTime, 30.0);
+}
+
+TEST_F(SettingFormFixture, FoldersOnOk)
+{
+    const QString defaultFolder = UIAction::kDefOutputPath;
+    controller->showWindowModal();
+    EXPECT_TRUE(QDir(defaultFolder).exists());
+    EXPECT_EQ(controller->savePath()->text(), defaultFolder);
+
+    controller->savePath()->setText(QStringLiteral("  \t\n "));
+    controller->settingOk();
+    EXPECT_EQ(controller->saveInfo()->outputPath, defaultFolder);
+    EXPECT_EQ(UIAction::kDefOutputPath, defaultFolder);
+
+    const QString chosen = QString::fromStdString(temp.File("Chosen/Exports"));
+    controller->showWindowModal();
+    controller->savePath()->setText(QStringLiteral(" ") + chosen + QStringLiteral("\n"));
+    controller->settingOk();
+    EXPECT_EQ(controller->saveInfo()->outputPath, chosen);
+    EXPECT_EQ(UIAction::kDefOutputPath, chosen);
+    EXPECT_TRUE(QDir(chosen).exists());
+
+    // The folder button shows the chosen folder; a cancelled panel changes nothing.
+    controller->showWindowModal();
+    QString startedIn;
+    controller->setFolderChooser([&](const QString &start) {
+        startedIn = start;
+        return QStringLiteral("/srv/out");
+    });
+    controller->openPathButton()->click();
+    EXPECT_EQ(startedIn, chosen);
+    EXPECT_EQ(controller->savePath()->text(), "/srv/out");
+    controller->setFolderChooser([](const QString &) { return QString(); });
+    controller->openPathButton()->click();
+    EXPECT_EQ(controller->savePath()->text(), "/srv/out");
+}
+
+TEST_F(SettingFormFixture, CancelAndTheCloseButtonLeaveIsDoneCleared)
+{
+    struct Case {
+        const char *how;
+        std::function<void(SettingFormController &)> close;
+    };
+    const Case cases[] = {
+        {"Cancel", [](SettingFormController &c) { c.btCancel()->click(); }},
+        {"close button", [](SettingFormController &c) { c.window()->close(); }},
+    };
+    int told = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        controller->showWindowModal();
+        controller->setIsDone(true);
+        c.close(*controller);
+        EXPECT_FALSE(controller->isDone());
+        EXPECT_FALSE(controller->window()->isVisible());
+        EXPECT_FALSE(UIAction::unSendMainFormEvent);
+        EXPECT_EQ(delegate->closings, ++told);
+        EXPECT_FALSE(delegate->doneWhenTold);
+    }
+    controller->showWindowModal();
+    controller->btOK()->click();
+    EXPECT_TRUE(controller->isDone());
+    EXPECT_TRUE(delegate->doneWhenTold);
+    EXPECT_EQ(delegate->closings, told + 1);
+}
+
+TEST_F(SettingFormFixture, AnEmptyNameGivesVideoOne)
+{
+    auto target = std::make_shared<SaveInfo>();
+    target->fileName = QString();
+    target->outputPath = UIAction::kDefOutputPath;
+    controller->setSaveInfo(target);
+    controller->showWindowModal();
+    EXPECT_EQ(controller->movieName()->text(), "Video One");
+    controller->movieName()->setText(QStringLiteral("   "));
+    controller->settingOk();
+    EXPECT_EQ(target->fileName, "Video One");
+    controller->showWindowModal();
+    controller->movieName()->setText(QStringLiteral(" Holiday \n"));
+    controller->settingOk();
+    EXPECT_EQ(target->fileName, "Holiday");
+}
+
+TEST_F(SettingFormFixture, DefaultChangesNothingUntilOk)
+{
+    controller->showWindowModal();
+    VRXVirtualComboBox *bitrate = box("winSet.cmbVideoBitrate");
+    bitrate->selectItemAtIndex(3);
+    controller->settingOk();
+    EXPECT_EQ(controller->profileInfo()->videoBitrate, 8000000);
+
+    controller->showWindowModal();
+    EXPECT_EQ(bitrate->indexOfSelectedItem(), 3);
+    controller->btDefault()->click();
+    // The profile's default: the second bit rate.
+    EXPECT_EQ(bitrate->indexOfSelectedItem(), 1);
+    EXPECT_EQ(controller->profileInfo()->videoBitrate, 8000000);
+    controller->settingCancel();
+    EXPECT_EQ(controller->profileInfo()->videoBitrate, 8000000);
+
+    controller->showWindowModal();
+    controller->btDefault()->click();
+    controller->settingOk();
+    EXPECT_EQ(controller->profileInfo()->videoBitrate, 2000000);
+}
+
+TEST_F(SettingFormFixture, ATargetHandedInBeforeTheFirstShowingIsKept)
+{
+    auto target = std::make_shared<SaveInfo>();
+    target->outputPath = QString::fromStdString(temp.File("Project Exports"));
+    target->fileName = QStringLiteral("Opened Project");
+    target->splitTime = 20;
+    controller->setSaveInfo(target);
+    controller->showWindowModal();
+    EXPECT_EQ(controller->saveInfo(), target);
+    EXPECT_EQ(controller->savePath()->text(), target->outputPath);
+    EXPECT_EQ(controller->movieName()->text(), "Opened Project");
+    EXPECT_EQ(controller->cmbSplit()->stringValue(), "20 Minute");
+    controller->settingOk();
+    EXPECT_EQ(target->outputPath, QString::fromStdString(temp.File("Project Exports")));
+    EXPECT_EQ(target->fileName, "Opened Project");
+    EXPECT_TRUE(target->profileInfo);
+
+    // Without one, the first showing makes one for the default folder.
+    SettingFormController fresh;
+    fresh.showWindowModal();
+    ASSERT_TRUE(fresh.saveInfo());
+    EXPECT_EQ(fresh.saveInfo()->outputPath, UIAction::kDefOutputPath);
+    EXPECT_EQ(fresh.saveInfo()->fileName, "Video One");
+}
+
+namespace {
+
+void writeProfile(const std::string &path, const QString &name, const QString &bitrates)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"(<profile DisplayName="%1" Format="mp4" ExtName="mp4" type="0">
+  <sub key="s" ListItem="A,B,C" ListValue="640x360,854x480,1280x720" DefaultValue="0" valueType="string"/>
+  <sub key="b" ListItem="%2" ListValue="%2" DefaultValue="0" valueType="int"/>
+  <sub key="ab" ListItem="128000" ListValue="128000" DefaultValue="0" valueType="int"/>
+</profile>)")
+                   .arg(name, bitrates)
+                   .toUtf8());
+}
+
+}  // namespace
+
+TEST_F(SettingFormFixture, BoxesOfUpToFourEntriesShowThemAllAtOnce)
+{
+    QDir().mkpath(QString::fromStdString(temp.File("Resources/profile")));
+    writeProfile(temp.File("Resources/profile/a.xml"), QStringLiteral("Rows"),
+                 QStringLiteral("100000,200000,300000,400000,500000,600000"));
+    UIAction::setResourceFolder(QString::fromStdString(temp.File("Resources")));
+    UIAction::kProfileName = QStringLiteral("Rows");
+    controller->showWindowModal();
+    VRXVirtualComboBox *three = box("winSet.cmbVideoResolution");
+    VRXVirtualComboBox *six = box("winSet.cmbVideoBitrate");
+    ASSERT_EQ(three->numberOfItems(), 3);
+    ASSERT_EQ(six->numberOfItems(), 6);
+    EXPECT_EQ(three->numberOfVisibleItems(), 3);
+    EXPECT_EQ(six->numberOfVisibleItems(), SettingFormController::kLayoutRows);
+    three->popUp();
+    ASSERT_TRUE(three->popUpList());
+    EXPECT_EQ(three->popUpList()->height(), 3 * three->everyItemHeight() + 2);
+    three->popUpList()->close();
+    six->popUp();
+    EXPECT_EQ(six->popUpList()->height(), SettingFormController::kLayoutRows * six->everyItemHeight() + 2);
+}
+
+TEST_F(SettingFormFixture, AProfileNameThatNamesNoProfileFallsBack)
+{
+    struct Case {
+        const char *stored;
+        bool withDefault;
+        const char *chosen;
+    };
+    const Case cases[] = {
+        {"", true, "MPEG-4 AVC"},
+        {"Removed Profile", true, "MPEG-4 AVC"},
+        {"Removed Profile", false, "Another"},
+        {"Other", true, "Other"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const std::string folder = temp.File("r" + std::to_string(n++));
+        QDir().mkpath(QString::fromStdString(folder + "/profile"));
+        if (c.withDefault)
+            writeProfile(folder + "/profile/1.xml", QStringLiteral("MPEG-4 AVC"), QStringLiteral("1000000"));
+        writeProfile(folder + "/profile/0.xml", QStringLiteral("Another"), QStringLiteral("1000000"));
+        writeProfile(folder + "/profile/2.xml", QStringLiteral("Other"), QStringLiteral("1000000"));
+        UIAction::setResourceFolder(QString::fromStdString(folder));
+        UIAction::kProfileName = QString::fromLatin1(c.stored);
+        SettingFormController dialog;
+        dialog.showWindowModal();
+        EXPECT_EQ(UIAction::kProfileName, c.chosen);
+        EXPECT_EQ(dialog.profileButton()->getSelProfileName(), c.chosen);
+        ASSERT_TRUE(dialog.profileDataInfo());
+        EXPECT_EQ(dialog.profileInfo()->profileName, c.chosen);
+        EXPECT_EQ(dialog.profileInfo()->videoResolution, "640x360");
+        dialog.settingCancel();
+    }
+}
