@@ -1,0 +1,155 @@
+#pragma once
+// The Pro editor's one controller: owns the main window "winMain", sets it
+// up (awakeFromNib), names and registers its components for the skin,
+// re-skins on a skin change, answers the application's questions (quit,
+// close, quit after the last window) with the save prompt, and runs the menu
+// commands (back to the launcher, About, update check, help, support).
+// Created by main() after the launch arguments and the engine's
+// notification names exist. Main thread only.
+//
+// Files by area: set-up MainControllerSetup.cpp; names and registration
+// MainControllerComponents.cpp; quit, close and the project write
+// MainControllerQuit.cpp; menu commands MainControllerMenus.cpp.
+#include "AboutFormController.h"
+#include "MainWindow.h"
+#include "SuiteContract.h"
+#include "VRXWindow.h"
+#include "perfencontroller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ImageInfo;
+class VideoInfo;
+class VRXButton;
+
+namespace updatecheck {
+class UpdateChecker;
+}
+
+class MainController : public QObject, public VRXWindowDelegate, public AboutFormDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kFormName = QStringLiteral("winMain");
+    // The skin-change notification and the one announcing the skin folder.
+    static inline const QString kSkinChangeName = QStringLiteral("VRXKSTRLUNAROMARQUELLCHANGESHIN");
+    static inline const QString kSkinPathName = QStringLiteral("VRXSETAPPSKINPATH");
+    // The project files' extension.
+    static inline const QString kProjectExtension = QStringLiteral("QXProj");
+    // Pasteboard types of a drag out of the list of each media kind.
+    static const QStringList kButtonTypes;
+
+    explicit MainController(const SuiteLaunchArguments &arguments, QObject *parent = nullptr);
+    ~MainController() override;
+
+    const MainWindow &outlets() const { return w_; }
+    const SuiteLaunchArguments &arguments() const { return arguments_; }
+
+    // Set-up and skinning.
+    void awakeFromNib();
+    void registerAllComponent();
+    // The main window's component names in naming order, and the outlets
+    // registered in the form in registration order.
+    static QStringList componentNames();
+    static QStringList registeredOutlets();
+    void reloadSkinXml(const QString &formName);
+    void applicationDidFinishLaunching();
+
+    // The application's answers. applicationShouldTerminate() is asked by
+    // every quit (terminate(), the session manager).
+    bool applicationShouldTerminate();
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+    bool windowShouldClose();
+    void windowCloseClick() { closeMainWindow(); }
+
+    // Menu commands and the back command.
+    void backToMainPage();
+    std::optional<apprunning::RunningApplication> findGivenExecutablePath(const QString &path) const;
+    void openPreferences();
+    void showAboutWindowModal();
+    void checkForUpdates();
+    bool openHelpPage();
+    bool openSupportPage();
+    void windowResponder(QObject *responder) override;
+    void aboutWindowClose() override {}
+
+    // Writes the project to projectName; false when the write failed.
+    bool saveCutDeskInfo();
+
+    // Project state.
+    QString projectName() const { return projectName_; }
+    void setProjectName(const QString &name) { projectName_ = name; }
+    bool isProjectSaved() const { return isProjectSaved_; }
+    void setIsProjectSaved(bool saved) { isProjectSaved_ = saved; }
+    bool isPlayVideo() const { return isPlayVideo_; }
+    int selectedButtonIndex() const { return selectedButtonIndex_; }
+    int selecteListView() const { return selecteListView_; }
+    const QList<VRXButton *> &textButtonData() const { return textButtonData_; }
+    std::vector<std::shared_ptr<VideoInfo>> &videosData() { return videosData_; }
+    std::vector<std::shared_ptr<ImageInfo>> &imagesData() { return imagesData_; }
+    std::vector<std::shared_ptr<VideoInfo>> &audioData() { return audioData_; }
+    // The thumbnail folder the set-up created.
+    QString thumbnailFolder() const { return thumbnailFolder_; }
+    // Whether the timeline set-up ran (0.5 s after awakeFromNib).
+    bool isTimeAxisReady() const { return timeAxisReady_; }
+    AboutFormController *aboutFormController() const { return aboutForm_; }
+    perfencontroller *perfController() const { return perfController_; }
+    updatecheck::UpdateChecker *updateChecker() const { return updater_; }
+
+    // The save panel of the quit and close prompt: the chosen path, or null
+    // when it was cancelled. Tests answer it instead of a person.
+    using SavePanelAnswerer = std::function<QString(const QString &startFolder)>;
+    static void setSavePanelAnswerer(SavePanelAnswerer answerer);
+
+public slots:
+    // The quit command: quits when applicationShouldTerminate() agrees.
+    void terminate();
+    void hideApplication();
+    void closeMainWindow();
+    void stopPlayVideo();
+
+signals:
+    // The application is about to quit (tests watch it instead of a quit).
+    void willTerminate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class SaveAnswer { Save, DontSave, Cancel };
+    void connectActions();
+    void setUpSliders();
+    void hideStartControls();
+    void setTitlesAndTooltips();
+    void initTimeAxis();
+    SaveAnswer askToSave();
+    // "OK" of the prompt: the panel, the name and the write; false when the
+    // panel was cancelled or the write failed (nothing changes then).
+    bool saveThroughPanel();
+    QString runSavePanel() const;
+    void releaseVideoAction() { isPlayVideo_ = false; }
+
+    SuiteLaunchArguments arguments_;
+    MainWindow w_;
+    QString projectName_;
+    bool isProjectSaved_ = true;
+    bool isPlayVideo_ = false;
+    bool timeAxisReady_ = false;
+    bool quitting_ = false;
+    int selectedButtonIndex_ = 0;
+    int selecteListView_ = 0;
+    QList<VRXButton *> textButtonData_;
+    std::vector<std::shared_ptr<VideoInfo>> videosData_;
+    std::vector<std::shared_ptr<ImageInfo>> imagesData_;
+    std::vector<std::shared_ptr<VideoInfo>> audioData_;
+    QString thumbnailFolder_;
+    AboutFormController *aboutForm_ = nullptr;
+    perfencontroller *perfController_ = nullptr;
+    updatecheck::UpdateChecker *updater_ = nullptr;
+    quint64 skinObserver_ = 0;
+};

@@ -1,0 +1,186 @@
+// MainController: quitting and closing with the save prompt, and the
+// project write.
+#include "MainController.h"
+
+#include "AlertPanel.h"
+#include "CutDeskInfo.h"
+#include "UIAction.h"
+#include "VRXButton.h"
+#include "VRXWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+MainController::SavePanelAnswerer &savePanelAnswerer()
+{
+    static MainController::SavePanelAnswerer answerer;
+    return answerer;
+}
+
+// The pause after the playback controller is released on closing.
+constexpr unsigned long kReleasePauseUs = 500;
+
+}  // namespace
+
+void MainController::setSavePanelAnswerer(SavePanelAnswerer answerer)
+{
+    savePanelAnswerer() = std::move(answerer);
+}
+
+void MainController::terminate()
+{
+    if (quitting_ || !applicationShouldTerminate())
+        return;
+    quitting_ = true;
+    emit willTerminate();
+    QCoreApplication::quit();
+}
+
+void MainController::hideApplication()
+{
+    w_.window->showMinimized();
+}
+
+void MainController::stopPlayVideo()
+{
+    isPlayVideo_ = false;
+    w_.stopButton->setEnabled(false);
+}
+
+MainController::SaveAnswer MainController::askToSave()
+{
+    AlertPanel::Alert alert;
+    alert.messageText = QStringLiteral("Information:");
+    alert.informativeText = QStringLiteral("Do you want to save changes to the project ?");
+    alert.buttons = {QStringLiteral("OK"), QStringLiteral("NO"), QStringLiteral("Cancel")};
+    alert.style = AlertPanel::Style::Warning;
+    switch (AlertPanel::run(alert)) {
+    case 0: return SaveAnswer::Save;
+    case 1: return SaveAnswer::DontSave;
+    default: return SaveAnswer::Cancel;  // "Cancel", or closed without an answer
+    }
+}
+
+QString MainController::runSavePanel() const
+{
+    if (savePanelAnswerer())
+        return savePanelAnswerer()(UIAction::kDefOutputPath);
+    QFileDialog dialog(w_.window);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("*.") + kProjectExtension);
+    dialog.setDirectory(UIAction::kDefOutputPath);
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool MainController::saveThroughPanel()
+{
+    QString path = runSavePanel();
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix() != kProjectExtension)
+        path += QLatin1Char('.') + kProjectExtension;
+    // A failed write changes nothing: the name stays, the changes stay
+    // unsaved and the quit or close is cancelled after saying why.
+    const QString previous = projectName_;
+    projectName_ = path;
+    if (!saveCutDeskInfo()) {
+        projectName_ = previous;
+        isProjectSaved_ = false;
+        AlertPanel::Alert alert;
+        alert.messageText = QStringLiteral("Information:");
+        alert.informativeText = QStringLiteral("The project could not be saved to \"%1\".")
+                                    .arg(QDir::toNativeSeparators(path));
+        alert.style = AlertPanel::Style::Warning;
+        AlertPanel::run(alert);
+        return false;
+    }
+    return true;
+}
+
+bool MainController::saveCutDeskInfo()
+{
+    if (projectName_.isEmpty())
+        return false;
+    CutDeskInfo project;
+    project.fileName = projectName_;
+    project.imageData = imagesData_;
+    project.videoData = videosData_;
+    project.audioData = audioData_;
+    // The timeline rows, the export target and the mute state join the file
+    // as their wiring lands; an empty project is a valid project.
+    if (!saveProjectFile(project, projectName_))
+        return false;
+    isProjectSaved_ = true;
+    return true;
+}
+
+bool MainController::applicationShouldTerminate()
+{
+    stopPlayVideo();
+    if (isProjectSaved_) {
+        releaseVideoAction();
+        return true;
+    }
+    switch (askToSave()) {
+    case SaveAnswer::Save:
+        if (!saveThroughPanel())
+            return false;
+        releaseVideoAction();
+        return true;
+    case SaveAnswer::DontSave:
+        isProjectSaved_ = false;
+        releaseVideoAction();
+        return true;
+    case SaveAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+bool MainController::windowShouldClose()
+{
+    stopPlayVideo();
+    if (!isProjectSaved_) {
+        switch (askToSave()) {
+        case SaveAnswer::Save:
+            if (!saveThroughPanel())
+                return false;
+            break;
+        case SaveAnswer::DontSave:
+            // Saved as far as the quit that follows is concerned.
+            isProjectSaved_ = true;
+            break;
+        case SaveAnswer::Cancel:
+            return false;
+        }
+    }
+    releaseVideoAction();
+    QThread::usleep(kReleasePauseUs);
+    terminate();
+    return true;
+}
+
+void MainController::closeMainWindow()
+{
+    w_.window->close();
+}
+
+bool MainController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == w_.window && event->type() == QEvent::Close && !quitting_) {
+        if (!windowShouldClose())
+            event->ignore();
+        return !event->isAccepted();
+    }
+    return QObject::eventFilter(watched, event);
+}

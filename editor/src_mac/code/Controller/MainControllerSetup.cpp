@@ -1,0 +1,253 @@
+// MainController: construction, the one-time set-up of the main window and
+// the skin change.
+#include "MainController.h"
+
+#include "CommonClass.h"
+#include "ImageInfo.h"
+#include "LoadSkinAction.h"
+#include "NotificationCenter.h"
+#include "ProductInfo.h"
+#include "StdFolders.h"
+#include "UIAction.h"
+#include "UpdateCheck.h"
+#include "VideoInfo.h"
+#include "VRXBox.h"
+#include "VRXButton.h"
+#include "VRXCheckBox.h"
+#include "VRXCustomSlider.h"
+#include "VRXPlainWidgets.h"
+#include "VRXScrollView.h"
+#include "VRXTextField.h"
+#include "VRXWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+
+const QStringList MainController::kButtonTypes = {
+    QStringLiteral("nil"),
+    QStringLiteral("VRXtime_Video_pbtype"),
+    QStringLiteral("VRXtime_Audio_pbtype"),
+    QStringLiteral("VRXtime_Image_pbtype"),
+    QStringLiteral("VRXtime_Tranlation_pbtype"),
+    QStringLiteral("VRXtime_Text_pbtype"),
+};
+
+namespace {
+
+// The timeline's set-up waits until the window exists and the set-up ended.
+constexpr int kInitTimeAxisDelayMs = 500;
+
+struct SliderSetting {
+    VRXCustomSlider *MainWindow::*slider;
+    double minimum, maximum, start;
+};
+
+constexpr SliderSetting kSliders[] = {
+    {&MainWindow::audioVolumeSlider, 0, 100, 0}, {&MainWindow::volumeSlider, 0, 100, 0},
+    {&MainWindow::fadeInSlider, 0, 10, 0},       {&MainWindow::fadeOutSlider, 0, 10, 0},
+    {&MainWindow::brightnessSlider, -100, 100, 0}, {&MainWindow::hueSlider, -100, 100, 0},
+    {&MainWindow::saturationSlider, -100, 100, 0}, {&MainWindow::levelSlider, -100, 100, 0},
+    {&MainWindow::transitionSlider, 1, 10, 5},
+};
+
+}  // namespace
+
+MainController::MainController(const SuiteLaunchArguments &arguments, QObject *parent)
+    : QObject(parent), arguments_(arguments), w_(MainWindow::load())
+{
+    connectActions();
+}
+
+MainController::~MainController()
+{
+    // The window's removal from the event loop first, so no close event
+    // reaches a half-destroyed controller.
+    w_.window->removeEventFilter(this);
+    if (isPlayVideo_)
+        stopPlayVideo();
+    // The dialogs first: the preferences sheet lives in the main window.
+    delete perfController_;
+    delete aboutForm_;
+    for (VRXBox *box : {w_.videoBox, w_.textBox, w_.transitionBox, w_.audioBox, w_.videoABox, w_.effectBox,
+                        w_.cropBox})
+        if (!box->parent())
+            delete box;
+    delete w_.progressPanel;
+    delete w_.window;
+}
+
+void MainController::connectActions()
+{
+    // Menu commands run after the menu (or the assistive technology that
+    // pressed the item) is done: some run modal loops.
+    const auto queued = Qt::QueuedConnection;
+    connect(w_.preferencesMenuItem, &QAction::triggered, this, &MainController::openPreferences, queued);
+    connect(w_.aboutMenuItem, &QAction::triggered, this, &MainController::showAboutWindowModal, queued);
+    connect(w_.updateMenuItem, &QAction::triggered, this, &MainController::checkForUpdates, queued);
+    connect(w_.backMenuItem, &QAction::triggered, this, &MainController::backToMainPage, queued);
+    connect(w_.hideMenuItem, &QAction::triggered, this, &MainController::hideApplication, queued);
+    connect(w_.quitMenuItem, &QAction::triggered, this, &MainController::terminate, queued);
+    connect(w_.closeMenuItem, &QAction::triggered, this, &MainController::closeMainWindow, queued);
+    connect(w_.helpMenuItem, &QAction::triggered, this, &MainController::openHelpPage, queued);
+    connect(w_.supportMenuItem, &QAction::triggered, this, &MainController::openSupportPage, queued);
+    connect(w_.stopButton, &QAbstractButton::clicked, this, &MainController::stopPlayVideo);
+    w_.window->installEventFilter(this);
+    // The session manager's quit asks like any other quit.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+            if (!applicationShouldTerminate())
+                manager.cancel();
+        });
+    }
+}
+
+void MainController::awakeFromNib()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {                // 1
+        QRect content = MainWindow::kContent;
+        content.moveCenter(screen->availableGeometry().center());
+        w_.window->setContentGeometry(content);
+    }
+    w_.window->setDelegate(this);
+    for (VRXBox *box : {w_.videoBox, w_.textBox, w_.transitionBox, w_.audioBox, w_.videoABox, w_.effectBox,
+                        w_.cropBox}) {                                              // 2
+        box->setParent(w_.window->contentView());
+        box->show();
+    }
+    registerAllComponent();                                                          // 3
+    UIAction::loadSkinXml();                                                         // 4
+    LoadSkinAction::loadFormXmlInfo(w_.window);
+    skinObserver_ = LoadSkinAction::observeSkinChanges(this);                        // 5
+    UIAction::announceSkinPath();                                                    // 6
+    UIAction::registerComponent(kFormName, w_.window);                               // 7
+    UIAction::readInfoFromXml(0);                                                    // 8
+    isProjectSaved_ = false;
+    w_.productMenu->setTitle(UIAction::kProductName);                                // 9
+    w_.aboutMenuItem->setText(QStringLiteral("About ") + UIAction::kProductName);
+    w_.hideMenuItem->setText(QStringLiteral("Hide ") + UIAction::kProductName);
+    w_.quitMenuItem->setText(QStringLiteral("Quit ") + UIAction::kProductName);
+    w_.backMenuItem->setVisible(arguments_.showsBackCommand());                      // 10
+    // 11: the timeline container's background waits for the timeline wiring.
+    QTimer::singleShot(kInitTimeAxisDelayMs, this, [this] { initTimeAxis(); });      // 12
+    // 13: the playback controller waits for the editing loop's wiring.
+    selecteListView_ = 0;                                                            // 14
+    videosData_.clear();
+    imagesData_.clear();
+    audioData_.clear();
+    textButtonData_.clear();
+    selectedButtonIndex_ = 0;
+    // 15: the engine bridge is created with the editing loop's wiring.
+    w_.timeLabel->setText(QStringLiteral("00:00:00|00:00:00"));                      // 16
+    // 17: the export settings dialog is created by its own wiring.
+    setUpSliders();                                                                  // 18
+    w_.stopButton->setEnabled(false);                                                // 19
+    // 20: thumbnails go to the user's private temporary folder, never to a
+    // fixed folder under /tmp that another user could have made first.
+    const QString privateTemp = stdfolders::privateTemporaryFolder();
+    thumbnailFolder_ = privateTemp.isEmpty() ? QString() : privateTemp + QStringLiteral("/cutDesk");
+    if (!thumbnailFolder_.isEmpty())
+        CommonClass::creatOutputDirectory(thumbnailFolder_);
+    // 21: the effect combo box is filled by the property panels' wiring.
+    isProjectSaved_ = true;                                                          // 22
+    const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo();        // 23
+    updater_ = new updatecheck::UpdateChecker(info ? info->textOf(info->productVersion()) : QString(),
+                                              UIAction::kProductName,
+                                              updatecheck::feedAddress(UIAction::resourceFolder()), this);
+    updater_->setPageOpener(&UIAction::openOnePage);
+    if (UIAction::isAutoUpdates)
+        updater_->checkInBackground();
+    UIAction::unSendMainFormEvent = false;                                           // 24
+    w_.scrollView->show();                                                           // 25
+    // 25-26: the lists and template views are filled by their wiring.
+    hideStartControls();                                                             // 27
+    setTitlesAndTooltips();                                                          // 28
+    w_.contextTextField->setTextInteractionFlags(Qt::TextEditorInteraction);         // 29
+    w_.backView1->setParent(nullptr);                                                // 30
+    w_.backView1->setParent(w_.window->contentView());
+    w_.backView1->raise();
+    w_.backView1->hide();
+    w_.videoTransitionScrollView->hide();
+    // 31-32: the effect list and the first list shown come with their wiring.
+}
+
+void MainController::setUpSliders()
+{
+    for (const SliderSetting &s : kSliders) {
+        VRXCustomSlider *slider = w_.*s.slider;
+        slider->setMaxValue(s.maximum);
+        slider->setMinValue(s.minimum);
+        slider->setDoubleValue(s.start);
+        slider->setContinuous(true);
+        slider->update();
+    }
+}
+
+void MainController::hideStartControls()
+{
+    const QList<QWidget *> hidden = {
+        w_.templateScrollView, w_.videoBox,     w_.textBox,          w_.transitionBox,        w_.audioBox,
+        w_.videoABox,          w_.effectBox,    w_.pauseButton,      w_.undoButton,           w_.recoverButton,
+        w_.settingCropButton,  w_.settingEffectButton, w_.deleteItemViewButton, w_.cutButton1, w_.transitionButton,
+        w_.settingsButton,     w_.saveButton,   w_.previewButton,    w_.editModeButton,       w_.audioCheckView2,
+    };
+    for (QWidget *widget : hidden)
+        widget->hide();
+}
+
+void MainController::setTitlesAndTooltips()
+{
+    for (VRXButton *b : {w_.videosButton, w_.imagesButton, w_.audioButton, w_.transitionButton, w_.settingsButton,
+                         w_.textsButton, w_.textLeftButton, w_.textCenterButton, w_.textRightButton})
+        b->setTitle(QString());
+    w_.audioCheckView->setTitle(QString());
+    w_.audioCheckView2->setTitle(QString());
+    textButtonData_ = {w_.textLeftButton1,   w_.textLeftButton2,   w_.textLeftButton3,
+                       w_.textCenterButton1, w_.textCenterButton2, w_.textCenterButton3,
+                       w_.textRightButton1,  w_.textRightButton2,  w_.textRightButton3};
+    for (VRXButton *b : textButtonData_)
+        b->setTitle(QString());
+    for (VRXButton *b : {w_.settingCropButton, w_.settingEffectButton, w_.textUnderlineButton, w_.previewButton,
+                         w_.editModeButton, w_.videoTransitionButton, w_.timeAxisButton})
+        b->setTitle(QString());
+    const std::pair<VRXButton *, const char *> tips[] = {
+        {w_.previewButton, "Switch into Preview Mode"},
+        {w_.editModeButton, "Switch into Edit Mode"},
+        {w_.videoTransitionButton, "Switch to Storyboard View"},
+        {w_.timeAxisButton, "Switch to Timeline View"},
+        {w_.deleteItemViewButton, "Remove Selected Clip from Timeline"},
+        {w_.transitionButton, "Add Transitions"},
+        {w_.cutButton1, "Split"},
+        {w_.settingCropButton, "Crop"},
+        {w_.settingEffectButton, "Add Effects"},
+        {w_.settingsButton, "General"},
+        {w_.undoButton, "Undo"},
+        {w_.recoverButton, "Redo"},
+    };
+    for (const auto &[b, tip] : tips)
+        b->setToolTip(QString::fromLatin1(tip));
+    w_.timeAxisButton->setCheckable(true);
+    w_.timeAxisButton->setChecked(true);
+}
+
+void MainController::initTimeAxis()
+{
+    // The rows themselves are added by the timeline's wiring; the shell only
+    // marks that the window is ready for them.
+    timeAxisReady_ = true;
+}
+
+void MainController::reloadSkinXml(const QString &formName)
+{
+    LoadSkinAction::reskinForm(formName);
+}
+
+void MainController::applicationDidFinishLaunching()
+{
+    w_.window->show();
+    w_.window->raise();
+    w_.window->activateWindow();
+}

@@ -1,0 +1,40 @@
+// CutDesk: the Pro editor.
+//
+// Started by the launcher with "Suite", its executable path and a third
+// path, it offers the back command; any other command line is ignored. The
+// rule is checked on the raw arguments, before Qt takes its own options out
+// of them, and the engine's notification names exist before any object
+// that observes them.
+#include "EngineNotificationNames.h"
+#include "MainController.h"
+#include "SuiteContract.h"
+#include "UIAction.h"
+#include "VRXURLButton.h"
+
+#include <QApplication>
+
+namespace {
+
+// The settings (user defaults) live in "<config>/Kestrava Studio/CutDesk.conf".
+const char *const kOrganization = "Kestrava Studio";
+const char *const kApplication = "CutDesk";
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    const SuiteLaunchArguments launch = SuiteContract::readArguments(argc, argv);
+    EngineNotificationNames::build();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+    // Closing the main window quits through the controller's close path.
+    QApplication::setQuitOnLastWindowClosed(false);
+    VRXURLButton::setPageOpener(&UIAction::openOnePage);
+    SuiteContract::listenForActivation(&app);
+
+    MainController controller(launch);
+    controller.awakeFromNib();
+    controller.applicationDidFinishLaunching();
+    return app.exec();
+}

@@ -1,0 +1,236 @@
+// The editor's start: component names and their registration, menu titles,
+// the back item by the launch arguments, the controls hidden at start, the
+// tool tips, the sliders, the deferred timeline set-up, the thumbnail folder
+// and the engine's notification names per start.
+#include "ShellFixture.h"
+
+#include "EngineNotificationNames.h"
+#include "TestSupport.h"
+#include "UIComponentInfo.h"
+#include "VRXBox.h"
+#include "VRXButton.h"
+#include "VRXCheckBox.h"
+#include "VRXCustomComponent.h"
+#include "VRXCustomSlider.h"
+#include "VRXPlainWidgets.h"
+#include "VRXScrollView.h"
+#include "VRXWindow.h"
+
+#include <QAccessible>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPixmap>
+
+namespace {
+
+using ShellStartTest = ShellFixture;
+
+QStringList registeredNames()
+{
+    QStringList names;
+    const InfoTablePtr table = UIComponentDB::getInstance().getTable(MainController::kFormName);
+    for (int i = 0; table && i < table->getCount(); ++i)
+        if (auto info = std::dynamic_pointer_cast<UIComponentInfo>(table->getInfoByIndex(i)))
+            names << info->getName();
+    return names;
+}
+
+TEST_F(ShellStartTest, NamesEveryComponentInOrderForSkinAndAssistiveTechnology)
+{
+    QStringList names = MainController::componentNames();
+    ASSERT_EQ(names.size(), 113);
+    EXPECT_EQ(names.first(), "winMain");
+    EXPECT_EQ(names.at(1), "winMain_backGround");
+    EXPECT_EQ(names.at(2), "windMain_backView1");
+    EXPECT_EQ(names.at(19), "windMain_zoomIn");
+    EXPECT_EQ(names.last(), "winMain.updateMenuItem");
+    EXPECT_EQ(names.removeDuplicates(), 0);
+
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    EXPECT_EQ(w.zoomInButton->objectName(), "windMain_zoomIn");
+    EXPECT_EQ(w.contextTextScrollView->objectName(), "windMain_contextTextField");
+    EXPECT_EQ(w.helpMenuItem->objectName(), "winMain.winMainhelpMenu");
+    // Every outlet bears a name, and a widget describes itself by it.
+    for (const QString &outlet : MainWindow::outletNames()) {
+        QObject *object = w.outlet(outlet);
+        ASSERT_NE(object, nullptr) << outlet.toStdString();
+        EXPECT_FALSE(object->objectName().isEmpty()) << outlet.toStdString();
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            EXPECT_EQ(widget->accessibleDescription(), object->objectName()) << outlet.toStdString();
+    }
+    EXPECT_EQ(w.contextTextField->objectName(), "winMain.contextTextField");
+    EXPECT_EQ(w.listMenu->objectName(), "winMain.listMenu");
+}
+
+TEST_F(ShellStartTest, RegistersTheFormsComponentsInOrderAndLeavesTheOthersOut)
+{
+    MainController &c = start();
+    QStringList expected;
+    for (const QString &outlet : MainController::registeredOutlets())
+        expected << c.outlets().outlet(outlet)->objectName();
+    expected << "winMain";  // the window itself, registered by the set-up
+    EXPECT_EQ(registeredNames(), expected);
+    EXPECT_EQ(expected.first(), "winMain.supportMenuItem");
+    EXPECT_EQ(expected.at(3), "winMain_backGround");
+
+    for (const char *name : {"windMain_scrollView1", "windMain_scrollView2", "windMain_previewButton",
+                             "windMain_editModeButton", "windMain_audioVolumeSlider", "windMain_addEffectButton",
+                             "windMain_fadeInRadio", "windMain_timeLabel", "windMain_hueValue",
+                             "windMain_brightnessSlider", "windMain_transitionSlider", "windMain_textLeftButton1",
+                             "windMain_textRightButton3", "windMain_clockwiseButton"})
+        EXPECT_EQ(UIAction::getComponentFromForm("winMain", name), nullptr) << name;
+    for (const char *name : {"winMain", "windMain_playButton", "windMain_zoomIn", "windMain_cropBox",
+                             "winMain.contextTextField", "winMain.winMainhelpMenu"})
+        EXPECT_NE(UIAction::getComponentFromForm("winMain", name), nullptr) << name;
+}
+
+TEST_F(ShellStartTest, TitlesTheProductMenuItemsWithTheProductName)
+{
+    MainController &c = start();
+    EXPECT_EQ(UIAction::kProductName, "CutDesk");
+    EXPECT_EQ(c.outlets().aboutMenuItem->text(), "About CutDesk");
+    EXPECT_EQ(c.outlets().hideMenuItem->text(), "Hide CutDesk");
+    EXPECT_EQ(c.outlets().quitMenuItem->text(), "Quit CutDesk");
+}
+
+TEST_F(ShellStartTest, OffersTheBackItemOnlyWithTheLaunchersArguments)
+{
+    struct Case {
+        std::vector<const char *> argv;
+        bool back;
+    };
+    const Case cases[] = {
+        {{"CutDesk", "Suite", "/suite/CutDeskSuite", "/suite/user.plist"}, true},
+        {{"CutDesk"}, false},
+        {{"CutDesk", "Suite", "/suite/CutDeskSuite"}, false},
+        {{"CutDesk", "suite", "/suite/CutDeskSuite", "/suite/user.plist"}, false},
+        {{"CutDesk", "Suite", "/suite/CutDeskSuite", "/suite/user.plist", "more"}, false},
+    };
+    for (const Case &k : cases) {
+        const SuiteLaunchArguments arguments = SuiteContract::readArguments(int(k.argv.size()), k.argv.data());
+        MainController &c = start(arguments);
+        EXPECT_EQ(c.outlets().backMenuItem->isVisible(), k.back) << k.argv.size() << " " << k.argv.back();
+    }
+}
+
+TEST_F(ShellStartTest, HidesTheTwentyControlsOfTheEditModeAndShowsTheToolTips)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    const QList<QWidget *> hidden = {
+        w.templateScrollView, w.videoBox,    w.textBox,        w.transitionBox,     w.audioBox,
+        w.videoABox,          w.effectBox,   w.pauseButton,    w.undoButton,        w.recoverButton,
+        w.settingCropButton,  w.settingEffectButton, w.deleteItemViewButton, w.cutButton1, w.transitionButton,
+        w.settingsButton,     w.saveButton,  w.previewButton,  w.editModeButton,    w.audioCheckView2,
+    };
+    ASSERT_EQ(hidden.size(), 20);
+    for (QWidget *widget : hidden)
+        EXPECT_TRUE(widget->isHidden()) << widget->objectName().toStdString();
+    for (QWidget *widget : {static_cast<QWidget *>(w.scrollView), static_cast<QWidget *>(w.playButton),
+                            static_cast<QWidget *>(w.cropBox), static_cast<QWidget *>(w.videosButton)})
+        EXPECT_FALSE(widget->isHidden()) << widget->objectName().toStdString();
+    EXPECT_TRUE(w.backView1->isHidden());
+    EXPECT_TRUE(w.videoTransitionScrollView->isHidden());
+    EXPECT_EQ(w.backView1->parentWidget(), w.window->contentView());
+    EXPECT_EQ(w.window->contentView()->children().last(), w.backView1);
+
+    const std::pair<VRXButton *, const char *> tips[] = {
+        {w.previewButton, "Switch into Preview Mode"}, {w.editModeButton, "Switch into Edit Mode"},
+        {w.videoTransitionButton, "Switch to Storyboard View"}, {w.timeAxisButton, "Switch to Timeline View"},
+        {w.deleteItemViewButton, "Remove Selected Clip from Timeline"}, {w.transitionButton, "Add Transitions"},
+        {w.cutButton1, "Split"}, {w.settingCropButton, "Crop"}, {w.settingEffectButton, "Add Effects"},
+        {w.settingsButton, "General"}, {w.undoButton, "Undo"}, {w.recoverButton, "Redo"},
+    };
+    for (const auto &[button, tip] : tips) {
+        EXPECT_EQ(button->toolTip(), tip);
+        EXPECT_TRUE(button->text().isEmpty());
+        // A button without a title speaks its tool tip.
+        EXPECT_EQ(vrxComponent(button)->currentAccessibleName(), tip);
+    }
+    EXPECT_TRUE(w.timeAxisButton->isChecked());
+    EXPECT_FALSE(w.stopButton->isEnabled());
+    EXPECT_EQ(w.timeLabel->text(), "00:00:00|00:00:00");
+    ASSERT_EQ(c.textButtonData().size(), 9);
+    EXPECT_EQ(c.textButtonData().at(1), w.textLeftButton2);
+    EXPECT_EQ(c.textButtonData().at(3), w.textCenterButton1);
+}
+
+TEST_F(ShellStartTest, SetsTheSlidersRangesAndStartValues)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    struct Case {
+        VRXCustomSlider *slider;
+        double minimum, maximum, value;
+    };
+    const Case cases[] = {
+        {w.audioVolumeSlider, 0, 100, 0}, {w.volumeSlider, 0, 100, 0},       {w.fadeInSlider, 0, 10, 0},
+        {w.fadeOutSlider, 0, 10, 0},      {w.brightnessSlider, -100, 100, 0}, {w.hueSlider, -100, 100, 0},
+        {w.saturationSlider, -100, 100, 0}, {w.levelSlider, -100, 100, 0},  {w.transitionSlider, 1, 10, 5},
+    };
+    for (const Case &k : cases) {
+        EXPECT_EQ(k.slider->minValue(), k.minimum) << k.slider->objectName().toStdString();
+        EXPECT_EQ(k.slider->maxValue(), k.maximum) << k.slider->objectName().toStdString();
+        EXPECT_EQ(k.slider->doubleValue(), k.value) << k.slider->objectName().toStdString();
+    }
+}
+
+TEST_F(ShellStartTest, StartsSavedWithEmptyListsAndSetsUpTheTimelineAfterTheSetUp)
+{
+    MainController &c = start();
+    EXPECT_TRUE(c.isProjectSaved());
+    EXPECT_TRUE(c.projectName().isNull());
+    EXPECT_EQ(c.selectedButtonIndex(), 0);
+    EXPECT_EQ(c.selecteListView(), 0);
+    EXPECT_TRUE(c.videosData().empty() && c.imagesData().empty() && c.audioData().empty());
+    EXPECT_EQ(MainController::kButtonTypes.size(), 6);
+    EXPECT_EQ(MainController::kButtonTypes.at(4), "VRXtime_Tranlation_pbtype");
+    EXPECT_FALSE(UIAction::unSendMainFormEvent);
+    EXPECT_NE(c.updateChecker(), nullptr);
+    EXPECT_FALSE(c.isTimeAxisReady());
+    EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+        QCoreApplication::processEvents();
+        return c.isTimeAxisReady();
+    }));
+}
+
+TEST_F(ShellStartTest, KeepsThumbnailsInThePrivateTemporaryFolder)
+{
+    MainController &c = start();
+    const QFileInfo folder(c.thumbnailFolder());
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.fileName(), "cutDesk");
+    EXPECT_TRUE(folder.absoluteFilePath().startsWith(temp("tmp") + "/")) << folder.absoluteFilePath().toStdString();
+    EXPECT_FALSE(QFileInfo(folder.absolutePath()).permissions() & QFileDevice::ReadOther);
+}
+
+TEST_F(ShellStartTest, EngineNotificationNamesDifferBetweenStarts)
+{
+    const double first = 700000000.25;
+    EXPECT_EQ(EngineNotificationNames::format("CutDesk", "MSG_PLAYEND", first), "CutDeskMSG_PLAYEND700000000.250000");
+    EXPECT_NE(EngineNotificationNames::format("CutDesk", "MSG_PLAYEND", first),
+              EngineNotificationNames::format("CutDesk", "MSG_PLAYEND", first + 0.000001));
+    EXPECT_NE(EngineNotificationNames::format("CutDesk", "MSG_CONVERTEND", first),
+              EngineNotificationNames::format("CutDeskLite", "MSG_CONVERTEND", first));
+}
+
+}  // namespace
+
+namespace {
+
+// The main window and the preferences sheet as they start, for a look.
+TEST_F(ShellStartTest, LeavesScreenshotsOfTheWindowAndThePreferences)
+{
+    MainController &c = start();
+    c.outlets().window->show();
+    const QImage window = c.outlets().window->grab().toImage();
+    EXPECT_EQ(window.size(), c.outlets().window->size());
+    EXPECT_TRUE(window.save(QString(CUTDESK_SCREENSHOT_DIR) + "/shell-main-window.png"));
+    c.openPreferences();
+    const QImage sheet = c.perfController()->fields().currPrewin->grab().toImage();
+    EXPECT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet.save(QString(CUTDESK_SCREENSHOT_DIR) + "/shell-preferences.png"));
+}
+
+}  // namespace
