@@ -8,7 +8,8 @@ pkgs=(build-essential cmake pkg-config ninja-build
       libplist-dev libplist++-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra
-      python3)
+      python3
+      python3-pyatspi at-spi2-core dbus xdotool imagemagick)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=()

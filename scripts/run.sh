@@ -6,10 +6,9 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 out=$root/build/out
 suite=$out/CutDeskSuite.app/CutDeskSuite
-if [ -x "$suite" ]; then
-  exec "$suite" "$@"
+if [ ! -x "$suite" ]; then
+  echo "The launcher was not built: $suite is missing." >&2
+  exit 1
 fi
-echo "Built into $out."
-echo "The launcher CutDeskSuite is not built yet, nor are the editors CutDesk and CutDeskLite:"
-echo "what exists so far is the edit engine, the frame libraries, the helper executables and"
-echo "the shared foundation, so there is nothing to start."
+# The launcher offers the editions found in its bundle's "Suite" folder.
+exec "$suite" "$@"

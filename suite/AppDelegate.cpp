@@ -1,6 +1,8 @@
 // The launcher's set-up, its window's components and the slide shows.
 #include "AppDelegate.h"
 
+#include "LoadSkinAction.h"
+
 #include "SuiteValues.h"
 #include "UIAction.h"
 #include "UpdateCheck.h"
@@ -53,11 +55,7 @@ void AppDelegate::awakeFromNib()
     registerAllComponent();                                                      // 1
     UIAction::readInfoFromXml(0);                                                // 2
     UIAction::loadSkinXml();                                                     // 3
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect content = LauncherWindow::kContent;
-        content.moveCenter(screen->availableGeometry().center());
-        w_.window->setContentGeometry(content);
-    }
+    applySkin();
     w_.window->setWindowTitle(QStringLiteral(""));                               // 4
     SuiteValues::userInfoPath = stdfolders::cachesFolder() + QStringLiteral("/user.plist");  // 5
     // The editions are found before automatic opening, which starts only
@@ -82,6 +80,19 @@ void AppDelegate::awakeFromNib()
     updater_->setPageOpener(&UIAction::openOnePage);
     if (UIAction::isAutoUpdates)
         updater_->checkInBackground();
+}
+
+void AppDelegate::applySkin()
+{
+    // Without a form the window keeps its layout's size, centred.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect content = LauncherWindow::kContent;
+        content.moveCenter(screen->availableGeometry().center());
+        w_.window->setContentGeometry(content);
+    }
+    // The form "winMain": frame, title bar, background, the open buttons'
+    // normal, hover and pressed images and the check box.
+    LoadSkinAction::loadFormXmlInfo(w_.window);
 }
 
 void AppDelegate::registerAllComponent()

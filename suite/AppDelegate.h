@@ -48,6 +48,8 @@ public:
     QString executablePath() const { return executablePath_; }
 
     void awakeFromNib();
+    // Applies the skin form "winMain" to the window (set-up step 3).
+    void applySkin();
     void registerAllComponent();
     void setMainItem();
     void applicationDidFinishLaunching();

@@ -4,15 +4,9 @@
 #include "ProductInfo.h"
 #include "SettingsFile.h"
 
-#include "vrxSkinXmlRead.h"
+#include "LoadSkinAction.h"
 
 #include <QDir>
-
-namespace {
-
-const QString kDefaultStyle = QStringLiteral("default");
-
-}  // namespace
 
 void UIAction::readInfoFromXml(int)
 {
@@ -29,13 +23,13 @@ void UIAction::readInfoFromXml(int)
 
 void UIAction::loadSkinXml()
 {
+    // The skin table the forms are applied from; the slides are read from
+    // the same style's folder.
     skinPath = resourceFolder() + QStringLiteral("/skin");
-    QString error;
-    const SkinFileInfoPtr style =
-        SkinFileInfo::initWithSkinXML(QDir(skinPath).filePath(kDefaultStyle + QStringLiteral(".xml")), &error);
-    skinStylePath = style ? style->getImagePath() : QString();
-    if (!style)
-        qWarning("The launcher's skin does not read: %s", qPrintable(error));
+    LoadSkinAction::loadSkinXml(skinPath);
+    skinStylePath = UISkinAction::skinStylePath;
+    if (skinStylePath.isEmpty())
+        qWarning("The launcher's skin in %s does not read", qPrintable(skinPath));
 }
 
 QImage UIAction::getFormImageByComponentName(const QString &name)

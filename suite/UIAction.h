@@ -23,8 +23,8 @@ public:
     // defaults "appName", "buildver", "builddate"; with a "user" element,
     // sets isAutoUpdates. The argument is not used.
     static void readInfoFromXml(int unused = 0);
-    // Loads the skin of the bundle's resource folder "skin" and sets
-    // skinPath and skinStylePath.
+    // Loads the skin table of the bundle's resource folder "skin" (the
+    // forms' skin, LoadSkinAction) and sets skinPath and skinStylePath.
     static void loadSkinXml();
     // The picture "<skinPath>/<skinStylePath>/form/<name>.png"; null when
     // there is none.

@@ -22,8 +22,13 @@ void VRXOpenButton::mouseEntered()
 
 QImage VRXOpenButton::shownImage() const
 {
-    if (isDown() && !getHighlightImage().isNull())
-        return getHighlightImage();
+    // The skin gives the pressed image as the alternate one.
+    if (isDown()) {
+        if (!getHighlightImage().isNull())
+            return getHighlightImage();
+        if (!getAlternateImage().isNull())
+            return getAlternateImage();
+    }
     return image().isNull() ? getNormalImage() : image();
 }
 

@@ -1,6 +1,7 @@
 #include "AboutFormController.h"
 
 #include "CommonClass.h"
+#include "LoadSkinAction.h"
 #include "NotificationCenter.h"
 #include "ProductInfo.h"
 #include "UIRegistries.h"
@@ -48,6 +49,7 @@ void AboutFormController::showWindowModal(QObject *)
         awakeFromNib();
     }
     if (skinIsChange_) {
+        UISkinAction::reloadSkinXml();
         skinWindow();
         skinIsChange_ = false;
     }
@@ -115,9 +117,7 @@ void AboutFormController::registerAllComponent()
 void AboutFormController::fillTexts(const ProductInfo &info)
 {
     w_.txVersionTitle->setText(info.textOf(info.productVersion()));
-    w_.txVersionTitle->setFont(labelFont(kVersionFontSize));
     w_.txBuildDateTitle->setText(info.textOf(info.productBuildDate()));
-    w_.txBuildDateTitle->setFont(labelFont(kBuildDateFontSize));
     w_.btHomePage->initURLButtonWithTitle(info.textOf(info.homeURL()));
     w_.txCopyright->setText(info.textOf(info.copyright()));
     w_.btSupportPage->initURLButtonWithTitle(info.textOf(info.supportURL()));
@@ -134,4 +134,10 @@ void AboutFormController::skinWindow()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         content.moveCenter(screen->availableGeometry().center());
     w_.winAbout->setContentGeometry(content);
+    // The form "winAbout" of the current skin: frame, title bar, background
+    // panel, the fields' colours and the link buttons. The version and the
+    // build date keep their sizes whatever fonts a skin gives them.
+    LoadSkinAction::loadFormXmlInfo(w_.winAbout);
+    w_.txVersionTitle->setFont(labelFont(kVersionFontSize));
+    w_.txBuildDateTitle->setFont(labelFont(kBuildDateFontSize));
 }

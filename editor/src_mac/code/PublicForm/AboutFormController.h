@@ -4,8 +4,10 @@
 // and support pages from the product information record beside the
 // executable. Created once by its owner and kept; the layout "AboutWindow"
 // is loaded and its texts filled at the first showing only, later showings
-// reuse them. The window runs application-modally until it is closed; a
-// skin change ("skinDidChange") re-skins it at its next showing.
+// reuse them. The window runs application-modally until it is closed. The
+// form "winAbout" of the current skin table (LoadSkinAction) is applied at
+// the first showing; after a skin change ("skinDidChange") the table is
+// reloaded and the form applied again at the next showing.
 // Main thread only.
 #include "AboutWindow.h"
 
