@@ -207,3 +207,26 @@ function(cutdesk_without_tsan)
       PROPERTIES COMPILE_OPTIONS "-fno-sanitize=thread")
   endif()
 endfunction()
+
+# cutdesk_e2e_test(NAME name SCRIPT file.py [ARGS ...] [DEPENDS target...]
+#                  [LABELS ...] [TIMEOUT s])
+# An end-to-end test: the Python script runs in Debian's /usr/bin/python3
+# under "xvfb-run -a dbus-run-session" with an accessibility bus
+# (tests/e2e/run-e2e.sh), with the driver module tests/e2e/cutdesk_e2e.py on
+# its path and its screenshots in <build>/e2e/<name>. Labelled "e2e". The
+# script gets ARGS (generator expressions allowed: $<TARGET_FILE:...>).
+function(cutdesk_e2e_test)
+  cmake_parse_arguments(E "" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  if(NOT E_TIMEOUT)
+    set(E_TIMEOUT 90)
+  endif()
+  set(out ${CMAKE_BINARY_DIR}/e2e)
+  add_test(NAME ${E_NAME}
+    COMMAND xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session --
+            bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh /usr/bin/python3 ${E_SCRIPT} ${E_ARGS}
+    WORKING_DIRECTORY ${CUTDESK_OUT_DIR})
+  set_tests_properties(${E_NAME} PROPERTIES
+    LABELS "e2e;${E_LABELS}"
+    TIMEOUT ${E_TIMEOUT}
+    ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/e2e;CUTDESK_E2E_OUT=${out};QT_QPA_PLATFORM=xcb")
+endfunction()

@@ -1,0 +1,311 @@
+"""Driver of end-to-end tests: the suite's applications started as a person
+starts them, under Xvfb with an accessibility bus (run-e2e.sh), controls
+found by their description (the component name) over AT-SPI, pressed
+through their "Press" action or clicked and hovered at their extents with
+xdotool, a screenshot of the screen per step into the test's folder.
+
+Used by the launcher's tests and the editors' end-to-end tests through the
+CMake function cutdesk_e2e_test (cmake/CutDeskHelpers.cmake), which sets
+CUTDESK_E2E_OUT (the test's folder) and runs the script in Debian's
+/usr/bin/python3 (python3-pyatspi). Every wait polls with a timeout.
+"""
+
+import json
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+# Generous bounds for a loaded machine; a wait ends as soon as it can.
+DEFAULT_TIMEOUT = 15.0
+POLL = 0.05
+
+
+class E2EFailure(AssertionError):
+    pass
+
+
+def wait_for(predicate, timeout=DEFAULT_TIMEOUT, what="condition"):
+    """Polls `predicate` until it gives a true value, which it returns."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise E2EFailure("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(POLL)
+
+
+def check(condition, message):
+    if not condition:
+        raise E2EFailure(message)
+
+
+class Session:
+    """A private world for one test: HOME, XDG folders and runtime folder
+    (0700) in a temporary folder, screenshots numbered by step into the
+    test's output folder, and the processes started here ended at the end."""
+
+    def __init__(self, name):
+        self.name = name
+        self.root = tempfile.mkdtemp(prefix="cutdesk-e2e-")
+        self.out = os.path.join(os.environ.get("CUTDESK_E2E_OUT", self.root), name)
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.out)
+        self.home = os.path.join(self.root, "home")
+        self.env = dict(os.environ)
+        for key, sub in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                         ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+            folder = os.path.join(self.home, sub)
+            os.makedirs(folder, mode=0o700)
+            self.env[key] = folder
+        self.env["HOME"] = self.home
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.processes = []
+        self.step = 0
+
+    def close(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def start(self, executable, args=()):
+        """Starts an application with an argument list (no shell)."""
+        log = open(os.path.join(self.out, "%s-%d.log" % (os.path.basename(executable), len(self.processes))), "w")
+        process = subprocess.Popen([executable, *args], env=self.env, cwd=self.root,
+                                   stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        process.log = log.name
+        self.processes.append(process)
+        return process
+
+    def screenshot(self, label):
+        """The whole screen as "<step>-<label>.png" in the test's folder."""
+        self.step += 1
+        path = os.path.join(self.out, "%02d-%s.png" % (self.step, label))
+        subprocess.run(["import", "-window", "root", path], check=True, env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+
+def wait_exit(process, timeout=DEFAULT_TIMEOUT):
+    """The exit code and the monotonic time the exit was seen."""
+    wait_for(lambda: process.poll() is not None, timeout, "process %d to end" % process.pid)
+    return process.returncode, time.monotonic()
+
+
+def stays_running(process, seconds):
+    """Whether the process still runs after `seconds` (polled)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if process.poll() is not None:
+            return False
+        time.sleep(POLL)
+    return True
+
+
+# --- accessibility -------------------------------------------------------
+
+def application_of(pid):
+    """The accessible application of a process, or None."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:  # an application going away
+            continue
+    return None
+
+
+def _find(node, description, depth=0):
+    if node is None or depth > 40:
+        return None
+    try:
+        if node.description == description:
+            return node
+        count = node.childCount
+    except Exception:
+        return None
+    for index in range(count):
+        try:
+            child = node.getChildAtIndex(index)
+        except Exception:
+            continue
+        found = _find(child, description, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def find_all(pid, description):
+    """Every accessible of the process's tree with that description."""
+    result = []
+
+    def walk(node, depth):
+        if node is None or depth > 40:
+            return
+        try:
+            if node.description == description:
+                result.append(node)
+            count = node.childCount
+        except Exception:
+            return
+        for index in range(count):
+            try:
+                walk(node.getChildAtIndex(index), depth + 1)
+            except Exception:
+                continue
+
+    walk(application_of(pid), 0)
+    return result
+
+
+def find(pid, description, timeout=DEFAULT_TIMEOUT, showing=True, within=None):
+    """The control (or window) of the process whose description is the
+    component name, inside `within` when given; with `showing`, only one on
+    screen."""
+
+    def look():
+        top = within if within is not None else application_of(pid)
+        node = _find(top, description) if top is not None else None
+        if node is not None and showing and not is_showing(node):
+            return None
+        return node
+
+    return wait_for(look, timeout, "%r in process %d" % (description, pid))
+
+
+def is_showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def is_checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def is_enabled(node):
+    return node.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def press(node):
+    """Fires the control's "Press" action, as assistive technology does."""
+    action = node.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index).lower() in ("press", "click"):
+            action.doAction(index)
+            return
+    raise E2EFailure("%r has no Press action" % node.description)
+
+
+def centre(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check(extents.width > 0 and extents.height > 0, "%r has no extents" % node.description)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def hover(node):
+    """Moves the pointer to the middle of the control."""
+    x, y = centre(node)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+
+
+def click(node):
+    """Clicks the middle of the control with the left button."""
+    hover(node)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+
+# --- the suite laid out for a test -----------------------------------------
+
+class SuiteTree:
+    """The real launcher's bundle copied into the session's folder (its
+    executable finds the editions beside its own path), with stub
+    applications standing in for the editions: each records its argument
+    vector and activations in the records folder."""
+
+    EDITIONS = {"Pro": "CutDesk", "Basic": "CutDeskLite"}
+
+    def __init__(self, session, bundle, stub, stub_seconds=5):
+        self.session = session
+        self.folder = os.path.join(session.root, "CutDeskSuite.app")
+        shutil.copytree(bundle, self.folder, symlinks=True,
+                        ignore=lambda folder, names: ["Suite"] if folder == bundle else [])
+        self.launcher = os.path.join(self.folder, "CutDeskSuite")
+        self.stub = stub
+        self.records = os.path.join(session.root, "records")
+        os.makedirs(self.records)
+        session.env["CUTDESK_STUB_RECORD_DIR"] = self.records
+        session.env["CUTDESK_STUB_SECONDS"] = str(stub_seconds)
+
+    def add_edition(self, edition, bundle=None, executable=True):
+        name = self.EDITIONS[edition]
+        bundle = bundle or name + ".app"
+        folder = os.path.join(self.folder, "Suite", edition, bundle)
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, bundle[:-4])
+        shutil.copy(self.stub, path)
+        if not executable:
+            os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
+        return path
+
+    def add_stub(self, path):
+        """A stub somewhere else (not an edition of this suite)."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copy(self.stub, path)
+        return path
+
+    def events(self, executable, name=None):
+        path = os.path.join(self.records, os.path.basename(executable) + ".log")
+        if not os.path.exists(path):
+            return []
+        with open(path) as log:
+            events = [json.loads(line) for line in log if line.strip()]
+        return [e for e in events if name is None or e["event"] == name]
+
+    def settings_file(self):
+        return os.path.join(self.session.env["XDG_CONFIG_HOME"], "Kestrava Studio", "CutDeskSuite.conf")
+
+    def set_auto_open(self, path):
+        os.makedirs(os.path.dirname(self.settings_file()), exist_ok=True)
+        with open(self.settings_file(), "w") as conf:
+            conf.write("[General]\nAuto%%20Open=%s\n" % path)
+
+    def auto_open(self):
+        if not os.path.exists(self.settings_file()):
+            return None
+        with open(self.settings_file()) as conf:
+            for line in conf:
+                if line.startswith("Auto%20Open="):
+                    return line.split("=", 1)[1].strip()
+        return None
+
+    def user_info_path(self):
+        return os.path.join(self.session.env["XDG_CACHE_HOME"], "Kestrava Studio", "CutDeskSuite", "user.plist")
