@@ -93,6 +93,10 @@ void AppDelegate::applySkin()
     // The form "winMain": frame, title bar, background, the open buttons'
     // normal, hover and pressed images and the check box.
     LoadSkinAction::loadFormXmlInfo(w_.window);
+    // The skin's button images carry no text: the editions' titles are
+    // drawn over them.
+    w_.btOpenSample->setImagePosition(VRXButtonBase::ImageOverlaps);
+    w_.btOpenAdvance->setImagePosition(VRXButtonBase::ImageOverlaps);
 }
 
 void AppDelegate::registerAllComponent()

@@ -135,6 +135,7 @@ TEST_F(FormSkin, TheLaunchersWindowTakesFramesAndImagesFromItsForm)
         EXPECT_EQ(middleOf(button->getNormalImage()), kNormal);
         EXPECT_EQ(middleOf(button->getMoveImage()), kHover);
         EXPECT_EQ(middleOf(button->getAlternateImage()), kPressed);
+        EXPECT_EQ(button->imagePosition(), VRXButtonBase::ImageOverlaps) << "the title shows over the image";
     }
     // Set-up leaves the Basic edition's button in its hover image.
     EXPECT_EQ(middleOf(w.btOpenSample->shownImage()), kHover);
