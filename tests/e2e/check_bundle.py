@@ -2,7 +2,8 @@
 holds its executable, "ProductInfo" beside it, Resources/ with the skin and
 "Config.xml"; each edition's bundle found in Suite/Pro and Suite/Basic (the
 first "*.app" in sorted order) the same. `ldd` resolves every library of
-each executable and of each shared library beside one.
+each executable and of each shared library beside one, each to the
+bundle itself or to the system's folders.
 
 Usage: check_bundle.py <CutDeskSuite.app>
 """
@@ -23,11 +24,25 @@ def bundles(suite):
             yield os.path.join(folder, apps[0])
 
 
-def unresolved(binary):
+SYSTEM = ("/lib/", "/lib64/", "/usr/lib/", "/usr/lib64/")
+
+
+def unresolved(binary, bundle):
+    """Libraries not found, and libraries found outside both the bundle and
+    the system's folders (the build tree: a copied bundle would miss them)."""
     result = subprocess.run(["ldd", binary], capture_output=True, text=True)
     if result.returncode != 0:
         return ["ldd failed: " + result.stderr.strip()]
-    return [line.strip() for line in result.stdout.splitlines() if "not found" in line]
+    faults = []
+    for line in result.stdout.splitlines():
+        if "not found" in line:
+            faults.append(line.strip())
+        elif "=>" in line:
+            path = os.path.realpath(line.split("=>")[1].split("(")[0].strip())
+            inside = os.path.dirname(path) == os.path.realpath(bundle)
+            if path and not inside and not path.startswith(SYSTEM):
+                faults.append("%s lies outside the bundle" % line.strip())
+    return faults
 
 
 def check_bundle(bundle):
@@ -41,7 +56,7 @@ def check_bundle(bundle):
             faults.append("%s: no %s" % (bundle, needed))
     binaries = [executable] + sorted(os.path.join(bundle, e) for e in os.listdir(bundle) if ".so" in e)
     for binary in binaries:
-        faults += ["%s: %s" % (binary, line) for line in unresolved(binary)]
+        faults += ["%s: %s" % (binary, line) for line in unresolved(binary, bundle)]
     print("%s: %d binaries resolve" % (bundle, len(binaries)))
     return faults
 
