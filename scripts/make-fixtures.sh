@@ -88,6 +88,17 @@ PY
 }
 photo huge.png 16000 16000
 photo large.png 4000 3000
+# Converter layer: a 5 s clip dark red (128, 0, 0) on its left half and blue on
+# its right, lossless so the colours stay; and 3 s of sound as MP3.
+make halves.mp4 -f lavfi -i color=c=0x800000:size=160x240:rate=25:duration=5 \
+  -f lavfi -i color=c=0x0000FF:size=160x240:rate=25:duration=5 \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=5 \
+  -filter_complex "[0][1]hstack,format=yuv444p[v]" -map "[v]" -map 2 \
+  -c:v libx264 -qp 0 -g 25 -c:a aac -shortest -f mp4
+# 2.9 s and 0.5 s of pictures, for lengths in whole seconds.
+make len29.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=2.9 -c:v libx264 -pix_fmt yuv420p -f mp4
+make len05.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx264 -pix_fmt yuv420p -f mp4
+make tone.mp3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 -c:a libmp3lame -f mp3
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4

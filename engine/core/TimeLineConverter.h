@@ -90,7 +90,7 @@ class CTimeLineConverter : public CTimeLineBase {
   int64_t nextSplit_ = 0;
   bool failed_ = false;            // export thread only
   int encoderExit_ = 0;            // exit code of the encoder that failed
-  engine::MessageSlot messages_;
+  engine::MessageSlot messages_{true};  // keeps an end sent before the callback
 };
 
 // The current export, or null (main thread).

@@ -65,6 +65,7 @@ constexpr KindName kKindNames[] = {
     {VRXKind::ImageV, "VRXImageV"},
     {VRXKind::VideoView, "VRXVideoView"},
     {VRXKind::URLButton, "VRXURLButton"},
+    {VRXKind::OutlineView, "VRXSampleOutlineView"},
 };
 
 }  // namespace

@@ -46,6 +46,7 @@ enum class VRXKind {
     ImageV,
     VideoView,
     URLButton,
+    OutlineView,
 };
 
 // The class name of a kind ("VRXButton"), for logs and tests.

@@ -27,6 +27,7 @@
 #include "VRXImageView.h"
 #include "VRXPlainWidgets.h"
 #include "VRXRadioGroup.h"
+#include "VRXSampleOutlineView.h"
 #include "VRXScrollView.h"
 #include "VRXScroller.h"
 #include "VRXTabButton.h"

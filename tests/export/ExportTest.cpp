@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "EngineGlobals.h"
+#include "ExportOptions.h"
 #include "MediaProbe.h"
 #include "TestSupport.h"
 #include "TimeLineConverter.h"
@@ -65,21 +66,7 @@ void BuildSevenSecondTimeline() {
   ASSERT_GT(AddMedia("loud.wav", 0, 7000000, 2), 0);
 }
 
-ConvertOpts Mp4Options(const std::string& path, int width, int height) {
-  ConvertOpts o{};
-  o.settings.size = kConvertOptsSize;
-  std::snprintf(o.settings.outputPath, sizeof o.settings.outputPath, "%s", path.c_str());
-  std::snprintf(o.settings.format, sizeof o.settings.format, "mp4");
-  std::snprintf(o.settings.videoCodec, sizeof o.settings.videoCodec, "libx264");
-  std::snprintf(o.settings.audioCodec, sizeof o.settings.audioCodec, "aac");
-  o.settings.frameTimeNum = 1;
-  o.settings.frameTimeDen = 25;
-  o.settings.width = width;
-  o.settings.height = height;
-  o.settings.sampleRate = 44100;
-  o.settings.bitsPerSample = 16;
-  return o;
-}
+using testsupport::Mp4Options;
 
 // Starts the export and registers the callback, as the editor does.
 int Start(ConvertOpts& options) {

@@ -60,20 +60,6 @@ int AddMedia(const std::string& fixture, int64_t start, int64_t end, int line, i
   return CutEngine_AddVideo(testsupport::Fixture(fixture).c_str(), &info, 0, start, end, line, kind);
 }
 
-std::unique_ptr<QWidget> MakeHost(int width, int height) {
-  auto host = std::make_unique<QWidget>();
-  host->resize(width, height);
-  host->setMouseTracking(true);
-  host->show();
-  Spin(20);
-  return host;
-}
-
-QWidget* ViewIn(QWidget* host) {
-  const auto children = host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  return children.isEmpty() ? nullptr : children.front();
-}
-
 QImage Shown(QWidget* view) {
   if (auto* gl = dynamic_cast<QOpenGLWidget*>(view)) return gl->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
   return view->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "QtEvents.h"
 #include "TestSupport.h"
 #include "cutengine/DecoderInfo.h"
 
@@ -42,10 +43,8 @@ DECODER_INFO Probe(const std::string& fixture);
 // Adds a fixture file to a line; kind 1 is a still picture.
 int AddMedia(const std::string& fixture, int64_t start, int64_t end, int line, int kind = 0);
 
-// A shown top-level host of the preview's size, with mouse tracking.
-std::unique_ptr<QWidget> MakeHost(int width = 406, int height = 258);
-// The preview view the player made inside `host` (null when none).
-QWidget* ViewIn(QWidget* host);
+using testsupport::MakeHost;
+using testsupport::ViewIn;
 // What the view shows (the OpenGL framebuffer, or the painted widget).
 QImage Shown(QWidget* view);
 

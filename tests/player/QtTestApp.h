@@ -1,4 +1,4 @@
-// The one QApplication of a player test process, and small event helpers.
+// The one QApplication of a player test process, and the event helpers.
 #pragma once
 
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "QtEvents.h"
 
 namespace playertest {
 
@@ -19,41 +21,13 @@ inline QApplication& App() {
   return *app;
 }
 
-// Runs the event loop for `ms` milliseconds.
-inline void Spin(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// Runs the event loop until `check` holds, up to `ms`. Returns whether it held.
-inline bool SpinUntil(int ms, const std::function<bool()>& check) {
-  QElapsedTimer t;
-  t.start();
-  while (!check()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-// Sends a synthetic mouse event at (x, y) in the widget.
-inline void Mouse(QWidget* w, QEvent::Type type, double x, double y, Qt::MouseButton button,
-                  Qt::MouseButtons buttons) {
-  const QPointF local(x, y);
-  QMouseEvent event(type, local, w->mapToGlobal(local), button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(w, &event);
-}
-inline void Hover(QWidget* w, double x, double y) { Mouse(w, QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton); }
-inline void Press(QWidget* w, double x, double y) {
-  Mouse(w, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
-}
-inline void DragTo(QWidget* w, double x, double y) {
-  Mouse(w, QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton);
-}
-inline void Release(QWidget* w, double x, double y) {
-  Mouse(w, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
-}
+using testsupport::DragTo;
+using testsupport::Hover;
+using testsupport::Mouse;
+using testsupport::Press;
+using testsupport::Release;
+using testsupport::Spin;
+using testsupport::SpinUntil;
 
 // A frame of w × h pixels in four flat quadrants (blue, green, red, alpha).
 inline std::vector<uint8_t> QuadrantFrame(int w, int h) {

@@ -34,7 +34,9 @@ enum {
 };
 
 // Stores the callback in the current preview player and the current export,
-// each when present.
+// each when present. An export that ended before any callback was stored
+// keeps its 1001 and sends it to the callback stored next, from the calling
+// thread, before this returns.
 CUTENGINE_API void CutEngineSetMsgCallback(CutEngineMsgCallback callback);
 // Stores an opaque window of the caller in the current player and export;
 // nothing reads it.

@@ -8,6 +8,7 @@
 // locked. A few values live in the user defaults (QSettings of the
 // application).
 #include "SettingsFile.h"
+#include "UIActionShared.h"
 #include "UISkinAction.h"
 #include "WindowEventFilter.h"
 
@@ -57,19 +58,12 @@ public:
     static void setKDefOutputPath(const QString &path) { kDefOutputPath = path; }
     static void setKDefInputPath(const QString &path) { kDefInputPath = path; }
 
-    // Creates the folder (one level) unless a folder is there; errors ignored.
-    static void creatOutputDirectory(const QString &path);
-    // Creates the folder, then shows it in the desktop's file browser. The
-    // path is handed over as a file URL, never through a shell.
-    static bool openOutputPath(const QString &path);
-    // Opens an address (UTF-8) with the desktop's handler for it.
-    static bool openOnePage(const char *address);
-    // The file's size in whole KiB, following a symbolic link; 0 when unreadable.
-    static qint64 getFileSize(const QString &path);
-
-    // The defaults of the settings (the desktop's videos, music and pictures
-    // folders stand for the user's Movies, Music and Pictures folders).
-    static QString defaultOutputPath();
-    static QString defaultPhotoOutputPath();
-    static QString defaultInputPath();
+    // The file helpers and default folders every UIAction shares.
+    static void creatOutputDirectory(const QString &path) { UIActionShared::creatOutputDirectory(path); }
+    static bool openOutputPath(const QString &path) { return UIActionShared::openOutputPath(path); }
+    static bool openOnePage(const char *address) { return UIActionShared::openOnePage(address); }
+    static qint64 getFileSize(const QString &path) { return UIActionShared::getFileSize(path); }
+    static QString defaultOutputPath() { return UIActionShared::defaultOutputPath(); }
+    static QString defaultPhotoOutputPath() { return UIActionShared::defaultPhotoOutputPath(); }
+    static QString defaultInputPath() { return UIActionShared::defaultInputPath(); }
 };

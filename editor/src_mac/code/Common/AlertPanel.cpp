@@ -43,9 +43,16 @@ int AlertPanel::run(const Alert &alert)
     box.setWindowTitle(shown.messageText);
     box.setText(shown.messageText);
     box.setInformativeText(shown.informativeText);
+    // Heard as it reads: the title and text as the box's name and
+    // description, each button by its title.
+    box.setAccessibleName(shown.messageText);
+    box.setAccessibleDescription(shown.informativeText);
     QList<QAbstractButton *> buttons;
-    for (const QString &title : shown.buttons)
+    for (const QString &title : shown.buttons) {
         buttons << box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        buttons.last()->setObjectName(title);
+        buttons.last()->setAccessibleName(title);
+    }
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
     box.exec();
     return static_cast<int>(buttons.indexOf(box.clickedButton()));

@@ -102,3 +102,31 @@ bool SettingsFile::storeProductValues(const QDomDocument &userCopy)
     defaults.setValue(QStringLiteral("builddate"), getNodeValue(product, QStringLiteral("builddate")));
     return true;
 }
+
+QDomElement SettingsFile::childElement(QDomDocument &document, QDomElement &parent, const QString &name)
+{
+    QDomElement child = parent.firstChildElement(name);
+    if (child.isNull())
+        child = parent.appendChild(document.createElement(name)).toElement();
+    return child;
+}
+
+void SettingsFile::setChildText(QDomDocument &document, QDomElement &parent, const QString &name, const QString &text)
+{
+    QDomElement element = childElement(document, parent, name);
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+    element.appendChild(document.createTextNode(text));
+}
+
+bool SettingsFile::saveUserValues(const QList<QPair<QString, QString>> &values)
+{
+    QDomDocument document = readConfigXml();
+    if (document.isNull())
+        return false;
+    QDomElement root = document.documentElement();
+    QDomElement user = childElement(document, root, QStringLiteral("user"));
+    for (const auto &[name, text] : values)
+        setChildText(document, user, name, text);
+    return saveConfigXml(document);
+}

@@ -12,6 +12,8 @@
 // (see XmlDocument.h), and writing writes it back.
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class SettingsFile {
@@ -36,6 +38,18 @@ public:
     // application) in the user defaults "appName", "buildver" and
     // "builddate", "" for each one missing. Says whether it did.
     static bool storeProductValues(const QDomDocument &userCopy);
+
+    // The first child element of that name, made (appended) when there is none.
+    static QDomElement childElement(QDomDocument &document, QDomElement &parent, const QString &name);
+    // Replaces the text of the parent's first child of that name (made when
+    // there is none).
+    static void setChildText(QDomDocument &document, QDomElement &parent, const QString &name, const QString &text);
+
+    // Opens the user copy, replaces the texts of the "user" element's
+    // children in the order given (elements made where missing, the "user"
+    // element too) and saves it; everything else stays as read. False when
+    // there is no document or the write fails.
+    static bool saveUserValues(const QList<QPair<QString, QString>> &values);
 
     // Where the two copies are.
     static QString configPath();

@@ -1,0 +1,112 @@
+#include "MainFormAction.h"
+
+#include "AlertPanel.h"
+#include "OutlineViewController.h"
+#include "PlayVideo.h"
+#include "UIAction.h"
+#include "UIRegistries.h"
+#include "VRXSampleOutlineView.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+constexpr int kStampOffsetSeconds = 8 * 3600;  // thumbnails are stamped in UTC+8
+
+// The table of the tree, made when missing, and its root, made when empty.
+NodeInfoPtr rootForAdding()
+{
+    UIInfoDB &db = UIInfoDB::getInstance();
+    InfoTablePtr table = db.getTable(OutlineViewController::kTableName);
+    if (!table) {
+        table = std::make_shared<InfoTable>();
+        db.addTable(OutlineViewController::kTableName, table);
+    }
+    if (table->getCount() == 0) {
+        auto root = std::make_shared<NodeInfo>();
+        root->setType(0);
+        table->addInfo(root);
+    }
+    return std::dynamic_pointer_cast<NodeInfo>(table->getInfoByIndex(0));
+}
+
+// The path without its extension (the folders' dots stay).
+QString withoutExtension(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash + 1 ? path.left(dot) : path;
+}
+
+}  // namespace
+
+QString MainFormAction::thumbnailPath(const QString &imagesFolder, const QString &sourcePath, const QDateTime &now)
+{
+    const QString stamp =
+        now.toOffsetFromUtc(kStampOffsetSeconds).toString(QStringLiteral("yyyyMMddHHmmss"));
+    return QStringLiteral("%1/%2%3.bmp").arg(imagesFolder, withoutExtension(sourcePath), stamp);
+}
+
+QString MainFormAction::rejectionText(int count, const QString &names)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("There is ") + QStringLiteral("%1 file:\n%2unsupported").arg(count).arg(names);
+    return QStringLiteral("There are ") + QStringLiteral("%1 files:\n%2unsupported").arg(count).arg(names);
+}
+
+void MainFormAction::addFile(const QList<QUrl> &files)
+{
+    const NodeInfoPtr root = rootForAdding();
+    QString rejected;
+    int rejectedCount = 0;
+    for (const QUrl &url : files) {
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        const QByteArray utf8 = path.toUtf8();
+        const QString thumbnail = thumbnailPath(UIAction::kVideoImagePath, path, QDateTime::currentDateTimeUtc());
+        const auto bridge = std::make_unique<PlayVideo>();
+        // A path the converter's item cannot hold whole is refused, never cut.
+        const reelshift::DECODER_INFO *record =
+            utf8.size() < static_cast<int>(sizeof(reelshift::MediaItem::m_FileName))
+                ? bridge->getMediaInfo(path, thumbnail)
+                : nullptr;
+        if (!record || !root) {
+            ++rejectedCount;
+            rejected += QStringLiteral("%1\n").arg(info.fileName());
+            continue;
+        }
+        auto node = std::make_shared<NodeInfo>();
+        node->setType(1);
+        node->setInputFilename(utf8.toStdString());
+        node->setDecoderInfo(record);
+        node->setImageName(thumbnail);
+        node->displayInfo().setSource(info.fileName().toStdString());
+        node->setOutputFilename(withoutExtension(info.fileName()));
+        const int seconds = static_cast<int>(record->m_Duration / 1000000);
+        node->trimSettingInfo()->setEndTime(seconds);
+        node->trimSettingInfo()->setTotalTime(seconds);
+        CropSettingInfo &crop = *node->cropSettingInfo();
+        crop.setW(record->m_Width);
+        crop.setVideoWidth(record->m_Width);
+        crop.setH(record->m_Height);
+        crop.setVideoHeight(record->m_Height);
+        if (delegate_)
+            delegate_->mainFormDidAddNewNode(node);
+        node->setParentNode(root);
+        root->addChildNode(node);
+    }
+    if (rejectedCount > 0)
+        AlertPanel::run({rejectionText(rejectedCount, rejected), QString(), {QStringLiteral("OK")}});
+}
+
+void MainFormAction::clearAllFile(VRXSampleOutlineView *view)
+{
+    if (const InfoTablePtr table = UIInfoDB::getInstance().getTable(OutlineViewController::kTableName))
+        table->removeAll();
+    if (view)
+        view->reloadData();
+}

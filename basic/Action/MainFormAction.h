@@ -1,0 +1,44 @@
+#pragma once
+// Adds files to the Basic editor's job model after probing each one through
+// the converter, and empties the model. The main window makes one for each
+// use and releases it afterwards; the delegate hears of every new node
+// before it joins the tree (it gives the node its output settings). Main
+// thread.
+#include "NodeInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+class VRXSampleOutlineView;
+
+class MainFormActionDelegate {
+public:
+    virtual ~MainFormActionDelegate() = default;
+    virtual void mainFormDidAddNewNode(const NodeInfoPtr &) {}
+};
+
+class MainFormAction {
+public:
+    MainFormActionDelegate *delegate() const { return delegate_; }
+    void setDelegate(MainFormActionDelegate *delegate) { delegate_ = delegate; }
+
+    // One file node per file the probe accepts, appended to the root (made
+    // when the tree has none); the others are named in one alert. The tree
+    // view is not reloaded here.
+    void addFile(const QList<QUrl> &files);
+    // Removes every node, root included, and reloads the view.
+    void clearAllFile(VRXSampleOutlineView *view);
+
+    // The thumbnail path handed to the probe: the images folder, the source's
+    // full path without its extension and the time in UTC+8 as
+    // "yyyyMMddHHmmss", then ".bmp".
+    static QString thumbnailPath(const QString &imagesFolder, const QString &sourcePath, const QDateTime &now);
+    // The alert's text for `count` rejected files named in `names` (each
+    // followed by a line break); empty for none.
+    static QString rejectionText(int count, const QString &names);
+
+private:
+    MainFormActionDelegate *delegate_ = nullptr;  // not owned
+};

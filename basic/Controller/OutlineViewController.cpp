@@ -1,0 +1,125 @@
+#include "OutlineViewController.h"
+
+#include "UIRegistries.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The node an item stands for: the root for the top level.
+NodeInfo *nodeOf(void *item)
+{
+    if (item)
+        return static_cast<NodeInfo *>(item);
+    return OutlineViewController::rootNode().get();
+}
+
+// The name without its last extension ("a.b.c" → "a.b").
+QString withoutExtension(const QString &name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+}  // namespace
+
+std::vector<VRXSampleOutlineView::Column> OutlineViewController::treeColumns()
+{
+    return {
+        {QStringLiteral("isSelect"), QString(), true, false},
+        {QStringLiteral("source"), QStringLiteral("Source"), false, false},
+        {QStringLiteral("originalLength"), QStringLiteral("Original length"), false, false},
+        {QStringLiteral("trimLength"), QStringLiteral("Trim length"), false, false},
+        {QStringLiteral("destName"), QStringLiteral("Destination"), false, true},
+    };
+}
+
+NodeInfoPtr OutlineViewController::rootNode()
+{
+    const InfoTablePtr table = UIInfoDB::getInstance().getTable(kTableName);
+    if (!table || table->getCount() == 0)
+        return nullptr;
+    return std::dynamic_pointer_cast<NodeInfo>(table->getInfoByIndex(0));
+}
+
+QString OutlineViewController::timeFormatBySecond(int seconds)
+{
+    const int s = std::max(0, seconds);
+    return QString::asprintf("%02d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
+}
+
+QString OutlineViewController::destinationName(const NodeInfo &node)
+{
+    const std::shared_ptr<ProfileSettingInfo> &profile = node.curProfileSetting();
+    if (!profile)
+        return node.outputFilename();
+    return node.outputFilename() + QLatin1Char('.') + profile->extName;
+}
+
+int OutlineViewController::outlineViewNumberOfChildrenOfItem(VRXSampleOutlineView *, void *item)
+{
+    const NodeInfo *node = nodeOf(item);
+    return node ? static_cast<int>(node->getChildNode().size()) : 0;
+}
+
+bool OutlineViewController::outlineViewIsItemExpandable(VRXSampleOutlineView *view, void *item)
+{
+    return outlineViewNumberOfChildrenOfItem(view, item) > 0;
+}
+
+void *OutlineViewController::outlineViewChildOfItem(VRXSampleOutlineView *, int index, void *item)
+{
+    const NodeInfo *node = nodeOf(item);
+    if (!node || index < 0 || index >= static_cast<int>(node->getChildNode().size()))
+        return nullptr;
+    return node->getChildNode()[index].get();
+}
+
+QVariant OutlineViewController::outlineViewObjectValue(VRXSampleOutlineView *, const QString &column, void *item)
+{
+    const NodeInfo *node = nodeOf(item);
+    if (!node || !rootNode())
+        return {};
+    if (column == QLatin1String("isSelect"))
+        return node->getIsSelected();
+    if (column == QLatin1String("source"))
+        return QString::fromStdString(node->displayInfo().source());
+    if (column == QLatin1String("originalLength"))
+        return QString::fromStdString(node->displayInfo().orgLen());
+    if (column == QLatin1String("trimLength")) {
+        const TrimSettingInfo &trim = *node->trimSettingInfo();
+        return timeFormatBySecond(trim.endTime() - trim.startTime());
+    }
+    if (column == QLatin1String("destName"))
+        return destinationName(*node);
+    return {};
+}
+
+void OutlineViewController::outlineViewSetObjectValue(VRXSampleOutlineView *view, const QVariant &value,
+                                                      const QString &column, void *item)
+{
+    NodeInfo *node = nodeOf(item);
+    if (!node || !rootNode())
+        return;
+    if (column == QLatin1String("isSelect")) {
+        // A check changes that file alone: the tree has no group level.
+        node->setIsSelected(value.toBool());
+    } else if (column == QLatin1String("destName") && value.isValid()) {
+        node->setOutputFilename(withoutExtension(value.toString()));
+    } else {
+        return;
+    }
+    if (view)
+        view->reloadData();
+}
+
+bool OutlineViewController::outlineViewShouldSelectItem(VRXSampleOutlineView *, void *)
+{
+    return true;
+}
+
+void OutlineViewController::outlineViewSelectionDidChange(VRXSampleOutlineView *view)
+{
+    if (delegate_)
+        delegate_->outlineViewSelectChange(view);
+}

@@ -1,0 +1,203 @@
+// Conversions through the converter layer on real media: crop and zoom,
+// display aspect, colour, joined items, the end function's one call per
+// conversion, aborting and an encoder that is not there.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "LayerItems.h"
+#include "MediaProbe.h"
+#include "QtEvents.h"
+#include "Reelshift.h"
+#include "TestApplication.h"
+#include "TestSupport.h"
+
+namespace {
+
+using reelshift::MediaItem;
+using reelshifttest::ItemOf;
+using reelshifttest::Mp4Options;
+using testsupport::SpinUntil;
+using testsupport::TempDir;
+
+constexpr int64_t kSecond = 1000000;
+
+std::atomic<int> g_ends{0};
+void OnEnd() { g_ends.fetch_add(1); }
+
+class ReelshiftConvert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_ends.store(0);
+    Reelshift_ConvertEndCallBack(nullptr);
+  }
+  void TearDown() override {
+    Reelshift_Abort();
+    Reelshift_Destory();
+  }
+
+  // Converts, registers the end function as the editor does, waits for it.
+  bool ConvertAndWait(MediaItem* items, int count, ConvertOpts& options) {
+    if (Reelshift_Convert(items, count, &options, nullptr, 0, 0, 0) != 0) return false;
+    Reelshift_ConvertEndCallBack(OnEnd);
+    Reelshift_ShowConvertPreview(0);
+    return SpinUntil(120000, [] { return g_ends.load() > 0; });
+  }
+
+  TestApplication<QGuiApplication> app_;
+  TempDir dir_;
+};
+
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+
+// Mean colour of every picture of the file, and how many pixels are more
+// blue than red.
+Mean MeanColour(const std::string& path, int* bluish) {
+  const std::vector<uint8_t> bgra = DecodeBgra(path);
+  Mean m;
+  const size_t pixels = bgra.size() / 4;
+  *bluish = 0;
+  for (size_t i = 0; i < bgra.size(); i += 4) {
+    m.b += bgra[i];
+    m.g += bgra[i + 1];
+    m.r += bgra[i + 2];
+    if (bgra[i] > bgra[i + 2]) ++*bluish;
+  }
+  if (pixels > 0) m.r /= pixels, m.g /= pixels, m.b /= pixels;
+  return m;
+}
+
+TEST_F(ReelshiftConvert, LeftHalfCroppedToFullShowsNoBlueAndWideAspect) {
+  MediaItem item = ItemOf("halves.mp4", 0, 1 * kSecond);
+  ASSERT_EQ(item.m_Info.m_Width, 320);
+  item.m_cropX = 0;
+  item.m_cropY = 0;
+  item.m_cropW = 160;
+  item.m_cropH = 240;
+  item.m_ViewType = 3;  // "Full"
+  const std::string out = dir_.File("left.mp4");
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+  // The caller's options are left as they were.
+  EXPECT_EQ(options.settings.aspectNum, 1);
+
+  const auto video = StreamsOfType(ProbeStreams(out), "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0].at("width"), "640");
+  EXPECT_EQ(video[0].at("height"), "360");
+  const std::string dar = video[0].count("display_aspect_ratio") ? video[0].at("display_aspect_ratio") : "";
+  EXPECT_EQ(dar, "16:9");
+
+  int bluish = 0;
+  const Mean m = MeanColour(out, &bluish);
+  EXPECT_EQ(bluish, 0);
+  EXPECT_LT(m.b, 20);
+  EXPECT_GT(m.r, 100);
+  std::printf("left half: mean R %.1f G %.1f B %.1f, display aspect %s\n", m.r, m.g, m.b, dar.c_str());
+}
+
+TEST_F(ReelshiftConvert, BrightnessFiftyGivesABrighterRed) {
+  double red[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    g_ends.store(0);
+    MediaItem item = ItemOf("halves.mp4", 0, kSecond / 2);
+    item.m_cropW = 160;
+    item.m_ViewType = 3;
+    item.m_brightness = i == 0 ? 0 : 50;
+    const std::string out = dir_.File("bright" + std::to_string(i) + ".mp4");
+    ConvertOpts options = Mp4Options(out, 320, 240);
+    ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+    int bluish = 0;
+    red[i] = MeanColour(out, &bluish).r;
+  }
+  std::printf("mean red: brightness 0 %.1f, brightness 50 %.1f\n", red[0], red[1]);
+  EXPECT_GT(red[1], red[0] + 10) << red[0] << " " << red[1];
+}
+
+TEST_F(ReelshiftConvert, TwoItemsJoinIntoOneFiveSecondFileWithOneEnd) {
+  MediaItem items[2] = {ItemOf("red.mp4", 0, 2 * kSecond), ItemOf("blue.mp4", 1 * kSecond, 4 * kSecond)};
+  const std::string out = dir_.File("joined.mp4");
+  ConvertOpts options = Mp4Options(out, 320, 240);
+  ASSERT_EQ(Reelshift_Convert(items, 2, &options, nullptr, 0, 0, 0), 0);
+  Reelshift_ConvertEndCallBack(OnEnd);
+  EXPECT_EQ(Reelshift_GetDuration(), 5 * kSecond);
+  ASSERT_TRUE(SpinUntil(120000, [] { return g_ends.load() > 0; }));
+  testsupport::Spin(300);
+  EXPECT_EQ(g_ends.load(), 1);
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+  const auto video = StreamsOfType(ProbeStreams(out), "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0].at("nb_read_frames"), "125");
+  // Red first, then blue.
+  const std::vector<uint8_t> frames = DecodeBgra(out);
+  ASSERT_EQ(frames.size(), 125u * 320 * 240 * 4);
+  const uint8_t* first = frames.data() + (120 * 320 + 160) * 4;
+  const uint8_t* last = frames.data() + (124u * 320 * 240 + 120 * 320 + 160) * 4;
+  EXPECT_GT(first[2], first[0] + 80);
+  EXPECT_GT(last[0], last[2] + 80);
+}
+
+TEST_F(ReelshiftConvert, AOneFrameConversionEndsExactlyOnce) {
+  MediaItem item = ItemOf("red.mp4", 0, 40000);
+  ConvertOpts options = Mp4Options(dir_.File("frame.mp4"), 320, 240);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  testsupport::Spin(500);
+  EXPECT_EQ(g_ends.load(), 1);
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+}
+
+TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledWithAShorterFile) {
+  MediaItem item = ItemOf("clip.mp4", 0, 6 * kSecond);
+  const std::string out = dir_.File("aborted.mp4");
+  ConvertOpts options = Mp4Options(out, 1280, 720);
+  ASSERT_EQ(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+  Reelshift_ConvertEndCallBack(OnEnd);
+  ASSERT_TRUE(SpinUntil(60000, [] { return Reelshift_GetCurrentTime() >= 1 * kSecond; }));
+  Reelshift_Abort();
+  ASSERT_TRUE(SpinUntil(10000, [] { return g_ends.load() > 0; }));
+  testsupport::Spin(300);
+  EXPECT_EQ(g_ends.load(), 1);
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertCancelled);
+  const auto video = StreamsOfType(ProbeStreams(out), "video");
+  ASSERT_EQ(video.size(), 1u);
+  const int frames = std::stoi(video[0].at("nb_read_frames"));
+  EXPECT_GT(frames, 0);
+  EXPECT_LT(frames, 150);
+}
+
+TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {
+  MediaItem item = ItemOf("red.mp4", 0, kSecond);
+  ConvertOpts options = Mp4Options(dir_.File("none.mp4"), 320, 240);
+  std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "no_such_encoder");
+  EXPECT_NE(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+  Reelshift_ConvertEndCallBack(OnEnd);
+  testsupport::Spin(500);
+  EXPECT_EQ(g_ends.load(), 0);
+}
+
+TEST_F(ReelshiftConvert, BadInputIsRefused) {
+  MediaItem item = ItemOf("red.mp4", 0, kSecond);
+  ConvertOpts options = Mp4Options(dir_.File("x.mp4"), 320, 240);
+  EXPECT_EQ(Reelshift_Convert(nullptr, 1, &options, nullptr, 0, 0, 0), -1);
+  EXPECT_EQ(Reelshift_Convert(&item, 0, &options, nullptr, 0, 0, 0), -1);
+  EXPECT_EQ(Reelshift_Convert(&item, 1, nullptr, nullptr, 0, 0, 0), -1);
+  MediaItem empty = item;
+  empty.m_MediaEndPos = empty.m_MediaStartPos;  // no span
+  EXPECT_EQ(Reelshift_Convert(&empty, 1, &options, nullptr, 0, 0, 0), -1);
+  MediaItem unterminated = item;
+  std::memset(unterminated.m_FileName, 'a', sizeof unterminated.m_FileName);
+  EXPECT_EQ(Reelshift_Convert(&unterminated, 1, &options, nullptr, 0, 0, 0), -1);
+  Reelshift_ConvertEndCallBack(OnEnd);
+  testsupport::Spin(200);
+  EXPECT_EQ(g_ends.load(), 0);
+  EXPECT_EQ(Reelshift_GetDuration(), 0);
+}
+
+}  // namespace

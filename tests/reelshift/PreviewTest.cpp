@@ -1,0 +1,197 @@
+// Previews through the converter layer on real media: the end flag, position
+// and seek, the frame's byte order, live edits reaching the engine, a crop
+// dragged in the crop view, and the release during a preview.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+
+#include "LayerItems.h"
+#include "QtEvents.h"
+#include "Reelshift.h"
+#include "TestApplication.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using reelshift::MediaItem;
+using reelshifttest::ItemOf;
+using testsupport::MakeHost;
+using testsupport::Spin;
+using testsupport::SpinUntil;
+using testsupport::ViewIn;
+
+constexpr int64_t kSecond = 1000000;
+
+int g_cropCalls = 0;
+void OnCropRead() { ++g_cropCalls; }
+
+class ReelshiftPreview : public ::testing::Test {
+ protected:
+  void SetUp() override { g_cropCalls = 0; }
+  void TearDown() override {
+    Reelshift_Abort();
+    Reelshift_Destory();
+  }
+  // Starts the preview as the editor does and waits until it moves.
+  void Start(MediaItem* items, int count, bool withCropView) {
+    crop_ = withCropView ? MakeHost() : nullptr;
+    ASSERT_EQ(Reelshift_Render(items, view_.get(), 406, 258, count, crop_ ? crop_.get() : nullptr, 406, 258), 0);
+    Reelshift_SetReadCropDataFunction(OnCropRead);
+    ASSERT_TRUE(SpinUntil(8000, [] { return Reelshift_GetCurrentTime() >= 300000; }));
+  }
+  static int FirstId() { return CutEngine_GetTimelineItemIDByIndex(0, 0); }
+
+  TestApplication<QApplication> app_;
+  std::unique_ptr<QWidget> view_ = MakeHost();
+  std::unique_ptr<QWidget> crop_;
+};
+
+TEST_F(ReelshiftPreview, IsEndWhilePlayingPausedAndAfterTheEnd) {
+  EXPECT_EQ(Reelshift_IsEnd(), 0);  // idle
+  MediaItem item = ItemOf("red.mp4", 0, 2 * kSecond);
+  Start(&item, 1, false);
+  EXPECT_EQ(Reelshift_GetDuration(), 2 * kSecond);
+  EXPECT_EQ(Reelshift_IsEnd(), 1);
+  ASSERT_EQ(Reelshift_Pause(), 0);
+  const int64_t paused = Reelshift_GetCurrentTime();
+  Spin(400);
+  EXPECT_EQ(Reelshift_IsEnd(), 1);
+  EXPECT_LT(Reelshift_GetCurrentTime() - paused, 150000);
+  ASSERT_EQ(Reelshift_Resume(), 0);
+  EXPECT_TRUE(SpinUntil(10000, [] { return Reelshift_IsEnd() == 0; }));
+  EXPECT_GE(Reelshift_GetCurrentTime(), 1 * kSecond);
+}
+
+TEST_F(ReelshiftPreview, IsEndAfterAbortAndHarmlessCallsWhenIdle) {
+  MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
+  Start(&item, 1, false);
+  Reelshift_Abort();
+  EXPECT_EQ(Reelshift_IsEnd(), 0);
+  // Idle: these do nothing and say so.
+  Reelshift_Destory();
+  EXPECT_EQ(Reelshift_RenderSeek(kSecond), 0);
+  EXPECT_EQ(Reelshift_Pause(), 0);
+  EXPECT_EQ(Reelshift_Resume(), 0);
+  Reelshift_Render_SetCrop(1, 1, 10, 10);
+  Spin(50);
+  EXPECT_EQ(Reelshift_GetCurrentTime(), 0);
+  EXPECT_EQ(Reelshift_GetDuration(), 0);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0, a = 0, b = 0;
+  EXPECT_EQ(Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b), -1);
+  EXPECT_EQ(g_cropCalls, 0);
+}
+
+TEST_F(ReelshiftPreview, PositionAdvancesAndSeekMovesIt) {
+  MediaItem items[2] = {ItemOf("red.mp4", 0, 3 * kSecond), ItemOf("blue.mp4", 0, 3 * kSecond)};
+  Start(items, 2, false);
+  EXPECT_EQ(Reelshift_GetDuration(), 6 * kSecond);
+  const int64_t before = Reelshift_GetCurrentTime();
+  Spin(500);
+  EXPECT_GT(Reelshift_GetCurrentTime(), before);
+  ASSERT_EQ(Reelshift_RenderSeek(4 * kSecond), 0);
+  EXPECT_TRUE(SpinUntil(5000, [] { return Reelshift_GetCurrentTime() >= 4 * kSecond; }));
+  EXPECT_LT(Reelshift_GetCurrentTime(), 6 * kSecond);
+}
+
+TEST_F(ReelshiftPreview, TheFrameOfARedClipIsInXRGBOrder) {
+  MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
+  Start(&item, 1, false);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0, a = 0, b = 0;
+  ASSERT_TRUE(SpinUntil(5000, [&] {
+    w = item.m_Info.m_Width, h = item.m_Info.m_Height;  // preset as the editor does
+    return Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b) == 0 && pixels[(129 * w + 203) * 4 + 1] > 150;
+  }));
+  EXPECT_EQ(w, 406);
+  EXPECT_EQ(h, 258);
+  const unsigned char* p = pixels + (129 * w + 203) * 4;  // the middle: 0xC82828
+  EXPECT_NEAR(p[1], 0xC8, 16);
+  EXPECT_NEAR(p[2], 0x28, 16);
+  EXPECT_NEAR(p[3], 0x28, 16);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+}
+
+TEST_F(ReelshiftPreview, LiveEditsReachTheEngineOnTheNextTurn) {
+  MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
+  Start(&item, 1, false);
+  const int id = FirstId();
+  ASSERT_GT(id, 0);
+  // The editor rewrites its item around the crop call, as its bridge does.
+  item.m_brightness = 40;
+  item.m_RotateAngle = 90;
+  item.m_EffectID = 1036;
+  Reelshift_Render_SetCrop(10, 20, 100, 120);
+  item.m_cropX = 10, item.m_cropY = 20, item.m_cropW = 100, item.m_cropH = 120;
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(CutEngine_GetCropRect(id, &x, &y, &w, &h), 0);  // the crop at once
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(h, 120);
+  int sat = 0, bright = 0, contrast = 0, view = 0;
+  ASSERT_EQ(CutEngine_GetAjust(id, &sat, &bright, &contrast, &view), 0);
+  EXPECT_EQ(bright, 0);  // the rest on the next turn
+  Spin(50);
+  ASSERT_EQ(CutEngine_GetAjust(id, &sat, &bright, &contrast, &view), 0);
+  EXPECT_EQ(bright, 40);
+  int angle = 0, fx = 0, fy = 0;
+  ASSERT_EQ(CutEngine_GetVideoRotate(id, &angle, &fx, &fy), 0);
+  EXPECT_EQ(angle, 90);
+  EXPECT_EQ(CutEngine_GetEffectCount(id), 1);
+  item.m_EffectID = 0;
+  Reelshift_Render_SetCrop(10, 20, 100, 120);
+  Spin(50);
+  EXPECT_EQ(CutEngine_GetEffectCount(id), 0);
+  EXPECT_EQ(g_cropCalls, 0);  // the layer's own crop calls never call back
+  EXPECT_EQ(Reelshift_IsEnd(), 1);
+}
+
+TEST_F(ReelshiftPreview, ADragInTheCropViewWritesTheFirstItemAndCallsOnce) {
+  MediaItem items[2] = {ItemOf("red.mp4", 0, 4 * kSecond), ItemOf("blue.mp4", 0, 2 * kSecond)};
+  items[0].m_cropX = 32, items[0].m_cropY = 24, items[0].m_cropW = 256, items[0].m_cropH = 192;
+  Start(items, 2, true);
+  QWidget* cropView = ViewIn(crop_.get());
+  ASSERT_NE(cropView, nullptr);
+  // The crop's top-left corner in view units, dragged 20 points inwards.
+  const int x = 32 * 406 / 320, y = 24 * 258 / 240;
+  testsupport::Hover(cropView, x + 2, y + 2);
+  testsupport::Press(cropView, x + 2, y + 2);
+  testsupport::DragTo(cropView, x + 22, y + 22);
+  testsupport::Release(cropView, x + 22, y + 22);
+  Spin(20);
+  EXPECT_EQ(g_cropCalls, 1);
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  ASSERT_EQ(CutEngine_GetCropRect(FirstId(), &cx, &cy, &cw, &ch), 0);
+  EXPECT_GT(cx, 32);
+  EXPECT_EQ(items[0].m_cropX, cx);
+  EXPECT_EQ(items[0].m_cropY, cy);
+  EXPECT_EQ(items[0].m_cropW, cw);
+  EXPECT_EQ(items[0].m_cropH, ch);
+  EXPECT_EQ(items[1].m_cropX, 0);  // the second item is not touched
+  // A crop set through the layer does not call back.
+  Reelshift_Render_SetCrop(0, 0, 160, 120);
+  Spin(50);
+  EXPECT_EQ(g_cropCalls, 1);
+}
+
+TEST_F(ReelshiftPreview, ReleaseDuringAPreviewLeavesItRunning) {
+  MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
+  Start(&item, 1, false);
+  // A probe's bridge releases the layer while the preview plays.
+  reelshift::DECODER_INFO* info = nullptr;
+  ASSERT_EQ(Reelshift_GetMediaInfo(testsupport::Fixture("clip.mp4").c_str(), "", &info, 0), 0);
+  Reelshift_Destory();
+  Reelshift_Destory();
+  EXPECT_EQ(Reelshift_IsEnd(), 1);
+  const int64_t now = Reelshift_GetCurrentTime();
+  EXPECT_TRUE(SpinUntil(3000, [&] { return Reelshift_GetCurrentTime() > now + 200000; }));
+  Reelshift_Abort();
+  Reelshift_Destory();
+  Reelshift_Destory();
+  EXPECT_EQ(Reelshift_IsEnd(), 0);
+  EXPECT_EQ(Reelshift_GetDuration(), 0);
+}
+
+}  // namespace
