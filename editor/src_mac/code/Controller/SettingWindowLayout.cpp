@@ -34,6 +34,7 @@ VRXTextField *label(QWidget *content, const char *field, const QString &text, co
     field_->setText(text);
     field_->setReadOnly(true);
     field_->setFrame(false);
+    field_->setDrawsBackground(false);
     field_->setFocusPolicy(Qt::NoFocus);
     return field_;
 }
