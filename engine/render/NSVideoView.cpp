@@ -34,6 +34,9 @@ NSVideoView::NSVideoView(QWidget* parent, std::shared_ptr<FrameSlot> slot)
     : PreviewSurface<QOpenGLWidget>(parent, std::move(slot)) {}
 
 NSVideoView::~NSVideoView() {
+  // The base class destroys the context after this destructor has run: its
+  // aboutToBeDestroyed must no longer reach this half-destroyed view.
+  if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
   if (context() != nullptr && isValid()) {
     makeCurrent();
     ReleaseGL();

@@ -56,6 +56,8 @@ ConvertFormController::~ConvertFormController()
     if (window_ && window_->isVisible())
         UIAction::unSendMainFormEvent = false;
     convertAction_.reset();
+    if (window_)
+        window_->removeEventFilter(this);
     delete window_.data();
 }
 
@@ -203,7 +205,9 @@ bool ConvertFormController::windowShouldClose(VRXWindow *window)
 
 bool ConvertFormController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_.data() && event->type() == QEvent::Close) {
+    // The type first: the window's own destruction sends events here, and
+    // reading window_ then would cast a half-destroyed widget.
+    if (event->type() == QEvent::Close && watched == window_.data()) {
         // Closing the window during an export is a cancel: the export's end
         // closes it once the engine has stopped.
         if (isConverter_) {
