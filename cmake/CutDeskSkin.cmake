@@ -20,7 +20,7 @@ function(cutdesk_default_skin)
   endforeach()
   list(REMOVE_DUPLICATES description)
   add_custom_command(OUTPUT ${S_FOLDER}/default.xml
-    COMMAND skingen ${CUTDESK_SKIN_DESCRIPTION} ${S_FOLDER} ${S_FURTHER}
+    COMMAND ${CUTDESK_TOOL_RUN} $<TARGET_FILE:skingen> ${CUTDESK_SKIN_DESCRIPTION} ${S_FOLDER} ${S_FURTHER}
     DEPENDS skingen ${description}
     COMMENT "Generating the default skin in ${S_FOLDER}")
   add_custom_target(${S_NAME} ALL DEPENDS ${S_FOLDER}/default.xml)
@@ -35,7 +35,7 @@ function(cutdesk_application_images)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${S_NAME}.stamp)
   file(GLOB shapes CONFIGURE_DEPENDS ${CUTDESK_SKIN_DESCRIPTION}/shapes/*.xml)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND skingen --images ${CUTDESK_SKIN_DESCRIPTION} ${S_LIST} ${S_FOLDER}
+    COMMAND ${CUTDESK_TOOL_RUN} $<TARGET_FILE:skingen> --images ${CUTDESK_SKIN_DESCRIPTION} ${S_LIST} ${S_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS skingen ${S_LIST} ${CUTDESK_SKIN_DESCRIPTION}/style.xml ${shapes}
     COMMENT "Painting the images of ${S_LIST} into ${S_FOLDER}")
