@@ -1,6 +1,6 @@
 // The Pro editor's shell as its tests see it: a private home with its
-// settings folders, a resource folder with the bundle's settings file and
-// the editor's skin, alerts and the save panel answered by the test, and a
+// settings folders, a resource folder with the bundle's settings file, the
+// editor's skin and output profiles, alerts and the save panel answered by the test, and a
 // MainController built for each test. A Qt application per test case.
 #pragma once
 
@@ -39,6 +39,7 @@ protected:
         ASSERT_TRUE(QFile::copy(CUTDESK_CONFIG_XML, resources_ + "/Config.xml"));
         ASSERT_TRUE(QFile::copy(CUTDESK_DEFAULTS_INI, resources_ + "/Defaults.ini"));
         ASSERT_TRUE(QFile::link(CUTDESK_PRO_SKIN, resources_ + "/skin"));
+        ASSERT_TRUE(QFile::link(CUTDESK_PRO_PROFILES, resources_ + "/profile"));
         SettingsFile::setResourceFolder(resources_);
 
         AlertPanel::setAnswerer([this](const AlertPanel::Alert &alert) {

@@ -4,14 +4,18 @@
 // re-skins on a skin change, answers the application's questions (quit,
 // close, quit after the last window) with the save prompt, and runs the menu
 // commands (back to the launcher, About, update check, help, support).
+// Owns the export settings dialog and is its delegate; the dialog's export
+// target is written into the project.
 // Created by main() after the launch arguments and the engine's
 // notification names exist. Main thread only.
 //
 // Files by area: set-up MainControllerSetup.cpp; names and registration
 // MainControllerComponents.cpp; quit, close and the project write
-// MainControllerQuit.cpp; menu commands MainControllerMenus.cpp.
+// MainControllerQuit.cpp; menu commands MainControllerMenus.cpp; the export
+// settings dialog's answers MainControllerExport.cpp.
 #include "AboutFormController.h"
 #include "MainWindow.h"
+#include "SettingFormController.h"
 #include "SuiteContract.h"
 #include "VRXWindow.h"
 #include "perfencontroller.h"
@@ -32,7 +36,10 @@ namespace updatecheck {
 class UpdateChecker;
 }
 
-class MainController : public QObject, public VRXWindowDelegate, public AboutFormDelegate {
+class MainController : public QObject,
+                       public VRXWindowDelegate,
+                       public AboutFormDelegate,
+                       public SettingFormControllerDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winMain");
@@ -77,6 +84,11 @@ public:
     bool openSupportPage();
     void windowResponder(QObject *responder) override;
     void aboutWindowClose() override {}
+    // The export settings dialog closed: with OK, the export is asked for
+    // (exportRequested, 0.1 s later); otherwise the main window takes the
+    // keyboard again.
+    bool answersSettingWindowClose() const override { return true; }
+    void settingWindowClose(QObject *sender) override;
 
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
@@ -99,6 +111,7 @@ public:
     bool isTimeAxisReady() const { return timeAxisReady_; }
     AboutFormController *aboutFormController() const { return aboutForm_; }
     perfencontroller *perfController() const { return perfController_; }
+    SettingFormController *settingFormController() const { return settingForm_.get(); }
     updatecheck::UpdateChecker *updateChecker() const { return updater_; }
 
     // The save panel of the quit and close prompt: the chosen path, or null
@@ -116,6 +129,8 @@ public slots:
 signals:
     // The application is about to quit (tests watch it instead of a quit).
     void willTerminate();
+    // The export settings were confirmed; the export starts from here.
+    void exportRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -150,6 +165,7 @@ private:
     QString thumbnailFolder_;
     AboutFormController *aboutForm_ = nullptr;
     perfencontroller *perfController_ = nullptr;
+    std::unique_ptr<SettingFormController> settingForm_;
     updatecheck::UpdateChecker *updater_ = nullptr;
     quint64 skinObserver_ = 0;
 };

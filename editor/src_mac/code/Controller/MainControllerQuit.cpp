@@ -116,8 +116,10 @@ bool MainController::saveCutDeskInfo()
     project.imageData = imagesData_;
     project.videoData = videosData_;
     project.audioData = audioData_;
-    // The timeline rows, the export target and the mute state join the file
-    // as their wiring lands; an empty project is a valid project.
+    if (settingForm_ && settingForm_->saveInfo())
+        project.saveInfo.push_back(settingForm_->saveInfo());
+    // The timeline rows and the mute state join the file as their wiring
+    // lands; an empty project is a valid project.
     if (!saveProjectFile(project, projectName_))
         return false;
     isProjectSaved_ = true;

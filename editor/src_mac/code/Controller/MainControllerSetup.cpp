@@ -70,6 +70,7 @@ MainController::~MainController()
     if (isPlayVideo_)
         stopPlayVideo();
     // The dialogs first: the preferences sheet lives in the main window.
+    settingForm_.reset();
     delete perfController_;
     delete aboutForm_;
     for (VRXBox *box : {w_.videoBox, w_.textBox, w_.transitionBox, w_.audioBox, w_.videoABox, w_.effectBox,
@@ -142,7 +143,8 @@ void MainController::awakeFromNib()
     selectedButtonIndex_ = 0;
     // 15: the engine bridge is created with the editing loop's wiring.
     w_.timeLabel->setText(QStringLiteral("00:00:00|00:00:00"));                      // 16
-    // 17: the export settings dialog is created by its own wiring.
+    settingForm_ = std::make_unique<SettingFormController>();                       // 17
+    settingForm_->setDelegate(this);
     setUpSliders();                                                                  // 18
     w_.stopButton->setEnabled(false);                                                // 19
     // 20: thumbnails go to the user's private temporary folder, never to a
