@@ -1,0 +1,168 @@
+#include "MediaImporter.h"
+
+#include "ImageInfo.h"
+#include "ImageTransform.h"
+#include "MediaImportRules.h"
+#include "MediaValueObjects.h"
+#include "PlayVideo.h"
+#include "UIAction.h"
+#include "VideoInfo.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The file's size as the lists show it: whole KiB, in bytes.
+double listedSize(const QString &path)
+{
+    return double(UIAction::getFileSize(path)) * 1024.0;
+}
+
+// A list entry's clip for the file: its path, bookmark and file name.
+std::shared_ptr<VideoInfo> newClip(const QString &path, const QByteArray &bookmark)
+{
+    auto clip = std::make_shared<VideoInfo>();
+    clip->videoPath = path;
+    clip->videoPathBM = bookmark;
+    clip->videoName = QFileInfo(path).fileName();
+    return clip;
+}
+
+void takeFacts(VideoInfo &clip, const QString &path, const MediaImporter::ProbeFacts &facts)
+{
+    clip.videoTime = facts.lengthUs / 1000000.0;
+    clip.videoSize = listedSize(path);
+    clip.fileInfo->totalTime = clip.videoTime;
+    clip.fileInfo->size = clip.videoSize;
+    clip.fileInfo->frameWidth = facts.width;
+    clip.fileInfo->frameHeight = facts.height;
+    clip.fileInfo->videoStream = facts.videoStream;
+    clip.fileInfo->audioStream = facts.audioStream;
+}
+
+}  // namespace
+
+MediaImporter::MediaImporter(std::vector<std::shared_ptr<VideoInfo>> &videos,
+                             std::vector<std::shared_ptr<ImageInfo>> &images,
+                             std::vector<std::shared_ptr<VideoInfo>> &audio, Probe probe, QString thumbnailFolder)
+    : videos_(videos), images_(images), audio_(audio), probe_(std::move(probe)),
+      thumbnailFolder_(std::move(thumbnailFolder))
+{
+}
+
+bool MediaImporter::holds(const QString &path, int kind) const
+{
+    if (kind == mediaimport::kPicture)
+        return std::any_of(images_.begin(), images_.end(), [&](const auto &entry) { return entry->path == path; });
+    const auto &list = kind == mediaimport::kVideo ? videos_ : audio_;
+    return std::any_of(list.begin(), list.end(), [&](const auto &entry) { return entry->videoPath == path; });
+}
+
+MediaImporter::Result MediaImporter::importFile(const QString &path, const QByteArray &bookmark, int kind)
+{
+    if (kind <= 0 || mediaimport::typesOf(kind).isEmpty())
+        return Result::NotForAList;
+    if (holds(path, kind))
+        return Result::Duplicate;
+    switch (kind) {
+    case mediaimport::kVideo:
+        return importVideo(path, bookmark);
+    case mediaimport::kPicture:
+        return importPicture(path, bookmark);
+    default:
+        return importAudio(path, bookmark);
+    }
+}
+
+MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByteArray &bookmark)
+{
+    const QString thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path, QDateTime::currentDateTimeUtc());
+    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, thumbnail) : std::nullopt;
+    if (!facts)
+        return Result::DecodeFailed;
+    std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
+    clip->imageName = thumbnail;
+    clip->fileInfo->source = path;
+    clip->fileInfo->fileName = path;
+    clip->fileInfo->imageName = thumbnail;
+    takeFacts(*clip, path, *facts);
+    videos_.push_back(clip);
+    return Result::Added;
+}
+
+MediaImporter::Result MediaImporter::importPicture(const QString &path, const QByteArray &bookmark)
+{
+    // Every frame of the file counts for its size, as the largest one.
+    std::vector<QImage> frames;
+    QImageReader reader(path);
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+        frames.push_back(frame);
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    // A picture that cannot be read is refused like a clip that cannot be
+    // decoded, rather than listed with an empty cell.
+    if (frames.empty())
+        return Result::DecodeFailed;
+    std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
+    clip->imageName = path;
+    clip->videoTime = kPictureSeconds;
+    const QSizeF size = imageSize(frames);
+    clip->fileInfo->frameWidth = int(size.width());
+    clip->fileInfo->frameHeight = int(size.height());
+
+    auto picture = std::make_shared<ImageInfo>();
+    picture->nodeInfo = clip;
+    picture->pathBM = bookmark;
+    picture->image = pictureThumbnail(frames.front(), false);
+    picture->image2 = pictureThumbnail(frames.front(), true);
+    picture->path = path;
+    picture->imageName = QFileInfo(path).fileName();
+    images_.push_back(picture);
+    return Result::Added;
+}
+
+MediaImporter::Result MediaImporter::importAudio(const QString &path, const QByteArray &bookmark)
+{
+    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, QString(QLatin1String(""))) : std::nullopt;
+    if (!facts)
+        return Result::DecodeFailed;
+    std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
+    clip->audioInfo->audioPath = path;
+    clip->audioInfo->audioName = clip->videoName;
+    takeFacts(*clip, path, *facts);
+    clip->audioInfo->audioTime = clip->videoTime;
+    clip->audioInfo->audioSize = clip->videoSize;
+    audio_.push_back(clip);
+    return Result::Added;
+}
+
+QImage MediaImporter::pictureThumbnail(const QImage &picture, bool flipped)
+{
+    QImage canvas(kThumbnailWidth, kThumbnailHeight, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (flipped) {
+        painter.translate(0, kThumbnailHeight);
+        painter.scale(1, -1);
+    }
+    painter.drawImage(QRectF(0, 0, kThumbnailWidth, kThumbnailHeight), picture);
+    return canvas;
+}
+
+MediaImporter::Probe MediaImporter::engineProbe(PlayVideo &bridge)
+{
+    return [&bridge](const QString &path, const QString &thumbnailPath) -> std::optional<ProbeFacts> {
+        if (bridge.getMediaInfo(path, thumbnailPath) != 0)
+            return std::nullopt;
+        return ProbeFacts{bridge.getLength(), bridge.getWidth(), bridge.getHeight(), bridge.videoStream(),
+                          bridge.audioStream()};
+    };
+}
