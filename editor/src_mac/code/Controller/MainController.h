@@ -12,7 +12,8 @@
 // Files by area: set-up MainControllerSetup.cpp; names and registration
 // MainControllerComponents.cpp; quit, close and the project write
 // MainControllerQuit.cpp; menu commands MainControllerMenus.cpp; the export
-// settings dialog's answers MainControllerExport.cpp.
+// settings dialog's answers MainControllerExport.cpp; media import
+// MainControllerImport.cpp.
 #include "AboutFormController.h"
 #include "MainWindow.h"
 #include "SettingFormController.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 class ImageInfo;
+class PlayVideo;
 class VideoInfo;
 class VRXButton;
 
@@ -90,6 +92,20 @@ public:
     bool answersSettingWindowClose() const override { return true; }
     void settingWindowClose(QObject *sender) override;
 
+    // Media import. addFileToView: chosen files, and the list's files
+    // directly inside chosen folders, into the list of selectedButtonIndex.
+    // addFileToViewByData: paths with their bookmarks (an empty one for
+    // none). addTableItemViewByPb: files dropped on the list `viewID`, each
+    // going to the list of its extension. addObjectToArray: one file; one
+    // that does not decode gets its alert.
+    void addFileToView(const QStringList &paths);
+    void addFileToViewByData(const QStringList &paths, const QList<QByteArray> &bookmarks);
+    void addTableItemViewByPb(const QStringList &paths, const QString &viewID);
+    void addObjectToArray(const QString &path, const QByteArray &bookmark);
+    void setSelectedButtonIndex(int kind) { selectedButtonIndex_ = kind; }
+    // The engine bridge that probes and edits the timeline.
+    PlayVideo *timeAxisAction() const { return timeAxisAction_.get(); }
+
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
 
@@ -131,6 +147,9 @@ signals:
     void willTerminate();
     // The export settings were confirmed; the export starts from here.
     void exportRequested();
+    // An entry joined the list of `kind` (mediaimport::Kind); the list
+    // views add its cell.
+    void mediaAdded(int kind);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -148,6 +167,9 @@ private:
     bool saveThroughPanel();
     QString runSavePanel() const;
     void releaseVideoAction() { isPlayVideo_ = false; }
+    void beginProgress(int steps);
+    void advanceProgress();
+    void endProgress();
 
     SuiteLaunchArguments arguments_;
     MainWindow w_;
@@ -156,6 +178,7 @@ private:
     bool isPlayVideo_ = false;
     bool timeAxisReady_ = false;
     bool quitting_ = false;
+    bool isCheckPathExtension_ = false;
     int selectedButtonIndex_ = 0;
     int selecteListView_ = 0;
     QList<VRXButton *> textButtonData_;
@@ -166,6 +189,7 @@ private:
     AboutFormController *aboutForm_ = nullptr;
     perfencontroller *perfController_ = nullptr;
     std::unique_ptr<SettingFormController> settingForm_;
+    std::unique_ptr<PlayVideo> timeAxisAction_;
     updatecheck::UpdateChecker *updater_ = nullptr;
     quint64 skinObserver_ = 0;
 };

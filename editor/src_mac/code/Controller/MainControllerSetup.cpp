@@ -2,10 +2,13 @@
 // the skin change.
 #include "MainController.h"
 
+#include "PlayVideo.h"
+
 #include "CommonClass.h"
 #include "ImageInfo.h"
 #include "LoadSkinAction.h"
 #include "NotificationCenter.h"
+#include "PlayVideo.h"
 #include "ProductInfo.h"
 #include "StdFolders.h"
 #include "UIAction.h"
@@ -16,6 +19,7 @@
 #include "VRXCheckBox.h"
 #include "VRXCustomSlider.h"
 #include "VRXPlainWidgets.h"
+#include "VRXVideoView.h"
 #include "VRXScrollView.h"
 #include "VRXTextField.h"
 #include "VRXWindow.h"
@@ -71,6 +75,7 @@ MainController::~MainController()
         stopPlayVideo();
     // The dialogs first: the preferences sheet lives in the main window.
     settingForm_.reset();
+    timeAxisAction_.reset();
     delete perfController_;
     delete aboutForm_;
     for (VRXBox *box : {w_.videoBox, w_.textBox, w_.transitionBox, w_.audioBox, w_.videoABox, w_.effectBox,
@@ -141,7 +146,8 @@ void MainController::awakeFromNib()
     audioData_.clear();
     textButtonData_.clear();
     selectedButtonIndex_ = 0;
-    // 15: the engine bridge is created with the editing loop's wiring.
+    timeAxisAction_ = std::make_unique<PlayVideo>();                                 // 15
+    timeAxisAction_->setvideoViewSize(w_.videoView->width(), w_.videoView->height());
     w_.timeLabel->setText(QStringLiteral("00:00:00|00:00:00"));                      // 16
     settingForm_ = std::make_unique<SettingFormController>();                       // 17
     settingForm_->setDelegate(this);

@@ -1,0 +1,92 @@
+// MainController: media import into the three lists, with the progress
+// sheet and the alert of a file that does not decode.
+#include "MainController.h"
+
+#include "AlertPanel.h"
+#include "MediaImportRules.h"
+#include "MediaImporter.h"
+#include "PlayVideo.h"
+#include "VRXPlainWidgets.h"
+
+#include <QFileInfo>
+
+void MainController::beginProgress(int steps)
+{
+    w_.progressBar->setRange(0, std::max(steps, 1));
+    w_.progressBar->setValue(0);
+    w_.progressPanel->setWindowModality(Qt::WindowModal);
+    w_.progressPanel->show();
+}
+
+void MainController::advanceProgress()
+{
+    w_.progressBar->setValue(std::min(w_.progressBar->value() + 1, w_.progressBar->maximum()));
+}
+
+void MainController::endProgress()
+{
+    w_.progressPanel->hide();
+}
+
+void MainController::addFileToView(const QStringList &paths)
+{
+    beginProgress(int(paths.size()));
+    for (const QString &path : paths) {
+        advanceProgress();
+        if (QFileInfo(path).isDir()) {
+            for (const QString &entry : mediaimport::folderEntries(path, selectedButtonIndex_))
+                addObjectToArray(entry, {});
+        } else {
+            addObjectToArray(path, {});
+        }
+    }
+    endProgress();
+}
+
+void MainController::addFileToViewByData(const QStringList &paths, const QList<QByteArray> &bookmarks)
+{
+    beginProgress(int(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        advanceProgress();
+        addObjectToArray(paths[i], i < bookmarks.size() ? bookmarks[i] : QByteArray());
+    }
+    endProgress();
+}
+
+void MainController::addTableItemViewByPb(const QStringList &paths, const QString &viewID)
+{
+    (void)viewID;  // the list views give themselves their background
+    stopPlayVideo();
+    isCheckPathExtension_ = true;
+    QStringList existing;
+    for (const QString &path : paths)
+        if (QFileInfo::exists(path))
+            existing << path;
+    addFileToViewByData(existing, QList<QByteArray>(existing.size()));
+    isCheckPathExtension_ = false;
+}
+
+void MainController::addObjectToArray(const QString &path, const QByteArray &bookmark)
+{
+    const int kind = isCheckPathExtension_ ? mediaimport::kindOfPath(path) : selectedButtonIndex_;
+    MediaImporter::Probe probe;
+    if (timeAxisAction_)
+        probe = MediaImporter::engineProbe(*timeAxisAction_);
+    MediaImporter importer(videosData_, imagesData_, audioData_, std::move(probe), thumbnailFolder_);
+    switch (importer.importFile(path, bookmark, kind)) {
+    case MediaImporter::Result::Added:
+        emit mediaAdded(kind);
+        break;
+    case MediaImporter::Result::DecodeFailed: {
+        AlertPanel::Alert alert;
+        alert.messageText = mediaimport::decodeFailedText(QFileInfo(path).fileName());
+        alert.informativeText = QString();
+        alert.buttons = {QStringLiteral("OK")};
+        AlertPanel::run(alert);
+        break;
+    }
+    case MediaImporter::Result::NotForAList:
+    case MediaImporter::Result::Duplicate:
+        break;
+    }
+}

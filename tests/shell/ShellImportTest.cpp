@@ -1,0 +1,139 @@
+// Media import through the main controller over the fake engine: drops
+// sorted by extension whatever list they land on, a folder taking only the
+// list's files, duplicates, a file that does not decode and its alert,
+// bookmarks, the progress sheet and the project's saved state.
+#include "ShellFixture.h"
+
+#include "FakeEngine.h"
+#include "ImageInfo.h"
+#include "MediaImportRules.h"
+#include "VideoInfo.h"
+#include "VRXPlainWidgets.h"
+#include "VRXWindow.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class ShellImportTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        fakeengine::FakeEngine::Instance().Reset();
+        ASSERT_TRUE(QDir().mkpath(temp("media/folder/inner")));
+    }
+    // A file the fake engine decodes (a clip when `width` > 0, else sound).
+    QString media(const QString &name, int width = 640)
+    {
+        const QString path = file(name);
+        DECODER_INFO info{};
+        info.m_Duration = 3000000;
+        info.m_bVideoStream = width > 0 ? 1 : 0;
+        info.m_Width = width;
+        info.m_Height = width * 9 / 16;
+        info.m_AudioSteamCnt = 1;
+        fakeengine::FakeEngine::Instance().SetMediaInfo(path.toStdString(), info);
+        return path;
+    }
+    // A file the fake engine knows nothing of.
+    QString file(const QString &name)
+    {
+        QFile out(temp("media/" + name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("data");
+        return out.fileName();
+    }
+    QString picture(const QString &name)
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        EXPECT_TRUE(image.save(temp("media/" + name)));
+        return temp("media/" + name);
+    }
+    static QStringList names(const std::vector<std::shared_ptr<VideoInfo>> &list)
+    {
+        QStringList out;
+        for (const auto &entry : list)
+            out << entry->videoName;
+        return out;
+    }
+};
+
+TEST_F(ShellImportTest, ADropSortsEveryFileByItsExtensionWhicheverListItLandsOn)
+{
+    MainController &c = start();
+    c.setIsProjectSaved(true);
+    QSignalSpy added(&c, &MainController::mediaAdded);
+    const QStringList dropped{media("clip.mp4"), media("LOUD.MP4"), picture("still.png"),
+                              media("song.mp3", 0), file("notes.txt"), temp("media/gone.mp4")};
+    c.addTableItemViewByPb(dropped, "AudioTableView");
+
+    EXPECT_EQ(names(c.videosData()), QStringList({"clip.mp4", "LOUD.MP4"}));
+    EXPECT_EQ(names(c.audioData()), QStringList({"song.mp3"}));
+    ASSERT_EQ(c.imagesData().size(), 1u);
+    EXPECT_EQ(c.imagesData()[0]->imageName, "still.png");
+    EXPECT_TRUE(alerts_.empty());
+    EXPECT_TRUE(c.isProjectSaved());
+    QList<int> kinds;
+    for (const QList<QVariant> &signal : added)
+        kinds << signal[0].toInt();
+    EXPECT_EQ(kinds, QList<int>({mediaimport::kVideo, mediaimport::kVideo, mediaimport::kPicture,
+                                 mediaimport::kAudio}));
+    // Thumbnails go to the thumbnail folder.
+    EXPECT_TRUE(c.videosData()[0]->imageName.startsWith(c.thumbnailFolder() + "/clip"));
+
+    // The same files again add nothing and say nothing.
+    c.addTableItemViewByPb(dropped, "VideoTableView");
+    EXPECT_EQ(c.videosData().size(), 2u);
+    EXPECT_EQ(c.audioData().size(), 1u);
+    EXPECT_EQ(c.imagesData().size(), 1u);
+    EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(ShellImportTest, AFolderGivesTheListOnlyItsOwnFilesDirectlyInside)
+{
+    MainController &c = start();
+    media("folder/a.mp4");
+    media("folder/b.mov");
+    file("folder/readme.txt");
+    picture("folder/still.png");
+    media("folder/inner/deep.mp4");
+    c.setSelectedButtonIndex(mediaimport::kVideo);
+    c.addFileToView({temp("media/folder")});
+    EXPECT_EQ(names(c.videosData()), QStringList({"a.mp4", "b.mov"}));
+    EXPECT_TRUE(c.imagesData().empty());
+    EXPECT_TRUE(alerts_.empty());
+    EXPECT_FALSE(c.outlets().progressPanel->isVisible());
+}
+
+TEST_F(ShellImportTest, AFileThatDoesNotDecodeGetsItsOwnAlertAndTheRestGoOn)
+{
+    MainController &c = start();
+    c.setSelectedButtonIndex(mediaimport::kVideo);
+    answerAlerts({"OK"});
+    c.addFileToView({file("broken.mp4"), media("good.mp4")});
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "There is 1 file:\nbroken.mp4\n Decode failed");
+    EXPECT_EQ(alerts_[0].informativeText, "");
+    EXPECT_EQ(alerts_[0].buttons, QStringList({"OK"}));
+    EXPECT_EQ(names(c.videosData()), QStringList({"good.mp4"}));
+}
+
+TEST_F(ShellImportTest, PathsKeepTheirBookmarksAndTheChosenListIsUsed)
+{
+    MainController &c = start();
+    c.setSelectedButtonIndex(mediaimport::kAudio);
+    c.addFileToViewByData({media("a.wav", 0), media("b.wav", 0)}, {"first", QByteArray()});
+    ASSERT_EQ(c.audioData().size(), 2u);
+    EXPECT_EQ(c.audioData()[0]->videoPathBM, "first");
+    EXPECT_TRUE(c.audioData()[1]->videoPathBM.isEmpty());
+    EXPECT_DOUBLE_EQ(c.audioData()[0]->audioInfo->audioTime, 3.0);
+
+    // Without a chosen list nothing is imported.
+    c.setSelectedButtonIndex(0);
+    c.addFileToViewByData({media("c.wav", 0)}, {});
+    EXPECT_EQ(c.audioData().size(), 2u);
+}
+
+}  // namespace
