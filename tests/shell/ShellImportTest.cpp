@@ -6,12 +6,15 @@
 
 #include "FakeEngine.h"
 #include "ImageInfo.h"
+#include "MainFormAction.h"
 #include "MediaImportRules.h"
 #include "VideoInfo.h"
 #include "VRXPlainWidgets.h"
 #include "VRXWindow.h"
 
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 namespace {
 
@@ -22,6 +25,16 @@ protected:
         ShellFixture::SetUp();
         fakeengine::FakeEngine::Instance().Reset();
         ASSERT_TRUE(QDir().mkpath(temp("media/folder/inner")));
+        QSettings().clear();
+        MainFormAction::setOpenPanel([this](QWidget *, const QString &start, const QStringList &types) {
+            panelCalls_.push_back({start, types});
+            return openAnswer_;
+        });
+    }
+    void TearDown() override
+    {
+        MainFormAction::setOpenPanel({});
+        ShellFixture::TearDown();
     }
     // A file the fake engine decodes (a clip when `width` > 0, else sound).
     QString media(const QString &name, int width = 640)
@@ -51,6 +64,9 @@ protected:
         EXPECT_TRUE(image.save(temp("media/" + name)));
         return temp("media/" + name);
     }
+    std::vector<std::pair<QString, QStringList>> panelCalls_;
+    QStringList openAnswer_;  // empty: the panel is cancelled
+
     static QStringList names(const std::vector<std::shared_ptr<VideoInfo>> &list)
     {
         QStringList out;
@@ -134,6 +150,63 @@ TEST_F(ShellImportTest, PathsKeepTheirBookmarksAndTheChosenListIsUsed)
     c.setSelectedButtonIndex(0);
     c.addFileToViewByData({media("c.wav", 0)}, {});
     EXPECT_EQ(c.audioData().size(), 2u);
+}
+
+TEST_F(ShellImportTest, EachOpenCommandFillsItsOwnListAndRemembersTheFolder)
+{
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + "/";
+    const struct {
+        const char *what;
+        void (MainController::*command)();
+        const QStringList *types;
+        const char *key;
+        int kind;
+    } cases[] = {
+        {"video", &MainController::addVideoFile, &mediaimport::videoTypes(), "videoPath", mediaimport::kVideo},
+        {"audio", &MainController::addAudioFile, &mediaimport::audioTypes(), "audioPath", mediaimport::kAudio},
+        {"picture", &MainController::addImageFile, &mediaimport::pictureTypes(), "imagePath", mediaimport::kPicture},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        MainController &c = start();
+        c.setSelectedButtonIndex(mediaimport::kVideo);
+        QSignalSpy added(&c, &MainController::mediaAdded);
+        const QString first = media(QString("%1-a.any").arg(k.what));
+        const QString second = media(QString("%1-b.any").arg(k.what));
+
+        // The start seeds the key with the user's folder of that media.
+        const QString seeded = QSettings().value(k.key).toString();
+        EXPECT_FALSE(seeded.isEmpty());
+        // Cancelled: nothing changes, the folder stays as it was.
+        panelCalls_.clear();
+        openAnswer_.clear();
+        (c.*k.command)();
+        ASSERT_EQ(panelCalls_.size(), 1u);
+        EXPECT_EQ(panelCalls_[0].first, seeded);
+        EXPECT_EQ(panelCalls_[0].second, *k.types);
+        EXPECT_TRUE(c.isProjectSaved());
+        EXPECT_EQ(QSettings().value(k.key).toString(), seeded);
+
+        // Two files chosen: both go to the command's list.
+        if (k.kind == mediaimport::kPicture) {
+            openAnswer_ = {picture("p1.png"), picture("p2.jpg")};
+        } else {
+            openAnswer_ = {first, second};
+        }
+        (c.*k.command)();
+        EXPECT_EQ(added.count(), 2);
+        for (const QList<QVariant> &signal : added)
+            EXPECT_EQ(signal[0].toInt(), k.kind);
+        EXPECT_FALSE(c.isProjectSaved());
+        EXPECT_EQ(c.selectedButtonIndex(), mediaimport::kVideo);
+        EXPECT_EQ(QSettings().value(k.key).toString(), temp("media"));
+        // The next panel starts in the remembered folder.
+        (c.*k.command)();
+        EXPECT_EQ(panelCalls_.back().first, temp("media"));
+        // Without a remembered folder it starts in the user's Movies folder.
+        QSettings().remove(k.key);
+        EXPECT_EQ(MainFormAction::startFolder(k.key), movies);
+    }
 }
 
 }  // namespace

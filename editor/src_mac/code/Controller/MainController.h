@@ -102,6 +102,11 @@ public:
     void addFileToViewByData(const QStringList &paths, const QList<QByteArray> &bookmarks);
     void addTableItemViewByPb(const QStringList &paths, const QString &viewID);
     void addObjectToArray(const QString &path, const QByteArray &bookmark);
+    // The list's open commands: the open panel with the list's types, its
+    // files imported into that list; a choice leaves the project unsaved.
+    void addVideoFile();
+    void addAudioFile();
+    void addImageFile();
     void setSelectedButtonIndex(int kind) { selectedButtonIndex_ = kind; }
     // The engine bridge that probes and edits the timeline.
     PlayVideo *timeAxisAction() const { return timeAxisAction_.get(); }
@@ -167,6 +172,8 @@ private:
     bool saveThroughPanel();
     QString runSavePanel() const;
     void releaseVideoAction() { isPlayVideo_ = false; }
+    void openFilesInto(int kind);
+    void importChosen(const QStringList &paths, int kind);
     void beginProgress(int steps);
     void advanceProgress();
     void endProgress();

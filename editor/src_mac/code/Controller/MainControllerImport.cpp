@@ -3,12 +3,15 @@
 #include "MainController.h"
 
 #include "AlertPanel.h"
+#include "MainFormAction.h"
 #include "MediaImportRules.h"
 #include "MediaImporter.h"
 #include "PlayVideo.h"
 #include "VRXPlainWidgets.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 void MainController::beginProgress(int steps)
 {
@@ -30,17 +33,51 @@ void MainController::endProgress()
 
 void MainController::addFileToView(const QStringList &paths)
 {
+    importChosen(paths, selectedButtonIndex_);
+}
+
+void MainController::importChosen(const QStringList &paths, int kind)
+{
+    // The list being filled, for this import only.
+    const int shownKind = std::exchange(selectedButtonIndex_, kind);
     beginProgress(int(paths.size()));
     for (const QString &path : paths) {
         advanceProgress();
         if (QFileInfo(path).isDir()) {
-            for (const QString &entry : mediaimport::folderEntries(path, selectedButtonIndex_))
+            for (const QString &entry : mediaimport::folderEntries(path, kind))
                 addObjectToArray(entry, {});
         } else {
             addObjectToArray(path, {});
         }
     }
     endProgress();
+    selectedButtonIndex_ = shownKind;
+}
+
+void MainController::openFilesInto(int kind)
+{
+    const QStringList chosen =
+        MainFormAction::openFiles(w_.window, mediaimport::typesOf(kind), mediaimport::pathKeyOf(kind));
+    if (chosen.isEmpty())
+        return;
+    // Each command fills its own list, whichever list is shown.
+    importChosen(chosen, kind);
+    isProjectSaved_ = false;
+}
+
+void MainController::addVideoFile()
+{
+    openFilesInto(mediaimport::kVideo);
+}
+
+void MainController::addAudioFile()
+{
+    openFilesInto(mediaimport::kAudio);
+}
+
+void MainController::addImageFile()
+{
+    openFilesInto(mediaimport::kPicture);
 }
 
 void MainController::addFileToViewByData(const QStringList &paths, const QList<QByteArray> &bookmarks)
