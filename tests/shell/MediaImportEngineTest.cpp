@@ -1,0 +1,77 @@
+// One file at a time into the lists, probed by the real engine through the
+// bridge: a clip with its thumbnail, the same clip named in capitals, a
+// sound, a picture, and files that do not decode.
+#include "MediaImporter.h"
+
+#include "ImageInfo.h"
+#include "MediaImportRules.h"
+#include "MediaValueObjects.h"
+#include "PlayVideo.h"
+#include "TestApplication.h"
+#include "TestSupport.h"
+#include "VideoInfo.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Result = MediaImporter::Result;
+using namespace mediaimport;
+
+QString fixture(const char *name)
+{
+    return QString::fromStdString(testsupport::Fixture(name));
+}
+
+TEST(MediaImportEngineTest, TheEnginesProbeFillsTheListsAndRefusesWhatItCannotDecode)
+{
+    TestApplication<QApplication> app;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(fixture("clip.mp4"), dir.filePath("LOUD.MP4")));
+    QFile text(dir.filePath("notes.mp4"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a clip");
+    text.close();
+
+    PlayVideo bridge;
+    std::vector<std::shared_ptr<VideoInfo>> videos, audio;
+    std::vector<std::shared_ptr<ImageInfo>> images;
+    MediaImporter importer(videos, images, audio, MediaImporter::engineProbe(bridge), dir.path());
+
+    ASSERT_EQ(importer.importFile(fixture("clip.mp4"), {}, kVideo), Result::Added);
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_EQ(videos[0]->fileInfo->frameWidth, 320);
+    EXPECT_EQ(videos[0]->fileInfo->frameHeight, 240);
+    EXPECT_NEAR(videos[0]->videoTime, 6.0, 0.1);
+    EXPECT_EQ(videos[0]->fileInfo->videoStream, 1);
+    EXPECT_EQ(std::fmod(videos[0]->videoSize, 1024.0), 0.0);
+    EXPECT_TRUE(QFileInfo(videos[0]->imageName).isFile()) << videos[0]->imageName.toStdString();
+
+    const QString loud = dir.filePath("LOUD.MP4");
+    ASSERT_EQ(kindOfPath(loud), kVideo);
+    EXPECT_EQ(importer.importFile(loud, {}, kindOfPath(loud)), Result::Added);
+
+    ASSERT_EQ(importer.importFile(fixture("tone.wav"), {}, kAudio), Result::Added);
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_NEAR(audio[0]->audioInfo->audioTime, 4.0, 0.1);
+    EXPECT_EQ(audio[0]->fileInfo->audioStream, 1);
+    EXPECT_EQ(audio[0]->fileInfo->videoStream, 0);
+
+    ASSERT_EQ(importer.importFile(fixture("wide.png"), {}, kPicture), Result::Added);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->nodeInfo->fileInfo->frameWidth, 400);
+    EXPECT_EQ(images[0]->nodeInfo->fileInfo->frameHeight, 200);
+
+    EXPECT_EQ(importer.importFile(dir.filePath("notes.mp4"), {}, kVideo), Result::DecodeFailed);
+    EXPECT_EQ(importer.importFile(dir.filePath("missing.wav"), {}, kAudio), Result::DecodeFailed);
+    EXPECT_EQ(videos.size(), 2u);
+    EXPECT_EQ(audio.size(), 1u);
+}
+
+}  // namespace
