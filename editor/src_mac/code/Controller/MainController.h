@@ -13,7 +13,8 @@
 // MainControllerComponents.cpp; quit, close and the project write
 // MainControllerQuit.cpp; menu commands MainControllerMenus.cpp; the export
 // settings dialog's answers MainControllerExport.cpp; media import
-// MainControllerImport.cpp.
+// MainControllerImport.cpp; the panels of the selected item's settings
+// MainControllerClipSettings.cpp.
 #include "AboutFormController.h"
 #include "MainWindow.h"
 #include "SettingFormController.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class AudioInfo;
 class ImageInfo;
 class PlayVideo;
 class VideoInfo;
@@ -108,6 +110,10 @@ public:
     void addAudioFile();
     void addImageFile();
     void setSelectedButtonIndex(int kind) { selectedButtonIndex_ = kind; }
+    // Shows the sound settings of the selected timeline item (null: only
+    // forgets the previous one).
+    void initAudioInfo(const std::shared_ptr<AudioInfo> &audio);
+    const std::shared_ptr<AudioInfo> &audioInfo() const { return audioInfo_; }
     // The engine bridge that probes and edits the timeline.
     PlayVideo *timeAxisAction() const { return timeAxisAction_.get(); }
 
@@ -197,6 +203,7 @@ private:
     perfencontroller *perfController_ = nullptr;
     std::unique_ptr<SettingFormController> settingForm_;
     std::unique_ptr<PlayVideo> timeAxisAction_;
+    std::shared_ptr<AudioInfo> audioInfo_;
     updatecheck::UpdateChecker *updater_ = nullptr;
     quint64 skinObserver_ = 0;
 };
