@@ -14,15 +14,17 @@
 set(CUTDESK_SUITE_BUNDLE ${CUTDESK_OUT_DIR}/CutDeskSuite.app)
 
 # cutdesk_bundle(TARGET exe FOLDER dir [LIBRARIES lib...] [PROGRAMS exe...]
-#                [SKIN description-folder...] [RESOURCES file...])
+#                [SKIN description-folder...] [RESOURCES file...]
+#                [PRODUCT_TEXTS file])
 # Makes dir the bundle of the executable target `exe`: the executable is
 # built into it; the shared-library targets LIBRARIES and the executable
 # targets PROGRAMS are copied beside it on every build (when changed);
 # "ProductInfo" is written beside it; Resources/skin gets the default skin
 # with the forms and pictures of the SKIN folders added; RESOURCES files
-# are copied into Resources/. A target "<exe>_bundle" does the copying.
+# are copied into Resources/; PRODUCT_TEXTS replaces the suite's product
+# texts in "ProductInfo" (an edition's own name and pages). A target "<exe>_bundle" does the copying.
 function(cutdesk_bundle)
-  cmake_parse_arguments(B "" "TARGET;FOLDER" "LIBRARIES;PROGRAMS;SKIN;RESOURCES" ${ARGN})
+  cmake_parse_arguments(B "" "TARGET;FOLDER;PRODUCT_TEXTS" "LIBRARIES;PROGRAMS;SKIN;RESOURCES" ${ARGN})
   if(NOT B_TARGET OR NOT B_FOLDER)
     message(FATAL_ERROR "cutdesk_bundle needs TARGET and FOLDER")
   endif()
@@ -42,7 +44,11 @@ function(cutdesk_bundle)
     add_dependencies(${B_TARGET}_bundle ${part})
   endforeach()
   add_dependencies(${B_TARGET} ${B_TARGET}_bundle)
-  cutdesk_product_info(NAME ${B_TARGET}_productinfo FOLDER ${B_FOLDER})
+  if(B_PRODUCT_TEXTS)
+    cutdesk_product_info(NAME ${B_TARGET}_productinfo FOLDER ${B_FOLDER} TEXTS ${B_PRODUCT_TEXTS})
+  else()
+    cutdesk_product_info(NAME ${B_TARGET}_productinfo FOLDER ${B_FOLDER})
+  endif()
   cutdesk_default_skin(NAME ${B_TARGET}_skin FOLDER ${B_FOLDER}/Resources/skin FURTHER ${B_SKIN})
   add_dependencies(${B_TARGET} ${B_TARGET}_productinfo ${B_TARGET}_skin)
 endfunction()

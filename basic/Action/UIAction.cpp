@@ -1,5 +1,7 @@
 #include "UIAction.h"
 
+#include "UIRegistries.h"
+
 #include "StdFolders.h"
 
 #include <QSettings>
@@ -58,4 +60,15 @@ void UIAction::saveInfoToXml(int)
         {QStringLiteral("photooutputpath"), photoOutputPath},
         {QStringLiteral("autoCheckForUpdates"), isAutoUpdates ? QStringLiteral("Yes") : QStringLiteral("No")},
     });
+}
+
+void UIAction::registerComponent(const QString &formName, QObject *component)
+{
+    if (component)
+        UIComponentDB::getInstance().registerComponent(formName, component);
+}
+
+QObject *UIAction::getComponentFromForm(const QString &formName, const QString &componentName)
+{
+    return UIComponentDB::getInstance().getComponent(formName, componentName);
 }

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QObject;
+
 // The settings file's operations (readConfigXml, saveConfigXml, getNodeValue
 // ...) and the file helpers (creatOutputDirectory, getFileSize ...) are
 // inherited from the shared classes.
@@ -42,4 +44,10 @@ public:
     // made with mode 0700 (never through a symbolic link; a folder of the
     // user's own there has its rights narrowed); "" for each that cannot be.
     static void prepareTemporaryFolders();
+
+    // The component registry: adds the control to the form's table under
+    // the name it bears now; finds a live control by form and name (null
+    // when either is unknown or the control is gone).
+    static void registerComponent(const QString &formName, QObject *component);
+    static QObject *getComponentFromForm(const QString &formName, const QString &componentName);
 };

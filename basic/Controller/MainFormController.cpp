@@ -1,0 +1,78 @@
+#include "MainFormController.h"
+
+#include "CommonClass.h"
+#include "KstMainWindow.h"
+#include "ProductInfo.h"
+#include "UIAction.h"
+#include "VRXCustomComponent.h"
+#include "VRXWindow.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+
+MainFormController::MainFormController(QObject *parent)
+    : QObject(parent), w_(std::make_unique<KstMainWindow>(KstMainWindow::build()))
+{
+}
+
+MainFormController::~MainFormController()
+{
+    delete w_->window;
+}
+
+MainFormController *MainFormController::getInstance()
+{
+    auto *controller = new MainFormController;
+    controller->awakeFromNib();
+    return controller;
+}
+
+VRXWindow *MainFormController::window() const
+{
+    return w_->window;
+}
+
+void MainFormController::awakeFromNib()
+{
+    registerAllComponent();                                                 // 1
+    UIAction::readInfoFromXml(0);                                           // 2
+    QRect content(0, 0, kDefaultWidth, kDefaultHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        content.moveCenter(screen->availableGeometry().center());
+    w_->window->setContentGeometry(content);
+    const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo(); // 7
+    kProductName = info ? info->textOf(info->productName()) : QString();
+    w_->window->setWindowTitle(kProductName);
+    isPlaying = 3;                                                          // 8
+    w_->txtfldOutputPath->setText(UIAction::kDefOutputPath);                // 9
+    setMainItem();                                                          // 11
+    w_->btMainPhoto->setToolTip(QStringLiteral("SnapShot"));                // 13
+    // Every quit, whichever way it comes, writes the settings first.
+    if (qApp)
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationShouldTerminate(); });
+}
+
+void MainFormController::setMainItem()
+{
+    w_->productMenu->setTitle(kProductName);
+    w_->aboutMenuItem->setText(QStringLiteral("About ") + kProductName);
+    w_->hideMenuItem->setText(QStringLiteral("Hide ") + kProductName);
+    w_->quitMenuItem->setText(QStringLiteral("Quit ") + kProductName);
+    w_->backMenuItem->setVisible(!mainAppPath.isNull());
+    connect(w_->hideMenuItem, &QAction::triggered, w_->window, &QWidget::showMinimized);
+    connect(w_->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void MainFormController::applicationDidFinishLaunching()
+{
+    w_->window->show();
+    w_->window->raise();
+    w_->window->activateWindow();
+}
+
+bool MainFormController::applicationShouldTerminate()
+{
+    UIAction::saveInfoToXml(0);
+    return true;
+}

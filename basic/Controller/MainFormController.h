@@ -1,0 +1,59 @@
+#pragma once
+// The Basic editor's controller: the application's and the main window's
+// delegate. It builds the main window "winKstMain" (KstMainWindow), names
+// and registers its components, reads the settings at start-up, titles the
+// menus with the product's name and writes the settings when the
+// application quits; closing the main window quits. Created once by main()
+// (getInstance makes a further one); main thread only.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct KstMainWindow;
+class VRXWindow;
+
+class MainFormController : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kFormName = QStringLiteral("winKstMain");
+
+    // Process-wide values of the Basic editor.
+    static inline QString mainAppPath;   // the launcher's path; null unless it started the editor
+    static inline QString kProductName;  // the product's display name
+    static inline int isPlaying = 0;     // 0 playing, 1 paused, 2 stopped, 3 nothing to play
+
+    // The window's content size when the skin gives none.
+    static constexpr int kDefaultWidth = 900;
+    static constexpr int kDefaultHeight = 640;
+
+    explicit MainFormController(QObject *parent = nullptr);
+    ~MainFormController() override;
+
+    // A new controller with its window built and set up.
+    static MainFormController *getInstance();
+
+    // Start-up, in order.
+    void awakeFromNib();
+    // Shows the main window and brings the application to the front.
+    void applicationDidFinishLaunching();
+    // Writes the settings file; the application may terminate now.
+    bool applicationShouldTerminate();
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+    bool windowShouldClose() const { return true; }
+
+    VRXWindow *window() const;
+    const KstMainWindow &form() const { return *w_; }
+
+    // The main window's component names in the order they are given, and
+    // the names registered in the form in the order of registration.
+    static QStringList componentNames();
+    static QStringList registeredNames();
+
+private:
+    void registerAllComponent();
+    void setMainItem();
+
+    std::unique_ptr<KstMainWindow> w_;
+};

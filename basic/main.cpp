@@ -1,0 +1,34 @@
+// CutDeskLite: the Basic editor.
+//
+// Started by the launcher with "Suite", the launcher's executable path and a
+// third path, it keeps the launcher's path for its back command; any other
+// command line is ignored. The rule is checked on the raw arguments, before
+// Qt takes its own options out of them. The editor answers the launcher's
+// activation message by raising its windows; closing the main window quits.
+#include "LaunchArguments.h"
+#include "MainFormController.h"
+#include "SuiteContract.h"
+
+#include <QApplication>
+
+namespace {
+
+// The settings (user defaults) live in "<config>/Kestrava Studio/CutDeskLite.conf".
+const char *const kOrganization = "Kestrava Studio";
+const char *const kApplication = "CutDeskLite";
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    MainFormController::mainAppPath = LaunchArguments::mainAppPath(argc, argv);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+    SuiteContract::listenForActivation(&app);
+
+    MainFormController controller;
+    controller.awakeFromNib();
+    controller.applicationDidFinishLaunching();
+    return app.exec();
+}

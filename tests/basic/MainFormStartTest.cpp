@@ -1,0 +1,132 @@
+// The Basic editor's main window at start-up: its component names in order,
+// the registrations in the form "winKstMain" in order (the unregistered
+// names absent), the menu titles, the back item over the argument cases,
+// the player state, and the settings written when the application quits.
+#include "KstMainWindow.h"
+#include "MainFormController.h"
+#include "SettingsFileFixture.h"
+#include "TestApplication.h"
+#include "UIAction.h"
+#include "UIRegistries.h"
+#include "VRXCustomComponent.h"
+#include "VRXWindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFormStart : public SettingsFileFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFileFixture::SetUp();
+        qputenv("TMPDIR", home_.filePath("tmp").toUtf8());
+        QDir().mkpath(home_.filePath("tmp"));
+        clearForm();
+    }
+    static void clearForm() { UIComponentDB::getInstance().addTable("winKstMain", nullptr); }
+    static QStringList formKeys()
+    {
+        QStringList keys;
+        if (const InfoTablePtr table = UIComponentDB::getInstance().getTable("winKstMain"))
+            for (int i = 0; i < table->getCount(); ++i)
+                keys << table->getInfoByIndex(i)->getKey();
+        return keys;
+    }
+    TestApplication<QApplication> app_;
+};
+
+TEST_F(MainFormStart, NamesTheSeventyNineComponentsInOrder)
+{
+    const QStringList names = MainFormController::componentNames();
+    ASSERT_EQ(names.size(), 79);
+    EXPECT_EQ(names.first(), "winKstMain");
+    EXPECT_EQ(names[1], "winKstMain.background");
+    EXPECT_EQ(names[77], "winKstMain.helpMenu");
+    EXPECT_EQ(names.last(), "winKstMain.otlvMain");
+    EXPECT_EQ(QStringList(names).removeDuplicates(), 0);
+
+    MainFormController controller;
+    controller.awakeFromNib();
+    // Each name is borne by a live component found by it in the window.
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QObject *found = name == "winKstMain" ? controller.window()
+                                              : controller.window()->findChild<QObject *>(name);
+        ASSERT_NE(found, nullptr);
+        if (auto *widget = qobject_cast<QWidget *>(found))
+            EXPECT_EQ(widget->accessibleDescription(), name);
+    }
+}
+
+TEST_F(MainFormStart, RegistersTheFortyComponentsInOrder)
+{
+    MainFormController controller;
+    controller.awakeFromNib();
+    const QStringList registered = MainFormController::registeredNames();
+    ASSERT_EQ(registered.size(), 40);
+    EXPECT_EQ(registered.first(), "winKstMain");
+    EXPECT_EQ(registered[1], "winKstMain.otlvMain");
+    EXPECT_EQ(registered.last(), "winKstMain.imgvCroper");
+    EXPECT_EQ(formKeys(), registered);
+    for (const QString &name : registered) {
+        SCOPED_TRACE(name.toStdString());
+        QObject *component = UIAction::getComponentFromForm("winKstMain", name);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->objectName(), name);
+    }
+    for (const QString &name : MainFormController::componentNames()) {
+        if (!registered.contains(name))
+            EXPECT_EQ(UIAction::getComponentFromForm("winKstMain", name), nullptr) << name.toStdString();
+    }
+    EXPECT_EQ(UIAction::getComponentFromForm("winKstMain", "winKstMain.nothing"), nullptr);
+    EXPECT_EQ(UIAction::getComponentFromForm("winNothing", "winKstMain.otlvMain"), nullptr);
+}
+
+TEST_F(MainFormStart, MenusPlayerStateAndTheBackItem)
+{
+    struct Case {
+        const char *what;
+        QString mainAppPath;
+        bool backShown;
+    } cases[] = {
+        {"started alone", QString(), false},
+        {"started by the launcher", "/s/CutDeskSuite.app/CutDeskSuite", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clearForm();
+        MainFormController::mainAppPath = c.mainAppPath;
+        MainFormController controller;
+        controller.awakeFromNib();
+        const KstMainWindow &w = controller.form();
+        EXPECT_EQ(MainFormController::isPlaying, 3);
+        EXPECT_EQ(w.backMenuItem->isVisible(), c.backShown);
+        const QString product = MainFormController::kProductName;
+        EXPECT_EQ(w.aboutMenuItem->text(), "About " + product);
+        EXPECT_EQ(w.hideMenuItem->text(), "Hide " + product);
+        EXPECT_EQ(w.quitMenuItem->text(), "Quit " + product);
+        EXPECT_EQ(w.helpMenu->objectName(), "winKstMain.helpMenu");
+        EXPECT_EQ(w.btMainPhoto->toolTip(), "SnapShot");
+        EXPECT_EQ(w.txtfldOutputPath->text(), UIAction::kDefOutputPath);
+        EXPECT_EQ(w.tblvDrawer->size(), QSize(228, 553));
+    }
+    MainFormController::mainAppPath = QString();
+}
+
+TEST_F(MainFormStart, QuittingWritesTheSettingsFile)
+{
+    MainFormController controller;
+    controller.awakeFromNib();
+    UIAction::photoOutputFormat = "png";
+    QFile::remove(SettingsFile::configPath());
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QApplication::exec();
+    EXPECT_TRUE(userCopy().contains("<photooutputformat>png</photooutputformat>")) << userCopy().toStdString();
+}
+
+}  // namespace
