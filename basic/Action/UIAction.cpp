@@ -2,6 +2,14 @@
 
 #include "UIRegistries.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+#include <cctype>
+#include <cstring>
+
 #include "StdFolders.h"
 
 #include <QSettings>
@@ -71,4 +79,57 @@ void UIAction::registerComponent(const QString &formName, QObject *component)
 QObject *UIAction::getComponentFromForm(const QString &formName, const QString &componentName)
 {
     return UIComponentDB::getInstance().getComponent(formName, componentName);
+}
+
+void UIAction::creatOutputDirectory(const QString &path)
+{
+    if (!path.isEmpty() && !QFileInfo(path).isDir())
+        QDir().mkpath(path);
+}
+
+bool UIAction::openOutputPath(const QString &path)
+{
+    creatOutputDirectory(path);
+    return UIActionShared::openOutputPath(path);
+}
+
+QString UIAction::timeFormatBySecond(int seconds)
+{
+    const int s = std::max(0, seconds);
+    return QString::asprintf("%02d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
+}
+
+char *UIAction::trim(char *text)
+{
+    if (!text)
+        return nullptr;
+    size_t length = std::strlen(text);
+    while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1])))
+        --length;
+    text[length] = '\0';
+    size_t start = 0;
+    while (start < length && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    std::memmove(text, text + start, length - start + 1);
+    return text;
+}
+
+QString UIAction::nextPhotoPath(const QString &folder, int &index, const QString &format)
+{
+    index = std::max(0, index);
+    for (;; ++index) {
+        const QString path = QString::asprintf("%s/%05d.%s", folder.toUtf8().constData(), index,
+                                               format.toUtf8().constData());
+        if (!QFileInfo::exists(path) || index == std::numeric_limits<int>::max())
+            return path;
+    }
+}
+
+int UIAction::photoTypeForFormat(const QString &format)
+{
+    if (format == QLatin1String("png"))
+        return 4;
+    if (format == QLatin1String("jpg"))
+        return 3;
+    return 1;
 }

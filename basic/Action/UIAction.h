@@ -50,4 +50,23 @@ public:
     // when either is unknown or the control is gone).
     static void registerComponent(const QString &formName, QObject *component);
     static QObject *getComponentFromForm(const QString &formName, const QString &componentName);
+
+    // Creates the folder with every missing parent unless a folder is
+    // there; failure is not reported (the caller's next step fails).
+    static void creatOutputDirectory(const QString &path);
+    // Creates the folder (with its parents), then shows it in the desktop's
+    // file browser through the desktop's URL handler, never a shell.
+    static bool openOutputPath(const QString &path);
+    // "hh:mm:ss" of whole seconds (negative counts as 0).
+    static QString timeFormatBySecond(int seconds);
+    // Removes leading and trailing white space of a zero-terminated buffer
+    // in place; answers the buffer (null stays null).
+    static char *trim(char *text);
+
+    // Snapshots: the path "<folder>/<index, five digits>.<format>" of the
+    // first index from `index` on whose file does not exist yet (a snapshot
+    // never replaces a file); `index` is moved to it.
+    static QString nextPhotoPath(const QString &folder, int &index, const QString &format);
+    // The picture type of a photo format: "png" 4, "jpg" 3, anything else 1 (BMP).
+    static int photoTypeForFormat(const QString &format);
 };

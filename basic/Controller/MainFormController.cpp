@@ -48,6 +48,8 @@ void MainFormController::awakeFromNib()
     w_->txtfldOutputPath->setText(UIAction::kDefOutputPath);                // 9
     setMainItem();                                                          // 11
     w_->btMainPhoto->setToolTip(QStringLiteral("SnapShot"));                // 13
+    startUpdateChecker();                                                   // 17
+    wireMenus();
     // Every quit, whichever way it comes, writes the settings first.
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationShouldTerminate(); });
@@ -60,8 +62,6 @@ void MainFormController::setMainItem()
     w_->hideMenuItem->setText(QStringLiteral("Hide ") + kProductName);
     w_->quitMenuItem->setText(QStringLiteral("Quit ") + kProductName);
     w_->backMenuItem->setVisible(!mainAppPath.isNull());
-    connect(w_->hideMenuItem, &QAction::triggered, w_->window, &QWidget::showMinimized);
-    connect(w_->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void MainFormController::applicationDidFinishLaunching()

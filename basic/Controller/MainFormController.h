@@ -12,7 +12,11 @@
 #include <memory>
 
 struct KstMainWindow;
+class AboutFormController;
 class VRXWindow;
+namespace updatecheck {
+class UpdateChecker;
+}
 
 class MainFormController : public QObject {
     Q_OBJECT
@@ -43,7 +47,20 @@ public:
     bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
     bool windowShouldClose() const { return true; }
 
+    // Menu commands (and the buttons that share them).
+    void showAboutWindowModal();
+    bool openHelpPage();
+    bool openSupportPage();
+    void checkForUpdate();
+    // Back to the suite launcher: activates the running one and quits 0.1 s
+    // later, or starts it and quits; stays open when neither works.
+    void backToMainPage();
+    // Quits through the application (the settings are written on the way).
+    void terminate();
+
     VRXWindow *window() const;
+    updatecheck::UpdateChecker *updateChecker() const { return updater_; }
+    AboutFormController *aboutFormController() const { return aboutFormController_; }
     const KstMainWindow &form() const { return *w_; }
 
     // The main window's component names in the order they are given, and
@@ -54,6 +71,10 @@ public:
 private:
     void registerAllComponent();
     void setMainItem();
+    void wireMenus();
+    void startUpdateChecker();
 
     std::unique_ptr<KstMainWindow> w_;
+    AboutFormController *aboutFormController_ = nullptr;
+    updatecheck::UpdateChecker *updater_ = nullptr;
 };

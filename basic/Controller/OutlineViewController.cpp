@@ -1,5 +1,7 @@
 #include "OutlineViewController.h"
 
+#include "UIAction.h"
+
 #include "UIRegistries.h"
 
 #include <QFileInfo>
@@ -44,8 +46,7 @@ NodeInfoPtr OutlineViewController::rootNode()
 
 QString OutlineViewController::timeFormatBySecond(int seconds)
 {
-    const int s = std::max(0, seconds);
-    return QString::asprintf("%02d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
+    return UIAction::timeFormatBySecond(seconds);
 }
 
 QString OutlineViewController::destinationName(const NodeInfo &node)

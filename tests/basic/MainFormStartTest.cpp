@@ -8,6 +8,7 @@
 #include "TestApplication.h"
 #include "UIAction.h"
 #include "UIRegistries.h"
+#include "UrlCatcher.h"
 #include "VRXCustomComponent.h"
 #include "VRXWindow.h"
 
@@ -105,6 +106,8 @@ TEST_F(MainFormStart, MenusPlayerStateAndTheBackItem)
         controller.awakeFromNib();
         const KstMainWindow &w = controller.form();
         EXPECT_EQ(MainFormController::isPlaying, 3);
+        EXPECT_EQ(MainFormController::kProductName, "CutDesk Lite");
+        EXPECT_EQ(controller.window()->windowTitle(), "CutDesk Lite");
         EXPECT_EQ(w.backMenuItem->isVisible(), c.backShown);
         const QString product = MainFormController::kProductName;
         EXPECT_EQ(w.aboutMenuItem->text(), "About " + product);
@@ -116,6 +119,33 @@ TEST_F(MainFormStart, MenusPlayerStateAndTheBackItem)
         EXPECT_EQ(w.tblvDrawer->size(), QSize(228, 553));
     }
     MainFormController::mainAppPath = QString();
+}
+
+TEST_F(MainFormStart, HelpAndSupportOpenTheRecordsPagesWithTheLinkId)
+{
+    MainFormController controller;
+    controller.awakeFromNib();
+    UrlCatcher catcher({"https"});
+    controller.form().helpMenuItem->trigger();
+    controller.form().btOpenHelp->click();
+    controller.form().supportMenuItem->trigger();
+    ASSERT_EQ(catcher.urls.size(), 3);
+    EXPECT_EQ(catcher.urls[0].toString(), "https://www.kestrava.example/cutdesk-lite/help#from=cutdesk-lite-linux");
+    EXPECT_EQ(catcher.urls[1], catcher.urls[0]);
+    EXPECT_EQ(catcher.urls[2].toString(),
+              "https://www.kestrava.example/cutdesk-lite/support#from=cutdesk-lite-linux");
+}
+
+TEST_F(MainFormStart, BackWithoutTheLauncherStaysOpen)
+{
+    MainFormController::mainAppPath = QString();
+    MainFormController controller;
+    controller.awakeFromNib();
+    bool quit = false;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
+    controller.backToMainPage();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(quit);
 }
 
 TEST_F(MainFormStart, QuittingWritesTheSettingsFile)
