@@ -44,7 +44,10 @@ void MainFormController::awakeFromNib()
     const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo(); // 7
     kProductName = info ? info->textOf(info->productName()) : QString();
     w_->window->setWindowTitle(kProductName);
+    wireFileTree();
     isPlaying = 3;                                                          // 8
+    setApplicationEnable(false);
+    refreshCurrentWindowButton();
     w_->txtfldOutputPath->setText(UIAction::kDefOutputPath);                // 9
     setMainItem();                                                          // 11
     w_->btMainPhoto->setToolTip(QStringLiteral("SnapShot"));                // 13

@@ -5,20 +5,26 @@
 // menus with the product's name and writes the settings when the
 // application quits; closing the main window quits. Created once by main()
 // (getInstance makes a further one); main thread only.
+#include "MainFormAction.h"
+#include "OutlineViewController.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
 struct KstMainWindow;
 class AboutFormController;
 class VRXWindow;
+class QWidget;
 namespace updatecheck {
 class UpdateChecker;
 }
 
-class MainFormController : public QObject {
+class MainFormController : public QObject, public OutlineViewControllerDelegate, public MainFormActionDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winKstMain");
@@ -27,6 +33,7 @@ public:
     static inline QString mainAppPath;   // the launcher's path; null unless it started the editor
     static inline QString kProductName;  // the product's display name
     static inline int isPlaying = 0;     // 0 playing, 1 paused, 2 stopped, 3 nothing to play
+    static inline QString inputPath;     // where the add-files panel opens; memory only
 
     // The window's content size when the skin gives none.
     static constexpr int kDefaultWidth = 900;
@@ -46,6 +53,40 @@ public:
     bool applicationShouldTerminate();
     bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
     bool windowShouldClose() const { return true; }
+
+    // The file tree and its buttons.
+    static const QStringList &inputExtensions();
+    void addFile();                              // the open panel, then addFiles
+    void addFiles(const QList<QUrl> &files);     // what the panel's OK does
+    void removeOneFile();
+    void clearAll();
+    bool ifHaveFile() const;
+    bool ifSelectFile() const;
+    void outlineViewSelectChange(VRXSampleOutlineView *tree) override;
+    // Enables or disables the edit controls; disabling resets their texts.
+    void setApplicationEnable(bool enable);
+    // The checks before a conversion and before the profile settings.
+    void startConvert();
+    void showSettingWindowModal();
+    void browse();
+
+    // Player buttons and state.
+    void startPlayInMainWindow();
+    void pausePlayInMainWindow();
+    void stopPlayInMainWindow();
+    void stopPlayVideo();
+    void refreshCurrentWindowButton();
+    // Enables play, pause, stop and snapshot by the player state (absent
+    // buttons are left out); state 3 also hides the player background.
+    static void setButtonStatue(int state, QWidget *play, QWidget *pause, QWidget *stop, QWidget *photo,
+                                QWidget *playerBackground = nullptr);
+
+    // The side drawer on the window's right edge.
+    void openTableDrawer();
+    void setDrawerOpen(bool open);
+    bool isDrawerShown() const { return drawerIsShow; }
+    // The drawer button's normal, pressed and hover skin images.
+    static QStringList drawerImageNames(bool open);
 
     // Menu commands (and the buttons that share them).
     void showAboutWindowModal();
@@ -72,9 +113,12 @@ private:
     void registerAllComponent();
     void setMainItem();
     void wireMenus();
+    void wireFileTree();
     void startUpdateChecker();
 
     std::unique_ptr<KstMainWindow> w_;
+    std::unique_ptr<OutlineViewController> outlineController_;
+    bool drawerIsShow = false;
     AboutFormController *aboutFormController_ = nullptr;
     updatecheck::UpdateChecker *updater_ = nullptr;
 };

@@ -4,8 +4,7 @@
 // the player state, and the settings written when the application quits.
 #include "KstMainWindow.h"
 #include "MainFormController.h"
-#include "SettingsFileFixture.h"
-#include "TestApplication.h"
+#include "MainFormFixture.h"
 #include "UIAction.h"
 #include "UIRegistries.h"
 #include "UrlCatcher.h"
@@ -20,16 +19,8 @@
 
 namespace {
 
-class MainFormStart : public SettingsFileFixture {
+class MainFormStart : public MainFormFixture {
 protected:
-    void SetUp() override
-    {
-        SettingsFileFixture::SetUp();
-        qputenv("TMPDIR", home_.filePath("tmp").toUtf8());
-        QDir().mkpath(home_.filePath("tmp"));
-        clearForm();
-    }
-    static void clearForm() { UIComponentDB::getInstance().addTable("winKstMain", nullptr); }
     static QStringList formKeys()
     {
         QStringList keys;
@@ -38,7 +29,6 @@ protected:
                 keys << table->getInfoByIndex(i)->getKey();
         return keys;
     }
-    TestApplication<QApplication> app_;
 };
 
 TEST_F(MainFormStart, NamesTheSeventyNineComponentsInOrder)
