@@ -111,7 +111,7 @@ char *UIAction::trim(char *text)
     while (start < length && std::isspace(static_cast<unsigned char>(text[start])))
         ++start;
     std::memmove(text, text + start, length - start + 1);
-    return text;
+    return text[0] == '\0' ? nullptr : text;
 }
 
 QString UIAction::nextPhotoPath(const QString &folder, int &index, const QString &format)

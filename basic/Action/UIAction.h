@@ -60,7 +60,8 @@ public:
     // "hh:mm:ss" of whole seconds (negative counts as 0).
     static QString timeFormatBySecond(int seconds);
     // Removes leading and trailing white space of a zero-terminated buffer
-    // in place; answers the buffer (null stays null).
+    // in place; answers the buffer, or null when nothing is left (null,
+    // empty or white space only).
     static char *trim(char *text);
 
     // Snapshots: the path "<folder>/<index, five digits>.<format>" of the

@@ -28,14 +28,20 @@ TEST(BasicUIAction, TimeFormatBySecond)
 TEST(BasicUIAction, TrimInPlace)
 {
     const struct {
-        const char *in, *out;
-    } cases[] = {{"", ""}, {"   ", ""}, {"abc", "abc"}, {"  abc", "abc"}, {"abc \t\n", "abc"},
-                 {" \ta b\r\n", "a b"}, {"x", "x"}};
+        const char *in, *out;  // out null: the answer is null
+    } cases[] = {{"", nullptr}, {"   ", nullptr}, {" \t\n\v\f\r", nullptr}, {"abc", "abc"}, {"  abc", "abc"},
+                 {"abc \t\n", "abc"}, {" \ta b\r\n", "a b"}, {"x", "x"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.in);
         char buffer[32];
         std::strcpy(buffer, c.in);
-        EXPECT_EQ(UIAction::trim(buffer), buffer);
-        EXPECT_STREQ(buffer, c.out) << '"' << c.in << '"';
+        char *answer = UIAction::trim(buffer);
+        if (!c.out) {
+            EXPECT_EQ(answer, nullptr);
+            continue;
+        }
+        EXPECT_EQ(answer, buffer);
+        EXPECT_STREQ(buffer, c.out);
     }
     EXPECT_EQ(UIAction::trim(nullptr), nullptr);
 }
