@@ -1,6 +1,10 @@
 #include "UIAction.h"
 
+#include "NodeInfo.h"
 #include "UIRegistries.h"
+#include "VRXSampleOutlineView.h"
+
+#include <QSlider>
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,4 +136,16 @@ int UIAction::photoTypeForFormat(const QString &format)
     if (format == QLatin1String("jpg"))
         return 3;
     return 1;
+}
+
+void UIAction::setProgressMaxValue(QSlider *slider)
+{
+    auto *tree = dynamic_cast<VRXSampleOutlineView *>(
+        getComponentFromForm(QStringLiteral("winKstMain"), QStringLiteral("winKstMain.otlvMain")));
+    if (!slider || !tree)
+        return;
+    const int row = tree->selectedRow();
+    const auto *node = row >= 0 ? static_cast<const NodeInfo *>(tree->itemAtRow(row)) : nullptr;
+    if (node && node->trimSettingInfo())
+        slider->setMaximum(node->trimSettingInfo()->totalTime());
 }

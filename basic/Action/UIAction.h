@@ -10,6 +10,7 @@
 #include <QString>
 
 class QObject;
+class QSlider;
 
 // The settings file's operations (readConfigXml, saveConfigXml, getNodeValue
 // ...) and the file helpers (creatOutputDirectory, getFileSize ...) are
@@ -50,6 +51,10 @@ public:
     // when either is unknown or the control is gone).
     static void registerComponent(const QString &formName, QObject *component);
     static QObject *getComponentFromForm(const QString &formName, const QString &componentName);
+    // The slider's maximum := the total time (whole seconds) of the node at
+    // the selected row of the main window's file tree, found through the
+    // registry; nothing changes without a tree, a selection or a trim record.
+    static void setProgressMaxValue(QSlider *slider);
 
     // Creates the folder with every missing parent unless a folder is
     // there; failure is not reported (the caller's next step fails).

@@ -261,6 +261,7 @@ void MainFormController::startPlayInMainWindow()
 {
     if (!ifHaveFile())
         return;
+    UIAction::setProgressMaxValue(w_->playProgressSlider);
     w_->imgvPlayerBackground->show();
     isPlaying = 0;
     refreshCurrentWindowButton();

@@ -121,6 +121,13 @@ TEST_F(MainFormFiles, AddsRemovalsDrawerAndTheRememberedFolder)
     EXPECT_EQ(w().otlvMain->selectedRow(), 2);
     EXPECT_TRUE(controller_->isDrawerShown());
     EXPECT_EQ(w().tblvDrawer->geometry().right(), w().window->contentView()->width() - 1);
+    // Play sets the play slider's range to the selected file's length.
+    const NodeInfoPtr last = OutlineViewController::rootNode()->getChildNode()[2];
+    ASSERT_TRUE(last->trimSettingInfo());
+    last->trimSettingInfo()->setTotalTime(42);
+    controller_->startPlayInMainWindow();
+    EXPECT_EQ(w().playProgressSlider->maximum(), 42);
+    EXPECT_EQ(MainFormController::isPlaying, 0);
 
     // Removing the last row selects the one before it.
     controller_->removeOneFile();
