@@ -59,7 +59,9 @@ function(cutdesk_gtest)
   list(APPEND T_ENV "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${CUTDESK_RUNTIME_DIR}"
        "CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
   if(CUTDESK_TSAN)
-    list(APPEND T_ENV "TSAN_OPTIONS=${CUTDESK_TSAN_OPTIONS}")
+    list(APPEND T_ENV "TSAN_OPTIONS=${CUTDESK_TSAN_OPTIONS}" "CUTDESK_TEST_TIME_SCALE=4")
+  elseif(CUTDESK_SANITIZE)
+    list(APPEND T_ENV "CUTDESK_TEST_TIME_SCALE=2")
   endif()
   # The engine's and the player's tests are the thread-sanitizer set.
   if("engine" IN_LIST T_LABELS OR "player" IN_LIST T_LABELS)

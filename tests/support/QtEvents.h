@@ -6,10 +6,19 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 namespace testsupport {
+
+// How much longer waits for something to happen may take: the sanitizer
+// builds run several times slower and set CUTDESK_TEST_TIME_SCALE.
+inline int TestTimeScale() {
+  const char* v = std::getenv("CUTDESK_TEST_TIME_SCALE");
+  const int scale = v ? std::atoi(v) : 1;
+  return scale > 1 ? scale : 1;
+}
 
 // Runs the event loop for `ms` milliseconds.
 inline void Spin(int ms) {
@@ -18,8 +27,10 @@ inline void Spin(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Runs the event loop until `check` holds, up to `ms`. Returns whether it held.
+// Runs the event loop until `check` holds, up to `ms` (times the test time
+// scale). Returns whether it held.
 inline bool SpinUntil(int ms, const std::function<bool()>& check) {
+  ms *= TestTimeScale();
   QElapsedTimer t;
   t.start();
   while (!check()) {
