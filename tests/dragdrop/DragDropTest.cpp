@@ -3,19 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "DragDrop.h"
+#include "QtEvents.h"
 #include "TestApplication.h"
 
 namespace {
 
-void Spin(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using testsupport::SpinUntil;
 
 class DragDrop : public ::testing::Test {
  protected:
@@ -78,8 +74,7 @@ TEST_F(DragDrop, ThePoofGoesAwayByItself) {
   const int before = QApplication::topLevelWidgets().size();
   dragdrop::PoofEffect().show(QPoint(200, 200));
   EXPECT_EQ(QApplication::topLevelWidgets().size(), before + 1);
-  Spin(dragdrop::kPoofMs + 300);
-  EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+  EXPECT_TRUE(SpinUntil(dragdrop::kPoofMs + 3000, [&] { return QApplication::topLevelWidgets().size() == before; }));
 }
 
 TEST_F(DragDrop, FramesMoveAtOnceOrAnimated) {
@@ -94,7 +89,7 @@ TEST_F(DragDrop, FramesMoveAtOnceOrAnimated) {
   EXPECT_NE(cell->geometry(), QRect(200, 100, 60, 60)) << "under way";
   // A second move replaces the running one.
   dragdrop::SetFrameAnimated(cell, QRect(100, 50, 60, 60), false);
-  Spin(dragdrop::kFrameAnimationMs + 200);
+  EXPECT_TRUE(SpinUntil(dragdrop::kFrameAnimationMs + 3000, [&] { return cell->geometry() == QRect(100, 50, 60, 60); }));
   EXPECT_EQ(cell->geometry(), QRect(100, 50, 60, 60));
 }
 
