@@ -56,6 +56,12 @@ function(cutdesk_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # The sanitizer builds run several times slower.
+  if(CUTDESK_TSAN)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  elseif(CUTDESK_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 2")
+  endif()
   list(APPEND T_ENV "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${CUTDESK_RUNTIME_DIR}"
        "CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
   if(CUTDESK_TSAN)

@@ -11,6 +11,7 @@
 #include "DecFactory.h"
 #include "EngineState.h"
 #include "TestSupport.h"
+#include "TestTimeScale.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(PreviewSoundRead, StartingChildGivesSilenceAtOnceAndSoundStaysInStep) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     EXPECT_LT(ms, 60.0) << i;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500 * testsupport::TestTimeScale()));
   // Chunks 4 to 7 are the file's chunks 4 to 7, whatever the first four held.
   for (int i = 4; i < 8; ++i) EXPECT_EQ(preview.Read(), expected[i]) << i;
 }

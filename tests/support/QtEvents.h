@@ -6,19 +6,12 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
-namespace testsupport {
+#include "TestTimeScale.h"
 
-// How much longer waits for something to happen may take: the sanitizer
-// builds run several times slower and set CUTDESK_TEST_TIME_SCALE.
-inline int TestTimeScale() {
-  const char* v = std::getenv("CUTDESK_TEST_TIME_SCALE");
-  const int scale = v ? std::atoi(v) : 1;
-  return scale > 1 ? scale : 1;
-}
+namespace testsupport {
 
 // Runs the event loop for `ms` milliseconds.
 inline void Spin(int ms) {
