@@ -1,0 +1,164 @@
+#include "PlayVideoAction.h"
+
+#include "CommonClass.h"
+#include "PlayVideo.h"
+
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// The picture file types of a snapshot; others write BMP.
+QByteArray formatOfFileType(int fileType)
+{
+    switch (fileType) {
+    case 0:
+        return "tiff";
+    case 2:
+        return "gif";
+    case 3:
+        return "jpeg";
+    case 4:
+        return "png";
+    default:
+        return "bmp";
+    }
+}
+
+}  // namespace
+
+PlayVideoAction::PlayVideoAction() : playVideo_(std::make_unique<PlayVideo>()) {}
+
+PlayVideoAction::~PlayVideoAction()
+{
+    stopPlay();
+}
+
+void PlayVideoAction::setLableTime(QLineEdit *label)
+{
+    lableTime_ = label;
+}
+
+QLineEdit *PlayVideoAction::lableTime() const
+{
+    return lableTime_;
+}
+
+void PlayVideoAction::playEffectVideo(const NodeInfo &node)
+{
+    if (isPlayVideo_) {
+        playVideo_->resume();
+        return;
+    }
+    if (playVideo_->playVideo(node, videoView_, effectView_) != 0)
+        return;
+    isPlayVideo_ = true;
+    if (playSlider_) {
+        QObject::disconnect(sliderAction_);
+        QSlider *slider = playSlider_;
+        sliderAction_ = connect(slider, &QSlider::valueChanged, this, [this, slider] {
+            if (!movingSlider_)
+                playSlideChange(slider);
+        });
+        setSliderQuietly(0, 0, static_cast<int>(playVideo_->getLength() / 1000000));
+    }
+    if (!timer_) {
+        // A timer of the main thread fires in every nested event loop, so
+        // it goes on ticking while a modal dialog runs.
+        timer_ = new QTimer(this);
+        timer_->setInterval(kTickMs);
+        connect(timer_, &QTimer::timeout, this, &PlayVideoAction::getVideoCurrentTime);
+        timer_->start();
+    }
+}
+
+void PlayVideoAction::getVideoCurrentTime()
+{
+    if (playVideo_->isPlayVideoEnd()) {
+        showTimes(kZeroTimes);
+        if (delegate_ && delegate_->answersPlayVideoEnd())
+            delegate_->playVideoEnd();
+        return;
+    }
+    double current = 0;
+    double length = 0;
+    {
+        std::lock_guard<std::mutex> hold(contidtion_);
+        current = playVideo_->getCurrentTime() / 1000000;
+        if (playSlider_)
+            setSliderQuietly(playSlider_->minimum(), static_cast<int>(current), playSlider_->maximum());
+        length = playVideo_->getLength() / 1000000;
+        showTimes(CommonClass::formatTimeForDouble(current) + QLatin1Char('|') +
+                  CommonClass::formatTimeForDouble(length));
+    }
+    // Less than a whole second before the end (or past it): back to the start.
+    if (static_cast<int>(current - length) == 0)
+        setCurrentTime(0.0);
+}
+
+void PlayVideoAction::setCurrentTime(double seconds)
+{
+    if (!playVideo_->isPlayVideoEnd())
+        playVideo_->setCurrentTime(seconds * 1000000);
+}
+
+void PlayVideoAction::playSlideChange(QSlider *slider)
+{
+    if (slider && !playVideo_->isPlayVideoEnd())
+        playVideo_->setCurrentTime(slider->value() * 1000000.0);
+}
+
+void PlayVideoAction::pauseVideo()
+{
+    if (!playVideo_->isPlayVideoEnd())
+        playVideo_->pausePlay();
+}
+
+void PlayVideoAction::stopPlay()
+{
+    isPlayVideo_ = false;
+    if (timer_) {
+        timer_->stop();
+        timer_->deleteLater();
+        timer_ = nullptr;
+        playVideo_->stopPlay();
+    }
+    if (playSlider_)
+        setSliderQuietly(0, 0, 0);
+    showTimes(kZeroTimes);
+}
+
+void PlayVideoAction::updateMediaData(const NodeInfo &node)
+{
+    playVideo_->updateMediaData(node);
+}
+
+void PlayVideoAction::cropInfo(NodeInfo &node)
+{
+    playVideo_->cropInfo(node);
+}
+
+int PlayVideoAction::photoCurFile(const QString &path, int fileType)
+{
+    const QImage image = playVideo_->currentImage();
+    if (image.isNull())
+        return 1;
+    QImageWriter writer(path, formatOfFileType(fileType));
+    writer.setQuality(100);
+    return writer.write(image) ? 0 : 1;
+}
+
+void PlayVideoAction::setSliderQuietly(int minimum, int value, int maximum)
+{
+    movingSlider_ = true;
+    playSlider_->setRange(minimum, maximum);
+    playSlider_->setValue(value);
+    movingSlider_ = false;
+}
+
+void PlayVideoAction::showTimes(const QString &text)
+{
+    if (lableTime_)
+        lableTime_->setText(text);
+}

@@ -1,0 +1,210 @@
+// The Basic editor's player over the recording converter layer: play and
+// resume, the tick's read-out and rewind rule, the end, stops, seeks from the
+// slider, ticks inside a modal dialog and snapshots.
+#include <QDialog>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTimer>
+#include <QWidget>
+
+#include "PlayVideo.h"
+#include "PlayVideoAction.h"
+#include "PreviewFixture.h"
+#include "TestSupport.h"
+
+namespace previewtest {
+namespace {
+
+class Player : public PreviewTest, public PlayVideoActionDelegate {
+protected:
+    Player()
+    {
+        view_.resize(320, 240);
+        player_.setVideoView(&view_);
+        player_.setPlaySlider(&slider_);
+        player_.setLableTime(&label_);
+        player_.setDelegate(this);
+    }
+    bool answersPlayVideoEnd() const override { return true; }
+    void playVideoEnd() override { ++ends_; }
+
+    // A started preview of a file of `seconds`, the calls so far forgotten.
+    void start(double seconds)
+    {
+        fake().duration = static_cast<int64_t>(seconds * 1000000);
+        player_.playEffectVideo(*fileNode());
+        ASSERT_TRUE(player_.isPlaying());
+        fake().ClearCalls();
+    }
+
+    QWidget view_;
+    QSlider slider_;
+    QLineEdit label_;
+    int ends_ = 0;
+    PlayVideoAction player_;
+};
+
+TEST_F(Player, StartSetsTheSliderAndOneTimer)
+{
+    start(10);
+    EXPECT_EQ(slider_.minimum(), 0);
+    EXPECT_EQ(slider_.maximum(), 10);
+    EXPECT_EQ(slider_.value(), 0);
+    ASSERT_NE(player_.timer(), nullptr);
+    EXPECT_EQ(player_.timer()->interval(), 500);
+    QTimer *const timer = player_.timer();
+
+    player_.playEffectVideo(*fileNode());  // play twice resumes
+    EXPECT_EQ(fake().CallNames(), std::vector<std::string>{"Reelshift_Resume"});
+    EXPECT_EQ(player_.timer(), timer);
+    player_.pauseVideo();
+    player_.playEffectVideo(*fileNode());  // play after pause resumes too
+    EXPECT_EQ(fake().Count("Reelshift_Render"), 0);
+    EXPECT_EQ(fake().Count("Reelshift_Resume"), 2);
+    EXPECT_EQ(player_.timer(), timer);
+}
+
+TEST_F(Player, RefusedStartChangesNothing)
+{
+    slider_.setRange(0, 99);
+    slider_.setValue(42);
+    fake().SetResult("Reelshift_Render", -1);
+    player_.playEffectVideo(*fileNode());
+    EXPECT_FALSE(player_.isPlaying());
+    EXPECT_EQ(player_.timer(), nullptr);
+    EXPECT_EQ(slider_.value(), 42);
+    EXPECT_EQ(slider_.maximum(), 99);
+}
+
+TEST_F(Player, RewindRule)
+{
+    struct Case {
+        double length, position;
+        bool rewinds;
+    } cases[] = {
+        {10, 9.2, true}, {10, 9.0, false}, {10, 8.6, false}, {10, 10.5, true}, {10, 0, false},
+        {0.8, 0, true},  {0.8, 0.5, true},
+    };
+    for (const Case &c : cases) {
+        fake().Reset();
+        PlayVideoAction player;
+        player.setVideoView(&view_);
+        fake().duration = static_cast<int64_t>(c.length * 1000000);
+        player.playEffectVideo(*fileNode());
+        fake().currentTime = static_cast<int64_t>(c.position * 1000000);
+        fake().ClearCalls();
+        player.getVideoCurrentTime();
+        EXPECT_EQ(fake().Count("Reelshift_RenderSeek"), c.rewinds ? 1 : 0) << c.length << " " << c.position;
+        if (c.rewinds)
+            EXPECT_EQ(fake().CallTexts().back(), "Reelshift_RenderSeek(0)");
+    }
+}
+
+TEST_F(Player, TickShowsThePositionWithoutSeeking)
+{
+    start(3725);
+    fake().currentTime = 61500000;
+    player_.getVideoCurrentTime();
+    EXPECT_EQ(slider_.value(), 61);
+    EXPECT_EQ(label_.text(), "00:01:01|01:02:05");
+    EXPECT_EQ(fake().Count("Reelshift_RenderSeek"), 0);
+
+    slider_.setValue(100);  // a user's move seeks
+    EXPECT_EQ(fake().CallTexts().back(), "Reelshift_RenderSeek(100000000)");
+}
+
+TEST_F(Player, TheEndTellsTheDelegateAndIgnoresSeeks)
+{
+    start(10);
+    label_.setText("x");
+    fake().running = 0;
+    player_.getVideoCurrentTime();
+    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(label_.text(), PlayVideoAction::kZeroTimes);
+    player_.setCurrentTime(3);
+    player_.pauseVideo();
+    slider_.setValue(5);
+    EXPECT_EQ(fake().Count("Reelshift_RenderSeek"), 0);
+    EXPECT_EQ(fake().Count("Reelshift_Pause"), 0);
+}
+
+TEST_F(Player, StopBeforeAStartCallsNothing)
+{
+    slider_.setRange(0, 50);
+    slider_.setValue(20);
+    player_.stopPlay();
+    EXPECT_TRUE(fake().CallTexts().empty());
+    EXPECT_EQ(slider_.maximum(), 0);
+    EXPECT_EQ(slider_.value(), 0);
+    EXPECT_EQ(label_.text(), PlayVideoAction::kZeroTimes);
+}
+
+TEST_F(Player, StopEndsTheTimerThenThePreview)
+{
+    start(10);
+    player_.stopPlay();
+    EXPECT_EQ(fake().CallNames(), (std::vector<std::string>{"Reelshift_Abort", "Reelshift_Destory"}));
+    EXPECT_EQ(player_.timer(), nullptr);
+    EXPECT_FALSE(player_.isPlaying());
+    player_.playEffectVideo(*fileNode());  // a new start after the stop
+    EXPECT_EQ(fake().Count("Reelshift_Render"), 1);
+}
+
+TEST_F(Player, TicksGoOnInsideAModalDialog)
+{
+    start(10);
+    fake().currentTime = 4000000;
+    QDialog dialog;
+    QTimer watch;  // closes the dialog once the player has ticked twice in it
+    QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+        if (fake().Count("Reelshift_GetCurrentTime") >= 2)
+            dialog.accept();
+    });
+    watch.start(10);
+    dialog.exec();
+    EXPECT_GE(fake().Count("Reelshift_GetCurrentTime"), 2);
+    EXPECT_EQ(slider_.value(), 4);
+}
+
+TEST_F(Player, Snapshots)
+{
+    TempDir dir;
+    start(10);
+    EXPECT_EQ(player_.photoCurFile(QString::fromStdString(dir.File("none.png")), 4), 1);  // no frame
+    fake().SetFrame(frameOf(8, 6));
+    struct Case {
+        const char *name;
+        int type;
+        QByteArray format;
+    } cases[] = {{"00007.png", 4, "png"}, {"00008.jpg", 3, "jpeg"}, {"00009.bmp", 1, "bmp"}, {"00010.xyz", 1, "bmp"}};
+    for (const Case &c : cases) {
+        const QString path = QString::fromStdString(dir.File(c.name));
+        ASSERT_EQ(player_.photoCurFile(path, c.type), 0) << c.name;
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), c.format) << c.name;
+        EXPECT_EQ(reader.read().size(), QSize(8, 6)) << c.name;
+    }
+    // A "folder" that is a regular file cannot take the snapshot, even for root.
+    QFile plain(QString::fromStdString(dir.File("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(player_.photoCurFile(plain.fileName() + "/00000.png", 4), 1);
+}
+
+TEST_F(Player, LiveEditsAndCropReadBackGoThroughTheBridge)
+{
+    start(10);
+    const NodeInfoPtr node = fileNode();
+    node->effectSettingInfo()->setContrast(-30);
+    player_.updateMediaData(*node);
+    EXPECT_EQ(player_.bridge().item(0).m_Contrast, -30);
+    fake().Items()[0].m_cropW = 20;
+    player_.cropInfo(*node);
+    EXPECT_EQ(node->cropSettingInfo()->w(), 20);
+}
+
+}  // namespace
+}  // namespace previewtest
