@@ -18,6 +18,9 @@ MainFormController::MainFormController(QObject *parent)
 
 MainFormController::~MainFormController()
 {
+    if (videoAction2_ == ownVideoAction_.get())
+        videoAction2_ = nullptr;
+    ownVideoAction_.reset();
     delete w_->window;
 }
 
@@ -41,6 +44,7 @@ void MainFormController::awakeFromNib()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         content.moveCenter(screen->availableGeometry().center());
     w_->window->setContentGeometry(content);
+    initPlayerSlider();                                                     // 5
     const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo(); // 7
     kProductName = info ? info->textOf(info->productName()) : QString();
     w_->window->setWindowTitle(kProductName);
@@ -49,8 +53,12 @@ void MainFormController::awakeFromNib()
     setApplicationEnable(false);
     refreshCurrentWindowButton();
     w_->txtfldOutputPath->setText(UIAction::kDefOutputPath);                // 9
+    w_->cmbZoom->setDelegate(this);                                         // 10
+    w_->cmbZoom->reloadData();
+    w_->cmbZoom->selectItemAtIndex(0);
     setMainItem();                                                          // 11
     w_->btMainPhoto->setToolTip(QStringLiteral("SnapShot"));                // 13
+    observeNotifications();                                                 // 14, 16
     startUpdateChecker();                                                   // 17
     wireMenus();
     // Every quit, whichever way it comes, writes the settings first.

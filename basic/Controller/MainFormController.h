@@ -7,6 +7,8 @@
 // (getInstance makes a further one); main thread only.
 #include "MainFormAction.h"
 #include "OutlineViewController.h"
+#include "PlayVideoAction.h"
+#include "VRXCombobox.h"
 
 #include <QList>
 #include <QObject>
@@ -19,12 +21,17 @@
 struct KstMainWindow;
 class AboutFormController;
 class VRXWindow;
+class QTimer;
 class QWidget;
 namespace updatecheck {
 class UpdateChecker;
 }
 
-class MainFormController : public QObject, public OutlineViewControllerDelegate, public MainFormActionDelegate {
+class MainFormController : public QObject,
+                           public OutlineViewControllerDelegate,
+                           public MainFormActionDelegate,
+                           public PlayVideoActionDelegate,
+                           public VRXComboboxDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winKstMain");
@@ -109,7 +116,41 @@ public:
     static QStringList componentNames();
     static QStringList registeredNames();
 
+    // ---- The player (MainFormPreview.cpp) ----
+    // The one player of the run, made at start-up; every part of the editor
+    // reaches the preview through it. Null before a controller starts.
+    static PlayVideoAction *videoAction2() { return videoAction2_; }
+    // The node of the tree's selected row, or null.
+    NodeInfoPtr selectedNode() const;
+    // The end of a preview stops as the stop button does.
+    bool answersPlayVideoEnd() const override { return true; }
+    void playVideoEnd() override;
+    // Writes the frame on show into the photo folder under the next free
+    // number; true when it was written (the number then advances and is
+    // stored under "imageIndex"); a failure changes nothing.
+    bool takeFilePhoto();
+    // The layer has written a dragged crop: it goes into the selected node.
+    void readCropInfo();
+    // A trim handle moved to `seconds`: into the selected node, and one seek
+    // kSeekDelayMs after the last of a burst.
+    void startTimeChange(int seconds);
+    void endTimeChange(int seconds);
+    // Seeks the preview to newTime.
+    void setTime();
+    void comboBoxSelectionDidChange(const notifications::Notification &notification) override;
+    static constexpr int kSeekDelayMs = 150;
+    int lastTrimTime() const { return newTime; }
+
 private:
+    void initPlayerSlider();
+    void observeNotifications();
+    void trimTimeChange(int seconds, bool start);
+
+    inline static PlayVideoAction *videoAction2_ = nullptr;
+    std::unique_ptr<PlayVideoAction> ownVideoAction_;
+    QTimer *setTimeTimer_ = nullptr;
+    int newTime = 0;
+
     void registerAllComponent();
     void setMainItem();
     void wireMenus();

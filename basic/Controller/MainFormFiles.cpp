@@ -56,6 +56,7 @@ void MainFormController::wireFileTree()
     connect(w.btMainPlay, &QAbstractButton::clicked, this, &MainFormController::startPlayInMainWindow);
     connect(w.btMainPause, &QAbstractButton::clicked, this, &MainFormController::pausePlayInMainWindow);
     connect(w.btMainStop, &QAbstractButton::clicked, this, &MainFormController::stopPlayInMainWindow);
+    connect(w.btMainPhoto, &QAbstractButton::clicked, this, &MainFormController::takeFilePhoto);
 }
 
 bool MainFormController::ifHaveFile() const
@@ -265,19 +266,25 @@ void MainFormController::startPlayInMainWindow()
     w_->imgvPlayerBackground->show();
     isPlaying = 0;
     refreshCurrentWindowButton();
-    // The preview of the selected node starts here with the preview controller.
+    const NodeInfoPtr node = selectedNode();
+    if (node && videoAction2_)
+        videoAction2_->playEffectVideo(*node);
 }
 
 void MainFormController::pausePlayInMainWindow()
 {
     isPlaying = 1;
     refreshCurrentWindowButton();
+    if (videoAction2_)
+        videoAction2_->pauseVideo();
 }
 
 void MainFormController::stopPlayVideo()
 {
     isPlaying = 2;
     refreshCurrentWindowButton();
+    if (videoAction2_)
+        videoAction2_->stopPlay();
 }
 
 void MainFormController::stopPlayInMainWindow()

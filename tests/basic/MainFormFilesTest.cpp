@@ -26,27 +26,21 @@ namespace {
 
 using testsupport::Fixture;
 
-class MainFormFiles : public MainFormFixture {
+class MainFormFiles : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        MainFormFixture::SetUp();
         AlertPanel::setAnswerer([this](const AlertPanel::Alert &a) {
             alerts << a.messageText;
             return 0;
         });
-        controller_ = std::make_unique<MainFormController>();
-        controller_->awakeFromNib();
-        UIAction::kVideoImagePath = home_.filePath("tmp");
-        w().window->resize(900, 640);
+        MainWindowFixture::SetUp();
     }
     void TearDown() override
     {
-        controller_->clearAll();
-        controller_.reset();
+        MainWindowFixture::TearDown();
         AlertPanel::setAnswerer({});
     }
-    const KstMainWindow &w() { return controller_->form(); }
 
     // A copy of a media fixture, or a text file for "text", in the home.
     QUrl file(const QString &name, const std::string &fixture)
@@ -63,7 +57,6 @@ protected:
         return QUrl::fromLocalFile(path);
     }
 
-    std::unique_ptr<MainFormController> controller_;
     QStringList alerts;
 };
 

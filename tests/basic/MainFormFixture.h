@@ -2,13 +2,18 @@
 // A Basic editor main window's surroundings for a test: a private home with
 // the settings file, a private temporary folder, an empty form "winKstMain"
 // in the registry, no launcher path and a QApplication.
+#include "KstMainWindow.h"
 #include "MainFormController.h"
 #include "SettingsFileFixture.h"
 #include "TestApplication.h"
+#include "UIAction.h"
 #include "UIRegistries.h"
+#include "VRXWindow.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <memory>
 
 class MainFormFixture : public SettingsFileFixture {
 protected:
@@ -24,4 +29,26 @@ protected:
     static void clearForm() { UIComponentDB::getInstance().addTable(MainFormController::kFormName, nullptr); }
 
     TestApplication<QApplication> app_;
+};
+
+// The same with a started main window controller, its thumbnails in the
+// private temporary folder; the tree is cleared before it goes.
+class MainWindowFixture : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        controller_ = std::make_unique<MainFormController>();
+        controller_->awakeFromNib();
+        UIAction::kVideoImagePath = home_.filePath("tmp");
+        w().window->resize(900, 640);
+    }
+    void TearDown() override
+    {
+        controller_->clearAll();
+        controller_.reset();
+    }
+    const KstMainWindow &w() { return controller_->form(); }
+
+    std::unique_ptr<MainFormController> controller_;
 };

@@ -1,0 +1,125 @@
+// MainFormController: the player (made at start-up over the player and crop
+// views), its end, snapshots, the crop read-back from the preview, the trim
+// handles' times with their delayed seek, and the zoom choice.
+#include "MainFormController.h"
+
+#include "ComboboxItemInfo.h"
+#include "KstMainWindow.h"
+#include "NotificationCenter.h"
+#include "PlayVideo.h"
+#include "UIAction.h"
+#include "UIRegistries.h"
+#include "VRXCustomComponent.h"
+
+#include <QSettings>
+#include <QTimer>
+
+void MainFormController::initPlayerSlider()
+{
+    ownVideoAction_ = std::make_unique<PlayVideoAction>();
+    videoAction2_ = ownVideoAction_.get();
+    ownVideoAction_->setDelegate(this);
+    ownVideoAction_->setPlaySlider(w_->playProgressSlider);
+    ownVideoAction_->setVideoView(w_->imgvPlayer);
+    ownVideoAction_->setEffectView(w_->imgvCroper);
+
+    setTimeTimer_ = new QTimer(this);
+    setTimeTimer_->setSingleShot(true);
+    setTimeTimer_->setInterval(kSeekDelayMs);
+    connect(setTimeTimer_, &QTimer::timeout, this, &MainFormController::setTime);
+}
+
+void MainFormController::observeNotifications()
+{
+    auto &center = notifications::NotificationCenter::defaultCenter();
+    center.addObserver(this, PlayVideo::kReadCropInfo, [this](const notifications::Notification &) { readCropInfo(); });
+    center.addObserver(this, QStringLiteral("StartTimeChange"), [this](const notifications::Notification &n) {
+        startTimeChange(n.object().toInt());
+    });
+    center.addObserver(this, QStringLiteral("EndTimeChange"), [this](const notifications::Notification &n) {
+        endTimeChange(n.object().toInt());
+    });
+}
+
+NodeInfoPtr MainFormController::selectedNode() const
+{
+    const int row = w_->otlvMain->selectedRow();
+    const NodeInfoPtr root = OutlineViewController::rootNode();
+    if (!root || row < 0 || row >= static_cast<int>(root->getChildNode().size()))
+        return nullptr;
+    return root->getChildNode()[row];
+}
+
+void MainFormController::playVideoEnd()
+{
+    stopPlayInMainWindow();
+}
+
+bool MainFormController::takeFilePhoto()
+{
+    UIAction::creatOutputDirectory(UIAction::photoOutputPath);
+    int index = UIAction::kImageIndex;
+    const QString path = UIAction::nextPhotoPath(UIAction::photoOutputPath, index, UIAction::photoOutputFormat);
+    if (!videoAction2_ ||
+        videoAction2_->photoCurFile(path, UIAction::photoTypeForFormat(UIAction::photoOutputFormat)) != 0)
+        return false;
+    UIAction::kImageIndex = index + 1;
+    QSettings defaults;
+    defaults.setValue(QStringLiteral("imageIndex"), UIAction::kImageIndex);
+    defaults.sync();
+    return true;
+}
+
+void MainFormController::readCropInfo()
+{
+    const NodeInfoPtr node = selectedNode();
+    if (node && videoAction2_)
+        videoAction2_->cropInfo(*node);
+}
+
+void MainFormController::startTimeChange(int seconds)
+{
+    trimTimeChange(seconds, true);
+}
+
+void MainFormController::endTimeChange(int seconds)
+{
+    trimTimeChange(seconds, false);
+}
+
+void MainFormController::trimTimeChange(int seconds, bool start)
+{
+    if (!ifHaveFile())
+        return;
+    newTime = seconds;
+    const NodeInfoPtr node = selectedNode();
+    if (node && node->trimSettingInfo()) {
+        if (start)
+            node->trimSettingInfo()->setStartTime(newTime);
+        else
+            node->trimSettingInfo()->setEndTime(newTime);
+    }
+    // A drag sends a burst: only its last position is sought.
+    setTimeTimer_->start();
+}
+
+void MainFormController::setTime()
+{
+    if (videoAction2_)
+        videoAction2_->setCurrentTime(newTime);
+}
+
+void MainFormController::comboBoxSelectionDidChange(const notifications::Notification &)
+{
+    const InfoTablePtr table = UIInfoDB::getInstance().getTable(w_->cmbZoom->objectName());
+    const auto item = table ? std::dynamic_pointer_cast<ComboboxItemInfo>(
+                                  table->getInfoByIndex(w_->cmbZoom->indexOfSelectedItem()))
+                            : nullptr;
+    const NodeInfoPtr node = selectedNode();
+    if (!item || !node || !node->cropSettingInfo() || item->valueType() != ComboboxItemInfo::Int ||
+        !item->getValue())
+        return;
+    node->cropSettingInfo()->setZoom(*static_cast<const int *>(item->getValue()));
+    if (videoAction2_)
+        videoAction2_->updateMediaData(*node);
+}

@@ -1,0 +1,270 @@
+// The main window's player over the recording converter layer: the player
+// made at start-up, selection, play, pause, stop and the end, snapshots with
+// their numbers, the trim handles' burst leading to one seek, the crop
+// read-back, the zoom choice and its data source, and the quit on closing
+// the window.
+#include "ComboboxController.h"
+#include "ComboboxItemInfo.h"
+#include "FakeReelshift.h"
+#include "KstMainWindow.h"
+#include "MainFormController.h"
+#include "MainFormFixture.h"
+#include "NotificationCenter.h"
+#include "OutlineViewController.h"
+#include "PlayVideo.h"
+#include "UIAction.h"
+#include "UIRegistries.h"
+#include "VRXCustomComponent.h"
+#include "VRXWindow.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fakereelshift::FakeReelshift;
+
+FakeReelshift &fake()
+{
+    return FakeReelshift::Instance();
+}
+
+// Runs the event loop until `done` holds or two seconds have passed.
+template <class Done>
+bool runUntil(Done done)
+{
+    QDeadlineTimer deadline(2000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class MainFormPreview : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        fake().Reset();
+        MainWindowFixture::SetUp();
+    }
+
+    // Files the recording layer probes as 10-second clips with a picture.
+    void addClips(const QStringList &names)
+    {
+        QList<QUrl> urls;
+        for (const QString &name : names) {
+            reelshift::DECODER_INFO info{};
+            info.m_Duration = 10000000;
+            info.m_bVideoStream = 1;
+            info.m_AudioSteamCnt = 1;
+            info.m_Width = 64;
+            info.m_Height = 48;
+            const QString path = home_.filePath("media/" + name);
+            fake().SetMediaInfo(path.toStdString(), info);
+            urls << QUrl::fromLocalFile(path);
+        }
+        fake().duration = 10000000;
+        controller_->addFiles(urls);
+    }
+    NodeInfoPtr node(int row) { return OutlineViewController::rootNode()->getChildNode().at(row); }
+    static void post(const QString &name, int seconds)
+    {
+        notifications::NotificationCenter::defaultCenter().postNotification(name, QVariant(seconds));
+    }
+};
+
+TEST_F(MainFormPreview, StartUpMakesThePlayerOverThePlayerViews)
+{
+    PlayVideoAction *player = MainFormController::videoAction2();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->delegate(), controller_.get());
+    EXPECT_EQ(player->playSlider(), w().playProgressSlider);
+    EXPECT_EQ(player->videoView(), w().imgvPlayer);
+    EXPECT_EQ(player->effectView(), w().imgvCroper);
+    EXPECT_EQ(MainFormController::isPlaying, 3);
+    EXPECT_TRUE(fake().CallTexts().empty());
+}
+
+TEST_F(MainFormPreview, SelectionPlayPauseStopAndTheEnd)
+{
+    addClips({"a.mp4", "b.mp4"});
+    // The add selects the last row, which starts its preview.
+    ASSERT_EQ(fake().Count("Reelshift_Render"), 1);
+    EXPECT_STREQ(fake().Items()[0].m_FileName, home_.filePath("media/b.mp4").toUtf8().constData());
+    EXPECT_EQ(MainFormController::isPlaying, 0);
+    EXPECT_TRUE(MainFormController::videoAction2()->isPlaying());
+
+    fake().ClearCalls();
+    w().btMainPause->click();
+    EXPECT_EQ(MainFormController::isPlaying, 1);
+    w().btMainPlay->click();
+    EXPECT_EQ(MainFormController::isPlaying, 0);
+    EXPECT_EQ(fake().CallNames(), (std::vector<std::string>{"Reelshift_IsEnd", "Reelshift_Pause", "Reelshift_Resume"}));
+
+    // Another row: the preview stops and the new file's starts.
+    fake().ClearCalls();
+    w().otlvMain->selectRow(0);
+    EXPECT_EQ(fake().CallNames(), (std::vector<std::string>{"Reelshift_Abort", "Reelshift_Destory",
+                                                            "Reelshift_Render_SetCrop", "Reelshift_Render",
+                                                            "Reelshift_SetReadCropDataFunction",
+                                                            "Reelshift_GetDuration"}));
+    EXPECT_STREQ(fake().Items()[0].m_FileName, home_.filePath("media/a.mp4").toUtf8().constData());
+
+    w().btMainStop->click();
+    EXPECT_EQ(MainFormController::isPlaying, 2);
+    EXPECT_FALSE(w().imgvPlayerBackground->isVisibleTo(w().window));
+
+    // The layer's end stops as the stop button does.
+    w().btMainPlay->click();
+    EXPECT_EQ(MainFormController::isPlaying, 0);
+    fake().running = 0;
+    MainFormController::videoAction2()->getVideoCurrentTime();
+    EXPECT_EQ(MainFormController::isPlaying, 2);
+    EXPECT_FALSE(MainFormController::videoAction2()->isPlaying());
+}
+
+TEST_F(MainFormPreview, Snapshots)
+{
+    addClips({"a.mp4"});
+    fake().SetFrame(fakereelshift::Frame{4, 2, std::vector<unsigned char>(4 * 2 * 4, 0x80)});
+    const QString folder = home_.filePath("pictures/deep/snaps");  // made with its parents
+    UIAction::photoOutputPath = folder;
+    struct Case {
+        const char *format;
+        int index;
+        bool frame;
+        bool written;
+        const char *file;
+        QByteArray type;
+        int next;
+    } cases[] = {
+        {"png", 7, true, true, "00007.png", "png", 8},
+        {"jpg", 3, true, true, "00003.jpg", "jpeg", 4},
+        {"bmp", 1, true, true, "00001.bmp", "bmp", 2},
+        {"tif", 20, true, true, "00020.tif", "bmp", 21},
+        {"png", 30, false, false, nullptr, {}, 30},  // no frame keeps the number
+        {"png", 7, true, true, "00008.png", "png", 9},  // 00007.png exists: never replaced
+    };
+    for (const Case &c : cases) {
+        fake().SetFrame(c.frame ? std::optional(fakereelshift::Frame{4, 2, std::vector<unsigned char>(32, 0x80)})
+                                : std::nullopt);
+        UIAction::photoOutputFormat = c.format;
+        UIAction::kImageIndex = c.index;
+        QSettings().setValue("imageIndex", c.index);
+        EXPECT_EQ(controller_->takeFilePhoto(), c.written) << c.format << c.index;
+        EXPECT_EQ(UIAction::kImageIndex, c.next) << c.format << c.index;
+        EXPECT_EQ(QSettings().value("imageIndex").toInt(), c.next) << c.format << c.index;
+        if (c.file) {
+            QImageReader reader(folder + "/" + c.file);
+            reader.setDecideFormatFromContent(true);
+            EXPECT_EQ(reader.format(), c.type) << c.file;
+            EXPECT_EQ(reader.read().size(), QSize(4, 2)) << c.file;
+        }
+    }
+    // A photo "folder" that is a regular file: nothing written, the number kept.
+    UIAction::photoOutputPath = home_.filePath("plain");
+    QFile plain(UIAction::photoOutputPath);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    UIAction::kImageIndex = 5;
+    EXPECT_FALSE(controller_->takeFilePhoto());
+    EXPECT_EQ(UIAction::kImageIndex, 5);
+}
+
+TEST_F(MainFormPreview, TrimBurstLeadsToOneSeekToTheLastTime)
+{
+    post("StartTimeChange", 4);  // an empty tree ignores trims
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller_->lastTrimTime(), 0);
+
+    addClips({"a.mp4"});
+    fake().ClearCalls();
+    for (int second = 1; second <= 6; ++second)
+        post("StartTimeChange", second);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(node(0)->trimSettingInfo()->startTime(), 6);
+    EXPECT_EQ(fake().Count("Reelshift_RenderSeek"), 0);  // not before the handle rests
+    ASSERT_TRUE(runUntil([] { return fake().Count("Reelshift_RenderSeek") > 0; }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    EXPECT_EQ(fake().Count("Reelshift_RenderSeek"), 1);
+    EXPECT_EQ(fake().CallTexts().back(), "Reelshift_RenderSeek(6000000)");
+
+    fake().ClearCalls();
+    post("EndTimeChange", 9);
+    post("EndTimeChange", 8);
+    ASSERT_TRUE(runUntil([] { return fake().Count("Reelshift_RenderSeek") > 0; }));
+    EXPECT_EQ(node(0)->trimSettingInfo()->endTime(), 8);
+    EXPECT_EQ(fake().CallTexts().back(), "Reelshift_RenderSeek(8000000)");
+}
+
+TEST_F(MainFormPreview, DraggedCropComesBackIntoTheSelectedNode)
+{
+    addClips({"a.mp4", "b.mp4"});
+    reelshift::MediaItem &item = fake().Items()[0];
+    item.m_cropX = 10;
+    item.m_cropY = 12;
+    item.m_cropW = 30;
+    item.m_cropH = 20;
+    ASSERT_TRUE(fake().FireCropFromThread());
+    ASSERT_TRUE(runUntil([this] { return node(1)->cropSettingInfo()->x() == 10; }));
+    EXPECT_EQ(node(1)->cropSettingInfo()->h(), 20);
+    EXPECT_EQ(node(0)->cropSettingInfo()->x(), 0);
+}
+
+TEST_F(MainFormPreview, ZoomChoiceReachesTheNodeAndThePreview)
+{
+    auto table = std::make_shared<InfoTable>();
+    const QStringList labels = {"Original", "16:9", "4:3", "Full Screen"};
+    for (int i = 0; i < labels.size(); ++i)
+        table->addInfo(std::make_shared<ComboboxItemInfo>(labels[i], i));
+    UIInfoDB::getInstance().addTable("winKstMain.cmbZoom", table);
+    w().cmbZoom->reloadData();
+    addClips({"a.mp4"});
+
+    struct Case {
+        int index;
+        int zoom;
+    } cases[] = {{2, 2}, {3, 3}, {0, 0}};
+    for (const Case &c : cases) {
+        w().cmbZoom->selectItemAtIndex(c.index);
+        EXPECT_EQ(node(0)->cropSettingInfo()->zoom(), c.zoom) << c.index;
+        EXPECT_EQ(MainFormController::videoAction2()->bridge().item(0).m_ViewType, c.zoom) << c.index;
+    }
+
+    // The data source answers from the same table, by the combo's name.
+    EXPECT_EQ(ComboboxController::numberOfItemsInComboBox(w().cmbZoom), 4);
+    EXPECT_EQ(ComboboxController::objectValueForItemAtIndex(w().cmbZoom, 2), "4:3");
+    EXPECT_EQ(ComboboxController::objectValueForItemAtIndex(w().cmbZoom, 9), "");
+    EXPECT_EQ(ComboboxController::indexOfItemWithStringValue(w().cmbZoom, "4:3"), 2);
+    EXPECT_EQ(ComboboxController::indexOfItemWithStringValue(w().cmbZoom, "5:4"), -1);
+    QComboBox unnamed;
+    EXPECT_EQ(ComboboxController::numberOfItemsInComboBox(&unnamed), 0);
+    EXPECT_EQ(ComboboxController::objectValueForItemAtIndex(&unnamed, 0), "");
+    UIInfoDB::getInstance().addTable("winKstMain.cmbZoom", nullptr);
+}
+
+TEST_F(MainFormPreview, ClosingTheWindowQuitsAndWritesTheSettings)
+{
+    UIAction::photoOutputFormat = "bmp";
+    QFile::remove(SettingsFile::configPath());
+    w().window->show();
+    bool quitByClose = false;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quitByClose = true; });
+    QTimer::singleShot(0, w().window, [this] { w().window->close(); });
+    QTimer fallback;  // ends a loop the close did not end
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    fallback.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(quitByClose);
+    EXPECT_TRUE(userCopy().contains("<photooutputformat>bmp</photooutputformat>")) << userCopy().toStdString();
+}
+
+}  // namespace
