@@ -40,10 +40,13 @@ void MainFormController::awakeFromNib()
 {
     registerAllComponent();                                                 // 1
     UIAction::readInfoFromXml(0);                                           // 2
+    // The window's place until the skin form gives it one.
     QRect content(0, 0, kDefaultWidth, kDefaultHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         content.moveCenter(screen->availableGeometry().center());
     w_->window->setContentGeometry(content);
+    loadSkinXml();                                                          // 3
+    loadProfileWindow();                                                    // 4
     initPlayerSlider();                                                     // 5
     const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo(); // 7
     kProductName = info ? info->textOf(info->productName()) : QString();
@@ -58,7 +61,9 @@ void MainFormController::awakeFromNib()
     w_->cmbZoom->selectItemAtIndex(0);
     setMainItem();                                                          // 11
     w_->btMainPhoto->setToolTip(QStringLiteral("SnapShot"));                // 13
+    observeSkinChanges();                                                   // 14
     observeNotifications();                                                 // 14, 16
+    keepTrimHandleImages();                                                 // 15
     startUpdateChecker();                                                   // 17
     wireMenus();
     // Every quit, whichever way it comes, writes the settings first.

@@ -9,6 +9,7 @@
 #include "OutlineViewController.h"
 #include "PlayVideoAction.h"
 #include "VRXCombobox.h"
+#include "VRXProfileButton.h"
 
 #include <QList>
 #include <QObject>
@@ -31,7 +32,8 @@ class MainFormController : public QObject,
                            public OutlineViewControllerDelegate,
                            public MainFormActionDelegate,
                            public PlayVideoActionDelegate,
-                           public VRXComboboxDelegate {
+                           public VRXComboboxDelegate,
+                           public VRXProfileDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winKstMain");
@@ -141,7 +143,18 @@ public:
     static constexpr int kSeekDelayMs = 150;
     int lastTrimTime() const { return newTime; }
 
+    // ---- Skin (MainFormSkin.cpp) ----
+    // Reads the skin folder of the resources and applies "winKstMain".
+    void loadSkinXml();
+    void loadProfileWindow();
+    // Applies the form again, the drawer button's images, the profile button.
+    void skinDidChange();
+    // The drawer button's images for the drawer's state, from the skin.
+    void drawerShowDisplay();
+
 private:
+    void keepTrimHandleImages();
+    void observeSkinChanges();
     void initPlayerSlider();
     void observeNotifications();
     void trimTimeChange(int seconds, bool start);

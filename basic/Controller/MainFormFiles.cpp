@@ -226,6 +226,7 @@ void MainFormController::setDrawerOpen(bool open)
     }
     drawer->setVisible(open);
     drawerIsShow = open;
+    drawerShowDisplay();
 }
 
 QStringList MainFormController::drawerImageNames(bool open)
