@@ -17,9 +17,9 @@
 namespace previewtest {
 namespace {
 
-class Player : public PreviewTest, public PlayVideoActionDelegate {
+class BasicPlayer : public PreviewTest, public PlayVideoActionDelegate {
 protected:
-    Player()
+    BasicPlayer()
     {
         view_.resize(320, 240);
         player_.setVideoView(&view_);
@@ -46,7 +46,7 @@ protected:
     PlayVideoAction player_;
 };
 
-TEST_F(Player, StartSetsTheSliderAndOneTimer)
+TEST_F(BasicPlayer, StartSetsTheSliderAndOneTimer)
 {
     start(10);
     EXPECT_EQ(slider_.minimum(), 0);
@@ -66,7 +66,7 @@ TEST_F(Player, StartSetsTheSliderAndOneTimer)
     EXPECT_EQ(player_.timer(), timer);
 }
 
-TEST_F(Player, RefusedStartChangesNothing)
+TEST_F(BasicPlayer, RefusedStartChangesNothing)
 {
     slider_.setRange(0, 99);
     slider_.setValue(42);
@@ -78,7 +78,7 @@ TEST_F(Player, RefusedStartChangesNothing)
     EXPECT_EQ(slider_.maximum(), 99);
 }
 
-TEST_F(Player, RewindRule)
+TEST_F(BasicPlayer, RewindRule)
 {
     struct Case {
         double length, position;
@@ -97,12 +97,13 @@ TEST_F(Player, RewindRule)
         fake().ClearCalls();
         player.getVideoCurrentTime();
         EXPECT_EQ(fake().Count("Reelshift_RenderSeek"), c.rewinds ? 1 : 0) << c.length << " " << c.position;
-        if (c.rewinds)
+        if (c.rewinds) {
             EXPECT_EQ(fake().CallTexts().back(), "Reelshift_RenderSeek(0)");
+        }
     }
 }
 
-TEST_F(Player, TickShowsThePositionWithoutSeeking)
+TEST_F(BasicPlayer, TickShowsThePositionWithoutSeeking)
 {
     start(3725);
     fake().currentTime = 61500000;
@@ -115,7 +116,7 @@ TEST_F(Player, TickShowsThePositionWithoutSeeking)
     EXPECT_EQ(fake().CallTexts().back(), "Reelshift_RenderSeek(100000000)");
 }
 
-TEST_F(Player, TheEndTellsTheDelegateAndIgnoresSeeks)
+TEST_F(BasicPlayer, TheEndTellsTheDelegateAndIgnoresSeeks)
 {
     start(10);
     label_.setText("x");
@@ -130,7 +131,7 @@ TEST_F(Player, TheEndTellsTheDelegateAndIgnoresSeeks)
     EXPECT_EQ(fake().Count("Reelshift_Pause"), 0);
 }
 
-TEST_F(Player, StopBeforeAStartCallsNothing)
+TEST_F(BasicPlayer, StopBeforeAStartCallsNothing)
 {
     slider_.setRange(0, 50);
     slider_.setValue(20);
@@ -141,7 +142,7 @@ TEST_F(Player, StopBeforeAStartCallsNothing)
     EXPECT_EQ(label_.text(), PlayVideoAction::kZeroTimes);
 }
 
-TEST_F(Player, StopEndsTheTimerThenThePreview)
+TEST_F(BasicPlayer, StopEndsTheTimerThenThePreview)
 {
     start(10);
     player_.stopPlay();
@@ -152,7 +153,7 @@ TEST_F(Player, StopEndsTheTimerThenThePreview)
     EXPECT_EQ(fake().Count("Reelshift_Render"), 1);
 }
 
-TEST_F(Player, TicksGoOnInsideAModalDialog)
+TEST_F(BasicPlayer, TicksGoOnInsideAModalDialog)
 {
     start(10);
     fake().currentTime = 4000000;
@@ -168,9 +169,9 @@ TEST_F(Player, TicksGoOnInsideAModalDialog)
     EXPECT_EQ(slider_.value(), 4);
 }
 
-TEST_F(Player, Snapshots)
+TEST_F(BasicPlayer, Snapshots)
 {
-    TempDir dir;
+    testsupport::TempDir dir;
     start(10);
     EXPECT_EQ(player_.photoCurFile(QString::fromStdString(dir.File("none.png")), 4), 1);  // no frame
     fake().SetFrame(frameOf(8, 6));
@@ -194,7 +195,7 @@ TEST_F(Player, Snapshots)
     EXPECT_EQ(player_.photoCurFile(plain.fileName() + "/00000.png", 4), 1);
 }
 
-TEST_F(Player, LiveEditsAndCropReadBackGoThroughTheBridge)
+TEST_F(BasicPlayer, LiveEditsAndCropReadBackGoThroughTheBridge)
 {
     start(10);
     const NodeInfoPtr node = fileNode();

@@ -1,7 +1,7 @@
 // The preview half of the Basic editor's bridge over the recording converter
 // layer: what reaches the layer at a start, the live edits, the crop
 // read-back and its notification, lengths, seeks and the frame grab.
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -12,9 +12,9 @@
 namespace previewtest {
 namespace {
 
-using Bridge = PreviewTest;
+using BasicBridge = PreviewTest;
 
-TEST_F(Bridge, ProbeEdgeCases)
+TEST_F(BasicBridge, ProbeEdgeCases)
 {
     reelshift::DECODER_INFO nothing{};
     reelshift::DECODER_INFO soundOnly{};
@@ -32,7 +32,7 @@ TEST_F(Bridge, ProbeEdgeCases)
                                       "Reelshift_GetMediaInfo(\"/m/song.mp3\", null, null, 1)"}));
 }
 
-TEST_F(Bridge, StartPassesTheViewsAndSetsTheCropFirst)
+TEST_F(BasicBridge, StartPassesTheViewsAndSetsTheCropFirst)
 {
     QWidget player;
     player.resize(400, 300);
@@ -49,7 +49,7 @@ TEST_F(Bridge, StartPassesTheViewsAndSetsTheCropFirst)
     EXPECT_EQ(bridge.itemCount(), 1);
 }
 
-TEST_F(Bridge, FileWithoutPictureGetsNoCropViewAndRefusalsRegisterNothing)
+TEST_F(BasicBridge, FileWithoutPictureGetsNoCropViewAndRefusalsRegisterNothing)
 {
     QWidget player;
     player.resize(400, 300);
@@ -70,7 +70,7 @@ TEST_F(Bridge, FileWithoutPictureGetsNoCropViewAndRefusalsRegisterNothing)
     EXPECT_EQ(fake().Count("Reelshift_Render"), 0);
 }
 
-TEST_F(Bridge, LiveEditsReachTheItemOnlyDuringAPreview)
+TEST_F(BasicBridge, LiveEditsReachTheItemOnlyDuringAPreview)
 {
     QWidget player;
     const NodeInfoPtr node = fileNode();
@@ -99,7 +99,7 @@ TEST_F(Bridge, LiveEditsReachTheItemOnlyDuringAPreview)
     EXPECT_EQ(bridge.item(0).m_RotateAngle, 90);
 }
 
-TEST_F(Bridge, StopAbortsThenFrees)
+TEST_F(BasicBridge, StopAbortsThenFrees)
 {
     QWidget player;
     PlayVideo bridge;
@@ -113,7 +113,7 @@ TEST_F(Bridge, StopAbortsThenFrees)
     EXPECT_EQ(bridge.itemCount(), 0);
 }
 
-TEST_F(Bridge, LengthsSeeksAndTheEnd)
+TEST_F(BasicBridge, LengthsSeeksAndTheEnd)
 {
     QWidget player;
     PlayVideo bridge;
@@ -131,7 +131,7 @@ TEST_F(Bridge, LengthsSeeksAndTheEnd)
     EXPECT_EQ(bridge.getLength(), 7000000.0);  // the last file's record after a stop
 }
 
-TEST_F(Bridge, FrameGrab)
+TEST_F(BasicBridge, FrameGrab)
 {
     QWidget player;
     PlayVideo bridge;
@@ -147,7 +147,7 @@ TEST_F(Bridge, FrameGrab)
     EXPECT_EQ(image.pixel(4, 2), qRgb(200, 100, 50));
 }
 
-TEST_F(Bridge, CropReadBackAndItsNotificationOnTheMainThread)
+TEST_F(BasicBridge, CropReadBackAndItsNotificationOnTheMainThread)
 {
     QWidget player;
     QWidget crop;
@@ -166,7 +166,7 @@ TEST_F(Bridge, CropReadBackAndItsNotificationOnTheMainThread)
     std::vector<bool> onMain;
     notifications::NotificationCenter::defaultCenter().addObserver(
         &context, PlayVideo::kReadCropInfo,
-        [&](const notifications::Notification &) { onMain.push_back(QThread::isMainThread()); });
+        [&](const notifications::Notification &) { onMain.push_back(QThread::currentThread() == qApp->thread()); });
     ASSERT_TRUE(fake().FireCrop());
     EXPECT_EQ(onMain, std::vector<bool>{true});  // at once on the main thread
     ASSERT_TRUE(fake().FireCropFromThread());
