@@ -9,6 +9,10 @@
 #include "SettingsFile.h"
 #include "TestApplication.h"
 #include "UIAction.h"
+#include "VRXBox.h"
+#include "VRXButton.h"
+#include "VRXCheckBox.h"
+#include "VRXScrollView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +72,15 @@ protected:
         controller_ = std::make_unique<MainController>(arguments);
         controller_->awakeFromNib();
         return *controller_;
+    }
+
+    // The twenty controls the set-up hides (the edit mode's), in its order.
+    static QList<QWidget *> editModeControls(const MainWindow &w)
+    {
+        return {w.templateScrollView, w.videoBox,    w.textBox,        w.transitionBox,     w.audioBox,
+                w.videoABox,          w.effectBox,   w.pauseButton,    w.undoButton,        w.recoverButton,
+                w.settingCropButton,  w.settingEffectButton, w.deleteItemViewButton, w.cutButton1, w.transitionButton,
+                w.settingsButton,     w.saveButton,  w.previewButton,  w.editModeButton,    w.audioCheckView2};
     }
 
     // The buttons to press in the next alerts, by their texts.

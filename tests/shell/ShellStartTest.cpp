@@ -118,18 +118,15 @@ TEST_F(ShellStartTest, HidesTheTwentyControlsOfTheEditModeAndShowsTheToolTips)
 {
     MainController &c = start();
     const MainWindow &w = c.outlets();
-    const QList<QWidget *> hidden = {
-        w.templateScrollView, w.videoBox,    w.textBox,        w.transitionBox,     w.audioBox,
-        w.videoABox,          w.effectBox,   w.pauseButton,    w.undoButton,        w.recoverButton,
-        w.settingCropButton,  w.settingEffectButton, w.deleteItemViewButton, w.cutButton1, w.transitionButton,
-        w.settingsButton,     w.saveButton,  w.previewButton,  w.editModeButton,    w.audioCheckView2,
-    };
+    const QList<QWidget *> hidden = ShellFixture::editModeControls(w);
     ASSERT_EQ(hidden.size(), 20);
     for (QWidget *widget : hidden)
         EXPECT_TRUE(widget->isHidden()) << widget->objectName().toStdString();
     for (QWidget *widget : {static_cast<QWidget *>(w.scrollView), static_cast<QWidget *>(w.playButton),
-                            static_cast<QWidget *>(w.cropBox), static_cast<QWidget *>(w.videosButton)})
+                            static_cast<QWidget *>(w.videosButton)})
         EXPECT_FALSE(widget->isHidden()) << widget->objectName().toStdString();
+    // The crop panel is hidden by the skin, until a clip's crop is asked for.
+    EXPECT_TRUE(w.cropBox->isHidden());
     EXPECT_TRUE(w.backView1->isHidden());
     EXPECT_TRUE(w.videoTransitionScrollView->isHidden());
     EXPECT_EQ(w.backView1->parentWidget(), w.window->contentView());

@@ -17,6 +17,7 @@
 #include "VRXBox.h"
 #include "VRXButton.h"
 #include "VRXCheckBox.h"
+#include "VRXCustomComponent.h"
 #include "VRXCustomSlider.h"
 #include "VRXPlainWidgets.h"
 #include "VRXVideoView.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
@@ -127,7 +129,9 @@ void MainController::awakeFromNib()
     registerAllComponent();                                                          // 3
     UIAction::loadSkinXml();                                                         // 4
     LoadSkinAction::loadFormXmlInfo(w_.window);
-    skinObserver_ = LoadSkinAction::observeSkinChanges(this);                        // 5
+    skinObserver_ = notifications::NotificationCenter::defaultCenter().addObserver(   // 5
+        this, kVRXSkinChangeNotification,
+        [this](const notifications::Notification &n) { reloadSkinXml(n.objectString()); });
     UIAction::announceSkinPath();                                                    // 6
     UIAction::registerComponent(kFormName, w_.window);                               // 7
     UIAction::readInfoFromXml(0);                                                    // 8
@@ -250,7 +254,17 @@ void MainController::initTimeAxis()
 
 void MainController::reloadSkinXml(const QString &formName)
 {
+    // The skin gives each control its frame, looks and start visibility; a
+    // change of skin keeps the panels and buttons the editor shows now.
+    std::vector<std::pair<QPointer<QWidget>, bool>> hidden;
+    if (formName == kFormName)
+        for (QWidget *control : w_.window->contentView()->findChildren<QWidget *>())
+            if (!vrxComponentName(control).isEmpty())
+                hidden.emplace_back(control, control->isHidden());
     LoadSkinAction::reskinForm(formName);
+    for (const auto &[control, wasHidden] : hidden)
+        if (control)
+            control->setHidden(wasHidden);
 }
 
 void MainController::applicationDidFinishLaunching()

@@ -58,7 +58,11 @@ VRXBox *box(const QRect &frame)
     return b;
 }
 
-// One labelled slider row of a box: label, slider, value.
+// A fade's on/off rows: row 0 is no fade, row 1 the fade of the slider.
+const QStringList kFadeRows = {QStringLiteral("Off"), QStringLiteral("On")};
+
+// One labelled slider row of a box: label, slider, value. The box holds its
+// controls directly (its image view lies below them), so the skin reaches them.
 void sliderRow(QWidget *parent, int y, const QString &text, VRXTextField *&name, VRXCustomSlider *&s,
                VRXTextField *&value)
 {
@@ -262,24 +266,24 @@ MainWindow MainWindow::load()
     w.videoBoxView = layout::placed<VRXView>(w.videoBox, QRect(QPoint(0, 0), kBoxArea.size()));
     w.videoABox = box(kBoxArea);
     w.videoABoxView = layout::placed<VRXView>(w.videoABox, QRect(QPoint(0, 0), kBoxArea.size()));
-    sliderRow(w.videoABoxView, 16, QStringLiteral("Brightness"), w.brightnessLabel, w.brightnessSlider,
+    sliderRow(w.videoABox, 16, QStringLiteral("Brightness"), w.brightnessLabel, w.brightnessSlider,
               w.brightnessValue);
-    sliderRow(w.videoABoxView, 48, QStringLiteral("Hue"), w.hueLabel, w.hueSlider, w.hueValue);
-    sliderRow(w.videoABoxView, 80, QStringLiteral("Saturation"), w.saturationLabel, w.saturationSlider,
+    sliderRow(w.videoABox, 48, QStringLiteral("Hue"), w.hueLabel, w.hueSlider, w.hueValue);
+    sliderRow(w.videoABox, 80, QStringLiteral("Saturation"), w.saturationLabel, w.saturationSlider,
               w.saturationValue);
-    sliderRow(w.videoABoxView, 112, QStringLiteral("Level"), w.levelLabel, w.levelSlider, w.levelValue);
-    w.resetVideoButton = button(w.videoABoxView, QRect(8, 150, 90, 24), QStringLiteral("Reset"));
+    sliderRow(w.videoABox, 112, QStringLiteral("Level"), w.levelLabel, w.levelSlider, w.levelValue);
+    w.resetVideoButton = button(w.videoABox, QRect(8, 150, 90, 24), QStringLiteral("Reset"));
 
     w.audioBox = box(kBoxArea);
     w.audioBoxView = layout::placed<VRXView>(w.audioBox, QRect(QPoint(0, 0), kBoxArea.size()));
-    sliderRow(w.audioBoxView, 16, QStringLiteral("Volume"), w.volumeLabel, w.volumeSlider, w.volumeValue);
-    sliderRow(w.audioBoxView, 48, QStringLiteral("Fade in"), w.fadeInLabel, w.fadeInSlider, w.fadeInValue);
-    sliderRow(w.audioBoxView, 80, QStringLiteral("Fade out"), w.fadeOutLabel, w.fadeOutSlider, w.fadeOutValue);
-    w.fadeInRadio = new VRXRadioGroup(QStringList{QStringLiteral("Fade in")}, w.audioBoxView);
-    w.fadeInRadio->setGeometry(8, 112, 120, 20);
-    w.fadeOutRadio = new VRXRadioGroup(QStringList{QStringLiteral("Fade out")}, w.audioBoxView);
-    w.fadeOutRadio->setGeometry(140, 112, 120, 20);
-    w.resetAudioButton = button(w.audioBoxView, QRect(8, 150, 90, 24), QStringLiteral("Reset"));
+    sliderRow(w.audioBox, 16, QStringLiteral("Volume"), w.volumeLabel, w.volumeSlider, w.volumeValue);
+    sliderRow(w.audioBox, 48, QStringLiteral("Fade in"), w.fadeInLabel, w.fadeInSlider, w.fadeInValue);
+    sliderRow(w.audioBox, 80, QStringLiteral("Fade out"), w.fadeOutLabel, w.fadeOutSlider, w.fadeOutValue);
+    w.fadeInRadio = new VRXRadioGroup(kFadeRows, w.audioBox);
+    w.fadeInRadio->setGeometry(106, 126, 100, 44);
+    w.fadeOutRadio = new VRXRadioGroup(kFadeRows, w.audioBox);
+    w.fadeOutRadio->setGeometry(226, 126, 100, 44);
+    w.resetAudioButton = button(w.audioBox, QRect(8, 150, 90, 24), QStringLiteral("Reset"));
 
     w.effectBox = box(kBoxArea);
     w.effectLabel = layout::label(w.effectBox, QRect(8, 8, 200, 20), QStringLiteral("Effects"));
@@ -288,10 +292,10 @@ MainWindow MainWindow::load()
 
     w.transitionBox = box(kBoxArea);
     w.transitionBoxView = layout::placed<VRXView>(w.transitionBox, QRect(QPoint(0, 0), kBoxArea.size()));
-    w.transitionScrollView = layout::placed<VRXScrollView>(w.transitionBoxView, QRect(8, 8, 384, 240));
-    w.transitionLabel = layout::label(w.transitionBoxView, QRect(8, 260, 90, 20), QStringLiteral("Duration"));
-    w.transitionSlider = slider(w.transitionBoxView, QRect(100, 260, 220, 20));
-    w.transitionValue = layout::label(w.transitionBoxView, QRect(326, 260, 50, 20), QStringLiteral("5"));
+    w.transitionScrollView = layout::placed<VRXScrollView>(w.transitionBox, QRect(8, 8, 384, 240));
+    w.transitionLabel = layout::label(w.transitionBox, QRect(8, 260, 90, 20), QStringLiteral("Duration"));
+    w.transitionSlider = slider(w.transitionBox, QRect(100, 260, 220, 20));
+    w.transitionValue = layout::label(w.transitionBox, QRect(326, 260, 50, 20), QStringLiteral("5"));
 
     w.textBox = box(kBoxArea);
     w.contextTextScrollView = layout::placed<VRXScrollView>(w.textBox, QRect(8, 8, 384, 90));

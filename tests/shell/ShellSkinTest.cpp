@@ -1,0 +1,162 @@
+// The main window as the default skin dresses it: every named control framed
+// by its entry inside the window, the controls hidden at start, the fade
+// choices, a change of skin that keeps the open panels, and a picture of the
+// window (winMain.png in the test's build folder).
+#include "ShellFixture.h"
+
+#include "LoadSkinAction.h"
+#include "MediaValueObjects.h"
+#include "NotificationCenter.h"
+#include "UISkinAction.h"
+#include "VRXBox.h"
+#include "VRXButton.h"
+#include "VRXCustomComponent.h"
+#include "VRXCustomSlider.h"
+#include "VRXRadioGroup.h"
+#include "VRXScrollView.h"
+#include "VRXWindow.h"
+#include "vrxSkinXmlRead.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+namespace {
+
+using ShellSkinTest = ShellFixture;
+
+// The window's controls that bear one of the 113 names (the window and the
+// menu items aside).
+QList<QWidget *> namedControls(const MainWindow &w)
+{
+    const QStringList names = MainController::componentNames();
+    QList<QWidget *> controls;
+    for (const QString &outlet : MainWindow::outletNames()) {
+        auto *widget = qobject_cast<QWidget *>(w.outlet(outlet));
+        if (widget && widget != w.window && names.contains(vrxComponentName(widget)))
+            controls << widget;
+    }
+    return controls;
+}
+
+void postSkinChange(const QString &formName)
+{
+    notifications::NotificationCenter::defaultCenter().postNotificationImmediately(
+        notifications::Notification(kVRXSkinChangeNotification, formName));
+}
+
+// A control's frame in the window's content.
+QRect frameInContent(const MainWindow &w, QWidget *control)
+{
+    return QRect(control->mapTo(w.window->contentView(), QPoint(0, 0)), control->size());
+}
+
+TEST_F(ShellSkinTest, EveryNamedControlTakesItsEntrysFrameInsideTheWindow)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    const SkinFormInfoPtr form = UISkinAction::currentForm(MainController::kFormName);
+    ASSERT_NE(form, nullptr);
+    const SkinComponentInfoPtr own = form->getComponentInfoByComponentName(MainController::kFormName);
+    ASSERT_NE(own, nullptr);
+    const QRect content(QPoint(0, 0), w.window->contentView()->size());
+    EXPECT_EQ(content.size(), LoadSkinAction::frameOf(own->componentRect()).size());
+
+    const QList<QWidget *> controls = namedControls(w);
+    EXPECT_EQ(controls.size(), 109);  // 113 names less the window and three menu items
+    for (QWidget *control : controls) {
+        const QString name = vrxComponentName(control);
+        const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName(name);
+        ASSERT_NE(entry, nullptr) << name.toStdString();
+        const QRect frame = LoadSkinAction::frameOf(entry->componentRect());
+        EXPECT_TRUE(content.contains(frame)) << name.toStdString();
+        EXPECT_EQ(frameInContent(w, control), frame) << name.toStdString();
+    }
+    // Buttons draw their skin's images; sliders their knob and track.
+    for (VRXButton *b : {w.playButton, w.stopButton, w.videosButton, w.zoomInButton, w.settingVideoButton,
+                         w.resetAudioButton, w.textLeftButton2, w.cropVerticalButton})
+        EXPECT_FALSE(b->getNormalImage().isNull()) << b->objectName().toStdString();
+}
+
+TEST_F(ShellSkinTest, HidesTheEditModesControlsAndThePanelsNotShownAtStart)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    // The twenty the set-up hides, and the panels the skin hides.
+    const QList<QWidget *> hidden = editModeControls(w) + QList<QWidget *>{
+        w.cropBox, w.scrollView1, w.scrollView2, w.videoTransitionScrollView, w.backView1};
+    for (QWidget *widget : hidden)
+        EXPECT_TRUE(widget->isHidden()) << widget->objectName().toStdString();
+    for (QWidget *widget : namedControls(w)) {
+        if (!hidden.contains(widget) && !hidden.contains(widget->parentWidget())) {
+            EXPECT_FALSE(widget->isHidden()) << widget->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(ShellSkinTest, EachFadeOffersNoFadeAndAFade)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    for (VRXRadioGroup *radio : {w.fadeInRadio, w.fadeOutRadio}) {
+        ASSERT_EQ(radio->numberOfCells(), 2);
+        EXPECT_EQ(radio->cellAtIndex(0)->text(), "Off");
+        EXPECT_EQ(radio->cellAtIndex(1)->text(), "On");
+    }
+    auto audio = std::make_shared<AudioInfo>();
+    audio->fadeInRadio = 1;
+    audio->fadeInValue = 3;
+    c.initAudioInfo(audio);
+    EXPECT_EQ(w.fadeInRadio->selectedIndex(), 1);
+    EXPECT_TRUE(w.fadeInSlider->isEnabled());
+    EXPECT_EQ(w.fadeOutRadio->selectedIndex(), 0);
+    EXPECT_FALSE(w.fadeOutSlider->isEnabled());
+}
+
+TEST_F(ShellSkinTest, ASkinChangeFramesTheControlsAgainAndKeepsTheOpenPanels)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    const QRect play = w.playButton->geometry();
+    const QRect volume = w.volumeSlider->geometry();
+    w.playButton->move(0, 0);
+    w.volumeSlider->move(0, 0);
+    w.scrollView->hide();
+    w.audioBox->show();
+    postSkinChange(MainController::kFormName);
+    EXPECT_EQ(w.playButton->geometry(), play);
+    EXPECT_EQ(w.volumeSlider->geometry(), volume);
+    EXPECT_FALSE(w.audioBox->isHidden());
+    EXPECT_TRUE(w.scrollView->isHidden());
+    EXPECT_TRUE(w.cropBox->isHidden());
+    EXPECT_TRUE(w.pauseButton->isHidden());
+    // Another form's change leaves the main window alone.
+    w.playButton->move(0, 0);
+    postSkinChange(QStringLiteral("winAbout"));
+    EXPECT_EQ(w.playButton->pos(), QPoint(0, 0));
+}
+
+// A picture of the window at start and with each property box over the lists.
+TEST_F(ShellSkinTest, DressedWindowPictures)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    const QString folder = QStringLiteral(CUTDESK_SCREENSHOT_DIR);
+    const QImage start = w.window->grab().toImage();
+    ASSERT_FALSE(start.isNull());
+    EXPECT_TRUE(start.save(QDir(folder).filePath("winMain.png")));
+    const std::pair<VRXBox *, const char *> boxes[] = {
+        {w.videoABox, "winMain-colour.png"}, {w.audioBox, "winMain-audio.png"},
+        {w.transitionBox, "winMain-transition.png"}, {w.textBox, "winMain-caption.png"},
+        {w.effectBox, "winMain-effect.png"}, {w.cropBox, "winMain-crop.png"}};
+    w.scrollView->hide();
+    for (const auto &[box, file] : boxes) {
+        box->show();
+        box->raise();
+        EXPECT_TRUE(w.window->grab().toImage().save(QDir(folder).filePath(QString::fromLatin1(file))));
+        box->hide();
+    }
+}
+
+}  // namespace
