@@ -12,8 +12,12 @@
 #include "VRXButton.h"
 #include "VRXCustomComponent.h"
 #include "VRXCustomSlider.h"
+#include "VRXImageView.h"
+#include "VRXCheckBox.h"
 #include "VRXRadioGroup.h"
 #include "VRXScrollView.h"
+#include "VRXTextButton.h"
+#include "VRXTextField.h"
 #include "VRXWindow.h"
 #include "vrxSkinXmlRead.h"
 
@@ -157,6 +161,36 @@ TEST_F(ShellSkinTest, DressedWindowPictures)
         EXPECT_TRUE(w.window->grab().toImage().save(QDir(folder).filePath(QString::fromLatin1(file))));
         box->hide();
     }
+}
+
+// The preferences sheet dressed by its own form: every control framed by its
+// entry (the input folder's button under its name ending in a blank), the
+// buttons with their images, and its picture.
+TEST_F(ShellSkinTest, ThePreferencesSheetTakesItsForm)
+{
+    MainController &c = start();
+    c.outlets().window->show();
+    c.openPreferences();
+    const PreferenceWindow &f = c.perfController()->fields();
+    const SkinFormInfoPtr form = UISkinAction::currentForm(QStringLiteral("winCurrPrewin"));
+    ASSERT_NE(form, nullptr);
+    const QList<QWidget *> controls = {f.bgimageView, f.outPutPathLab, f.outPutPathText, f.outPutPathBtn,
+                                       f.downPathlab, f.downPathText,  f.downPathBtn,    f.autoCheckBox,
+                                       f.okButton,    f.cancelButton};
+    const QRect content(QPoint(0, 0), f.currPrewin->contentView()->size());
+    EXPECT_EQ(content.size(), QSize(480, 200));
+    for (QWidget *control : controls) {
+        const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName(vrxComponentName(control));
+        ASSERT_NE(entry, nullptr) << vrxComponentName(control).toStdString();
+        const QRect frame = LoadSkinAction::frameOf(entry->componentRect());
+        EXPECT_TRUE(content.contains(frame)) << vrxComponentName(control).toStdString();
+        EXPECT_EQ(control->geometry(), frame) << vrxComponentName(control).toStdString();
+    }
+    for (VRXTextButton *b : {f.outPutPathBtn, f.downPathBtn, f.okButton, f.cancelButton})
+        EXPECT_FALSE(b->getNormalImage().isNull()) << b->objectName().toStdString();
+    EXPECT_TRUE(f.currPrewin->grab().toImage().save(
+        QDir(QStringLiteral(CUTDESK_SCREENSHOT_DIR)).filePath("winCurrPrewin.png")));
+    c.perfController()->cancelBtnClick();
 }
 
 }  // namespace

@@ -301,8 +301,10 @@ MainWindow MainWindow::load()
     w.contextTextScrollView = layout::placed<VRXScrollView>(w.textBox, QRect(8, 8, 384, 90));
     w.contextTextField = new VRXTextView(w.contextTextScrollView);
     w.contextTextField->setGeometry(QRect(0, 0, 384, 90));
+    // The colour well proper lies under its skinned face, where the skin
+    // puts the face (the box's origin is the list area's).
+    w.textColorWell2 = button(w.textBox, QRect(8, 100, 28, 26));
     w.textColorWell = button(w.textBox, QRect(8, 106, 28, 24));
-    w.textColorWell2 = button(w.textBox, QRect(40, 106, 28, 24));
     w.textFontButton = button(w.textBox, QRect(72, 106, 90, 24), QStringLiteral("Font"));
     w.textUnderlineButton = button(w.textBox, QRect(166, 106, 28, 24));
     w.textLeftButton = button(w.textBox, QRect(8, 138, 28, 24));
