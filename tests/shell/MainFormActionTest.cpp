@@ -10,6 +10,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <functional>
@@ -164,6 +166,31 @@ TEST_F(MainFormActionTest, UnregisteredComponentsAreSkipped)
     MainFormAction::settingCropButtonClick();
     MainFormAction::settingsButtonClick(3);
     EXPECT_FALSE(MainFormAction::isSelected(nullptr));
+}
+
+// A key holding an empty string starts the panel in the Movies folder, and a
+// cancelled panel leaves the key as it was.
+TEST_F(MainFormActionTest, TheOpenPanelStartsInMoviesForAnEmptyKeyAndCancelKeepsIt)
+{
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + "/";
+    QStringList starts;
+    MainFormAction::setOpenPanel([&](QWidget *, const QString &start, const QStringList &) {
+        starts << start;
+        return QStringList();
+    });
+    for (const char *key : {"videoPath", "audioPath", "imagePath"}) {
+        SCOPED_TRACE(key);
+        QSettings().setValue(key, QString(""));
+        EXPECT_TRUE(MainFormAction::openFiles(nullptr, {"mp4"}, key).isEmpty());
+        EXPECT_EQ(starts.takeLast(), movies);
+        EXPECT_EQ(QSettings().value(key).toString(), "");
+
+        QSettings().setValue(key, temp("kept"));
+        EXPECT_TRUE(MainFormAction::openFiles(nullptr, {"mp4"}, key).isEmpty());
+        EXPECT_EQ(starts.takeLast(), temp("kept"));
+        EXPECT_EQ(QSettings().value(key).toString(), temp("kept"));
+    }
+    MainFormAction::setOpenPanel({});
 }
 
 QByteArray pngBytes()
