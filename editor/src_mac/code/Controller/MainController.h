@@ -31,10 +31,13 @@
 #include <vector>
 
 class AudioInfo;
+class EffectInfo;
 class ImageInfo;
 class PlayVideo;
 class VideoInfo;
 class VRXButton;
+class VRXtimeAxisDataInfo;
+class VRXViewList;
 
 namespace updatecheck {
 class UpdateChecker;
@@ -114,6 +117,28 @@ public:
     // forgets the previous one).
     void initAudioInfo(const std::shared_ptr<AudioInfo> &audio);
     const std::shared_ptr<AudioInfo> &audioInfo() const { return audioInfo_; }
+    // Shows the picture settings, effects, crop aspect and transition of the
+    // clip selected or dropped on the timeline (null: only forgets it).
+    void initVideoInfo(const std::shared_ptr<VideoInfo> &clip);
+    const std::shared_ptr<VideoInfo> &videoInfo() const { return videoInfo_; }
+    // The timeline record of the selected item (the timeline sets it).
+    void setDataInfo(const std::shared_ptr<VRXtimeAxisDataInfo> &record) { dataInfo_ = record; }
+    const std::shared_ptr<VRXtimeAxisDataInfo> &dataInfo() const { return dataInfo_; }
+    bool isPreviewVideo() const { return isPreviewVideo_; }
+    // The crop aspect list: registers its table under the box's name and
+    // lets the box read it again.
+    static inline const QString kAspectTable = QStringLiteral("windMain_aspectCombobox");
+    void refreshComboBox();
+    void reloadComboboxData();
+    // Adds the effect template last chosen to the open clip (at most four
+    // effects, none twice).
+    void addEffectButtonClick();
+    void setCurrentEffectInfo(const std::shared_ptr<EffectInfo> &effect) { currentEffectInfo_ = effect; }
+    std::shared_ptr<EffectInfo> currentEffectInfo() const { return currentEffectInfo_.lock(); }
+    // Hides or shows the transition length's slider, label and value.
+    void setTransitionComponentHidden(bool hidden);
+    // The list of the open clip's effects (null before the set-up made it).
+    VRXViewList *effectViewList() const { return effectViewList_; }
     // The engine bridge that probes and edits the timeline.
     PlayVideo *timeAxisAction() const { return timeAxisAction_.get(); }
 
@@ -204,6 +229,11 @@ private:
     std::unique_ptr<SettingFormController> settingForm_;
     std::unique_ptr<PlayVideo> timeAxisAction_;
     std::shared_ptr<AudioInfo> audioInfo_;
+    std::shared_ptr<VideoInfo> videoInfo_;
+    std::shared_ptr<VRXtimeAxisDataInfo> dataInfo_;
+    std::weak_ptr<EffectInfo> currentEffectInfo_;
+    bool isPreviewVideo_ = false;
+    VRXViewList *effectViewList_ = nullptr;  // owned by its scroll view
     updatecheck::UpdateChecker *updater_ = nullptr;
     quint64 skinObserver_ = 0;
 };

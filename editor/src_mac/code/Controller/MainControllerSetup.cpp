@@ -163,7 +163,7 @@ void MainController::awakeFromNib()
     thumbnailFolder_ = privateTemp.isEmpty() ? QString() : privateTemp + QStringLiteral("/cutDesk");
     if (!thumbnailFolder_.isEmpty())
         CommonClass::creatOutputDirectory(thumbnailFolder_);
-    // 21: the effect combo box is filled by the property panels' wiring.
+    refreshComboBox();                                                               // 21
     isProjectSaved_ = true;                                                          // 22
     const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo();        // 23
     updater_ = new updatecheck::UpdateChecker(info ? info->textOf(info->productVersion()) : QString(),
