@@ -60,6 +60,19 @@ void VRXScrollView::setDocumentView(QWidget *document)
     area_->show();
 }
 
+QWidget *VRXScrollView::takeDocumentView()
+{
+    QWidget *document = document_.data();
+    if (!document)
+        return nullptr;
+    document->setParent(nullptr);
+    QWidget *old = area_ && area_.data() != document ? static_cast<QWidget *>(area_.data()) : nullptr;
+    delete old;
+    document_ = nullptr;
+    area_ = nullptr;
+    return document;
+}
+
 VRXTableView *VRXScrollView::tableView() const
 {
     return qobject_cast<VRXTableView *>(document_.data());

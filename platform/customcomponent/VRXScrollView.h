@@ -26,6 +26,10 @@ public:
     // Replaces the document (the view takes it; the old one is deleted).
     void setDocumentView(QWidget *document);
     QWidget *documentView() const { return document_; }
+    // Takes the document out without deleting it (the caller owns it, with
+    // no parent); null when there is none. Lists that take turns in one
+    // scroll view are swapped this way.
+    QWidget *takeDocumentView();
     // The document when it is a VRXTableView, else null.
     VRXTableView *tableView() const;
     // The bars that scroll the document, null when they are not skinned ones.

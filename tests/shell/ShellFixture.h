@@ -44,6 +44,8 @@ protected:
         ASSERT_TRUE(QFile::copy(CUTDESK_DEFAULTS_INI, resources_ + "/Defaults.ini"));
         ASSERT_TRUE(QFile::link(CUTDESK_PRO_SKIN, resources_ + "/skin"));
         ASSERT_TRUE(QFile::link(CUTDESK_PRO_PROFILES, resources_ + "/profile"));
+        for (const char *image : {"music.png", "VideoBgImage2.png"})
+            ASSERT_TRUE(QFile::link(QStringLiteral(CUTDESK_PRO_APP_IMAGES "/") + image, resources_ + "/" + image));
         SettingsFile::setResourceFolder(resources_);
 
         AlertPanel::setAnswerer([this](const AlertPanel::Alert &alert) {

@@ -4,6 +4,8 @@
 // and the engine's notification names per start.
 #include "ShellFixture.h"
 
+#include "TableItemView.h"
+#include "TableView.h"
 #include "EngineNotificationNames.h"
 #include "TestSupport.h"
 #include "UIComponentInfo.h"
@@ -178,7 +180,9 @@ TEST_F(ShellStartTest, StartsSavedWithEmptyListsAndSetsUpTheTimelineAfterTheSetU
     MainController &c = start();
     EXPECT_TRUE(c.isProjectSaved());
     EXPECT_TRUE(c.projectName().isNull());
-    EXPECT_EQ(c.selectedButtonIndex(), 0);
+    // The video list is in front.
+    EXPECT_EQ(c.selectedButtonIndex(), 1);
+    EXPECT_EQ(c.outlets().scrollView->documentView(), static_cast<QWidget *>(c.mediaList(1)));
     EXPECT_EQ(c.selecteListView(), 0);
     EXPECT_TRUE(c.videosData().empty() && c.imagesData().empty() && c.audioData().empty());
     EXPECT_EQ(MainController::kButtonTypes.size(), 6);

@@ -14,11 +14,19 @@
 // MainControllerQuit.cpp; menu commands MainControllerMenus.cpp; the export
 // settings dialog's answers MainControllerExport.cpp; media import
 // MainControllerImport.cpp; the panels of the selected item's settings
-// MainControllerClipSettings.cpp.
+// MainControllerClipSettings.cpp; the lists: the media lists
+// MainControllerMediaLists.cpp, the transition and caption template lists
+// MainControllerTemplateLists.cpp, the effect template list and the clip's
+// effects MainControllerEffectLists.cpp, the storyboard
+// MainControllerStoryboard.cpp, the lists' drag payloads
+// MainControllerListPayload.cpp.
 #include "AboutFormController.h"
 #include "MainWindow.h"
 #include "SettingFormController.h"
 #include "SuiteContract.h"
+#include "TableViewDelegate.h"
+#include "TemplateCatalogues.h"
+#include "VRXViewListDelegate.h"
 #include "VRXWindow.h"
 #include "perfencontroller.h"
 
@@ -34,6 +42,12 @@ class AudioInfo;
 class EffectInfo;
 class ImageInfo;
 class PlayVideo;
+class ItemDefaultInfo;
+class TableView;
+class TransitionListView;
+class TransitionViewInfo;
+class VRXScrollView;
+class VRXViewListInfo;
 class VideoInfo;
 class VRXButton;
 class VRXtimeAxisDataInfo;
@@ -46,7 +60,9 @@ class UpdateChecker;
 class MainController : public QObject,
                        public VRXWindowDelegate,
                        public AboutFormDelegate,
-                       public SettingFormControllerDelegate {
+                       public SettingFormControllerDelegate,
+                       public VRXViewListOwner,
+                       public TableViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winMain");
@@ -142,6 +158,48 @@ public:
     // The engine bridge that probes and edits the timeline.
     PlayVideo *timeAxisAction() const { return timeAxisAction_.get(); }
 
+    // ---- The lists ----
+    // Set-up, in this order: the three media lists, the template lists, the
+    // storyboard, then the effect template list with the clip's effects.
+    void initTableView();
+    void initTemplateView();
+    void initTransitionListView();
+    void initEffectTemplateView();
+    void initEffectViewList(const std::vector<std::shared_ptr<EffectInfo>> &records);
+    // The template catalogues the template lists are filled from (the
+    // default reads nothing; main() and tests hand in their reader).
+    static void setCatalogueReader(TemplateCatalogueReader reader);
+    // The media list of a kind (mediaimport::Kind), or null.
+    TableView *mediaList(int kind) const;
+    VRXViewList *transitionTableView() const { return transitionTableView_; }
+    VRXViewList *textTableView() const { return TextTableView_; }
+    VRXViewList *textTableView2() const { return TextTableView2_; }
+    VRXViewList *effectTableView() const { return effectTableView_; }
+    TransitionListView *transitionListView() const { return transitionListView_; }
+    const std::vector<std::shared_ptr<TransitionInfo>> &transitionData() const { return transitionData_; }
+    const std::vector<std::shared_ptr<TextInfo>> &textsData() const { return textsData_; }
+    // The timeline record a drag out of the front media list carries (null
+    // for a tab other than 1, 2 or 3, or another record).
+    std::shared_ptr<VRXtimeAxisDataInfo> initVRXtimeAxisDataInfo(const keyedarchive::ArchivablePtr &entry);
+    // The record a drag of a transition (4) or caption (5) template carries.
+    std::shared_ptr<VRXtimeAxisDataInfo> templateDataInfo(const QVariant &templateRecord) const;
+
+    // Grid lists' answers (VRXViewListOwner).
+    void itemViewClick(VRXViewList *list, ImageItemView *cell) override;
+    void VRXViewListDoubleClickInView(ImageItemView *cell) override;
+    void VRXViewListDeleteSeleteView(ImageItemView *cell) override;
+    void exchangeNodeInfo(VRXViewList *list, int lower, int upper) override;
+    void reloadViewListData(ImageItemView *cell, const QVariant &record) override;
+    void initVRXViewListPB(QMimeData *data, ImageItemView *cell) override;
+    // Media lists' answers (TableViewDelegate).
+    void initTableViewPB(QMimeData *data, TableItemView *cell) override;
+    void tableViewDeleteSeleteView(TableItemView *cell) override;
+    void tableViewRightMouseDownClick(QWidget *view, QMouseEvent *event) override;
+    void tableItemViewAddButtonClick(TableItemView *cell) override;
+    void selectTableListItem(TableItemView *cell, const TableNode &node) override;
+    void reloadTableListData(TableItemView *cell, const TableNode &node) override;
+    void addTableItemViewByPb(const QStringList &paths, TableView *list) override;
+
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
 
@@ -205,6 +263,19 @@ private:
     void releaseVideoAction() { isPlayVideo_ = false; }
     void openFilesInto(int kind);
     void importChosen(const QStringList &paths, int kind);
+    // The lists' helpers.
+    static TemplateCatalogues readCatalogues();
+    // "<skinPath>/<skinStylePath>/form/<file>".
+    static QString formDescriptorPath(const QString &file);
+    // A grid list of the scroll area's size answering to this controller.
+    VRXViewList *makeGridList(VRXScrollView *area, const QString &viewID,
+                              const std::shared_ptr<VRXViewListInfo> &info);
+    void transitionTemplateClicked(ImageItemView *cell);
+    void captionStyleClicked(ImageItemView *cell);
+    static QImage applicationImage(const QString &name);
+    void putMediaListInFront(int kind);
+    void addMediaCell(int kind);
+    void showFilledBackground(TableView *list);
     void beginProgress(int steps);
     void advanceProgress();
     void endProgress();
@@ -233,7 +304,20 @@ private:
     std::shared_ptr<VRXtimeAxisDataInfo> dataInfo_;
     std::weak_ptr<EffectInfo> currentEffectInfo_;
     bool isPreviewVideo_ = false;
-    VRXViewList *effectViewList_ = nullptr;  // owned by its scroll view
+    // The lists, each owned by its scroll view (the media lists not shown
+    // by the controller).
+    VRXViewList *effectViewList_ = nullptr;
+    TableView *videoTableView_ = nullptr, *audioTableView_ = nullptr, *imageTableView_ = nullptr;
+    VRXViewList *transitionTableView_ = nullptr, *TextTableView_ = nullptr, *TextTableView2_ = nullptr;
+    VRXViewList *effectTableView_ = nullptr;
+    TransitionListView *transitionListView_ = nullptr;
+    std::shared_ptr<ItemDefaultInfo> videoDefaultInfo_, audioDefaultInfo_, imageDefaultInfo_;
+    std::shared_ptr<VRXViewListInfo> transitionDefaultInfo_, TextDefaultInfo_, TextDefaultInfo2_;
+    std::shared_ptr<VRXViewListInfo> effectDefaultInfo_, effectViewDefaultInfo_;
+    std::shared_ptr<TransitionViewInfo> transitionViewInfo_;
+    std::vector<std::shared_ptr<TransitionInfo>> transitionData_;
+    std::vector<std::shared_ptr<TextInfo>> textsData_;
+    std::shared_ptr<TextInfo> textInfo_;
     updatecheck::UpdateChecker *updater_ = nullptr;
     quint64 skinObserver_ = 0;
 };

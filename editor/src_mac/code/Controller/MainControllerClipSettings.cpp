@@ -63,14 +63,6 @@ void showAdjustment(VRXCustomSlider *slider, VRXTextField *text, int value, bool
     text->setText(percent ? QStringLiteral("%1%").arg(value) : QString::number(value));
 }
 
-QVariantList effectRecords(const std::vector<std::shared_ptr<EffectInfo>> &effects)
-{
-    QVariantList records;
-    for (const std::shared_ptr<EffectInfo> &effect : effects)
-        records << QVariant::fromValue(effect);
-    return records;
-}
-
 }  // namespace
 
 void MainController::initVideoInfo(const std::shared_ptr<VideoInfo> &clip)
@@ -80,7 +72,7 @@ void MainController::initVideoInfo(const std::shared_ptr<VideoInfo> &clip)
         return;
     w_.transitionButton->setHidden(clip->timeAxisLine == 1 || isPreviewVideo_);
     if (effectViewList_)
-        effectViewList_->initItemView(effectRecords(clip->effectData));
+        effectViewList_->initItemView(listRecords(clip->effectData));
     showAdjustment(w_.levelSlider, w_.levelValue, clip->levelValue, true);
     showAdjustment(w_.brightnessSlider, w_.brightnessValue, clip->brightnessValue, true);
     showAdjustment(w_.hueSlider, w_.hueValue, clip->hueValue, false);

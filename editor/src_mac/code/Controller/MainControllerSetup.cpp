@@ -7,6 +7,7 @@
 #include "CommonClass.h"
 #include "ImageInfo.h"
 #include "LoadSkinAction.h"
+#include "MediaImportRules.h"
 #include "NotificationCenter.h"
 #include "PlayVideo.h"
 #include "ProductInfo.h"
@@ -173,8 +174,10 @@ void MainController::awakeFromNib()
     if (UIAction::isAutoUpdates)
         updater_->checkInBackground();
     UIAction::unSendMainFormEvent = false;                                           // 24
-    w_.scrollView->show();                                                           // 25
-    // 25-26: the lists and template views are filled by their wiring.
+    initTableView();                                                                 // 25
+    w_.scrollView->show();
+    initTemplateView();                                                              // 26
+    initTransitionListView();
     hideStartControls();                                                             // 27
     setTitlesAndTooltips();                                                          // 28
     w_.contextTextField->setTextInteractionFlags(Qt::TextEditorInteraction);         // 29
@@ -183,7 +186,10 @@ void MainController::awakeFromNib()
     w_.backView1->raise();
     w_.backView1->hide();
     w_.videoTransitionScrollView->hide();
-    // 31-32: the effect list and the first list shown come with their wiring.
+    initEffectTemplateView();                                                        // 31
+    // 32: the video list is the first list shown.
+    selectedButtonIndex_ = mediaimport::kVideo;
+    putMediaListInFront(mediaimport::kVideo);
 }
 
 void MainController::setUpSliders()
