@@ -183,7 +183,7 @@ TEST_F(ShellStartTest, StartsSavedWithEmptyListsAndSetsUpTheTimelineAfterTheSetU
     // The video list is in front.
     EXPECT_EQ(c.selectedButtonIndex(), 1);
     EXPECT_EQ(c.outlets().scrollView->documentView(), static_cast<QWidget *>(c.mediaList(1)));
-    EXPECT_EQ(c.selecteListView(), 0);
+    EXPECT_EQ(c.selecteListView(), 1);
     EXPECT_TRUE(c.videosData().empty() && c.imagesData().empty() && c.audioData().empty());
     EXPECT_EQ(MainController::kButtonTypes.size(), 6);
     EXPECT_EQ(MainController::kButtonTypes.at(4), "VRXtime_Tranlation_pbtype");

@@ -22,6 +22,7 @@
 // MainControllerListPayload.cpp.
 #include "AboutFormController.h"
 #include "MainWindow.h"
+#include "PlayVideoAction.h"
 #include "SettingFormController.h"
 #include "SuiteContract.h"
 #include "TableViewDelegate.h"
@@ -62,7 +63,8 @@ class MainController : public QObject,
                        public AboutFormDelegate,
                        public SettingFormControllerDelegate,
                        public VRXViewListOwner,
-                       public TableViewDelegate {
+                       public TableViewDelegate,
+                       public PlayVideoActionDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winMain");
@@ -200,6 +202,43 @@ public:
     void reloadTableListData(TableItemView *cell, const TableNode &node) override;
     void addTableItemViewByPb(const QStringList &paths, TableView *list) override;
 
+    // ---- Tabs and playback (MainControllerPlayback.cpp) ----
+    // The playback controller, made at set-up.
+    void initVideoAction();
+    PlayVideoAction *videoAction() const { return videoAction_.get(); }
+    // The list tabs: the list in front, what the play button plays.
+    void videosButtonClick();
+    void imagesButtonClick();
+    void audioButtonClick();
+    void textsButtonClick();
+    // A list was chosen: no timeline item is current, and the list's
+    // selected cell is shown as if clicked.
+    void didSelectTableView(QWidget *list);
+    // The current timeline item (null: none); the editing tabs follow it.
+    void setCurrentTimeItemView(QWidget *itemView);
+    QWidget *currentTimeItemView() const { return currentTimeItemView_; }
+    // The transport. playButtonClick plays what selecteListView and
+    // selectedButtonIndex choose.
+    void playButtonClick();
+    void pauseButtonClick();
+    void stopButtonClick();
+    void playVideo();
+    void playAudio();
+    void playTransitionVideo();
+    bool isPlayTableViewItemMedia() const { return isPlayTableViewItemMedia_; }
+    void setPlayerDisable(bool disable) { playerDisable_ = disable; }
+    bool answersPlayVideoCurrentTime() const override { return true; }
+    void playVideoCurrentTime(double seconds) override;
+    // The preview volume slider moved.
+    void refleshVolume();
+    // The zoom slider and buttons: the timeline's step follows the slider.
+    void slideChange();
+    void zoomInButtonClick();
+    void zoomOutButtonClick();
+    int timeAxisStep() const { return timeAxisStep_; }
+    // The playhead position last given to the timeline (seconds).
+    float playheadTime() const { return playheadTime_; }
+
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
 
@@ -234,6 +273,7 @@ public slots:
     void terminate();
     void hideApplication();
     void closeMainWindow();
+    // Stops the playback controller and returns the transport to stopped.
     void stopPlayVideo();
 
 signals:
@@ -274,6 +314,9 @@ private:
     void captionStyleClicked(ImageItemView *cell);
     static QImage applicationImage(const QString &name);
     void putMediaListInFront(int kind);
+    void showListTab(int kind);
+    void setPlayheadTime(float seconds);
+    void showPlayingState();
     void addMediaCell(int kind);
     void showFilledBackground(TableView *list);
     void beginProgress(int steps);
@@ -318,6 +361,13 @@ private:
     std::vector<std::shared_ptr<TransitionInfo>> transitionData_;
     std::vector<std::shared_ptr<TextInfo>> textsData_;
     std::shared_ptr<TextInfo> textInfo_;
+    std::unique_ptr<PlayVideoAction> videoAction_;
+    QPointer<QWidget> currentTimeItemView_;
+    bool isPlayTableViewItemMedia_ = false;
+    bool playerDisable_ = false;
+    bool isAddProject_ = false;
+    int timeAxisStep_ = 0;
+    float playheadTime_ = 0;
     updatecheck::UpdateChecker *updater_ = nullptr;
     quint64 skinObserver_ = 0;
 };

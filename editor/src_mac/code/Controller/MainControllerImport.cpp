@@ -93,7 +93,7 @@ void MainController::addFileToViewByData(const QStringList &paths, const QList<Q
 void MainController::addTableItemViewByPb(const QStringList &paths, const QString &viewID)
 {
     (void)viewID;  // the list views give themselves their background
-    stopPlayVideo();
+    stopButtonClick();
     isCheckPathExtension_ = true;
     QStringList existing;
     for (const QString &path : paths)

@@ -100,7 +100,7 @@ std::shared_ptr<VRXtimeAxisDataInfo> MainController::templateDataInfo(const QVar
 
 void MainController::initVRXViewListPB(QMimeData *data, ImageItemView *cell)
 {
-    stopPlayVideo();
+    stopButtonClick();
     if (selectedButtonIndex_ < 0 || selectedButtonIndex_ >= int(kButtonTypes.size()))
         selectedButtonIndex_ = VRXtimeAxisDataInfo::kText;
     if (!data || !cell)
@@ -111,7 +111,7 @@ void MainController::initVRXViewListPB(QMimeData *data, ImageItemView *cell)
 
 void MainController::initTableViewPB(QMimeData *data, TableItemView *cell)
 {
-    stopPlayVideo();
+    stopButtonClick();
     if (!data)
         return;
     const int typeIndex = selectedButtonIndex_ == mediaimport::kPicture ? int(mediaimport::kVideo) : selectedButtonIndex_;

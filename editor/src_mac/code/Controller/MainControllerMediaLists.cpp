@@ -134,7 +134,7 @@ void MainController::addMediaCell(int kind)
 
 void MainController::selectTableListItem(TableItemView *cell, const TableNode &node)
 {
-    stopPlayVideo();
+    stopButtonClick();
     if (timeAxisAction_)
         timeAxisAction_->stopPlay();
     const QString viewID = cell ? cell->viewID() : QString();
@@ -207,7 +207,7 @@ void MainController::reloadTableListData(TableItemView *cell, const TableNode &n
 
 void MainController::tableViewDeleteSeleteView(TableItemView *cell)
 {
-    stopPlayVideo();
+    stopButtonClick();
     if (!cell)
         return;
     if (cell->isSelect()) {
@@ -256,7 +256,7 @@ void MainController::tableViewRightMouseDownClick(QWidget *view, QMouseEvent *ev
 
 void MainController::tableItemViewAddButtonClick(TableItemView *cell)
 {
-    stopPlayVideo();
+    stopButtonClick();
     const int kind = cell ? kindOfView(cell->viewID()) : int(mediaimport::kNoKind);
     if (kind == mediaimport::kNoKind)
         return;

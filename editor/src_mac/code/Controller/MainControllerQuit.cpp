@@ -47,12 +47,6 @@ void MainController::hideApplication()
     w_.window->showMinimized();
 }
 
-void MainController::stopPlayVideo()
-{
-    isPlayVideo_ = false;
-    w_.stopButton->setEnabled(false);
-}
-
 MainController::SaveAnswer MainController::askToSave()
 {
     AlertPanel::Alert alert;

@@ -47,6 +47,8 @@ namespace {
 
 // The timeline's set-up waits until the window exists and the set-up ended.
 constexpr int kInitTimeAxisDelayMs = 500;
+// The zoom slider's range and start value.
+constexpr double kZoomMinimum = 23.0, kZoomMaximum = 127.0, kZoomStart = 80.0;
 
 struct SliderSetting {
     VRXCustomSlider *MainWindow::*slider;
@@ -103,7 +105,19 @@ void MainController::connectActions()
     connect(w_.closeMenuItem, &QAction::triggered, this, &MainController::closeMainWindow, queued);
     connect(w_.helpMenuItem, &QAction::triggered, this, &MainController::openHelpPage, queued);
     connect(w_.supportMenuItem, &QAction::triggered, this, &MainController::openSupportPage, queued);
-    connect(w_.stopButton, &QAbstractButton::clicked, this, &MainController::stopPlayVideo);
+    connect(w_.playButton, &QAbstractButton::clicked, this, &MainController::playButtonClick);
+    connect(w_.pauseButton, &QAbstractButton::clicked, this, &MainController::pauseButtonClick);
+    connect(w_.stopButton, &QAbstractButton::clicked, this, &MainController::stopButtonClick);
+    connect(w_.videosButton, &QAbstractButton::clicked, this, &MainController::videosButtonClick);
+    connect(w_.imagesButton, &QAbstractButton::clicked, this, &MainController::imagesButtonClick);
+    connect(w_.audioButton, &QAbstractButton::clicked, this, &MainController::audioButtonClick);
+    connect(w_.textsButton, &QAbstractButton::clicked, this, &MainController::textsButtonClick);
+    connect(w_.zoomInButton, &QAbstractButton::clicked, this, &MainController::zoomInButtonClick);
+    connect(w_.zoomOutButton, &QAbstractButton::clicked, this, &MainController::zoomOutButtonClick);
+    connect(w_.addEffectButton, &QAbstractButton::clicked, this, &MainController::addEffectButtonClick);
+    connect(w_.timerSlider, &VRXCustomSlider::sliderMoved, this, &MainController::slideChange);
+    connect(w_.timerSlider, &VRXCustomSlider::sliderReleased, this, &MainController::slideChange);
+    connect(w_.volumeSlider, &VRXCustomSlider::valueChanged, this, &MainController::refleshVolume);
     w_.window->installEventFilter(this);
     // The session manager's quit asks like any other quit.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -144,7 +158,7 @@ void MainController::awakeFromNib()
     w_.backMenuItem->setVisible(arguments_.showsBackCommand());                      // 10
     // 11: the timeline container's background waits for the timeline wiring.
     QTimer::singleShot(kInitTimeAxisDelayMs, this, [this] { initTimeAxis(); });      // 12
-    // 13: the playback controller waits for the editing loop's wiring.
+    initVideoAction();                                                               // 13
     selecteListView_ = 0;                                                            // 14
     videosData_.clear();
     imagesData_.clear();
@@ -187,9 +201,7 @@ void MainController::awakeFromNib()
     w_.backView1->hide();
     w_.videoTransitionScrollView->hide();
     initEffectTemplateView();                                                        // 31
-    // 32: the video list is the first list shown.
-    selectedButtonIndex_ = mediaimport::kVideo;
-    putMediaListInFront(mediaimport::kVideo);
+    videosButtonClick();                                                             // 32
 }
 
 void MainController::setUpSliders()
@@ -253,8 +265,15 @@ void MainController::setTitlesAndTooltips()
 
 void MainController::initTimeAxis()
 {
-    // The rows themselves are added by the timeline's wiring; the shell only
-    // marks that the window is ready for them.
+    // The zoom slider's range and start; the first move applies the slider's
+    // own step (150 - value), the set-up gives 80 with the slider at 80.
+    w_.timerSlider->setMaxValue(kZoomMaximum);
+    w_.timerSlider->setMinValue(kZoomMinimum);
+    w_.timerSlider->setDoubleValue(kZoomStart);
+    w_.timerSlider->update();
+    timeAxisStep_ = int(kZoomStart);
+    // The rows themselves and the timeline's delegate come with the
+    // timeline's wiring.
     timeAxisReady_ = true;
 }
 

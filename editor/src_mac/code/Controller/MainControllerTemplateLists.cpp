@@ -97,7 +97,7 @@ void MainController::itemViewClick(VRXViewList *list, ImageItemView *cell)
 
 void MainController::transitionTemplateClicked(ImageItemView *cell)
 {
-    stopPlayVideo();
+    stopButtonClick();
     selecteListView_ = 4;
     if (const auto transition = cell->nodeInfo().value<std::shared_ptr<TransitionInfo>>())
         w_.videoView->setImage(transition->image);
@@ -111,7 +111,7 @@ void MainController::captionStyleClicked(ImageItemView *cell)
     const auto style = cell->nodeInfo().value<std::shared_ptr<TextInfo>>();
     if (!style || !textInfo_ || textInfo_->effectID == style->effectID)
         return;
-    stopPlayVideo();
+    stopButtonClick();
     if (timeAxisAction_)
         timeAxisAction_->deleteSubTitleItem(textInfo_);
     if (dataInfo_) {
