@@ -23,6 +23,9 @@ make silent.mp4 -f lavfi -i testsrc2=size=320x240:rate=25:duration=6 \
 # Sound only: 4 s of a 440 Hz tone.
 make tone.m4a -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 -c:a aac -f ipod
 make tone.wav -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 -c:a pcm_s16le -f wav
+# A sound file of exactly 1 500 bytes (44-byte header, 1 456 one-byte samples).
+make small1500.wav -f lavfi -i sine=frequency=440:sample_rate=8000 -af atrim=end_sample=1456 -ac 1 \
+  -c:a pcm_u8 -bitexact -map_metadata -1 -f wav
 # A still picture.
 make picture.png -f lavfi -i testsrc2=size=160x120:rate=1:duration=1 -frames:v 1 -f image2 -c:v png
 # Reference frames of clip.mp4 as raw BGRA, in presentation order.
@@ -44,6 +47,8 @@ make numbered.mp4 -f lavfi \
 # one of four coloured quadrants (red, green / blue, white).
 make overlay.png -f lavfi -i color=c=0x00FF00:size=406x258 -frames:v 1 -f image2 -c:v png
 make wide.png -f lavfi -i color=c=0xFFFF00:size=400x200 -frames:v 1 -f image2 -c:v png
+# A full-HD picture.
+make full.png -f lavfi -i color=c=0x3366CC:size=1920x1080 -frames:v 1 -f image2 -c:v png
 make quad.png -f lavfi -i color=c=red:size=203x129 -f lavfi -i color=c=0x00FF00:size=203x129 \
   -f lavfi -i color=c=blue:size=203x129 -f lavfi -i color=c=white:size=203x129 \
   -filter_complex "[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack" -frames:v 1 -f image2 -c:v png

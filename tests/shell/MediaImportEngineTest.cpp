@@ -1,7 +1,17 @@
 // One file at a time into the lists, probed by the real engine through the
 // bridge: a clip with its thumbnail, the same clip named in capitals, a
-// sound, a picture, and files that do not decode.
+// sound, a picture, and files that do not decode; and drops through the
+// editor (a full-HD picture, a 1 500-byte sound, a broken clip's alert, a
+// clip's crop aspect shown).
 #include "MediaImporter.h"
+
+#include "ShellFixture.h"
+
+#include "InfoTable.h"
+#include "TableItemView.h"
+#include "TableView.h"
+#include "UIRegistries.h"
+#include "VRXCombobox.h"
 
 #include "ImageInfo.h"
 #include "MediaImportRules.h"
@@ -72,6 +82,60 @@ TEST(MediaImportEngineTest, TheEnginesProbeFillsTheListsAndRefusesWhatItCannotDe
     EXPECT_EQ(importer.importFile(dir.filePath("missing.wav"), {}, kAudio), Result::DecodeFailed);
     EXPECT_EQ(videos.size(), 2u);
     EXPECT_EQ(audio.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The same through the editor: files dropped on a list, probed by the real
+// engine, with the alert of a file that does not decode.
+using ShellEngineImportTest = ShellFixture;
+
+TEST_F(ShellEngineImportTest, DropsThroughTheEditorFillTheListsAndAlertOnAClipThatDoesNotDecode)
+{
+    MainController &c = start();
+    const QString broken = temp("broken.mp4");
+    QFile text(broken);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a clip");
+    text.close();
+    answerAlerts({"OK"});
+    c.addTableItemViewByPb(QStringList{fixture("full.png"), fixture("small1500.wav"), broken, fixture("clip.mp4")},
+                           c.mediaList(kAudio));
+
+    ASSERT_EQ(c.imagesData().size(), 1u);
+    const auto &picture = c.imagesData()[0];
+    EXPECT_EQ(picture->nodeInfo->fileInfo->frameWidth, 1920);
+    EXPECT_EQ(picture->nodeInfo->fileInfo->frameHeight, 1080);
+    EXPECT_EQ(picture->nodeInfo->videoTime, 30.0);
+    EXPECT_EQ(picture->image.size(), QSize(400, 300));
+    EXPECT_EQ(picture->image2.size(), QSize(400, 300));
+    EXPECT_EQ(c.mediaList(kPicture)->getItemCount(), 1);
+
+    ASSERT_EQ(c.audioData().size(), 1u);
+    EXPECT_EQ(QFileInfo(fixture("small1500.wav")).size(), 1500);
+    EXPECT_EQ(c.audioData()[0]->audioInfo->audioSize, 1024.0);
+    EXPECT_EQ(c.audioData()[0]->videoSize, 1024.0);
+    EXPECT_EQ(c.mediaList(kAudio)->getItemCount(), 1);
+
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "There is 1 file:\nbroken.mp4\n Decode failed");
+    EXPECT_EQ(alerts_[0].informativeText, "");
+    EXPECT_EQ(alerts_[0].buttons, QStringList{"OK"});
+
+    // The import goes on after the alert; a clip with crop aspect 2 selects
+    // the aspect entry whose value is "2".
+    ASSERT_EQ(c.videosData().size(), 1u);
+    const auto clip = c.videosData()[0];
+    clip->cropInfo->aspect = 2;
+    c.initVideoInfo(clip);
+    const InfoTablePtr table = UIInfoDB::getInstance().getTable(MainController::kAspectTable);
+    ASSERT_NE(table, nullptr);
+    const VRXInfoPtr selected = table->getInfoByIndex(c.outlets().aspectCombobox->indexOfSelectedItem());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->valueText(), "2");
+    EXPECT_EQ(c.outlets().aspectCombobox->currentText(), "4:3");
 }
 
 }  // namespace
