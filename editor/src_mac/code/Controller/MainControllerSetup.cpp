@@ -80,6 +80,8 @@ MainController::~MainController()
         stopPlayVideo();
     // The dialogs first: the preferences sheet lives in the main window.
     settingForm_.reset();
+    // The playback controller plays into the window's views: it goes first.
+    videoAction_.reset();
     timeAxisAction_.reset();
     delete perfController_;
     delete aboutForm_;
