@@ -7,6 +7,7 @@
 // that observes them.
 #include "EngineNotificationNames.h"
 #include "MainController.h"
+#include "MainFormAction.h"
 #include "SuiteContract.h"
 #include "UIAction.h"
 #include "VRXURLButton.h"
@@ -33,6 +34,11 @@ int main(int argc, char *argv[])
     VRXURLButton::setPageOpener(&UIAction::openOnePage);
     SuiteContract::listenForActivation(&app);
 
+    // The template lists show the catalogues shipped in the bundle's resources.
+    MainController::setCatalogueReader([] {
+        return TemplateCatalogues{MainFormAction::getEffectTemplate(), MainFormAction::getTransitionTemplate(),
+                                  MainFormAction::getTextTemplate()};
+    });
     MainController controller(launch);
     controller.awakeFromNib();
     controller.applicationDidFinishLaunching();
