@@ -7,8 +7,12 @@
 #include "SettingsFile.h"
 #include "UIActionShared.h"
 
+#include <QImage>
 #include <QString>
 
+#include <memory>
+
+class NodeInfo;
 class QObject;
 class QSlider;
 
@@ -75,4 +79,19 @@ public:
     static QString nextPhotoPath(const QString &folder, int &index, const QString &format);
     // The picture type of a photo format: "png" 4, "jpg" 3, anything else 1 (BMP).
     static int photoTypeForFormat(const QString &format);
+
+    // The edit panels (defined with the main window, library cutbasicwindow).
+    // After a selection change: the node's profile and zoom selected, every
+    // panel filled, the properties table refreshed; nothing without a
+    // selected row.
+    static void outlineViewSelectionDidChange();
+    // Fills crop, colour and effect, and trim panels from the selected node.
+    static void refreshEditWindow();
+    // Copies colour, crop margins, zoom and trim points into the node.
+    static void saveEditToNodeInfoFile(const std::shared_ptr<NodeInfo> &node);
+    // The four player buttons enabled by the player state.
+    static void refreshCurrentWindowButton();
+    static void setButtonStatue(QObject *btPlay, QObject *btPause, QObject *btStop, QObject *btPhoto);
+    // The skin's picture "<skin>/<style>/form/<name>.png", null when unreadable.
+    static QImage getFormImageByComponentName(const QString &name);
 };

@@ -52,6 +52,7 @@ void MainFormController::awakeFromNib()
     kProductName = info ? info->textOf(info->productName()) : QString();
     w_->window->setWindowTitle(kProductName);
     wireFileTree();
+    wireEditPanels();
     isPlaying = 3;                                                          // 8
     setApplicationEnable(false);
     refreshCurrentWindowButton();

@@ -72,6 +72,8 @@ public:
     bool ifHaveFile() const;
     bool ifSelectFile() const;
     void outlineViewSelectChange(VRXSampleOutlineView *tree) override;
+    // The tree is about to leave that node: the panels are saved into it.
+    void saveEditToNodeInfoFile(const NodeInfoPtr &node) override;
     // Enables or disables the edit controls; disabling resets their texts.
     void setApplicationEnable(bool enable);
     // The checks before a conversion and before the profile settings.
@@ -107,6 +109,28 @@ public:
     void backToMainPage();
     // Quits through the application (the settings are written on the way).
     void terminate();
+
+    // The edit panels' actions (the buttons, steppers, sliders, boxes and
+    // radio group of the trim, crop, colour and special-effect panels).
+    void trimReset();
+    void trimButtonGoLeft();
+    void trimButtonGoRight();
+    void trimComeLeft();
+    void trimStartStepperClick(QObject *sender);
+    void trimEndStepperClick(QObject *sender);
+    void trimStartButtonClick();
+    void trimEndButtonClick();
+    void cropReset();
+    void cropStepperClick(QObject *sender);
+    void specialEffectReset();
+    void specialEffectChange();
+    void effectReset();
+    void useRotate();
+    void useHorizontalFlip();
+    void useVerticalFlip();
+    void brightnessChange(QObject *sender);
+    void constrastChange(QObject *sender);
+    void saturationChange(QObject *sender);
 
     VRXWindow *window() const;
     updatecheck::UpdateChecker *updateChecker() const { return updater_; }
@@ -168,6 +192,11 @@ private:
     void setMainItem();
     void wireMenus();
     void wireFileTree();
+    void wireEditPanels();
+    // With no file: the panels' resets, both handles at 0, then the rows
+    // that show the file refreshed and the properties table reloaded.
+    void resetEditPanels();
+    void refreshRowsWithoutAFile();
     void startUpdateChecker();
 
     std::unique_ptr<KstMainWindow> w_;

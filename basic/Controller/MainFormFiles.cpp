@@ -4,6 +4,7 @@
 #include "MainFormController.h"
 
 #include "AlertPanel.h"
+#include "EditPanelHooks.h"
 #include "KstMainWindow.h"
 #include "MainFormAction.h"
 #include "OutlineViewController.h"
@@ -99,10 +100,10 @@ void MainFormController::addFiles(const QList<QUrl> &files)
     MainFormAction action;
     action.setDelegate(this);
     action.addFile(files);                                                  // 1
-    // 2: the panels are saved into the node that was selected when the edit
-    // panels come (they hold nothing of a node before).
-    (void)rowsBefore;
-    (void)selectedBefore;
+    const NodeInfoPtr root = OutlineViewController::rootNode();              // 2
+    if (root && selectedBefore >= 0 && selectedBefore < rowsBefore &&
+        selectedBefore < int(root->getChildNode().size()))
+        UIAction::saveEditToNodeInfoFile(root->getChildNode()[size_t(selectedBefore)]);
     tree->reloadData();                                                     // 3
     const int rows = tree->numberOfRows();
     if (rows == 0)
@@ -112,7 +113,9 @@ void MainFormController::addFiles(const QList<QUrl> &files)
         inputPath = QFileInfo(files.first().toLocalFile()).path();
     if (rows >= 2)                                                          // 6
         setDrawerOpen(true);
-    setApplicationEnable(true);                                             // 7
+    UIAction::refreshEditWindow();                                          // 7
+    EditPanelHooks::shared().reload();
+    setApplicationEnable(true);
 }
 
 void MainFormController::removeOneFile()
@@ -169,12 +172,15 @@ void MainFormController::setApplicationEnable(bool enable)
     w.btTrimRight->setVisible(enable);
     if (enable)
         return;
+    resetEditPanels();
     const QString zero = UIAction::timeFormatBySecond(0);
     w.txfldTrimStart->setText(zero);
     w.txfldTrimEnd->setText(zero);
     w.txfldTrimEncoding->setText(zero);
     if (w.cmbZoom->count() > 0)
         w.cmbZoom->setCurrentIndex(0);
+    w.rbtSpecialEffect->selectCellAtIndex(0);
+    refreshRowsWithoutAFile();
 }
 
 void MainFormController::startConvert()
@@ -298,5 +304,6 @@ void MainFormController::outlineViewSelectChange(VRXSampleOutlineView *)
 {
     stopPlayVideo();
     refreshCurrentWindowButton();
+    UIAction::outlineViewSelectionDidChange();
     startPlayInMainWindow();
 }

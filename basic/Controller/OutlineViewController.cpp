@@ -114,8 +114,13 @@ void OutlineViewController::outlineViewSetObjectValue(VRXSampleOutlineView *view
         view->reloadData();
 }
 
-bool OutlineViewController::outlineViewShouldSelectItem(VRXSampleOutlineView *, void *)
+bool OutlineViewController::outlineViewShouldSelectItem(VRXSampleOutlineView *view, void *)
 {
+    // The file being left keeps its edits.
+    const NodeInfoPtr root = rootNode();
+    const int row = view ? view->selectedRow() : -1;
+    if (delegate_ && root && row >= 0 && row < view->numberOfRows() && row < int(root->getChildNode().size()))
+        delegate_->saveEditToNodeInfoFile(root->getChildNode()[size_t(row)]);
     return true;
 }
 

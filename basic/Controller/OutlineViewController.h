@@ -11,6 +11,8 @@ class OutlineViewControllerDelegate {
 public:
     virtual ~OutlineViewControllerDelegate() = default;
     virtual void outlineViewSelectChange(VRXSampleOutlineView *) {}
+    // Before the selection leaves the node: the edit panels go into it.
+    virtual void saveEditToNodeInfoFile(const NodeInfoPtr &) {}
 };
 
 class OutlineViewController : public VRXOutlineDataSource {

@@ -49,6 +49,9 @@ public:
 class VRXPlaySlider : public VRXNamed<QSlider, VRXKind::PlaySlider> {
 public:
     explicit VRXPlaySlider(QWidget *parent = nullptr) : VRXNamed(Qt::Horizontal, parent) {}
+    // The trim buttons call it with 1 after moving a handle; this slider
+    // draws no state of its own, so nothing changes.
+    void setState(int state) { (void)state; }
 };
 
 class VRXProgressBar : public VRXNamed<QProgressBar, VRXKind::ProgressBar> {

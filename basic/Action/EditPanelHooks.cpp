@@ -1,0 +1,7 @@
+#include "EditPanelHooks.h"
+
+EditPanelHooks &EditPanelHooks::shared()
+{
+    static EditPanelHooks hooks;
+    return hooks;
+}
