@@ -7,6 +7,7 @@
 #include "UIRegistries.h"
 #include "VRXSampleOutlineView.h"
 
+#include <algorithm>
 #include <QFileInfo>
 
 #include <memory>
@@ -109,4 +110,20 @@ void MainFormAction::clearAllFile(VRXSampleOutlineView *view)
         table->removeAll();
     if (view)
         view->reloadData();
+}
+
+void MainFormAction::removeOneFile(int row, VRXSampleOutlineView *view)
+{
+    const NodeInfoPtr root = OutlineViewController::rootNode();
+    if (!root || !view || !root->removeChildNode(row))
+        return;
+    view->reloadData();
+    const int rows = view->numberOfRows();
+    if (rows > 0)
+        view->selectRow(std::min(row, rows - 1));
+    if (!delegate_)
+        return;
+    if (rows == 0)
+        delegate_->mainFormDidRemoveLastFile();
+    delegate_->mainFormDidChangeSelection();
 }

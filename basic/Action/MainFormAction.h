@@ -17,6 +17,10 @@ class MainFormActionDelegate {
 public:
     virtual ~MainFormActionDelegate() = default;
     virtual void mainFormDidAddNewNode(const NodeInfoPtr &) {}
+    // removeOneFile took the last row: nothing is left to play.
+    virtual void mainFormDidRemoveLastFile() {}
+    // removeOneFile moved the selection: the edit panels follow it.
+    virtual void mainFormDidChangeSelection() {}
 };
 
 class MainFormAction {
@@ -30,6 +34,11 @@ public:
     void addFile(const QList<QUrl> &files);
     // Removes every node, root included, and reloads the view.
     void clearAllFile(VRXSampleOutlineView *view);
+    // Removes the root's child at `row` (nothing outside the rows), reloads
+    // the view and selects the row now at that index, or the one before
+    // when the last row went; then tells the delegate, when no row is left,
+    // mainFormDidRemoveLastFile, and in any case mainFormDidChangeSelection.
+    void removeOneFile(int row, VRXSampleOutlineView *view);
 
     // The thumbnail path handed to the probe: the images folder, the source's
     // full path without its extension and the time in UTC+8 as

@@ -74,6 +74,8 @@ public:
     void outlineViewSelectChange(VRXSampleOutlineView *tree) override;
     // The tree is about to leave that node: the panels are saved into it.
     void saveEditToNodeInfoFile(const NodeInfoPtr &node) override;
+    void mainFormDidRemoveLastFile() override;
+    void mainFormDidChangeSelection() override;
     // Enables or disables the edit controls; disabling resets their texts.
     void setApplicationEnable(bool enable);
     // The checks before a conversion and before the profile settings.

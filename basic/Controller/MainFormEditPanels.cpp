@@ -307,3 +307,14 @@ void MainFormController::refreshRowsWithoutAFile()
         hooks().row(row);
     hooks().reload();
 }
+
+void MainFormController::mainFormDidRemoveLastFile()
+{
+    isPlaying = 3;
+    refreshCurrentWindowButton();
+}
+
+void MainFormController::mainFormDidChangeSelection()
+{
+    UIAction::outlineViewSelectionDidChange();
+}

@@ -7,6 +7,7 @@
 #include "CropTextController.h"
 #include "EditPanelHooks.h"
 #include "KstMainWindow.h"
+#include "MainFormAction.h"
 #include "MainFormController.h"
 #include "MainFormFixture.h"
 #include "MediaItemFill.h"
@@ -417,6 +418,25 @@ TEST_F(EditPanels, WithoutFilesThePanelsAreReset)
     const std::vector<Row> last(rows.end() - 6, rows.end());
     EXPECT_EQ(last, (std::vector<Row>{Row::Source, Row::FileName, Row::StartTime, Row::EndTime, Row::SpecialEffect,
                                       Row::RotateAngle}));
+}
+
+TEST_F(EditPanels, RemovingARowThroughTheTreesActionRefreshesThePanels)
+{
+    const NodeInfoPtr nodes[] = {addNode(640, 360, 10), addNode(1280, 720, 20), addNode(1920, 1080, 30)};
+    struct Case {
+        int remove, selected, sliderMaximum, playing;
+    } const cases[] = {{5, 2, 30, 0}, {2, 1, 20, 0}, {0, 0, 20, 0}, {0, -1, 20, 3}};
+    MainFormAction action;
+    action.setDelegate(controller_.get());
+    for (const Case &c : cases) {
+        MainFormController::isPlaying = 0;
+        action.removeOneFile(c.remove, w().otlvMain);
+        EXPECT_EQ(w().otlvMain->selectedRow(), c.selected) << c.remove;
+        EXPECT_EQ(w().playProgressSlider->maximum(), c.sliderMaximum) << c.remove;
+        EXPECT_EQ(MainFormController::isPlaying, c.playing) << c.remove;
+    }
+    EXPECT_FALSE(w().btMainPlay->isEnabled());
+    (void)nodes;
 }
 
 TEST_F(EditPanels, PlayerButtonsFollowThePlayerState)
