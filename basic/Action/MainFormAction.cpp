@@ -33,21 +33,13 @@ NodeInfoPtr rootForAdding()
     return std::dynamic_pointer_cast<NodeInfo>(table->getInfoByIndex(0));
 }
 
-// The path without its extension (the folders' dots stay).
-QString withoutExtension(const QString &path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash + 1 ? path.left(dot) : path;
-}
-
 }  // namespace
 
 QString MainFormAction::thumbnailPath(const QString &imagesFolder, const QString &sourcePath, const QDateTime &now)
 {
     const QString stamp =
         now.toOffsetFromUtc(kStampOffsetSeconds).toString(QStringLiteral("yyyyMMddHHmmss"));
-    return QStringLiteral("%1/%2%3.bmp").arg(imagesFolder, withoutExtension(sourcePath), stamp);
+    return QStringLiteral("%1/%2%3.bmp").arg(imagesFolder, OutlineViewController::withoutExtension(sourcePath), stamp);
 }
 
 QString MainFormAction::rejectionText(int count, const QString &names)
@@ -86,7 +78,7 @@ void MainFormAction::addFile(const QList<QUrl> &files)
         node->setDecoderInfo(record);
         node->setImageName(thumbnail);
         node->displayInfo().setSource(info.fileName().toStdString());
-        node->setOutputFilename(withoutExtension(info.fileName()));
+        node->setOutputFilename(OutlineViewController::withoutExtension(info.fileName()));
         const int seconds = static_cast<int>(record->m_Duration / 1000000);
         node->trimSettingInfo()->setEndTime(seconds);
         node->trimSettingInfo()->setTotalTime(seconds);

@@ -140,12 +140,9 @@ int UIAction::photoTypeForFormat(const QString &format)
 
 void UIAction::setProgressMaxValue(QSlider *slider)
 {
-    auto *tree = dynamic_cast<VRXSampleOutlineView *>(
-        getComponentFromForm(QStringLiteral("winKstMain"), QStringLiteral("winKstMain.otlvMain")));
-    if (!slider || !tree)
+    if (!slider)
         return;
-    const int row = tree->selectedRow();
-    const auto *node = row >= 0 ? static_cast<const NodeInfo *>(tree->itemAtRow(row)) : nullptr;
+    const NodeInfo *node = selectedNode();
     if (node && node->trimSettingInfo())
         slider->setMaximum(node->trimSettingInfo()->totalTime());
 }

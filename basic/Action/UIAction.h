@@ -94,4 +94,30 @@ public:
     static void setButtonStatue(QObject *btPlay, QObject *btPause, QObject *btStop, QObject *btPhoto);
     // The skin's picture "<skin>/<style>/form/<name>.png", null when unreadable.
     static QImage getFormImageByComponentName(const QString &name);
+    // The node at the selected row of the main window's file tree (found
+    // through the registry); null without a tree, rows or a selection.
+    static NodeInfo *selectedNode();
+
+    // The properties table's rows: each operation sets one row's text from
+    // its control in the form "winKstMain" or from the selected file
+    // (source, output name, flips, rotation); the caller reloads the table.
+    // A row whose control is missing keeps its text.
+    static void refreshPropertiesSource();
+    static void refreshPropertiesFileName();
+    static void refreshPropertiesStartTime();
+    static void refreshPropertiesEndTime();
+    static void refreshPropertiesBrightness();
+    static void refreshPropertiesConstrasts();
+    static void refreshPropertiesSaturation();
+    static void refreshPropertiesSpecialEffect();
+    static void refreshPropertiesCropTop();
+    static void refreshPropertiesCropBottom();
+    static void refreshPropertiesCropLeft();
+    static void refreshPropertiesCropRight();
+    static void refreshPropertiesZoom();
+    static void refreshPropertiesVerticalFlip();
+    static void refreshPropertiesHorizontalFlip();
+    static void refreshPropertiesRotateAngle();
+    // Every row above, in row order.
+    static void refreshPropertiesFromComponent();
 };

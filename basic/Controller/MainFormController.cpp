@@ -61,6 +61,7 @@ void MainFormController::awakeFromNib()
     w_->cmbZoom->reloadData();
     w_->cmbZoom->selectItemAtIndex(0);
     setMainItem();                                                          // 11
+    setupPropertiesTable();                                                 // 12
     w_->btMainPhoto->setToolTip(QStringLiteral("SnapShot"));                // 13
     observeSkinChanges();                                                   // 14
     observeNotifications();                                                 // 14, 16

@@ -94,6 +94,11 @@ public:
     static void setButtonStatue(int state, QWidget *play, QWidget *pause, QWidget *stop, QWidget *photo,
                                 QWidget *playerBackground = nullptr);
 
+    // The properties table: its rows built and shown (start-up), and every
+    // row refreshed from the controls and the selected file.
+    void setupPropertiesTable();
+    void refreshPropertiesTable();
+
     // The side drawer on the window's right edge.
     void openTableDrawer();
     void setDrawerOpen(bool open);

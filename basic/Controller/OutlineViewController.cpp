@@ -1,5 +1,6 @@
 #include "OutlineViewController.h"
 
+#include "PropertiesTableViewController.h"
 #include "UIAction.h"
 
 #include "UIRegistries.h"
@@ -16,14 +17,16 @@ NodeInfo *nodeOf(void *item)
     return OutlineViewController::rootNode().get();
 }
 
-// The name without its last extension ("a.b.c" → "a.b").
-QString withoutExtension(const QString &name)
-{
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
-
 }  // namespace
+
+QString OutlineViewController::withoutExtension(const QString &name)
+{
+    // Only a dot inside the last path component starts an extension, and a
+    // leading dot (a hidden name) does not.
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > slash + 1 ? name.left(dot) : name;
+}
 
 std::vector<VRXSampleOutlineView::Column> OutlineViewController::treeColumns()
 {
@@ -111,7 +114,12 @@ void OutlineViewController::outlineViewSetObjectValue(VRXSampleOutlineView *view
         return;
     }
     if (view)
-        view->reloadData();
+        view->reloadDataKeepingSelection();
+    if (column == QLatin1String("destName")) {
+        // The properties table shows the new name with the profile's extension.
+        UIAction::refreshPropertiesFileName();
+        PropertiesTableViewController::reloadPropertiesTable();
+    }
 }
 
 bool OutlineViewController::outlineViewShouldSelectItem(VRXSampleOutlineView *view, void *)

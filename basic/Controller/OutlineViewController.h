@@ -32,6 +32,9 @@ public:
     // The destination text: the output name, a dot and the profile's
     // extension (the name alone without output settings).
     static QString destinationName(const NodeInfo &node);
+    // The name without its last extension ("a.b.c" → "a.b", ".hidden" and
+    // "dir.x/name" unchanged).
+    static QString withoutExtension(const QString &name);
 
     int outlineViewNumberOfChildrenOfItem(VRXSampleOutlineView *view, void *item) override;
     bool outlineViewIsItemExpandable(VRXSampleOutlineView *view, void *item) override;

@@ -1,5 +1,7 @@
 #include "VRXSampleOutlineView.h"
 
+#include <QSignalBlocker>
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 
@@ -153,6 +155,19 @@ void VRXSampleOutlineView::setDataSource(VRXOutlineDataSource *dataSource)
 void VRXSampleOutlineView::reloadData()
 {
     model_->reset();
+}
+
+void VRXSampleOutlineView::reloadDataKeepingSelection()
+{
+    const int row = selectedRow();
+    reloadData();
+    if (row < 0 || row >= numberOfRows())
+        return;
+    {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    viewport()->update();
 }
 
 int VRXSampleOutlineView::numberOfRows() const

@@ -51,6 +51,9 @@ public:
 
     // Asks the data source again for everything; the selection is cleared.
     void reloadData();
+    // Reloads, then selects the row selected before again when it still
+    // exists, without telling the data source (the selection did not change).
+    void reloadDataKeepingSelection();
     int numberOfRows() const;
     // The selected top-level row, -1 when none.
     int selectedRow() const;
