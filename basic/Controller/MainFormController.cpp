@@ -68,6 +68,7 @@ void MainFormController::awakeFromNib()
     keepTrimHandleImages();                                                 // 15
     startUpdateChecker();                                                   // 17
     wireMenus();
+    wireOptions();
     // Every quit, whichever way it comes, writes the settings first.
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationShouldTerminate(); });

@@ -21,6 +21,7 @@
 
 struct KstMainWindow;
 class AboutFormController;
+class OptionFormController;
 class VRXWindow;
 class QTimer;
 class QWidget;
@@ -98,6 +99,10 @@ public:
     // row refreshed from the controls and the selected file.
     void setupPropertiesTable();
     void refreshPropertiesTable();
+
+    // The options dialog (made at the first use and kept; null before).
+    void showOptionWindowModal();
+    OptionFormController *optionFormController() const { return optionFormController_; }
 
     // The side drawer on the window's right edge.
     void openTableDrawer();
@@ -205,10 +210,12 @@ private:
     void resetEditPanels();
     void refreshRowsWithoutAFile();
     void startUpdateChecker();
+    void wireOptions();
 
     std::unique_ptr<KstMainWindow> w_;
     std::unique_ptr<OutlineViewController> outlineController_;
     bool drawerIsShow = false;
     AboutFormController *aboutFormController_ = nullptr;
+    OptionFormController *optionFormController_ = nullptr;
     updatecheck::UpdateChecker *updater_ = nullptr;
 };

@@ -1,0 +1,64 @@
+#include "OptionWindow.h"
+
+#include "VRXCustomComponent.h"
+#include "VRXWindow.h"
+
+#include <QTabWidget>
+
+namespace {
+
+VRXTextField *label(QWidget *parent, const QString &text, const QRect &frame)
+{
+    auto *field = new VRXTextField(parent, false);
+    field->setText(text);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setDrawsBackground(false);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setGeometry(frame);
+    return field;
+}
+
+VRXButton *button(QWidget *parent, const QString &title, const QRect &frame)
+{
+    auto *b = new VRXButton(parent);
+    b->setText(title);
+    b->setGeometry(frame);
+    return b;
+}
+
+template <class T>
+T *placed(T *widget, const QRect &frame)
+{
+    widget->setGeometry(frame);
+    return widget;
+}
+
+}  // namespace
+
+OptionWindow OptionWindow::load()
+{
+    OptionWindow w;
+    w.winOption = new VRXWindow;
+    w.winOption->setWindowTitle(QStringLiteral("Options"));
+    w.winOption->setContentGeometry(QRect(0, 0, kWidth, kHeight));
+    QWidget *c = w.winOption->contentView();
+    w.background = placed(new VRXImageView(c), QRect(0, 0, kWidth, kHeight));
+    // The tab view frames the settings; the controls lie over its page.
+    w.tabView = placed(new QTabWidget(c), QRect(10, 8, 380, 190));
+    w.tabView->addTab(new QWidget, QStringLiteral("General"));
+    w.labSkin = label(c, QStringLiteral("Skin:"), QRect(20, 48, 110, 22));
+    w.cmbSkin = placed(new VRXCombobox(c), QRect(140, 48, 220, 22));
+    w.labLanguage = label(c, QStringLiteral("Language:"), QRect(20, 80, 110, 22));
+    w.cmbLanguage = placed(new VRXCombobox(c), QRect(140, 80, 220, 22));
+    w.labPhotoFormat = label(c, QStringLiteral("Snapshot format:"), QRect(20, 112, 110, 22));
+    w.cmbPhotoFormat = placed(new VRXCombobox(c), QRect(140, 112, 220, 22));
+    w.labPhotoPath = label(c, QStringLiteral("Snapshot folder:"), QRect(20, 144, 110, 22));
+    w.txfldphotoPath = placed(new VRXTextField(c), QRect(140, 144, 186, 22));
+    w.btOpenFile = button(c, QStringLiteral("..."), QRect(332, 144, 28, 22));
+    w.btOpenFile->setToolTip(QStringLiteral("Browse"));
+    w.btDefault = button(c, QStringLiteral("Default"), QRect(20, 212, 80, 26));
+    w.btOK = button(c, QStringLiteral("OK"), QRect(210, 212, 80, 26));
+    w.btCancel = button(c, QStringLiteral("Cancel"), QRect(300, 212, 80, 26));
+    return w;
+}
