@@ -104,6 +104,7 @@ public:
     void showOptionWindowModal();
     OptionFormController *optionFormController() const { return optionFormController_; }
 
+
     // The side drawer on the window's right edge.
     void openTableDrawer();
     void setDrawerOpen(bool open);
@@ -211,6 +212,7 @@ private:
     void refreshRowsWithoutAFile();
     void startUpdateChecker();
     void wireOptions();
+    void placeInnerViews();
 
     std::unique_ptr<KstMainWindow> w_;
     std::unique_ptr<OutlineViewController> outlineController_;

@@ -1,6 +1,10 @@
-// MainFormController: the skin of the main window (applied at start-up and
-// again after a skin change), the merge check box's white title, the
-// profile button, the trim handles' images and the drawer button's images.
+// MainFormController: the main window's skin, applied at start-up and again
+// after a skin change. The form "winKstMain" of the skin table read from the
+// bundle's "skin" folder lays out and paints the window's direct controls;
+// the views inside the scroll views, the side drawer and the menus are placed
+// here; also the merge check box's white title, the profile button, the trim
+// handles' images and the drawer button's images by name from the form's
+// own image files.
 #include "MainFormController.h"
 
 #include "KstMainWindow.h"
@@ -14,10 +18,48 @@
 #include "VRXTrimBotton.h"
 #include "VRXWindow.h"
 
+#include <QMenuBar>
+#include <QPalette>
+
+namespace {
+
+// The labels' and check boxes' visible texts, by outlet.
+const std::pair<const char *, const char *> kTexts[] = {
+    {"labOutputPath", "Output folder:"}, {"labProfile", "Profile:"},     {"labEffect", "Colour"},
+    {"labBrightness", "Brightness"},     {"labConstrast", "Contrast"},    {"labSaturation", "Saturation"},
+    {"labSpecialEffect", "Special Effect"}, {"labZoom", "Zoom:"},         {"labCrop", "Crop"},
+    {"labStartTime", "Start:"},          {"labEndTime", "End:"},          {"labEncodingTime", "Length:"},
+    {"labTrim", "Trim"},                 {"labProperties", "Properties"},
+};
+const std::pair<const char *, const char *> kCheckTexts[] = {
+    {"cbHorizontalFlip", "Horizontal"},
+    {"cbVerticalFlip", "Vertical"},
+};
+
+// The skin's dark well behind lists, with light text.
+void darkList(QWidget *view)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, QColor(0x0B, 0x0C, 0x0E));
+    palette.setColor(QPalette::AlternateBase, QColor(0x11, 0x12, 0x15));
+    palette.setColor(QPalette::Text, QColor(0xE4, 0xE6, 0xEA));
+    palette.setColor(QPalette::Button, QColor(0x30, 0x33, 0x38));
+    palette.setColor(QPalette::ButtonText, QColor(0xC8, 0xCB, 0xD0));
+    palette.setColor(QPalette::Window, QColor(0x1D, 0x1E, 0x21));
+    palette.setColor(QPalette::WindowText, QColor(0xC8, 0xCB, 0xD0));
+    view->setPalette(palette);
+}
+
+}  // namespace
+
 void MainFormController::loadSkinXml()
 {
     LoadSkinAction::loadSkinXml(UIAction::resourceFolder() + QStringLiteral("/skin"));
-    LoadSkinAction::loadFormXmlInfo(w_->window);
+    // A skin without the form leaves the window as built.
+    if (UISkinAction::currentForm(kFormName))
+        LoadSkinAction::loadFormXmlInfo(w_->window);
+    placeInnerViews();
+    drawerShowDisplay();
     VRXAttributedString title{QStringLiteral("Merge into one file"), {}};
     title.attributes.color = Qt::white;
     w_->cbMergefile->setAttributedTitle(title);
@@ -37,6 +79,45 @@ void MainFormController::loadProfileWindow()
     button->setSelProfileByName(UIAction::kProfileName);
 }
 
+void MainFormController::placeInnerViews()
+{
+    KstMainWindow &w = *w_;
+    for (const auto &[outlet, text] : kTexts) {
+        auto *label = static_cast<VRXTextField *>(w.outlet(QLatin1String(outlet)));
+        label->setText(QLatin1String(text));
+        label->setReadOnly(true);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setDrawsBackground(false);
+    }
+    for (const auto &[outlet, text] : kCheckTexts)
+        static_cast<VRXCheckBox *>(w.outlet(QLatin1String(outlet)))->setText(QLatin1String(text));
+    // The profile button is no skinned kind: it takes the form's frame only.
+    if (const SkinFormInfoPtr form = UISkinAction::currentForm(kFormName))
+        if (const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName(w.btProfile->objectName()))
+            w.btProfile->setGeometry(LoadSkinAction::frameOf(entry->componentRect()));
+    // The menus sit in the title bar, after its close button.
+    constexpr int kMenuLeft = 30;
+    w.menuBar->setAttribute(Qt::WA_TranslucentBackground);
+    w.menuBar->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; color: #C8CBD0; }"));
+    constexpr int kMenuWidth = 240;
+    w.menuBar->setGeometry(kMenuLeft, 0, kMenuWidth, VRXWindow::kDefaultTitleBarHeight);
+    darkList(w.otlvMain);
+    darkList(w.tblvProperties);
+    darkList(w.tblvDrawer);
+    // The tree and the properties table fill their scroll views.
+    if (w.nodeTreeView->documentView() != w.otlvMain)
+        w.nodeTreeView->setDocumentView(w.otlvMain);
+    if (w.propertiesView->documentView() != w.tblvProperties)
+        w.propertiesView->setDocumentView(w.tblvProperties);
+    constexpr int kMargin = 8, kTitleHeight = 20;
+    w.labProperties->setGeometry(kMargin, kMargin, KstMainWindow::kDrawerWidth - 2 * kMargin, kTitleHeight);
+    w.propertiesView->setGeometry(kMargin, 2 * kMargin + kTitleHeight, KstMainWindow::kDrawerWidth - 2 * kMargin,
+                                  KstMainWindow::kDrawerHeight - 3 * kMargin - kTitleHeight);
+    w.tblvDrawer->setAutoFillBackground(true);
+    if (drawerIsShow)
+        setDrawerOpen(true);  // back on the right edge of the new frame
+}
+
 void MainFormController::keepTrimHandleImages()
 {
     for (VRXTrimBotton *handle : {w_->btTrimLeft, w_->btTrimRight}) {
@@ -54,7 +135,9 @@ void MainFormController::observeSkinChanges()
 
 void MainFormController::skinDidChange()
 {
-    LoadSkinAction::loadFormXmlInfo(w_->window);
+    if (UISkinAction::currentForm(kFormName))
+        LoadSkinAction::loadFormXmlInfo(w_->window);
+    placeInnerViews();
     drawerShowDisplay();
     w_->btProfile->update();
 }
