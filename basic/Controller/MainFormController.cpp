@@ -18,6 +18,7 @@ MainFormController::MainFormController(QObject *parent)
 
 MainFormController::~MainFormController()
 {
+    disconnectEditPanelHooks();
     if (videoAction2_ == ownVideoAction_.get())
         videoAction2_ = nullptr;
     ownVideoAction_.reset();
@@ -62,6 +63,7 @@ void MainFormController::awakeFromNib()
     w_->cmbZoom->selectItemAtIndex(0);
     setMainItem();                                                          // 11
     setupPropertiesTable();                                                 // 12
+    connectEditPanelHooks();
     w_->btMainPhoto->setToolTip(QStringLiteral("SnapShot"));                // 13
     observeSkinChanges();                                                   // 14
     observeNotifications();                                                 // 14, 16

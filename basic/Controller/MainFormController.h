@@ -213,6 +213,9 @@ private:
     void startUpdateChecker();
     void wireOptions();
     void placeInnerViews();
+    // The edit panels' calls to the preview and the properties table.
+    void connectEditPanelHooks();
+    void disconnectEditPanelHooks();
 
     std::unique_ptr<KstMainWindow> w_;
     std::unique_ptr<OutlineViewController> outlineController_;

@@ -194,8 +194,9 @@ TEST_F(EditPanels, ZoomIsSelectedFromTheNodeAndSavedByItsValue)
     } const cases[] = {{0, 0, "Original"}, {3, 1, "Full"}, {1, 2, "16:9"}, {2, 3, "4:3"}};
     const NodeInfoPtr node = addNode(640, 360, 20);
     for (const Case &c : cases) {
-        node->cropSettingInfo()->setZoom(c.zoom);
+        // Another entry first: choosing it stores its zoom in the selected file.
         w().cmbZoom->selectItemAtIndex(c.index == 0 ? 1 : 0);
+        node->cropSettingInfo()->setZoom(c.zoom);
         UIAction::outlineViewSelectionDidChange();
         EXPECT_EQ(w().cmbZoom->indexOfSelectedItem(), c.index) << c.zoom;
         EXPECT_EQ(w().cmbZoom->currentText(), c.label) << c.zoom;

@@ -267,4 +267,22 @@ TEST_F(MainFormPreview, ClosingTheWindowQuitsAndWritesTheSettings)
     EXPECT_TRUE(userCopy().contains("<photooutputformat>bmp</photooutputformat>")) << userCopy().toStdString();
 }
 
+// The edit panels reach the running preview and the properties table of the
+// real window, not only recorders.
+TEST_F(MainFormPreview, PanelEditsReachThePreviewAndThePropertiesRows)
+{
+    addClips({"a.mp4"});  // selected, its preview running
+    w().sldBrightness->setValue(50);
+    controller_->brightnessChange(w().sldBrightness);
+    EXPECT_EQ(node(0)->effectSettingInfo()->brightness(), 50);
+    EXPECT_EQ(MainFormController::videoAction2()->bridge().item(0).m_brightness, 50);
+    QAbstractItemModel *rows = w().tblvProperties->model();
+    ASSERT_NE(rows, nullptr);
+    QString shown;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        if (rows->index(row, 0).data().toString() == QLatin1String("Brightness"))
+            shown = rows->index(row, 1).data().toString();
+    EXPECT_EQ(shown, "50");
+}
+
 }  // namespace
