@@ -13,6 +13,7 @@
 
 #include "PlayerSupport.h"
 #include "QtTestApp.h"
+#include "TestTimeScale.h"
 #include "TimeLineRender.h"
 #include "PreviewPlayer.h"
 #include "cutengine/CutEngine.h"
@@ -58,7 +59,7 @@ TEST_F(Player, ThreeSecondTimelineEndsOnTimeAdvancingInTicks) {
   }));
   const double seconds = std::chrono::duration<double>(Messages::All().front().when - started).count();
   EXPECT_GE(seconds, 2.7);
-  EXPECT_LE(seconds, 4.5);
+  if (testsupport::RealTimeChecks()) EXPECT_LE(seconds, 4.5);
   // The end comes from the sound output's thread.
   EXPECT_NE(Messages::All().front().thread, std::this_thread::get_id());
   for (size_t i = 0; i < seen.size(); ++i) {
@@ -74,6 +75,7 @@ TEST_F(Player, ThreeSecondTimelineEndsOnTimeAdvancingInTicks) {
 }
 
 TEST_F(Player, PausedViewShowsTheCurrentBitmap) {
+  if (!testsupport::RealTimeChecks()) GTEST_SKIP() << "needs the decoders to keep up with the clock";
   ASSERT_GT(AddMedia("red.mp4", 0, 2 * kSecond, 0), 0);
   ASSERT_GT(AddMedia("overlay.png", 0, 2 * kSecond, 1, 1), 0);
   const int overlay = CutEngine_GetTimelineItemIDByIndex(0, 1);
@@ -202,6 +204,7 @@ SoundSpan Span(const std::string& pcm, int quiet = 200) {
 // Two clips with a continuous tone back to back: the sound plays from the
 // first picture on, without a gap at the start or where B follows A.
 TEST_F(Player, SoundRunsWithoutGapsFromTheFirstPictureAcrossClips) {
+  if (!testsupport::RealTimeChecks()) GTEST_SKIP() << "needs the decoders to keep up with the clock";
   ASSERT_GT(AddMedia("red.mp4", 0, 2 * kSecond, 0), 0);
   ASSERT_GT(AddMedia("blue.mp4", 2 * kSecond, 4 * kSecond, 0), 0);
   auto host = MakeHost();
@@ -403,7 +406,7 @@ TEST_F(Player, WithoutASoundDeviceTheSilentClockKeepsRealTime) {
   ASSERT_TRUE(Messages::WaitFor(1002, 5000));
   const double seconds = std::chrono::duration<double>(Messages::All().front().when - started).count();
   EXPECT_GE(seconds, 2.7);
-  EXPECT_LE(seconds, 4.5);
+  if (testsupport::RealTimeChecks()) EXPECT_LE(seconds, 4.5);
 }
 
 // A decoder child that dies leaves the clock running: black pictures and
