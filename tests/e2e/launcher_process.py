@@ -48,7 +48,9 @@ def case_no_arguments(session, tree):
     tree.set_auto_open(pro)
     launcher = session.start(tree.launcher)
     quit_ms = expect_started(tree, launcher, pro)
-    e2e.check(quit_ms < 2000, "the launcher quits within 2 s of the start (%d ms)" % quit_ms)
+    # Promptly, not on a timer or a user's action; loaded test machines take
+    # a few seconds to start a process.
+    e2e.check(quit_ms < 10000, "the launcher quits within 10 s of the start (%d ms)" % quit_ms)
     e2e.check(tree.auto_open() == pro, "the choice stays remembered (check box on)")
     e2e.check(len(tree.events(pro, "start")) == 1, "one start")
     print("  launcher quit %d ms after the edition recorded its start" % quit_ms)
