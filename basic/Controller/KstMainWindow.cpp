@@ -108,6 +108,9 @@ KstMainWindow KstMainWindow::build()
     w.playProgressSlider = make<VRXPlaySlider>(w, "playProgressSlider", c);
     w.imgvCroper = make<VRXView>(w, "imgvCroper", c);
     w.imgvPlayerBackground = make<VRXImageView>(w, "imgvPlayerBackground", c);
+    // Made after the views it frames (the components' order), the well would
+    // paint over the crop view and the preview.
+    w.imgvPlayerBackground->stackUnder(w.imgvPlayer);
     w.nodeTreeView = make<VRXScrollView>(w, "nodeTreeView", c);
     w.btClearAll = make<VRXButton>(w, "btClearAll", c);
     w.btRemove = make<VRXButton>(w, "btRemove", c);

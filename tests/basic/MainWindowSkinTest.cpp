@@ -76,6 +76,10 @@ TEST_F(MainWindowSkin, TheFormLaysOutEveryControlOfTheContent)
     EXPECT_TRUE(well.contains(player));
     EXPECT_LT(crop.width() * crop.height(), well.width() * well.height());
     EXPECT_FALSE(crop.intersects(player));
+    // Both lie over the well (later children are drawn on top).
+    const QObjectList stack = w().window->contentView()->children();
+    EXPECT_LT(stack.indexOf(w().imgvPlayerBackground), stack.indexOf(w().imgvPlayer));
+    EXPECT_LT(stack.indexOf(w().imgvPlayerBackground), stack.indexOf(w().imgvCroper));
 
     // The inner views fill their scroll views; the drawer keeps its size.
     EXPECT_EQ(w().nodeTreeView->documentView(), w().otlvMain);
