@@ -213,6 +213,9 @@ private:
     void startUpdateChecker();
     void wireOptions();
     void placeInnerViews();
+    // The form "winKstMain" of the current skin, the inner views and the
+    // drawer button's images: at start-up and after a skin change.
+    void applyMainForm();
     // The edit panels' calls to the preview and the properties table.
     void connectEditPanelHooks();
     void disconnectEditPanelHooks();

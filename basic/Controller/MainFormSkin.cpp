@@ -55,11 +55,7 @@ void darkList(QWidget *view)
 void MainFormController::loadSkinXml()
 {
     LoadSkinAction::loadSkinXml(UIAction::resourceFolder() + QStringLiteral("/skin"));
-    // A skin without the form leaves the window as built.
-    if (UISkinAction::currentForm(kFormName))
-        LoadSkinAction::loadFormXmlInfo(w_->window);
-    placeInnerViews();
-    drawerShowDisplay();
+    applyMainForm();
     VRXAttributedString title{QStringLiteral("Merge into one file"), {}};
     title.attributes.color = Qt::white;
     w_->cbMergefile->setAttributedTitle(title);
@@ -133,12 +129,18 @@ void MainFormController::observeSkinChanges()
         this, QStringLiteral("skinDidChange"), [this](const notifications::Notification &) { skinDidChange(); });
 }
 
-void MainFormController::skinDidChange()
+void MainFormController::applyMainForm()
 {
+    // A skin without the form leaves the window as built.
     if (UISkinAction::currentForm(kFormName))
         LoadSkinAction::loadFormXmlInfo(w_->window);
     placeInnerViews();
     drawerShowDisplay();
+}
+
+void MainFormController::skinDidChange()
+{
+    applyMainForm();
     w_->btProfile->update();
 }
 
