@@ -19,7 +19,8 @@
 // MainControllerTemplateLists.cpp, the effect template list and the clip's
 // effects MainControllerEffectLists.cpp, the storyboard
 // MainControllerStoryboard.cpp, the lists' drag payloads
-// MainControllerListPayload.cpp.
+// MainControllerListPayload.cpp; the timeline and its answers
+// MainControllerTimeline.cpp.
 #include "AboutFormController.h"
 #include "MainWindow.h"
 #include "PlayVideoAction.h"
@@ -28,6 +29,7 @@
 #include "TableViewDelegate.h"
 #include "TemplateCatalogues.h"
 #include "VRXViewListDelegate.h"
+#include "VRXtimeAxisDelegate.h"
 #include "VRXWindow.h"
 #include "perfencontroller.h"
 
@@ -53,6 +55,7 @@ class VideoInfo;
 class VRXButton;
 class VRXtimeAxisDataInfo;
 class VRXViewList;
+class VRXtimeParentView;
 
 namespace updatecheck {
 class UpdateChecker;
@@ -64,7 +67,8 @@ class MainController : public QObject,
                        public SettingFormControllerDelegate,
                        public VRXViewListOwner,
                        public TableViewDelegate,
-                       public PlayVideoActionDelegate {
+                       public PlayVideoActionDelegate,
+                       public VRXtimeAxisDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winMain");
@@ -239,6 +243,15 @@ public:
     // The playhead position last given to the timeline (seconds).
     float playheadTime() const { return playheadTime_; }
 
+    // ---- The timeline (MainControllerTimeline.cpp) ----
+    // The timeline container in timeScrollView (made at set-up step 11).
+    VRXtimeParentView *timeParentView() const { return timeParentView_; }
+    // Timeline answers: an item placed on a row goes to the engine and its
+    // panels open; a selected item opens its panels.
+    void addItemViewFinish(VRXtimeImageView *view, const QString &viewID) override;
+    bool answersSelectItemView() const override { return true; }
+    void selectItemView_andDataInfo(VRXtimeImageView *view, std::shared_ptr<VRXtimeAxisDataInfo> record) override;
+
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
 
@@ -295,6 +308,7 @@ private:
     void hideStartControls();
     void setTitlesAndTooltips();
     void initTimeAxis();
+    void makeTimeParentView();
     SaveAnswer askToSave();
     // "OK" of the prompt: the panel, the name and the write; false when the
     // panel was cancelled or the write failed (nothing changes then).
@@ -361,6 +375,9 @@ private:
     std::vector<std::shared_ptr<TransitionInfo>> transitionData_;
     std::vector<std::shared_ptr<TextInfo>> textsData_;
     std::shared_ptr<TextInfo> textInfo_;
+    VRXtimeParentView *timeParentView_ = nullptr;  // owned by timeScrollView
+    bool isAddVideoToTimeAxis_ = false;
+    int selectDataType_ = 0;
     std::unique_ptr<PlayVideoAction> videoAction_;
     QPointer<QWidget> currentTimeItemView_;
     bool isPlayTableViewItemMedia_ = false;

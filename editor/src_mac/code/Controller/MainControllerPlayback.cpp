@@ -4,6 +4,8 @@
 // timeline's zoom.
 #include "MainController.h"
 
+#include "VRXtimeParentView.h"
+
 #include "ImageItemView.h"
 #include "MediaImportRules.h"
 #include "PlayVideo.h"
@@ -91,6 +93,8 @@ void MainController::textsButtonClick()
 void MainController::didSelectTableView(QWidget *list)
 {
     setCurrentTimeItemView(nullptr);
+    if (timeParentView_)
+        timeParentView_->unSelectAllItem();
     if (auto *media = qobject_cast<TableView *>(list)) {
         if (TableItemView *cell = media->getSeleteView()) {
             selectTableListItem(cell, cell->nodeInfo());
@@ -131,8 +135,9 @@ void MainController::setCurrentTimeItemView(QWidget *itemView)
 
 void MainController::setPlayheadTime(float seconds)
 {
-    // The timeline's rows take the playhead with the timeline's wiring.
     playheadTime_ = seconds;
+    if (timeParentView_)
+        timeParentView_->setCurrTime(seconds);
 }
 
 // ---- Transport ----
@@ -278,6 +283,8 @@ void MainController::refleshVolume()
 void MainController::slideChange()
 {
     timeAxisStep_ = int(w_.timerSlider->maxValue() - w_.timerSlider->doubleValue() + kZoomStepOffset);
+    if (timeParentView_)
+        timeParentView_->setSetp(timeAxisStep_);
     if (currentTimeItemView_ && dataInfo_)
         setPlayheadTime(dataInfo_->currStartTime);
 }

@@ -25,6 +25,7 @@
 #include "VRXScrollView.h"
 #include "VRXTextField.h"
 #include "VRXWindow.h"
+#include "VRXtimeParentView.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -47,8 +48,6 @@ namespace {
 
 // The timeline's set-up waits until the window exists and the set-up ended.
 constexpr int kInitTimeAxisDelayMs = 500;
-// The zoom slider's range and start value.
-constexpr double kZoomMinimum = 23.0, kZoomMaximum = 127.0, kZoomStart = 80.0;
 
 struct SliderSetting {
     VRXCustomSlider *MainWindow::*slider;
@@ -76,6 +75,9 @@ MainController::~MainController()
     // The window's removal from the event loop first, so no close event
     // reaches a half-destroyed controller.
     w_.window->removeEventFilter(this);
+    // The timeline goes with the window; it reports to no one meanwhile.
+    if (timeParentView_)
+        timeParentView_->setDelegte(nullptr);
     if (isPlayVideo_)
         stopPlayVideo();
     // The dialogs first: the preferences sheet lives in the main window.
@@ -158,7 +160,7 @@ void MainController::awakeFromNib()
     w_.hideMenuItem->setText(QStringLiteral("Hide ") + UIAction::kProductName);
     w_.quitMenuItem->setText(QStringLiteral("Quit ") + UIAction::kProductName);
     w_.backMenuItem->setVisible(arguments_.showsBackCommand());                      // 10
-    // 11: the timeline container's background waits for the timeline wiring.
+    makeTimeParentView();                                                            // 11
     QTimer::singleShot(kInitTimeAxisDelayMs, this, [this] { initTimeAxis(); });      // 12
     initVideoAction();                                                               // 13
     selecteListView_ = 0;                                                            // 14
@@ -263,20 +265,6 @@ void MainController::setTitlesAndTooltips()
         b->setToolTip(QString::fromLatin1(tip));
     w_.timeAxisButton->setCheckable(true);
     w_.timeAxisButton->setChecked(true);
-}
-
-void MainController::initTimeAxis()
-{
-    // The zoom slider's range and start; the first move applies the slider's
-    // own step (150 - value), the set-up gives 80 with the slider at 80.
-    w_.timerSlider->setMaxValue(kZoomMaximum);
-    w_.timerSlider->setMinValue(kZoomMinimum);
-    w_.timerSlider->setDoubleValue(kZoomStart);
-    w_.timerSlider->update();
-    timeAxisStep_ = int(kZoomStart);
-    // The rows themselves and the timeline's delegate come with the
-    // timeline's wiring.
-    timeAxisReady_ = true;
 }
 
 void MainController::reloadSkinXml(const QString &formName)

@@ -1,0 +1,228 @@
+// MainController: the timeline. The container is made in timeScrollView at
+// set-up and wired 0.5 s later (zoom step, delegate, undo stack, skin
+// folder); its answers put placed items into the engine and open the panels
+// of the item placed or selected. Main thread.
+#include "MainController.h"
+
+#include "AlertPanel.h"
+#include "PlayVideo.h"
+#include "TableItemView.h"
+#include "TableView.h"
+#include "TextInfo.h"
+#include "UIAction.h"
+#include "VRXButton.h"
+#include "VRXCustomSlider.h"
+#include "VRXScrollView.h"
+#include "VRXtimeAxisDataInfo.h"
+#include "VRXtimeAxisView.h"
+#include "VRXtimeImageView.h"
+#include "VRXtimeParentView.h"
+#include "VideoInfo.h"
+
+#include <QScrollArea>
+
+namespace {
+
+// The zoom slider's range and start value; the set-up's step is the start.
+constexpr double kZoomMinimum = 23.0, kZoomMaximum = 127.0, kZoomStart = 80.0;
+
+// The timeline's images in the skin (the style folder is always this one).
+const QString kComponentFolder = QStringLiteral("/classical/form/component/");
+const QString kBackgroundImage = QStringLiteral("VRXTimeAxis_Bg.png");
+
+// The engine line of a clip on each clip row.
+int lineOfRow(const QString &rowId)
+{
+    if (rowId == QLatin1String("AxisVideo"))
+        return 0;
+    if (rowId == QLatin1String("AxisVideoB"))
+        return 1;
+    if (rowId == QLatin1String("AxisAudio"))
+        return 2;
+    return -1;
+}
+
+}  // namespace
+
+void MainController::makeTimeParentView()
+{
+    // The container is the scroll view's document, as tall as what it shows.
+    timeParentView_ = new VRXtimeParentView;
+    timeParentView_->setObjectName(QStringLiteral("windMain_timeParentView"));
+    timeParentView_->resize(w_.timeScrollView->size());
+    w_.timeScrollView->setDocumentView(timeParentView_);
+    if (QWidget *viewport = timeParentView_->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(viewport->parentWidget())) {
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            timeParentView_->setConScrollV(area);
+        }
+    timeParentView_->setBgImage(QImage(UIAction::skinPath + kComponentFolder + kBackgroundImage));
+}
+
+void MainController::initTimeAxis()
+{
+    // The zoom slider's range and start; the first move applies the slider's
+    // own step (150 - value), the set-up gives 80 with the slider at 80.
+    w_.timerSlider->setMaxValue(kZoomMaximum);
+    w_.timerSlider->setMinValue(kZoomMinimum);
+    w_.timerSlider->setDoubleValue(kZoomStart);
+    w_.timerSlider->update();
+    timeAxisStep_ = int(kZoomStart);
+    if (timeParentView_) {
+        // The scroll view has its final frame now: the rows share its height.
+        if (QWidget *viewport = timeParentView_->parentWidget())
+            timeParentView_->resize(timeParentView_->width(), viewport->height());
+        timeParentView_->setSetp(timeAxisStep_);
+        timeParentView_->setDelegte(this);
+        timeParentView_->setUndoManager(w_.window->undoManager());
+        timeParentView_->setSkinPath(UIAction::skinPath + kComponentFolder);
+        timeParentView_->setSetp(timeAxisStep_);
+    }
+    timeAxisReady_ = true;
+}
+
+// ---- Answers ----
+
+void MainController::addItemViewFinish(VRXtimeImageView *view, const QString &viewID)
+{
+    const std::shared_ptr<VRXtimeAxisDataInfo> record = view ? view->getViewDataInfo() : nullptr;
+    if (!record)
+        return;
+    isAddVideoToTimeAxis_ = true;
+    // The open panel's preview code; the tabs' selected state belongs to
+    // the editing loop, so no tab counts as open here yet.
+    selecteListView_ = w_.settingCropButton->isChecked()     ? 7
+                       : w_.settingEffectButton->isChecked() ? 9
+                       : w_.transitionButton->isChecked()    ? 11
+                                                              : 0;
+    if (!isAddProject_)
+        stopButtonClick();
+    setCurrentTimeItemView(view);
+    dataInfo_ = record;
+    selectDataType_ = record->type;
+
+    int result = 0;
+    std::shared_ptr<VideoInfo> clip;
+    const int line = lineOfRow(viewID);
+    if (line >= 0) {
+        clip = record->videoInfo();
+        if (clip && timeAxisAction_) {
+            clip->timeAxisDataInfo = record;
+            clip->timeAxisLine = line;
+            result = timeAxisAction_->addMediaToTimeAxis(clip);
+        }
+        videoInfo_ = clip;
+    } else if (viewID == QLatin1String("AxisText")) {
+        const std::shared_ptr<TextInfo> caption = record->textInfo();
+        if (caption && timeAxisAction_) {
+            caption->timeAxisDataInfo = record;
+            caption->instanceID = 0;
+            result = timeAxisAction_->addSubTitleItem(caption);
+        }
+        textInfo_ = caption;
+    }
+
+    if (result > 0 && !isAddProject_) {
+        switch (record->type) {
+        case VRXtimeAxisDataInfo::kVideo:
+            initAudioInfo(clip->audioInfo);
+            initVideoInfo(clip);
+            if (videoTableView_)
+                videoTableView_->setSeleteView(nullptr);
+            break;
+        case VRXtimeAxisDataInfo::kPicture:
+            initVideoInfo(clip);
+            w_.settingAudioButton->setEnabled(false);
+            isAddVideoToTimeAxis_ = false;
+            if (imageTableView_)
+                imageTableView_->setSeleteView(nullptr);
+            break;
+        case VRXtimeAxisDataInfo::kAudio:
+            initAudioInfo(clip->audioInfo);
+            w_.settingCropButton->hide();
+            w_.settingEffectButton->hide();
+            w_.transitionButton->hide();
+            w_.settingsButton->show();
+            isAddVideoToTimeAxis_ = false;
+            if (audioTableView_)
+                audioTableView_->setSeleteView(nullptr);
+            break;
+        case VRXtimeAxisDataInfo::kText:
+            w_.settingCropButton->hide();
+            w_.settingEffectButton->hide();
+            w_.cutButton1->hide();
+            w_.transitionButton->hide();
+            w_.settingsButton->show();
+            break;
+        default:
+            break;
+        }
+    } else if (result <= 0) {
+        // The engine refused the item (for a clip: its file did not probe).
+        AlertPanel::run({QStringLiteral("error"), QStringLiteral("Please try again!"), {QStringLiteral("OK")},
+                         AlertPanel::Style::Warning});
+        videoInfo_ = nullptr;
+        if (VRXtimeAxisView *row = timeParentView_ ? timeParentView_->getTimeViewByID(viewID) : nullptr)
+            row->removeView(view);
+        setCurrentTimeItemView(nullptr);
+    }
+    isAddVideoToTimeAxis_ = false;
+}
+
+void MainController::selectItemView_andDataInfo(VRXtimeImageView *view, std::shared_ptr<VRXtimeAxisDataInfo> record)
+{
+    if (isAddProject_ || isAddVideoToTimeAxis_ || !w_.timeAxisButton->isChecked() || !record)
+        return;
+    stopButtonClick();
+    if (isPreviewVideo_)
+        return;
+    setCurrentTimeItemView(view);
+    dataInfo_ = record;
+    const std::shared_ptr<VideoInfo> clip = record->videoInfo();
+    switch (record->type) {
+    case VRXtimeAxisDataInfo::kVideo:
+    case VRXtimeAxisDataInfo::kPicture:
+        if (!clip)
+            return;
+        if (record->type == VRXtimeAxisDataInfo::kVideo)
+            initAudioInfo(clip->audioInfo);
+        else
+            w_.settingAudioButton->setEnabled(false);
+        initVideoInfo(clip);
+        selecteListView_ = 0;
+        w_.settingCropButton->show();
+        w_.settingEffectButton->show();
+        w_.cutButton1->show();
+        w_.transitionButton->setHidden(clip->timeAxisLine == 1);
+        w_.settingsButton->show();
+        selectDataType_ = record->type;
+        pauseButtonClick();
+        break;
+    case VRXtimeAxisDataInfo::kAudio:
+        if (!clip)
+            return;
+        selecteListView_ = 0;
+        videoInfo_ = clip;
+        initAudioInfo(clip->audioInfo);
+        selectDataType_ = VRXtimeAxisDataInfo::kAudio;
+        w_.settingCropButton->hide();
+        w_.settingEffectButton->hide();
+        w_.transitionButton->hide();
+        w_.settingsButton->show();
+        w_.cutButton1->show();
+        pauseButtonClick();
+        break;
+    case VRXtimeAxisDataInfo::kText:
+        selecteListView_ = 0;
+        w_.settingCropButton->hide();
+        w_.settingEffectButton->hide();
+        w_.cutButton1->hide();
+        w_.transitionButton->hide();
+        w_.settingsButton->show();
+        selectDataType_ = VRXtimeAxisDataInfo::kText;
+        pauseButtonClick();
+        break;
+    default:
+        break;
+    }
+}

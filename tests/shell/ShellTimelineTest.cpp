@@ -1,0 +1,303 @@
+// The main window's timeline: the container in timeScrollView after the
+// set-up, drops of list payloads that reach the engine, the playhead
+// following position reports, undo of a drop, the engine's refusal, and a
+// picture of the window with two items. Over the fake engine.
+#include "ShellFixture.h"
+
+#include "FakeEngine.h"
+#include "LoadSkinAction.h"
+#include "MediaValueObjects.h"
+#include "TableItemView.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "UISkinAction.h"
+#include "VideoInfo.h"
+#include "VRXCustomSlider.h"
+#include "VRXScrollView.h"
+#include "vrxSkinXmlRead.h"
+#include "VRXtimeAxisDataInfo.h"
+#include "VRXtimeAxisView.h"
+#include "VRXtimeImageView.h"
+#include "VRXtimeParentView.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QUndoStack>
+
+namespace {
+
+class ShellTimelineTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        fakeengine::FakeEngine::Instance().Reset();
+    }
+
+    // The set-up and the timeline's wiring 0.5 s later.
+    MainController &startWithTimeline()
+    {
+        MainController &c = start();
+        EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+            QCoreApplication::processEvents();
+            return c.isTimeAxisReady();
+        }));
+        return c;
+    }
+
+    // A clip of `seconds` the fake engine probes (or not), in the list of
+    // `kind` (1 video, 2 audio).
+    std::shared_ptr<VideoInfo> clip(const QString &name, double seconds, bool probes = true)
+    {
+        const QString path = temp(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("data");
+        if (probes) {
+            DECODER_INFO info{};
+            info.m_Duration = int64_t(seconds * 1000000);
+            info.m_bVideoStream = 1;
+            info.m_Width = 320;
+            info.m_Height = 240;
+            info.m_AudioSteamCnt = 1;
+            fakeengine::FakeEngine::Instance().SetMediaInfo(path.toStdString(), info);
+        }
+        auto entry = std::make_shared<VideoInfo>();
+        entry->videoPath = path;
+        entry->videoName = name;
+        entry->videoTime = seconds;
+        return entry;
+    }
+
+    // The payload a drag of `entry` out of the list of `kind` carries.
+    static void payload(MainController &c, int kind, const std::shared_ptr<VideoInfo> &entry, QMimeData &data)
+    {
+        c.setSelectedButtonIndex(kind);
+        TableItemView cell;
+        cell.setNodeInfo(entry);
+        c.initTableViewPB(&data, &cell);
+    }
+
+    // Drags `data` over the row and lets it go at x (row points from the left).
+    static bool drop(VRXtimeAxisView *row, const QMimeData &data, int x)
+    {
+        const QPoint at(x, row->height() / 2);
+        const auto actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &move);
+        QDropEvent letGo(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &letGo);
+        row->setDragend();  // the next drop need not wait for this one's end
+        return letGo.isAccepted();
+    }
+
+    // Drops a clip of `seconds` out of the video list on the main row at x.
+    bool placeClip(MainController &c, const QString &name, double seconds, int x, bool probes = true)
+    {
+        QMimeData data;
+        payload(c, 1, clip(name, seconds, probes), data);
+        return drop(c.timeParentView()->getVideoTimeView(), data, x);
+    }
+
+    static std::vector<fakeengine::Call> additions()
+    {
+        return fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo");
+    }
+};
+
+TEST_F(ShellTimelineTest, TheTimelineFillsItsScrollViewWithFourRowsAfterTheSetUp)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    VRXtimeParentView *timeline = c.timeParentView();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(w.timeScrollView->documentView(), timeline);
+
+    // The scroll view stands where the skin puts it; the timeline shows its
+    // whole height there and reads the skin's component folder.
+    const SkinFormInfoPtr form = UISkinAction::currentForm(MainController::kFormName);
+    ASSERT_NE(form, nullptr);
+    const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName("windMain_timeScrollView");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(w.timeScrollView->geometry(), LoadSkinAction::frameOf(entry->componentRect()));
+    const auto *area = qobject_cast<QScrollArea *>(timeline->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(timeline->height(), area->viewport()->height());
+    EXPECT_GE(timeline->width(), area->viewport()->width());
+    EXPECT_EQ(timeline->skinPath(), UIAction::skinPath + "/classical/form/component/");
+    EXPECT_TRUE(QFile::exists(timeline->skinPath() + "VRXComponent-setting.plist"));
+    EXPECT_FALSE(VRXtimeParentView::itemImages().itemBg.isNull());
+
+    const QStringList ids = {"AxisVideo", "AxisVideoB", "AxisText", "AxisAudio"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(ids[i].toStdString());
+        VRXtimeAxisView *row = timeline->rows()[size_t(i)];
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->viewID(), ids[i]);
+        EXPECT_EQ(timeline->getTimeViewByID(ids[i]), row);
+        EXPECT_EQ(row->undoManager(), w.window->undoManager());
+        EXPECT_TRUE(row->getSubView().empty());
+        EXPECT_GT(row->height(), 0);
+    }
+    EXPECT_EQ(timeline->zoom().step(), 80);
+}
+
+// A table of drops: each list's payload on its row reaches the engine on the
+// row's line and opens the item; undo takes it off the row again.
+TEST_F(ShellTimelineTest, ADroppedListEntryReachesTheEngineAndUndoTakesItBack)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    VRXtimeParentView *timeline = c.timeParentView();
+    ASSERT_NE(timeline, nullptr);
+    const struct {
+        const char *what;
+        int kind;
+        const char *row;
+        int line;
+    } cases[] = {
+        {"clip on the main row", 1, "AxisVideo", 0},
+        {"clip on the overlay row", 1, "AxisVideoB", 1},
+        {"sound on the audio row", 2, "AxisAudio", 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        fakeengine::FakeEngine::Instance().ClearCalls();
+        const auto entry = clip(QString::fromLatin1(k.row) + ".mp4", 4);
+        entry->audioInfo->audioName = "sound";
+        entry->audioInfo->audioTime = 4;
+        QMimeData data;
+        payload(c, k.kind, entry, data);
+        VRXtimeAxisView *row = timeline->getTimeViewByID(k.row);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(drop(row, data, 40));
+
+        ASSERT_EQ(row->getSubView().size(), 1u);
+        VRXtimeImageView *item = row->getSubView().front();
+        const auto added = additions();
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added.front().Text(0), entry->videoPath.toStdString());
+        EXPECT_EQ(c.currentTimeItemView(), item);
+        ASSERT_NE(c.dataInfo(), nullptr);
+        EXPECT_EQ(c.dataInfo()->type, k.kind);
+        const auto placed = c.dataInfo()->videoInfo();
+        ASSERT_NE(placed, nullptr);
+        EXPECT_NE(placed, entry);  // the list keeps its own entry
+        EXPECT_GT(placed->itemId, 0);
+        EXPECT_EQ(placed->timeAxisLine, k.line);
+        EXPECT_EQ(placed->timeAxisDataInfo.lock(), c.dataInfo());
+        EXPECT_FALSE(w.deleteItemViewButton->isHidden());
+        EXPECT_TRUE(alerts_.empty());
+
+        // Undo of the drop takes the item off the row.
+        ASSERT_TRUE(w.window->undoManager()->canUndo());
+        w.window->undoManager()->undo();
+        EXPECT_TRUE(row->getSubView().empty());
+        w.window->undoManager()->clear();
+        c.setCurrentTimeItemView(nullptr);
+    }
+}
+
+TEST_F(ShellTimelineTest, AClipTheEngineRefusesIsTakenOffTheRowWithAnAlert)
+{
+    MainController &c = startWithTimeline();
+    VRXtimeAxisView *row = c.timeParentView()->getVideoTimeView();
+    ASSERT_NE(row, nullptr);
+    placeClip(c, "broken.mp4", 4, 40, false);
+    EXPECT_TRUE(additions().empty());
+    EXPECT_TRUE(row->getSubView().empty());
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "error");
+    EXPECT_EQ(alerts_[0].informativeText, "Please try again!");
+    EXPECT_EQ(alerts_[0].buttons, QStringList{"OK"});
+    EXPECT_EQ(c.currentTimeItemView(), nullptr);
+    EXPECT_EQ(c.videoInfo(), nullptr);
+}
+
+// Position reports move the playhead while the timeline's item plays, not
+// while a list entry does; choosing a list deselects the timeline.
+TEST_F(ShellTimelineTest, ThePlayheadFollowsPositionReportsOfTheTimeline)
+{
+    MainController &c = startWithTimeline();
+    VRXtimeParentView *timeline = c.timeParentView();
+    ASSERT_TRUE(placeClip(c, "long.mp4", 20, 10));
+    ASSERT_EQ(c.selecteListView(), 0);
+    // The playhead stands on whole points: a time is shown within one.
+    const float kOnePoint = float(timeline->zoom().timeRat);
+    c.playVideoCurrentTime(6.5);
+    EXPECT_NEAR(timeline->playheadTime(), 6.5f, kOnePoint);
+    EXPECT_FLOAT_EQ(c.playheadTime(), 6.5f);
+    c.playVideoCurrentTime(2.0);
+    EXPECT_NEAR(timeline->playheadTime(), 2.0f, kOnePoint);
+
+    // The video tab chosen: no current item, nothing selected on the
+    // timeline, the playhead at the start; the list's reports leave it there.
+    c.videosButtonClick();
+    ASSERT_EQ(c.selecteListView(), 1);
+    EXPECT_EQ(c.currentTimeItemView(), nullptr);
+    EXPECT_EQ(timeline->getCurrentView(), nullptr);
+    EXPECT_NEAR(timeline->playheadTime(), 0.0f, kOnePoint);
+    c.playVideoCurrentTime(3.0);
+    EXPECT_NEAR(timeline->playheadTime(), 0.0f, kOnePoint);
+}
+
+// The zoom slider changes the timeline's step.
+TEST_F(ShellTimelineTest, TheZoomButtonsGiveTheTimelineTheSlidersStep)
+{
+    MainController &c = startWithTimeline();
+    c.zoomInButtonClick();
+    EXPECT_EQ(c.timeParentView()->zoom().step(), 69);
+    c.zoomOutButtonClick();
+    c.zoomOutButtonClick();
+    EXPECT_EQ(c.timeParentView()->zoom().step(), 71);
+}
+
+// A click on a placed item opens its panels again after a list was chosen.
+TEST_F(ShellTimelineTest, SelectingAnItemMakesItCurrentAndOpensItsClip)
+{
+    MainController &c = startWithTimeline();
+    VRXtimeParentView *timeline = c.timeParentView();
+    ASSERT_TRUE(placeClip(c, "pick.mp4", 5, 10));
+    VRXtimeImageView *item = timeline->getVideoTimeView()->getSubView().front();
+    const auto placed = c.videoInfo();
+    c.didSelectTableView(c.mediaList(1));
+    ASSERT_EQ(c.currentTimeItemView(), nullptr);
+    c.initVideoInfo(nullptr);
+
+    timeline->selectItemView(item, true);
+    EXPECT_EQ(c.currentTimeItemView(), item);
+    EXPECT_EQ(c.videoInfo(), placed);
+    EXPECT_EQ(c.dataInfo()->videoInfo(), placed);
+    EXPECT_FALSE(c.outlets().settingCropButton->isHidden());
+    // Without the report nothing changes in the controller.
+    c.didSelectTableView(c.mediaList(1));
+    timeline->selectItemView(item, false);
+    EXPECT_EQ(c.currentTimeItemView(), nullptr);
+}
+
+// A picture of the window with two clips on the main row.
+TEST_F(ShellTimelineTest, WindowPictureWithTwoItems)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    // The closest zoom, so that the items show their pictures and handles.
+    w.timerSlider->setDoubleValue(w.timerSlider->maxValue());
+    c.slideChange();
+    VRXtimeAxisView *row = c.timeParentView()->getVideoTimeView();
+    for (const auto &[name, x] : {std::pair{"first.mp4", 10}, std::pair{"second.mp4", 400}})
+        ASSERT_TRUE(placeClip(c, name, 12, x));
+    EXPECT_EQ(row->getSubView().size(), 2u);
+    EXPECT_EQ(additions().size(), 2u);
+    c.playVideoCurrentTime(3.0);
+    const QImage picture = w.window->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QDir(QStringLiteral(CUTDESK_SCREENSHOT_DIR)).filePath("winMain-timeline.png")));
+}
+
+}  // namespace
