@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "FakeEngine.h"
+#include "ImageInfo.h"
 #include "LoadSkinAction.h"
 #include "MediaValueObjects.h"
 #include "TableItemView.h"
@@ -73,7 +74,7 @@ protected:
     }
 
     // The payload a drag of `entry` out of the list of `kind` carries.
-    static void payload(MainController &c, int kind, const std::shared_ptr<VideoInfo> &entry, QMimeData &data)
+    static void payload(MainController &c, int kind, const keyedarchive::ArchivablePtr &entry, QMimeData &data)
     {
         c.setSelectedButtonIndex(kind);
         TableItemView cell;
@@ -160,10 +161,12 @@ TEST_F(ShellTimelineTest, ADroppedListEntryReachesTheEngineAndUndoTakesItBack)
         int kind;
         const char *row;
         int line;
+        int pictureFlag;  // the engine's last argument: 1 for a still picture
     } cases[] = {
-        {"clip on the main row", 1, "AxisVideo", 0},
-        {"clip on the overlay row", 1, "AxisVideoB", 1},
-        {"sound on the audio row", 2, "AxisAudio", 2},
+        {"clip on the main row", 1, "AxisVideo", 0, 0},
+        {"clip on the overlay row", 1, "AxisVideoB", 1, 0},
+        {"sound on the audio row", 2, "AxisAudio", 2, 0},
+        {"picture on the main row", 3, "AxisVideo", 0, 1},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -172,7 +175,14 @@ TEST_F(ShellTimelineTest, ADroppedListEntryReachesTheEngineAndUndoTakesItBack)
         entry->audioInfo->audioName = "sound";
         entry->audioInfo->audioTime = 4;
         QMimeData data;
-        payload(c, k.kind, entry, data);
+        if (k.kind == 3) {
+            auto picture = std::make_shared<ImageInfo>();
+            picture->imageName = "still.png";
+            picture->nodeInfo = entry;
+            payload(c, k.kind, picture, data);
+        } else {
+            payload(c, k.kind, entry, data);
+        }
         VRXtimeAxisView *row = timeline->getTimeViewByID(k.row);
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(drop(row, data, 40));
@@ -182,6 +192,8 @@ TEST_F(ShellTimelineTest, ADroppedListEntryReachesTheEngineAndUndoTakesItBack)
         const auto added = additions();
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(added.front().Text(0), entry->videoPath.toStdString());
+        EXPECT_EQ(added.front().Int(added.front().args.size() - 1), k.pictureFlag);
+        EXPECT_EQ(w.settingAudioButton->isEnabled(), k.kind != 3);
         EXPECT_EQ(c.currentTimeItemView(), item);
         ASSERT_NE(c.dataInfo(), nullptr);
         EXPECT_EQ(c.dataInfo()->type, k.kind);
@@ -200,6 +212,7 @@ TEST_F(ShellTimelineTest, ADroppedListEntryReachesTheEngineAndUndoTakesItBack)
         EXPECT_TRUE(row->getSubView().empty());
         w.window->undoManager()->clear();
         c.setCurrentTimeItemView(nullptr);
+        w.settingAudioButton->setEnabled(true);
     }
 }
 

@@ -48,7 +48,9 @@ void MainController::makeTimeParentView()
 {
     // The container is the scroll view's document, as tall as what it shows.
     timeParentView_ = new VRXtimeParentView;
-    timeParentView_->setObjectName(QStringLiteral("windMain_timeParentView"));
+    timeParentView_->setObjectName(QStringLiteral("VRXtimeParentView"));
+    timeParentView_->setAccessibleName(timeParentView_->objectName());
+    timeParentView_->setAccessibleDescription(timeParentView_->objectName());
     timeParentView_->resize(w_.timeScrollView->size());
     w_.timeScrollView->setDocumentView(timeParentView_);
     if (QWidget *viewport = timeParentView_->parentWidget())
