@@ -6,11 +6,13 @@
 
 #include "FakeEngine.h"
 #include "ImageInfo.h"
+#include "ImageItemView.h"
 #include "LoadSkinAction.h"
 #include "MediaValueObjects.h"
 #include "TableItemView.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "TextInfo.h"
 #include "UISkinAction.h"
 #include "VideoInfo.h"
 #include "VRXCustomSlider.h"
@@ -214,6 +216,42 @@ TEST_F(ShellTimelineTest, ADroppedListEntryReachesTheEngineAndUndoTakesItBack)
         c.setCurrentTimeItemView(nullptr);
         w.settingAudioButton->setEnabled(true);
     }
+}
+
+// A caption template dropped on the caption row becomes the engine's caption;
+// the template in the list is not the one placed.
+TEST_F(ShellTimelineTest, ADroppedCaptionTemplateReachesTheEngineOnTheCaptionRow)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    auto caption = std::make_shared<TextInfo>();
+    caption->imageName = "Title";
+    caption->effectID = 99002;
+    c.setSelectedButtonIndex(5);
+    QMimeData data;
+    ImageItemView cell;
+    cell.setNodeInfo(QVariant::fromValue(caption));
+    c.initVRXViewListPB(&data, &cell);
+    VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisText");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(drop(row, data, 40));
+
+    ASSERT_EQ(row->getSubView().size(), 1u);
+    const auto added = fakeengine::FakeEngine::Instance().Calls("CutEngine_AddSubTitleItem");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front().Int(0), 99002);
+    ASSERT_NE(c.dataInfo(), nullptr);
+    EXPECT_EQ(c.dataInfo()->type, 5);
+    const auto placed = c.dataInfo()->textInfo();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NE(placed, caption);
+    EXPECT_GT(placed->instanceID, 0);
+    EXPECT_EQ(caption->instanceID, 0);
+    EXPECT_EQ(c.currentTimeItemView(), row->getSubView().front());
+    EXPECT_TRUE(w.cutButton1->isHidden());
+    EXPECT_TRUE(w.settingCropButton->isHidden());
+    EXPECT_FALSE(w.settingsButton->isHidden());
+    EXPECT_TRUE(additions().empty());
 }
 
 TEST_F(ShellTimelineTest, AClipTheEngineRefusesIsTakenOffTheRowWithAnAlert)
