@@ -55,33 +55,6 @@ def recording_opener(folder, record):
     return folder
 
 
-def find_role(pid, role, label=None, timeout=e2e.DEFAULT_TIMEOUT):
-    """The first showing accessible of the process with that role (and
-    name, when given)."""
-
-    def walk(node, depth):
-        if node is None or depth > 40:
-            return None
-        try:
-            if (node.getRole() == role and (label is None or node.name == label)
-                    and e2e.is_showing(node)):
-                return node
-            count = node.childCount
-        except Exception:
-            return None
-        for index in range(count):
-            try:
-                found = walk(node.getChildAtIndex(index), depth + 1)
-            except Exception:
-                continue
-            if found is not None:
-                return found
-        return None
-
-    return e2e.wait_for(lambda: walk(e2e.application_of(pid), 0), timeout,
-                        "a %s %r in process %d" % (role, label, pid))
-
-
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
 
@@ -146,11 +119,11 @@ def scenario(session, process, clips, bad, audio, opened):
 
     # Two clips and a text file through the open panel: the text file is refused.
     e2e.click(e2e.find(pid, name("btAddFile")))
-    find_role(pid, pyatspi.ROLE_DIALOG)
+    e2e.find_role(pid, pyatspi.ROLE_DIALOG)
     session.screenshot("open-panel")
     e2e.type_text(" ".join('"%s"' % path for path in clips + [bad]))
     key("Return")
-    ok = find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    ok = e2e.find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "OK")
     session.screenshot("bad-file-alert")
     e2e.press(ok)
     slider = e2e.find(pid, name("sldBrightness"))
@@ -212,7 +185,7 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.find(pid, "winOption")
     format_box = e2e.find(pid, "winOption.cmbPhotoFormat")
     e2e.click(format_box)
-    e2e.click(find_role(pid, pyatspi.ROLE_LIST_ITEM, "png"))
+    e2e.click(e2e.find_role(pid, pyatspi.ROLE_LIST_ITEM, "png"))
     e2e.click(e2e.find(pid, "winOption.txfldphotoPath"))
     key("ctrl+a")
     e2e.type_text(snaps)

@@ -139,10 +139,15 @@ def application_of(pid):
 
 
 def _find(node, description, depth=0):
+    return _find_where(node, lambda n: n.description == description, depth)
+
+
+def _find_where(node, test, depth=0):
+    """The first accessible under `node` (itself included) that passes `test`."""
     if node is None or depth > 40:
         return None
     try:
-        if node.description == description:
+        if test(node):
             return node
         count = node.childCount
     except Exception:
@@ -152,10 +157,22 @@ def _find(node, description, depth=0):
             child = node.getChildAtIndex(index)
         except Exception:
             continue
-        found = _find(child, description, depth + 1)
+        found = _find_where(child, test, depth + 1)
         if found is not None:
             return found
     return None
+
+
+def find_role(pid, role, label=None, timeout=DEFAULT_TIMEOUT):
+    """The first showing accessible of the process with that role (and
+    accessible name, when given): for Qt's own dialogs and their buttons,
+    which carry no component name."""
+
+    def test(node):
+        return node.getRole() == role and (label is None or node.name == label) and is_showing(node)
+
+    return wait_for(lambda: _find_where(application_of(pid), test), timeout,
+                    "a %s %r in process %d" % (role, label, pid))
 
 
 def find_all(pid, description):
