@@ -12,6 +12,7 @@ Usage: basic_e2e.py <CutDeskSuite.app>
 
 import glob
 import os
+import shutil
 import stat
 import subprocess
 import sys
@@ -177,6 +178,7 @@ def scenario(session, process, clips, bad, audio, opened):
     shots = e2e.wait_for(lambda: glob.glob(os.path.join(session.home, "**", "0000*.jpg"), recursive=True),
                          what="the snapshot file")
     e2e.check(decodes(shots[0]) == "mjpeg", "the snapshot %s decodes as JPEG" % shots[0])
+    shutil.copy(shots[0], os.path.join(session.out, "snapshot.jpg"))
     session.screenshot("snapshot")
 
     # Options: PNG into another folder.
@@ -194,6 +196,7 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.click(e2e.find(pid, name("btMainPhoto")))
     pngs = e2e.wait_for(lambda: glob.glob(os.path.join(snaps, "*.png")), what="a PNG snapshot in the new folder")
     e2e.check(decodes(pngs[0]) == "png", "the snapshot %s decodes as PNG" % pngs[0])
+    shutil.copy(pngs[0], os.path.join(session.out, "snapshot.png"))
     session.screenshot("png-snapshot")
 
     # About and help.
