@@ -81,6 +81,14 @@ def decodes(path):
     return probe.stdout.strip() if probe.returncode == 0 else None
 
 
+def area_mean_and_spread(path, crop):
+    """The mean and standard deviation (0..1) of an area of an image."""
+    result = subprocess.run(["convert", path, "-crop", crop, "-format", "%[fx:mean] %[fx:standard_deviation]", "info:"],
+                            capture_output=True, text=True, check=True)
+    mean, spread = result.stdout.split()
+    return float(mean), float(spread)
+
+
 def menu_item(session, pid, outlet):
     """Opens the product menu and clicks one of its items (a click, as the
     item may open a modal dialog)."""
@@ -179,6 +187,12 @@ def scenario(session, process, clips, bad, audio, opened):
                          what="the snapshot file")
     e2e.check(decodes(shots[0]) == "mjpeg", "the snapshot %s decodes as JPEG" % shots[0])
     shutil.copy(shots[0], os.path.join(session.out, "snapshot.jpg"))
+    # The 640 x 360 clip turned a quarter stands upright in the wider frame:
+    # plain bars at the sides, the coloured test picture in the middle.
+    _, bar_spread = area_mean_and_spread(shots[0], "40x258+0+0")
+    _, middle_spread = area_mean_and_spread(shots[0], "100x100+150+80")
+    e2e.check(bar_spread < 0.02 and middle_spread > 0.1,
+              "the snapshot shows the rotated picture (spreads %.3f, %.3f)" % (bar_spread, middle_spread))
     session.screenshot("snapshot")
 
     # Options: PNG into another folder.
