@@ -56,6 +56,17 @@ def recording_opener(folder, record):
     return folder
 
 
+def grab(session, node, label):
+    """The control's area of the screen as a PNG in the test's folder: its bytes."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    path = os.path.join(session.out, "grab-%s.png" % label)
+    subprocess.run(["import", "-window", "root", "-crop",
+                    "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y), path],
+                   check=True, env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(path, "rb") as image:
+        return image.read()
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
 
@@ -150,11 +161,11 @@ def scenario(session, process, clips, bad, audio, opened):
     session.screenshot("drawer-closed")
 
     # The preview plays with sound.
-    # The preview's picture is left out: in the built bundle the player and
-    # the crop view stay black (the engine logs that the decoder delivered
-    # nothing in time), while the sound plays.
+    player = e2e.find(pid, name("imgvPlayer"))
     e2e.click(e2e.find(pid, name("btMainPlay")))
     e2e.wait_for(lambda: not e2e.is_enabled(e2e.find(pid, name("btMainPlay"))), what="the player to play")
+    first = grab(session, player, "playing-1")
+    e2e.wait_for(lambda: grab(session, player, "playing-2") != first, what="the player's picture to move")
     session.screenshot("playing")
     e2e.wait_for(lambda: os.path.exists(audio) and os.path.getsize(audio) > 4096, what="sound in the disk file")
     with open(audio, "rb") as sound:
@@ -163,12 +174,20 @@ def scenario(session, process, clips, bad, audio, opened):
 
     # Edits while paused: the rows and the preview follow.
     e2e.click(e2e.find(pid, name("btMainPause")))
+    e2e.wait_for(lambda: e2e.is_enabled(e2e.find(pid, name("btMainPlay"))), what="the player to pause")
+    time.sleep(0.6)  # a tick of the player may still be on its way
+    still = grab(session, player, "paused")
+    e2e.check(grab(session, player, "paused-again") == still, "the paused picture stands still")
     slider.queryValue().currentValue = 50
     e2e.wait_for(lambda: property_rows(pid).get("Brightness") == "50", what="the brightness row to read 50")
+    e2e.wait_for(lambda: grab(session, player, "brighter") != still, what="the paused preview to brighten")
+    still = grab(session, player, "brighter")
     session.screenshot("brightness-50")
     rotation = property_rows(pid).get("Rotate Angle")
     e2e.click(e2e.find(pid, name("btRotate")))
     e2e.wait_for(lambda: property_rows(pid).get("Rotate Angle") != rotation, what="the rotate angle row to change")
+    e2e.wait_for(lambda: grab(session, player, "rotated") != still, what="the paused preview to turn")
+    still = grab(session, player, "rotated")
     session.screenshot("rotated")
     top = e2e.find(pid, name("txfldCropTop"))
     e2e.click(top)
@@ -176,6 +195,7 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.type_text("40")
     key("Tab")
     e2e.wait_for(lambda: property_rows(pid).get("CropTop") == "40", what="the crop top row to read 40")
+    e2e.wait_for(lambda: grab(session, player, "cropped") != still, what="the paused preview to be cropped")
     session.screenshot("crop-top-40")
 
     # Play, pause, snapshot.
