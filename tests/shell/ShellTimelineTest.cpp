@@ -2,7 +2,7 @@
 // set-up, drops of list payloads that reach the engine, the playhead
 // following position reports, undo of a drop, the engine's refusal, and a
 // picture of the window with two items. Over the fake engine.
-#include "ShellFixture.h"
+#include "TimelineFixture.h"
 
 #include "FakeEngine.h"
 #include "ImageInfo.h"
@@ -32,86 +32,7 @@
 
 namespace {
 
-class ShellTimelineTest : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        fakeengine::FakeEngine::Instance().Reset();
-    }
-
-    // The set-up and the timeline's wiring 0.5 s later.
-    MainController &startWithTimeline()
-    {
-        MainController &c = start();
-        EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
-            QCoreApplication::processEvents();
-            return c.isTimeAxisReady();
-        }));
-        return c;
-    }
-
-    // A clip of `seconds` the fake engine probes (or not), in the list of
-    // `kind` (1 video, 2 audio).
-    std::shared_ptr<VideoInfo> clip(const QString &name, double seconds, bool probes = true)
-    {
-        const QString path = temp(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("data");
-        if (probes) {
-            DECODER_INFO info{};
-            info.m_Duration = int64_t(seconds * 1000000);
-            info.m_bVideoStream = 1;
-            info.m_Width = 320;
-            info.m_Height = 240;
-            info.m_AudioSteamCnt = 1;
-            fakeengine::FakeEngine::Instance().SetMediaInfo(path.toStdString(), info);
-        }
-        auto entry = std::make_shared<VideoInfo>();
-        entry->videoPath = path;
-        entry->videoName = name;
-        entry->videoTime = seconds;
-        return entry;
-    }
-
-    // The payload a drag of `entry` out of the list of `kind` carries.
-    static void payload(MainController &c, int kind, const keyedarchive::ArchivablePtr &entry, QMimeData &data)
-    {
-        c.setSelectedButtonIndex(kind);
-        TableItemView cell;
-        cell.setNodeInfo(entry);
-        c.initTableViewPB(&data, &cell);
-    }
-
-    // Drags `data` over the row and lets it go at x (row points from the left).
-    static bool drop(VRXtimeAxisView *row, const QMimeData &data, int x)
-    {
-        const QPoint at(x, row->height() / 2);
-        const auto actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(row, &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(row, &move);
-        QDropEvent letGo(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(row, &letGo);
-        row->setDragend();  // the next drop need not wait for this one's end
-        return letGo.isAccepted();
-    }
-
-    // Drops a clip of `seconds` out of the video list on the main row at x.
-    bool placeClip(MainController &c, const QString &name, double seconds, int x, bool probes = true)
-    {
-        QMimeData data;
-        payload(c, 1, clip(name, seconds, probes), data);
-        return drop(c.timeParentView()->getVideoTimeView(), data, x);
-    }
-
-    static std::vector<fakeengine::Call> additions()
-    {
-        return fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo");
-    }
-};
+using ShellTimelineTest = TimelineFixture;
 
 TEST_F(ShellTimelineTest, TheTimelineFillsItsScrollViewWithFourRowsAfterTheSetUp)
 {

@@ -28,6 +28,7 @@
 #include "SuiteContract.h"
 #include "TableViewDelegate.h"
 #include "TemplateCatalogues.h"
+#include "TransitionListViewDelegate.h"
 #include "VRXViewListDelegate.h"
 #include "VRXtimeAxisDelegate.h"
 #include "VRXWindow.h"
@@ -68,7 +69,9 @@ class MainController : public QObject,
                        public VRXViewListOwner,
                        public TableViewDelegate,
                        public PlayVideoActionDelegate,
-                       public VRXtimeAxisDelegate {
+                       public VRXtimeAxisDelegate,
+                       public TransitionListViewDelegate,
+                       public TransitionItemViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winMain");
@@ -251,6 +254,45 @@ public:
     void addItemViewFinish(VRXtimeImageView *view, const QString &viewID) override;
     bool answersSelectItemView() const override { return true; }
     void selectItemView_andDataInfo(VRXtimeImageView *view, std::shared_ptr<VRXtimeAxisDataInfo> record) override;
+    // Re-timing, transitions, removals and the playhead reach the engine
+    // through these; none does anything while a project loads or an item
+    // is being added.
+    void timeAxisViewDataChanged(VRXtimeAxisView *row) override;
+    void timeAxisViewDidAddTransition(VRXtimeImageView *view) override;
+    bool answersTimeAxisViewWillDeleteTransfer() const override { return true; }
+    void timeAxisViewWillDeleteTransfer(VRXtimeImageView *view) override;
+    void VRXDeleteTimeImageViewClick(VRXtimeAxisView *row, std::shared_ptr<VRXtimeAxisDataInfo> record) override;
+    void timeAxisViewDidDelItem(VRXtimeAxisView *row) override;
+    void changeTimeEvent(float seconds) override;
+    // The item views of a row, in the row's own order (kTimeVideoData and
+    // the other row arrays); empty for an unknown row.
+    QList<VRXtimeImageView *> timeRowData(const QString &rowId) const;
+    // The delete button, and the list menu's "Remove" / "Remove All" on
+    // the media list in front (timeline items stay).
+    void deleteItemViewButtonClick();
+    void deleteItemViewClick();
+    void deleteAllItemViewClick();
+    // The window's undo stack; undone steps reach the engine through the
+    // answers above.
+    void undoButtonClick();
+    void recoverButtonClick();
+    // Set while a project is cleared and rebuilt: the answers stay quiet
+    // and edits do not count as unsaved changes.
+    void setIsAddProject(bool loading) { isAddProject_ = loading; }
+    bool isAddProject() const { return isAddProject_; }
+
+    // ---- The storyboard (MainControllerStoryboardSync.cpp) ----
+    // Rebuilds the storyboard from the main row's item views.
+    void reloadTransitionListView(const QList<VRXtimeImageView *> &itemViews);
+    // The transition template of `effectID` in transitionData, or null.
+    std::shared_ptr<TransitionInfo> getTransitionInfo(int effectID) const;
+    void transitionItemViewClick(TransitionListView *storyboard, TransitionItemView *cell) override;
+    void exchangeTransitionItemView(TransitionListView *storyboard, int index1, int index2) override;
+    void initTransitionListViewPB(QMimeData *data, TransitionItemView *cell) override;
+    void transitionDeleteSeleteView(TransitionItemView *cell) override;
+    void reloadTransitionItemView(TransitionItemView *cell, VRXtimeImageView *node) override;
+    bool transitionItemViewCanAcceptDrap(TransitionItemView *cell) override;
+    void updateTransitionItemView(TransitionItemView *cell, const QMimeData *data) override;
 
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
@@ -309,6 +351,13 @@ private:
     void setTitlesAndTooltips();
     void initTimeAxis();
     void makeTimeParentView();
+    void retimeMainRow(VRXtimeAxisView *row);
+    // An edit of the arrangement: the project has unsaved changes (not while
+    // a project loads).
+    void arrangementChanged();
+    // No item left: no current item, no open clip, the video list in front.
+    void returnToEmptyTimeline();
+    int timeAxisItemCount() const;
     SaveAnswer askToSave();
     // "OK" of the prompt: the panel, the name and the write; false when the
     // panel was cancelled or the write failed (nothing changes then).
@@ -383,6 +432,9 @@ private:
     bool isPlayTableViewItemMedia_ = false;
     bool playerDisable_ = false;
     bool isAddProject_ = false;
+    bool isAddItemViewToTransitionListView_ = false;
+    // Set while the delete button runs: a nested delete returns at once.
+    bool isDeletingItemView_ = false;
     int timeAxisStep_ = 0;
     float playheadTime_ = 0;
     updatecheck::UpdateChecker *updater_ = nullptr;

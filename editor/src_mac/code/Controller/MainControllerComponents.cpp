@@ -153,9 +153,10 @@ const char *const kRegisteredOutlets[] = {
 const char *const kOtherOutlets[] = {
     "contextTextField", "textColorWell2", "progressPanel", "progressBar", "aboutMenuItem",
     "preferencesMenuItem", "backMenuItem", "hideMenuItem", "quitMenuItem", "closeMenuItem",
+    "undoMenuItem", "redoMenuItem",
 };
 // Plain Qt menus: named by objectName and accessible description.
-const char *const kMenus[] = {"listMenu", "menuBar", "productMenu", "fileMenu", "helpMenu"};
+const char *const kMenus[] = {"listMenu", "menuBar", "productMenu", "fileMenu", "editMenu", "helpMenu"};
 
 void nameComponent(QObject *object, const QString &name)
 {

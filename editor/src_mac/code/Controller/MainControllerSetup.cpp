@@ -119,6 +119,17 @@ void MainController::connectActions()
     connect(w_.zoomInButton, &QAbstractButton::clicked, this, &MainController::zoomInButtonClick);
     connect(w_.zoomOutButton, &QAbstractButton::clicked, this, &MainController::zoomOutButtonClick);
     connect(w_.addEffectButton, &QAbstractButton::clicked, this, &MainController::addEffectButtonClick);
+    connect(w_.deleteItemViewButton, &QAbstractButton::clicked, this, &MainController::deleteItemViewButtonClick);
+    connect(w_.undoButton, &QAbstractButton::clicked, this, &MainController::undoButtonClick);
+    connect(w_.recoverButton, &QAbstractButton::clicked, this, &MainController::recoverButtonClick);
+    connect(w_.undoMenuItem, &QAction::triggered, this, &MainController::undoButtonClick);
+    connect(w_.redoMenuItem, &QAction::triggered, this, &MainController::recoverButtonClick);
+    for (QAction *action : w_.listMenu->actions()) {
+        if (action->text() == QLatin1String("Remove"))
+            connect(action, &QAction::triggered, this, &MainController::deleteItemViewClick);
+        else if (action->text() == QLatin1String("Remove All"))
+            connect(action, &QAction::triggered, this, &MainController::deleteAllItemViewClick);
+    }
     connect(w_.timerSlider, &VRXCustomSlider::sliderMoved, this, &MainController::slideChange);
     connect(w_.timerSlider, &VRXCustomSlider::sliderReleased, this, &MainController::slideChange);
     connect(w_.volumeSlider, &VRXCustomSlider::valueChanged, this, &MainController::refleshVolume);

@@ -25,6 +25,8 @@ void MainController::initTransitionListView()
         transitionListView_->setViewListInfo(transitionViewInfo_);
         transitionListView_->setIsShowButton(false);
         transitionListView_->setIsEnable(true);
+        transitionListView_->setDelegate(this);
+        transitionListView_->setMainDelegate(this);
     }
     transitionListView_->initTransitionItemView({});
     w_.videoTransitionScrollView->setDocumentView(transitionListView_);

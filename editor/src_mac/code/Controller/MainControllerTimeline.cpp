@@ -13,6 +13,8 @@
 #include "VRXButton.h"
 #include "VRXCustomSlider.h"
 #include "VRXScrollView.h"
+#include "VRXTextField.h"
+#include "VRXViewList.h"
 #include "VRXtimeAxisDataInfo.h"
 #include "VRXtimeAxisView.h"
 #include "VRXtimeImageView.h"
@@ -227,4 +229,136 @@ void MainController::selectItemView_andDataInfo(VRXtimeImageView *view, std::sha
     default:
         break;
     }
+}
+
+// ---- Re-timing, transitions and the playhead ----
+
+QList<VRXtimeImageView *> MainController::timeRowData(const QString &rowId) const
+{
+    QList<VRXtimeImageView *> views;
+    if (VRXtimeAxisView *row = timeParentView_ ? timeParentView_->getTimeViewByID(rowId) : nullptr)
+        for (VRXtimeImageView *view : row->getSubView())
+            views.append(view);
+    return views;
+}
+
+void MainController::arrangementChanged()
+{
+    if (!isAddProject_)
+        isProjectSaved_ = false;
+}
+
+void MainController::retimeMainRow(VRXtimeAxisView *row)
+{
+    // Each clip follows the previous one, or starts at that one's transition
+    // when it has one; times in single precision as the records hold them.
+    std::shared_ptr<VRXtimeAxisDataInfo> previous;
+    for (VRXtimeImageView *view : row->getSubView()) {
+        const std::shared_ptr<VRXtimeAxisDataInfo> record = view->getViewDataInfo();
+        const std::shared_ptr<VideoInfo> clip = record ? record->videoInfo() : nullptr;
+        if (!clip)
+            continue;
+        clip->timeAxisDataInfo = record;
+        if (previous) {
+            if (previous->transitionID > 0 && previous->transitionInstanceID >= 0)
+                record->currStartTime = previous->transitionStartTime;
+            else
+                record->currStartTime = previous->currStartTime + previous->currTimeLen;
+        }
+        timeAxisAction_->setMediaTime(clip);
+        if (record->transitionID > 0) {
+            if (record->transitionInstanceID > 0) {
+                timeAxisAction_->setTranition(record);
+            } else {
+                record->transitionStartTime = record->currStartTime + record->currTimeLen - record->transitionTimeLen;
+                if (timeAxisAction_->addTranition(record) > 0) {
+                    setTransitionComponentHidden(false);
+                    const int seconds = int(record->transitionTimeLen);
+                    w_.transitionSlider->setDoubleValue(seconds);
+                    w_.transitionValue->setText(QStringLiteral("%1 S").arg(seconds));
+                }
+            }
+        }
+        previous = record;
+    }
+}
+
+void MainController::timeAxisViewDataChanged(VRXtimeAxisView *row)
+{
+    if (isAddProject_ || isAddVideoToTimeAxis_ || !row || !timeAxisAction_)
+        return;
+    stopButtonClick();
+    const QString id = row->viewID();
+    if (id == QLatin1String("AxisVideo")) {
+        retimeMainRow(row);
+    } else if (id == QLatin1String("AxisVideoB") || id == QLatin1String("AxisAudio")) {
+        for (VRXtimeImageView *view : row->getSubView()) {
+            const auto record = view->getViewDataInfo();
+            if (const auto clip = record ? record->videoInfo() : nullptr) {
+                clip->timeAxisDataInfo = record;
+                timeAxisAction_->setMediaTime(clip);
+            }
+        }
+    } else if (id == QLatin1String("AxisText")) {
+        for (VRXtimeImageView *view : row->getSubView()) {
+            const auto record = view->getViewDataInfo();
+            if (const auto caption = record ? record->textInfo() : nullptr) {
+                caption->timeAxisDataInfo = record;
+                timeAxisAction_->setSubTitleTime(caption);
+            }
+        }
+    } else {
+        return;
+    }
+    arrangementChanged();
+    playButtonClick();
+    pauseButtonClick();
+}
+
+void MainController::timeAxisViewDidAddTransition(VRXtimeImageView *view)
+{
+    playerDisable_ = true;
+    timeAxisViewDataChanged(timeParentView_ ? timeParentView_->getVideoTimeView() : nullptr);
+    playerDisable_ = false;
+    if (transitionTableView_)
+        transitionTableView_->setSeleteView(nullptr);
+    if (!view || !timeParentView_)
+        return;
+    timeParentView_->selectItemView(view, false);
+    selectItemView_andDataInfo(view, view->getViewDataInfo());
+}
+
+void MainController::timeAxisViewWillDeleteTransfer(VRXtimeImageView *view)
+{
+    if (isAddProject_ || isAddVideoToTimeAxis_ || !view || !timeAxisAction_)
+        return;
+    const std::shared_ptr<VRXtimeAxisDataInfo> record = view->getDataInfo();
+    if (!record || record->transitionInstanceID <= 0)
+        return;
+    stopButtonClick();
+    timeAxisAction_->deleteTranition(record);
+    arrangementChanged();
+}
+
+void MainController::changeTimeEvent(float seconds)
+{
+    Q_UNUSED(seconds);
+    if (isAddProject_ || isAddVideoToTimeAxis_ || isPlayTableViewItemMedia_ || !timeAxisAction_ || !videoAction_)
+        return;
+    if (timeAxisItemCount() <= 0)
+        return;
+    if (!w_.stopButton->isEnabled()) {
+        // Nothing plays: one picture at the playhead.
+        playButtonClick();
+        pauseButtonClick();
+        return;
+    }
+    videoAction_->setCurrentTime(double(timeParentView_ ? timeParentView_->getCurrTime() : seconds));
+    if (w_.pauseButton->isHidden())
+        videoAction_->pauseVideo();
+}
+
+int MainController::timeAxisItemCount() const
+{
+    return timeAxisAction_ ? timeAxisAction_->getTimelineAllItemCount() : 0;
 }

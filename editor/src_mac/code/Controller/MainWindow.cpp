@@ -193,6 +193,9 @@ const std::pair<const char *, QObject *(*)(const MainWindow &)> kOutlets[] = {
     OUTLET(productMenu),
     OUTLET(fileMenu),
     OUTLET(helpMenu),
+    OUTLET(editMenu),
+    OUTLET(undoMenuItem),
+    OUTLET(redoMenuItem),
     OUTLET(aboutMenuItem),
     OUTLET(preferencesMenuItem),
     OUTLET(updateMenuItem),
@@ -339,6 +342,7 @@ MainWindow MainWindow::load()
     w.listMenu = new QMenu(w.window);
     w.listMenu->addAction(QStringLiteral("Add to Timeline"));
     w.listMenu->addAction(QStringLiteral("Remove"));
+    w.listMenu->addAction(QStringLiteral("Remove All"));
 
     w.menuBar = new QMenuBar(w.window->themeFrame());
     w.menuBar->setNativeMenuBar(false);
@@ -355,6 +359,9 @@ MainWindow MainWindow::load()
     w.quitMenuItem = item(w.productMenu, QStringLiteral("Quit"), QKeySequence::Quit);
     w.fileMenu = w.menuBar->addMenu(QStringLiteral("File"));
     w.closeMenuItem = item(w.fileMenu, QStringLiteral("Close"), QKeySequence::Close);
+    w.editMenu = w.menuBar->addMenu(QStringLiteral("Edit"));
+    w.undoMenuItem = item(w.editMenu, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    w.redoMenuItem = item(w.editMenu, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     w.helpMenu = w.menuBar->addMenu(QStringLiteral("Help"));
     w.helpMenuItem = item(w.helpMenu, QStringLiteral("CutDesk Help"), QKeySequence::HelpContents);
     w.supportMenuItem = item(w.helpMenu, QStringLiteral("Support"));

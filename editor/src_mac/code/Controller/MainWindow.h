@@ -105,6 +105,9 @@ struct MainWindow {
     // Menus in the title bar.
     QMenuBar *menuBar = nullptr;
     QMenu *productMenu = nullptr, *fileMenu = nullptr, *helpMenu = nullptr;
+    // The Edit menu: undo and redo on the window's undo stack.
+    QMenu *editMenu = nullptr;
+    VRXMenuItem *undoMenuItem = nullptr, *redoMenuItem = nullptr;
     VRXMenuItem *aboutMenuItem = nullptr, *preferencesMenuItem = nullptr, *updateMenuItem = nullptr;
     VRXMenuItem *backMenuItem = nullptr, *hideMenuItem = nullptr, *quitMenuItem = nullptr;
     VRXMenuItem *closeMenuItem = nullptr, *helpMenuItem = nullptr, *supportMenuItem = nullptr;
