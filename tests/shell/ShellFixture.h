@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(QFile::copy(CUTDESK_DEFAULTS_INI, resources_ + "/Defaults.ini"));
         ASSERT_TRUE(QFile::link(CUTDESK_PRO_SKIN, resources_ + "/skin"));
         ASSERT_TRUE(QFile::link(CUTDESK_PRO_PROFILES, resources_ + "/profile"));
-        for (const char *image : {"music.png", "VideoBgImage2.png"})
+        for (const char *image : {"music.png", "VideoBgImage2.png", "a1.png", "a2.png", "a3.png"})
             ASSERT_TRUE(QFile::link(QStringLiteral(CUTDESK_PRO_APP_IMAGES "/") + image, resources_ + "/" + image));
         SettingsFile::setResourceFolder(resources_);
 
