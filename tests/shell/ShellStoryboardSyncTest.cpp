@@ -6,8 +6,10 @@
 #include "EffectView.h"
 #include "ImageItemView.h"
 #include "MediaValueObjects.h"
+#include "TableView.h"
 #include "TransitionItemView.h"
 #include "TransitionListView.h"
+#include "VRXButton.h"
 #include "VRXtimeAxisDataInfo.h"
 #include "VRXtimeImageView.h"
 
@@ -51,10 +53,7 @@ protected:
     {
         auto transition = std::make_shared<TransitionInfo>();
         transition->effectID = templateId;
-        c.setSelectedButtonIndex(4);
-        ImageItemView cell;
-        cell.setNodeInfo(QVariant::fromValue(transition));
-        c.initVRXViewListPB(&data, &cell);
+        templatePayload(c, 4, QVariant::fromValue(transition), data);
     }
 
     static TransitionItemView *cellAt(MainController &c, int index)
@@ -225,6 +224,68 @@ TEST_F(ShellStoryboardSyncTest, CellsShowThumbnailsAndTheEmptySlotPictures)
     c.reloadTransitionItemView(trailing, nullptr);
     EXPECT_TRUE(same(trailing->videoView()->imageNormal(), QImage(images + "a2.png")));
     EXPECT_TRUE(same(trailing->transitionView()->imageNormal(), QImage(images + "a1.png")));
+}
+
+// A click on a clip's cell makes its clip current and opens its panels; on
+// its transition slot the transition code 10 plays from before the
+// transition; the trailing cell opens nothing.
+TEST_F(ShellStoryboardSyncTest, AClickedCellOpensItsClip)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    placeNamed(c, {"a", "b"});
+    const auto items = c.timeRowData("AxisVideo");
+    c.didSelectTableView(c.mediaList(1));
+    ASSERT_EQ(c.currentTimeItemView(), nullptr);
+
+    c.transitionListView()->setSeleteViewByIndex(1);
+    EXPECT_EQ(c.currentTimeItemView(), items[1]);
+    EXPECT_EQ(c.videoInfo(), items[1]->getDataInfo()->videoInfo());
+    EXPECT_EQ(c.selecteListView(), 0);
+    EXPECT_FALSE(w.settingsButton->isHidden());
+    EXPECT_FALSE(w.transitionButton->isHidden());
+    EXPECT_TRUE(w.cutButton1->isHidden());
+    EXPECT_TRUE(w.undoButton->isHidden());
+
+    TransitionItemView *first = cellAt(c, 0);
+    first->videoView()->setSelected(false);
+    first->transitionView()->setSelected(true);
+    c.transitionItemViewClick(c.transitionListView(), first);
+    EXPECT_EQ(c.currentTimeItemView(), items[0]);
+    EXPECT_EQ(c.selecteListView(), 10);
+
+    c.transitionItemViewClick(c.transitionListView(), cellAt(c, 2));
+    EXPECT_EQ(c.currentTimeItemView(), nullptr);
+}
+
+// In the storyboard view the delete button deletes the selected cell's clip
+// through the storyboard; the last one hides the delete button.
+TEST_F(ShellStoryboardSyncTest, TheDeleteButtonInTheStoryboardViewDeletesTheSelectedCell)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    placeNamed(c, {"a", "b"});
+    w.timeAxisButton->setChecked(false);
+    w.videoTransitionButton->setCheckable(true);
+    w.videoTransitionButton->setChecked(true);
+    const struct {
+        int index;
+        QStringList left;
+    } cases[] = {{0, {"b"}}, {0, {}}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.left.join(",").toStdString());
+        c.transitionListView()->setSeleteViewByIndex(k.index);
+        fakeengine::FakeEngine::Instance().ClearCalls();
+        c.deleteItemViewButtonClick();
+        EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_DelVideo").size(), 1u);
+        EXPECT_EQ(rowNames(c), k.left);
+        expectCellsFollowTheRow(c);
+        EXPECT_TRUE(w.undoButton->isHidden());
+        EXPECT_TRUE(w.cutButton1->isHidden());
+        EXPECT_EQ(w.deleteItemViewButton->isHidden(), k.left.isEmpty());
+    }
+    EXPECT_EQ(c.currentTimeItemView(), nullptr);
+    EXPECT_EQ(c.selecteListView(), 1);
 }
 
 }  // namespace

@@ -5,13 +5,18 @@
 // Over the fake engine.
 #include "TimelineFixture.h"
 
+#include "ImageItemView.h"
+#include "TableView.h"
+#include "TextInfo.h"
 #include "VRXButton.h"
+#include "VRXViewList.h"
 #include "VRXCustomSlider.h"
 #include "VRXPlainWidgets.h"
 #include "VRXTextField.h"
 #include "VRXtimeAxisDataInfo.h"
 #include "VRXtimeImageView.h"
 
+#include <QMenu>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -285,6 +290,145 @@ TEST_F(ShellTimelineSyncTest, ANestedDeleteReturnsAtOnce)
     EXPECT_GE(nested, 1);
     EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_DelVideo").size(), 1u);
     EXPECT_EQ(c.timeRowData("AxisVideo").size(), 2);
+}
+
+// A transition template dropped on a clip of the main row goes into the
+// engine at the clip's end and the clip becomes the selected item.
+TEST_F(ShellTimelineSyncTest, ATransitionDroppedOnTheRowGoesIntoTheEngineAndSelectsItsClip)
+{
+    MainController &c = startWithTimeline();
+    VRXtimeAxisView *row = c.timeParentView()->getVideoTimeView();
+    // The closest zoom: the clips are wide enough to aim at.
+    c.outlets().timerSlider->setDoubleValue(c.outlets().timerSlider->maxValue());
+    c.slideChange();
+    const auto items = placeClips(c, {6, 6});
+    ASSERT_EQ(items.size(), 2);
+    c.didSelectTableView(c.mediaList(1));
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    auto transition = std::make_shared<TransitionInfo>();
+    transition->effectID = 92001;
+    QMimeData data;
+    templatePayload(c, 4, QVariant::fromValue(transition), data);
+    // Over the clip's right half: the transition goes to its end.
+    const QRect aim = items[0]->geometry();
+    ASSERT_TRUE(drop(row, data, aim.left() + aim.width() * 3 / 4));
+    const auto added = fakeengine::FakeEngine::Instance().Calls("CutEngine_AddTranition");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].Int(0), 92001);
+    const auto record = items[0]->getDataInfo();
+    EXPECT_EQ(added[0].Int(1), int64_t(double(record->transitionStartTime) * kMicros));
+    EXPECT_FLOAT_EQ(record->transitionStartTime + record->transitionTimeLen, 6.0f);
+    EXPECT_FLOAT_EQ(items[1]->getDataInfo()->currStartTime, record->transitionStartTime);
+    EXPECT_EQ(c.currentTimeItemView(), items[0]);
+    EXPECT_EQ(c.dataInfo(), record);
+}
+
+// The playhead moved by the user: with nothing playing the preview shows
+// one picture there (played, then paused); quiet while a project loads or
+// when the engine holds nothing.
+TEST_F(ShellTimelineSyncTest, MovingThePlayheadShowsOnePictureThere)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    const struct {
+        const char *what;
+        bool place, loading;
+        bool shows;
+    } cases[] = {
+        {"empty timeline", false, false, false},
+        {"project loading", true, true, false},
+        {"one clip", true, false, true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.place && c.timeRowData("AxisVideo").isEmpty())
+            ASSERT_TRUE(placeClip(c, "seek.mp4", 10, 10));
+        c.stopPlayVideo();
+        ASSERT_FALSE(w.stopButton->isEnabled());
+        c.setIsAddProject(k.loading);
+        c.changeTimeEvent(3.0f);
+        c.setIsAddProject(false);
+        EXPECT_EQ(w.stopButton->isEnabled(), k.shows);
+        if (k.shows) {
+            EXPECT_FALSE(w.playButton->isHidden());
+            EXPECT_TRUE(w.pauseButton->isHidden());
+        }
+    }
+}
+
+// The list menu's "Remove" and "Remove All" on the list in front; the
+// timeline keeps what was placed.
+TEST_F(ShellTimelineSyncTest, TheListMenuRemovesOneOrAllEntriesOfTheListInFront)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    c.imagesButtonClick();
+    ASSERT_EQ(c.selecteListView(), 3);
+    TableView *list = c.mediaList(3);
+    for (const char *name : {"p1.png", "p2.png", "p3.png"}) {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        ASSERT_TRUE(picture.save(temp(name)));
+        c.addTableItemViewByPb(QStringList{temp(name)}, list);
+    }
+    ASSERT_EQ(list->getItemCount(), 3);
+    QAction *removeOne = nullptr, *removeAll = nullptr;
+    for (QAction *action : w.listMenu->actions())
+        (action->text() == "Remove" ? removeOne : action->text() == "Remove All" ? removeAll : action) = action;
+    ASSERT_NE(removeOne, nullptr);
+    ASSERT_NE(removeAll, nullptr);
+    const struct {
+        const char *what;
+        QAction *action;
+        int left;
+    } cases[] = {{"Remove", removeOne, 2}, {"Remove All", removeAll, 0}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        list->setSeleteView(list->subViewArray().first());
+        c.setIsProjectSaved(true);
+        k.action->trigger();
+        EXPECT_EQ(list->getItemCount(), k.left);
+        EXPECT_EQ(int(c.imagesData().size()), k.left);
+        EXPECT_FALSE(c.isProjectSaved());
+    }
+    EXPECT_EQ(list->bgImage(), list->defaultInfo()->bgImage);
+}
+
+// A caption placed on the caption row selects its template's style in the
+// style list; a template the catalogue does not have selects nothing.
+TEST_F(ShellTimelineSyncTest, APlacedCaptionSelectsItsTemplatesStyle)
+{
+    MainController::setCatalogueReader([] {
+        TemplateCatalogues catalogues;
+        for (int id : {99001, 99002}) {
+            auto style = std::make_shared<TextInfo>();
+            style->effectID = id;
+            style->imageName = QStringLiteral("Style %1").arg(id);
+            catalogues.captions.push_back(style);
+        }
+        return catalogues;
+    });
+    MainController &c = startWithTimeline();
+    MainController::setCatalogueReader({});
+    VRXViewList *styles = c.textTableView2();
+    ASSERT_NE(styles, nullptr);
+    ASSERT_EQ(styles->count(), 2);
+    VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisText");
+    const struct {
+        int templateId;
+        int selected;  // -1: none
+    } cases[] = {{12345, -1}, {99002, 1}};
+    int x = 10;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.templateId);
+        auto caption = std::make_shared<TextInfo>();
+        caption->effectID = k.templateId;
+        QMimeData data;
+        templatePayload(c, 5, QVariant::fromValue(caption), data);
+        ASSERT_TRUE(drop(row, data, x));
+        x += 300;
+        EXPECT_EQ(styles->getSeleteViewIndex(), k.selected);
+    }
 }
 
 }  // namespace

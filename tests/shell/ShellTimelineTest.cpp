@@ -148,11 +148,8 @@ TEST_F(ShellTimelineTest, ADroppedCaptionTemplateReachesTheEngineOnTheCaptionRow
     auto caption = std::make_shared<TextInfo>();
     caption->imageName = "Title";
     caption->effectID = 99002;
-    c.setSelectedButtonIndex(5);
     QMimeData data;
-    ImageItemView cell;
-    cell.setNodeInfo(QVariant::fromValue(caption));
-    c.initVRXViewListPB(&data, &cell);
+    templatePayload(c, 5, QVariant::fromValue(caption), data);
     VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisText");
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(drop(row, data, 40));

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "FakeEngine.h"
+#include "ImageItemView.h"
 #include "TableItemView.h"
 #include "TestSupport.h"
 #include "VideoInfo.h"
@@ -24,10 +25,27 @@ protected:
         fakeengine::FakeEngine::Instance().Reset();
     }
 
-    // The set-up and the timeline's wiring 0.5 s later.
+    void TearDown() override
+    {
+        fakeengine::FakeEngine::Instance().SetHook({});
+        ShellFixture::TearDown();
+    }
+
+    // The set-up and the timeline's wiring 0.5 s later. The fake engine
+    // then counts the items on the timeline's rows as its own, as the engine
+    // holds what the rows show.
     MainController &startWithTimeline()
     {
         MainController &c = start();
+        fakeengine::FakeEngine &engine = fakeengine::FakeEngine::Instance();
+        engine.SetHook([&c, &engine](const fakeengine::Call &call) {
+            if (call.name != "CutEngine_GetTimelineItemCount" || call.Int(0) != 0)
+                return;
+            qsizetype items = 0;
+            for (const char *row : {"AxisVideo", "AxisVideoB", "AxisText", "AxisAudio"})
+                items += c.timeRowData(QString::fromLatin1(row)).size();
+            engine.QueueResult(call.name, items);
+        });
         EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
             QCoreApplication::processEvents();
             return c.isTimeAxisReady();
@@ -66,6 +84,15 @@ protected:
         TableItemView cell;
         cell.setNodeInfo(entry);
         c.initTableViewPB(&data, &cell);
+    }
+
+    // The payload a drag of a template (4 transition, 5 caption) carries.
+    static void templatePayload(MainController &c, int kind, const QVariant &templateRecord, QMimeData &data)
+    {
+        c.setSelectedButtonIndex(kind);
+        ImageItemView cell;
+        cell.setNodeInfo(templateRecord);
+        c.initVRXViewListPB(&data, &cell);
     }
 
     // Drags `data` over the row and lets it go at x (row points from the left).

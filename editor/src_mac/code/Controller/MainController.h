@@ -352,6 +352,7 @@ private:
     void initTimeAxis();
     void makeTimeParentView();
     void retimeMainRow(VRXtimeAxisView *row);
+    void selectCaptionStyle(const std::shared_ptr<TextInfo> &caption);
     // An edit of the arrangement: the project has unsaved changes (not while
     // a project loads).
     void arrangementChanged();

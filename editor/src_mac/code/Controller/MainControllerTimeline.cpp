@@ -5,6 +5,7 @@
 #include "MainController.h"
 
 #include "AlertPanel.h"
+#include "ImageItemView.h"
 #include "PlayVideo.h"
 #include "TableItemView.h"
 #include "TableView.h"
@@ -152,6 +153,7 @@ void MainController::addItemViewFinish(VRXtimeImageView *view, const QString &vi
                 audioTableView_->setSeleteView(nullptr);
             break;
         case VRXtimeAxisDataInfo::kText:
+            selectCaptionStyle(textInfo_);
             w_.settingCropButton->hide();
             w_.settingEffectButton->hide();
             w_.cutButton1->hide();
@@ -218,6 +220,8 @@ void MainController::selectItemView_andDataInfo(VRXtimeImageView *view, std::sha
         break;
     case VRXtimeAxisDataInfo::kText:
         selecteListView_ = 0;
+        textInfo_ = record->textInfo();
+        selectCaptionStyle(textInfo_);
         w_.settingCropButton->hide();
         w_.settingEffectButton->hide();
         w_.cutButton1->hide();
@@ -361,4 +365,23 @@ void MainController::changeTimeEvent(float seconds)
 int MainController::timeAxisItemCount() const
 {
     return timeAxisAction_ ? timeAxisAction_->getTimelineAllItemCount() : 0;
+}
+
+void MainController::selectCaptionStyle(const std::shared_ptr<TextInfo> &caption)
+{
+    // The first style of the caption's template; none when the catalogue
+    // has no such template. Selected without a report: the caption keeps
+    // its own settings.
+    if (!TextTableView2_ || !caption)
+        return;
+    const QList<ImageItemView *> &cells = TextTableView2_->imageArray();
+    for (int i = 0; i < cells.size(); ++i) {
+        const auto style = cells[i]->nodeInfo().value<std::shared_ptr<TextInfo>>();
+        if (style && style->effectID == caption->effectID) {
+            TextTableView2_->reloadSelectView(i);
+            break;
+        }
+    }
+    w_.textScrollView2->update();
+    TextTableView2_->update();
 }
