@@ -260,6 +260,12 @@ TEST_F(ShellTimelineSyncTest, EveryTimelineEditLeavesTheProjectUnsaved)
         c.setIsProjectSaved(true);
         e.run();
         EXPECT_FALSE(c.isProjectSaved());
+        // Quitting now asks first (answered with Cancel: the editor stays).
+        alerts_.clear();
+        answerAlerts({"Cancel"});
+        EXPECT_FALSE(c.applicationShouldTerminate());
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].buttons, QStringList({"OK", "NO", "Cancel"}));
     }
     // While a project loads, its items do not count as edits.
     c.setIsProjectSaved(true);

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -192,9 +194,15 @@ void MainController::updateTransitionItemView(TransitionItemView *cell, const QM
         if (!payload.record)
             return;
         const int at = item ? index : count;
+        const QRect dropFrame = cell->geometry();  // the rebuild takes the cell away
         row->addItemView(payload.record, at);
         reloadTransitionListView(timeRowData(kMainRow));
         transitionListView_->setSeleteViewByIndex(at);
+        // A drop low in the storyboard scrolls it so the new cell shows.
+        if (dropFrame.bottom() + 1 > w_.videoTransitionScrollView->height())
+            if (QWidget *viewport = transitionListView_->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(viewport->parentWidget()))
+                    area->verticalScrollBar()->setValue(dropFrame.y() / 2);
     }
 }
 
