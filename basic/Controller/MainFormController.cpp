@@ -71,6 +71,7 @@ void MainFormController::awakeFromNib()
     startUpdateChecker();                                                   // 17
     wireMenus();
     wireOptions();
+    wireProfiles();
     // Every quit, whichever way it comes, writes the settings first.
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationShouldTerminate(); });

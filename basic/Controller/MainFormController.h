@@ -22,6 +22,7 @@
 struct KstMainWindow;
 class AboutFormController;
 class OptionFormController;
+class SettingFormController;
 class VRXWindow;
 class QTimer;
 class QWidget;
@@ -104,6 +105,23 @@ public:
     void showOptionWindowModal();
     OptionFormController *optionFormController() const { return optionFormController_; }
 
+
+    // ---- Profiles (MainFormProfiles.cpp) ----
+    // The user picked a profile: it becomes the selected name and the
+    // selected file's (every file's with merge on) settings.
+    void OnProfileSelect(const std::shared_ptr<const VRXProfileDataInfo> &profile) override;
+    // A new file gets the picker's selected profile's defaults.
+    void mainFormDidAddNewNode(const NodeInfoPtr &node) override;
+    // Gives the node the profile's defaults unless it carries that profile.
+    static void initProfileSettingInfo(const NodeInfoPtr &node, const VRXProfileDataInfo *profile);
+    // The merge box's action: with the box on, every file gets a copy of
+    // the selected file's settings; off changes nothing.
+    void setMergeAll(QObject *sender = nullptr);
+    // At start-up: the stored name when it names a profile, else "MPEG-4
+    // AVC", else the first profile; it becomes the selected name.
+    static QString startProfileName(const VRXProfileButton &picker, const QString &stored);
+    // The settings dialog (made at the first use and kept; null before).
+    SettingFormController *settingFormController() const { return settingFormController_; }
 
     // The side drawer on the window's right edge.
     void openTableDrawer();
@@ -225,5 +243,7 @@ private:
     bool drawerIsShow = false;
     AboutFormController *aboutFormController_ = nullptr;
     OptionFormController *optionFormController_ = nullptr;
+    SettingFormController *settingFormController_ = nullptr;
+    void wireProfiles();
     updatecheck::UpdateChecker *updater_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "KstMainWindow.h"
 #include "MainFormAction.h"
 #include "OutlineViewController.h"
+#include "SettingFormController.h"
 #include "UIAction.h"
 #include "VRXCustomComponent.h"
 #include "VRXWindow.h"
@@ -204,7 +205,9 @@ void MainFormController::showSettingWindowModal()
         alert(QStringLiteral("Please add files !"));
         return;
     }
-    // The profile settings dialog comes with the conversion queue.
+    if (!settingFormController_)
+        settingFormController_ = new SettingFormController(this);
+    settingFormController_->showWindowModal();
 }
 
 void MainFormController::browse()

@@ -72,6 +72,9 @@ void MainFormController::loadProfileWindow()
     button->setBezelStyle(2);
     button->setBordered(false);
     button->setButtonType(5);
+    // A stored name that names no profile (the first start's empty one)
+    // would leave new files without output settings.
+    UIAction::kProfileName = startProfileName(*button, UIAction::kProfileName);
     button->setSelProfileByName(UIAction::kProfileName);
 }
 
@@ -87,10 +90,19 @@ void MainFormController::placeInnerViews()
     }
     for (const auto &[outlet, text] : kCheckTexts)
         static_cast<VRXCheckBox *>(w.outlet(QLatin1String(outlet)))->setText(QLatin1String(text));
-    // The profile button is no skinned kind: it takes the form's frame only.
+    // The profile button is no skinned kind: it takes the form's frame, its
+    // combo-box images and its title's colour and font here.
     if (const SkinFormInfoPtr form = UISkinAction::currentForm(kFormName))
-        if (const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName(w.btProfile->objectName()))
+        if (const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName(w.btProfile->objectName())) {
             w.btProfile->setGeometry(LoadSkinAction::frameOf(entry->componentRect()));
+            w.btProfile->setSkinImages(LoadSkinAction::getFormImageByInfo(entry, LoadSkinAction::kNormal),
+                                       LoadSkinAction::getFormImageByInfo(entry, LoadSkinAction::kComboButtonHover),
+                                       LoadSkinAction::getFormImageByInfo(entry, LoadSkinAction::kComboButtonPressed));
+            if (entry->fontColor())
+                w.btProfile->setTitleColor(*entry->fontColor());
+            if (entry->textFont())
+                w.btProfile->setFont(*entry->textFont());
+        }
     // The menus sit in the title bar, after its close button.
     constexpr int kMenuLeft = 30;
     w.menuBar->setAttribute(Qt::WA_TranslucentBackground);

@@ -1,31 +1,15 @@
 #include "OptionWindow.h"
 
+#include "DialogControls.h"
 #include "VRXCustomComponent.h"
 #include "VRXWindow.h"
 
 #include <QTabWidget>
 
+using dialogcontrols::button;
+using dialogcontrols::label;
+
 namespace {
-
-VRXTextField *label(QWidget *parent, const QString &text, const QRect &frame)
-{
-    auto *field = new VRXTextField(parent, false);
-    field->setText(text);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setDrawsBackground(false);
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setGeometry(frame);
-    return field;
-}
-
-VRXButton *button(QWidget *parent, const QString &title, const QRect &frame)
-{
-    auto *b = new VRXButton(parent);
-    b->setText(title);
-    b->setGeometry(frame);
-    return b;
-}
 
 template <class T>
 T *placed(T *widget, const QRect &frame)

@@ -3,6 +3,9 @@
 #include "VRXPlainWidgets.h"
 
 #include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
 
 VRXProfileButton::VRXProfileButton(QWidget *parent) : QPushButton(parent), menu_(new QMenu(this))
 {
@@ -112,4 +115,44 @@ void VRXProfileButton::showSelection()
         action->setCheckable(true);
         action->setChecked(action->text() == name);
     }
+}
+
+void VRXProfileButton::setSkinImages(const QImage &face, const QImage &hoverPart, const QImage &pressedPart)
+{
+    face_ = face;
+    hoverPart_ = hoverPart;
+    pressedPart_ = pressedPart;
+    setAttribute(Qt::WA_Hover, !face.isNull());
+    update();
+}
+
+void VRXProfileButton::setTitleColor(const QColor &color)
+{
+    titleColor_ = color;
+    update();
+}
+
+void VRXProfileButton::paintEvent(QPaintEvent *event)
+{
+    if (face_.isNull()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    painter.drawImage(rect(), face_);
+    const bool pressed = isDown() || menu_->isVisible();
+    const QImage &part = pressed ? pressedPart_ : underMouse() ? hoverPart_ : QImage();
+    if (!part.isNull())
+        painter.drawImage(QRect(width() - part.width(), 0, part.width(), height()), part);
+    constexpr int kTitleInset = 8;
+    // The arrow part is as wide as its own images; keep the title clear of it.
+    const int arrow = std::max(hoverPart_.width(), pressedPart_.width());
+    const QRect title = rect().adjusted(kTitleInset, 0, -(arrow + kTitleInset / 2), 0);
+    painter.setPen(titleColor_.isValid() ? titleColor_ : palette().color(QPalette::ButtonText));
+    painter.setFont(font());
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));
 }

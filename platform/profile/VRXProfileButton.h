@@ -9,6 +9,8 @@
 #include "ProfileFileReader.h"
 #include "VRXProfileDataInfo.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 
@@ -44,6 +46,14 @@ public:
     // The platform's button type codes: 1, 2 and 6 toggle, the others push.
     void setButtonType(int type);
 
+    // The skin's look: the whole face (drawn to the button's size), the
+    // arrow part's images under the pointer and while pressed or open
+    // (drawn at the right end), and the title's colour. The title sits on
+    // the face's left. Without a face the platform's button is drawn.
+    void setSkinImages(const QImage &face, const QImage &hoverPart, const QImage &pressedPart);
+    void setTitleColor(const QColor &color);
+    QImage skinFace() const { return face_; }
+
     // Selects the profile of that name (false, nothing changed, when none).
     bool setSelProfileByName(const QString &name);
     // The profile of that name, or null.
@@ -59,6 +69,9 @@ public:
     int buttonType() const { return buttonType_; }
     QMenu *profileMenu() const { return menu_; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void rebuildMenu();
     void pick(const QString &name);
@@ -72,4 +85,6 @@ private:
     bool showTitle_ = true;
     int bezelStyle_ = 1;
     int buttonType_ = 0;
+    QImage face_, hoverPart_, pressedPart_;
+    QColor titleColor_;
 };

@@ -50,15 +50,7 @@ protected:
     // A file node of that picture size and length, added and selected.
     NodeInfoPtr addNode(int width, int height, int seconds)
     {
-        InfoTablePtr table = UIInfoDB::getInstance().getTable(OutlineViewController::kTableName);
-        if (!table) {
-            table = std::make_shared<InfoTable>();
-            table->addInfo(std::make_shared<NodeInfo>());
-            UIInfoDB::getInstance().addTable(OutlineViewController::kTableName, table);
-        }
-        const NodeInfoPtr root = OutlineViewController::rootNode();
-        auto node = std::make_shared<NodeInfo>();
-        node->setType(1);
+        const NodeInfoPtr node = appendFileNode();
         node->trimSettingInfo()->setEndTime(seconds);
         node->trimSettingInfo()->setTotalTime(seconds);
         CropSettingInfo &crop = *node->cropSettingInfo();
@@ -66,8 +58,6 @@ protected:
         crop.setH(height);
         crop.setVideoWidth(width);
         crop.setVideoHeight(height);
-        node->setParentNode(root);
-        root->addChildNode(node);
         w().otlvMain->reloadData();
         w().otlvMain->selectRow(w().otlvMain->numberOfRows() - 1);
         controller_->setApplicationEnable(true);

@@ -4,6 +4,7 @@
 // in the registry, no launcher path and a QApplication.
 #include "KstMainWindow.h"
 #include "MainFormController.h"
+#include "OutlineViewController.h"
 #include "SettingsFileFixture.h"
 #include "TestApplication.h"
 #include "UIAction.h"
@@ -27,6 +28,23 @@ protected:
         MainFormController::inputPath = QString();
     }
     static void clearForm() { UIComponentDB::getInstance().addTable(MainFormController::kFormName, nullptr); }
+    // A file node made by hand and appended to the tree's root (its table
+    // made at the first use); the tree is not reloaded.
+    static NodeInfoPtr appendFileNode()
+    {
+        InfoTablePtr table = UIInfoDB::getInstance().getTable(OutlineViewController::kTableName);
+        if (!table) {
+            table = std::make_shared<InfoTable>();
+            table->addInfo(std::make_shared<NodeInfo>());
+            UIInfoDB::getInstance().addTable(OutlineViewController::kTableName, table);
+        }
+        const NodeInfoPtr root = OutlineViewController::rootNode();
+        auto node = std::make_shared<NodeInfo>();
+        node->setType(1);
+        node->setParentNode(root);
+        root->addChildNode(node);
+        return node;
+    }
 
     TestApplication<QApplication> app_;
 };
