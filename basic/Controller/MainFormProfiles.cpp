@@ -54,11 +54,15 @@ void MainFormController::OnProfileSelect(const std::shared_ptr<const VRXProfileD
     initProfileSettingInfo(node, profile.get());
     if (w_->cbMergefile->isChecked())
         setMergeAll(w_->cbMergefile);
+    // The tree's destination names carry the profiles' extensions.
+    w_->otlvMain->reloadDataKeepingSelection();
     refreshPropertiesTable();
 }
 
 void MainFormController::setMergeAll(QObject *)
 {
-    if (w_->cbMergefile->isChecked())
-        profilefields::copyToEveryFile(selectedNode());
+    if (!w_->cbMergefile->isChecked())
+        return;
+    profilefields::copyToEveryFile(selectedNode());
+    w_->otlvMain->reloadDataKeepingSelection();
 }

@@ -295,6 +295,29 @@ TEST_F(ProfileChoice, PickingTheFilesOwnProfileKeepsItsEditedSettingsAnotherRepl
     EXPECT_EQ(UIAction::kProfileName, "Matroska");
 }
 
+TEST_F(ProfileChoice, TheTreesDestinationFollowsTheProfilesExtensionAndTheSelectionStays)
+{
+    const NodeInfoPtr a = addNode(), b = addNode();
+    a->setOutputFilename("clip");
+    b->setOutputFilename("other");
+    select(0);
+    pick("Matroska");
+    const QAbstractItemModel *rows = w().otlvMain->model();
+    auto destination = [&](int row) {
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            const QString text = rows->index(row, column).data().toString();
+            if (text.startsWith(row == 0 ? "clip." : "other."))
+                return text;
+        }
+        return QString();
+    };
+    EXPECT_EQ(destination(0), "clip.mkv");
+    EXPECT_EQ(w().otlvMain->selectedRow(), 0);
+    setMerge(true);
+    EXPECT_EQ(destination(1), "other.mkv");
+    EXPECT_EQ(w().otlvMain->selectedRow(), 0);
+}
+
 TEST_F(ProfileChoice, WithMergeOnAPickGivesEveryFileItsOwnCopy)
 {
     const NodeInfoPtr a = addNode(), b = addNode(), c = addNode();
