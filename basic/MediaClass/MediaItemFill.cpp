@@ -85,6 +85,46 @@ bool MediaItemFill::fillPreview(reelshift::MediaItem *items, int *count, const N
     return true;
 }
 
+bool MediaItemFill::conversionSpan(const NodeInfo &node, int64_t *start, int64_t *end)
+{
+    const TrimSettingInfo *trim = node.trimSettingInfo().get();
+    if (!trim)
+        return false;
+    *start = int64_t(trim->startTime()) * 1000000;
+    *end = int64_t(trim->endTime()) * 1000000;
+    // The trim points are whole seconds, floored from the probe's length.
+    if (trim->endTime() == trim->totalTime() && node.decoderInfo() && node.decoderInfo()->m_Duration > *start)
+        *end = node.decoderInfo()->m_Duration;
+    return true;
+}
+
+bool MediaItemFill::profileWithoutPicture(int profileType)
+{
+    return profileType == 1;
+}
+
+bool MediaItemFill::fillConversion(reelshift::MediaItem *items, int capacity, int *count, const NodeInfo &node)
+{
+    if (!node.getChildNode().empty()) {
+        for (const NodeInfoPtr &child : node.getChildNode()) {
+            if (child && child->getIsSelected() && !fillConversion(items, capacity, count, *child))
+                return false;
+        }
+        return true;
+    }
+    if (*count >= capacity || !node.curProfileSetting())
+        return false;
+    reelshift::MediaItem &item = items[*count];
+    int64_t start = 0, end = 0;
+    if (!fillShared(item, node) || !conversionSpan(node, &start, &end))
+        return false;
+    item.m_MediaStartPos = start;
+    item.m_MediaEndPos = end;
+    item.m_VideoDisable = profileWithoutPicture(node.curProfileSetting()->type) ? 1 : 0;
+    ++*count;
+    return true;
+}
+
 void MediaItemFill::rewriteLiveEdits(reelshift::MediaItem *items, int count, const NodeInfo &node,
                                      const CropSink &cropSink)
 {

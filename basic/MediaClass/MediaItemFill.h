@@ -1,8 +1,9 @@
 #pragma once
 // How the Basic editor fills the converter's items from a file node: the
 // steps preview and conversion share, the effect mapping, the preview's
-// span and picture rule, the live edits' rewrite and the crop read-back.
-// Called by the preview bridge (and the conversion job); main thread.
+// span and picture rule, the conversion's fill of a file or a merge group,
+// the live edits' rewrite and the crop read-back. Called by the preview
+// bridge and the conversion job; main thread.
 #include "NodeInfo.h"
 #include "Reelshift.h"
 
@@ -30,6 +31,21 @@ public:
     // to 1 when the item was filled.
     static bool fillPreview(reelshift::MediaItem *items, int *count, const NodeInfo &node,
                             const CropSink &cropSink = {});
+    // The span a conversion takes from a file node, in microseconds: the
+    // trim points in whole seconds, except that an end at the file's whole
+    // length (the untrimmed end) is the probe's exact length, so the
+    // fraction of the last second is kept. False without a trim record.
+    static bool conversionSpan(const NodeInfo &node, int64_t *start, int64_t *end);
+    // Whether the profile leaves the picture out: type 1 only (type 2 keeps
+    // the picture and leaves the sound out).
+    static bool profileWithoutPicture(int profileType);
+    // The conversion's items of the node, appended from items[*count]: a node
+    // with children adds each selected child's items in order, a file node
+    // one item with its span and its own profile's picture flag. False when
+    // the items would pass `capacity`, or a file node has no probe record,
+    // no output profile or a path too long for its item; *count then holds
+    // what was filled before.
+    static bool fillConversion(reelshift::MediaItem *items, int capacity, int *count, const NodeInfo &node);
     // Rewrites, in each of the `count` items, exactly the rotation, crop,
     // zoom, flips, colour and effect from the node.
     static void rewriteLiveEdits(reelshift::MediaItem *items, int count, const NodeInfo &node,

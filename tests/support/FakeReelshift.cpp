@@ -35,6 +35,9 @@ void FakeReelshift::Reset() {
   items_ = nullptr;
   renderedCount_ = 0;
   cropFunction_ = nullptr;
+  lastOptions_.reset();
+  convertItems_.clear();
+  endFunction_ = nullptr;
   currentTime = 0;
   duration = 0;
   running = 0;
@@ -145,6 +148,40 @@ void FakeReelshift::Rendered(reelshift::MediaItem* items, int count) {
   renderedCount_ = count;
 }
 
+void FakeReelshift::Converted(const reelshift::MediaItem* items, int count, const ConvertOpts* options) {
+  std::lock_guard<std::mutex> hold(lock_);
+  lastOptions_.reset();
+  convertItems_.clear();
+  if (options != nullptr) lastOptions_ = *options;
+  if (items != nullptr && count > 0) convertItems_.assign(items, items + count);
+}
+
+void FakeReelshift::StoreEndFunction(ReelshiftCallback function) {
+  std::lock_guard<std::mutex> hold(lock_);
+  endFunction_ = function;
+}
+
+std::optional<ConvertOpts> FakeReelshift::LastOptions() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return lastOptions_;
+}
+
+std::vector<reelshift::MediaItem> FakeReelshift::LastConvertItems() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return convertItems_;
+}
+
+bool FakeReelshift::FireConvertEnd() {
+  ReelshiftCallback function = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    function = endFunction_;
+  }
+  if (function == nullptr) return false;
+  function();
+  return true;
+}
+
 void FakeReelshift::StoreCropFunction(ReelshiftCallback function) {
   std::lock_guard<std::mutex> hold(lock_);
   cropFunction_ = function;
@@ -239,11 +276,13 @@ void Reelshift_Destory(void) { Note("Reelshift_Destory", ""); }
 int Reelshift_Convert(reelshift::MediaItem* items, int count, ConvertOpts* options, void* view, int width, int height,
                       int64_t reserved) {
   Note("Reelshift_Convert", Join(Ptr(items), count, Ptr(options), Ptr(view), width, height, reserved));
+  Fake().Converted(items, count, options);
   return static_cast<int>(Fake().Answer("Reelshift_Convert", 0));
 }
 
 void Reelshift_ConvertEndCallBack(ReelshiftCallback function) {
   Note("Reelshift_ConvertEndCallBack", Ptr(reinterpret_cast<const void*>(function)));
+  Fake().StoreEndFunction(function);
 }
 
 void Reelshift_ShowConvertPreview(int show) { Note("Reelshift_ShowConvertPreview", Join(show)); }

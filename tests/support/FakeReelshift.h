@@ -63,7 +63,16 @@ class FakeReelshift {
   bool FireCrop();
   bool FireCropFromThread();
 
+  // The last Reelshift_Convert's options and items (copies taken during the
+  // call), and the end function registered after it; FireConvertEnd calls
+  // that function on this thread (false without one).
+  std::optional<ConvertOpts> LastOptions() const;
+  std::vector<reelshift::MediaItem> LastConvertItems() const;
+  bool FireConvertEnd();
+
   // ---- Used by the stand-in functions ----
+  void Converted(const reelshift::MediaItem* items, int count, const ConvertOpts* options);
+  void StoreEndFunction(ReelshiftCallback function);
   void Record(std::string text, const std::string& name);
   int64_t Answer(const std::string& name, int64_t fallback) const;
   bool Media(const std::string& path, reelshift::DECODER_INFO** out);
@@ -84,6 +93,9 @@ class FakeReelshift {
   reelshift::MediaItem* items_ = nullptr;
   int renderedCount_ = 0;
   ReelshiftCallback cropFunction_ = nullptr;
+  std::optional<ConvertOpts> lastOptions_;
+  std::vector<reelshift::MediaItem> convertItems_;
+  ReelshiftCallback endFunction_ = nullptr;
 };
 
 }  // namespace fakereelshift
