@@ -23,6 +23,8 @@ struct KstMainWindow;
 class AboutFormController;
 class OptionFormController;
 class SettingFormController;
+
+class ConverterFormController;
 class VRXWindow;
 class QTimer;
 class QWidget;
@@ -104,6 +106,8 @@ public:
     // The options dialog (made at the first use and kept; null before).
     void showOptionWindowModal();
     OptionFormController *optionFormController() const { return optionFormController_; }
+    // The conversion window (made at the first conversion and kept; null before).
+    ConverterFormController *converterFormController() const { return converterFormController_; }
 
 
     // ---- Profiles (MainFormProfiles.cpp) ----
@@ -245,5 +249,7 @@ private:
     OptionFormController *optionFormController_ = nullptr;
     SettingFormController *settingFormController_ = nullptr;
     void wireProfiles();
+
+    ConverterFormController *converterFormController_ = nullptr;
     updatecheck::UpdateChecker *updater_ = nullptr;
 };

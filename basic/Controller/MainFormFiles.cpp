@@ -4,6 +4,7 @@
 #include "MainFormController.h"
 
 #include "AlertPanel.h"
+#include "ConverterFormController.h"
 #include "EditPanelHooks.h"
 #include "KstMainWindow.h"
 #include "MainFormAction.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace {
@@ -196,7 +198,14 @@ void MainFormController::startConvert()
     }
     stopPlayInMainWindow();
     w_->playProgressSlider->setValue(0);
-    // 4-6: the conversion window comes with the conversion queue.
+    if (!converterFormController_)
+        converterFormController_ = new ConverterFormController(this);
+    if (const NodeInfoPtr node = selectedNode())
+        saveEditToNodeInfoFile(node);
+    // After this action has returned: the window runs its own modal loop.
+    QPointer<ConverterFormController> converter(converterFormController_);
+    QMetaObject::invokeMethod(
+        this, [converter] { if (converter) converter->showWindowModal(); }, Qt::QueuedConnection);
 }
 
 void MainFormController::showSettingWindowModal()

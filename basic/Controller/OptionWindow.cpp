@@ -3,22 +3,12 @@
 #include "DialogControls.h"
 #include "VRXCustomComponent.h"
 #include "VRXWindow.h"
+#include "WidgetPlacement.h"
 
 #include <QTabWidget>
 
 using dialogcontrols::button;
 using dialogcontrols::label;
-
-namespace {
-
-template <class T>
-T *placed(T *widget, const QRect &frame)
-{
-    widget->setGeometry(frame);
-    return widget;
-}
-
-}  // namespace
 
 OptionWindow OptionWindow::load()
 {

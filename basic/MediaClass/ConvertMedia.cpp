@@ -23,6 +23,14 @@ bool copyText(char *field, size_t size, const QByteArray &text)
     return true;
 }
 
+// Ends still to come from the layer, and how many of them belong to
+// cancelled requests. The layer calls its end function exactly once per
+// started request, in order, also for a cancel; a cancelled request's end
+// can arrive after the next request has started and must not be taken for
+// that one's. Main thread only.
+int g_endsToCome = 0;
+int g_staleEnds = 0;
+
 template <size_t N>
 bool copyText(char (&field)[N], const QString &text)
 {
@@ -140,6 +148,7 @@ int ConvertMedia::encode(const NodeInfoPtr &node, QWidget *previewView)
     const int result = Reelshift_Convert(items_, count_, &options, previewView, width, height, 0);
     if (result != 0)
         return result;
+    ++g_endsToCome;
     Reelshift_ConvertEndCallBack(enCodeEnd);
     showConvertPreview(preview_);
     return 0;
@@ -160,6 +169,7 @@ double ConvertMedia::getCurrentTime() const
 void ConvertMedia::stopEnCode()
 {
     Reelshift_Abort();
+    g_staleEnds = g_endsToCome;
 }
 
 void ConvertMedia::showConvertPreview(bool show)
@@ -187,5 +197,11 @@ void enCodeEnd()
 
 void ConvertCallBackObj::convertEnd()
 {
+    if (g_endsToCome > 0)
+        --g_endsToCome;
+    if (g_staleEnds > 0) {
+        --g_staleEnds;
+        return;
+    }
     notifications::NotificationCenter::defaultCenter().postNotification(ConvertMedia::kConvertEnd);
 }

@@ -50,6 +50,7 @@ public:
     // filled, else the first item's span (0 on a fresh job).
     double getLength() const;
     double getCurrentTime() const;
+    // Stops the layer; the ends of the requests stopped are not posted.
     void stopEnCode();
     // Stored for every later request and sent to the layer at once.
     void showConvertPreview(bool show);
@@ -91,6 +92,7 @@ private:
 // waiting, where a ConvertCallBackObj posts kConvertEnd.
 void enCodeEnd();
 
+// Posts kConvertEnd unless the end belongs to a cancelled request.
 class ConvertCallBackObj {
 public:
     void convertEnd();

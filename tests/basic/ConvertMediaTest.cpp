@@ -308,6 +308,28 @@ TEST(ConvertMediaRequest, EndFromAnEngineThreadArrivesOnTheMainThread)
     EXPECT_EQ(seenOn, app.app().thread());
 }
 
+TEST(ConvertMediaRequest, TheEndOfACancelledRequestIsNotTakenForTheNext)
+{
+    TestApplication<QCoreApplication> app;
+    FakeReelshift::Instance().Reset();
+    QObject context;
+    int ends = 0;
+    notifications::NotificationCenter::defaultCenter().addObserver(
+        &context, ConvertMedia::kConvertEnd, [&](const notifications::Notification &) { ++ends; });
+    ConvertMedia job;
+    ASSERT_EQ(job.encode(fileNode("/media/a.mp4"), nullptr), 0);
+    job.stopEnCode();
+    ASSERT_EQ(job.encode(fileNode("/media/b.mp4"), nullptr), 0);
+    FakeReelshift::Instance().FireConvertEnd();  // the cancelled one's, late
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0);
+    FakeReelshift::Instance().FireConvertEnd();  // the second request's
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+}
+
 TEST(ConvertMediaRequest, ReleaseFreesTheLayer)
 {
     FakeReelshift::Instance().Reset();

@@ -1,0 +1,265 @@
+// The Basic editor's conversion window and queue with the real converter
+// layer on media fixtures: per-file and merged jobs, unticked files, the
+// cancel question, the close after the end, the output folder opened at the
+// end only, a merge after a cancelled job, a skin change at the next
+// showing, and the queue's mends (refused and failing files do not stop
+// it, the file's exact end, a missing output folder, a picture-only
+// profile). Outputs are looked at with ffprobe.
+#include "AlertPanel.h"
+#include "ConverterFormController.h"
+#include "MainFormFixture.h"
+#include "MediaProbe.h"
+#include "NotificationCenter.h"
+#include "OutlineViewController.h"
+#include "QtEvents.h"
+#include "TestSupport.h"
+#include "UISkinAction.h"
+#include "UrlCatcher.h"
+#include "VRXCustomComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+
+// Texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *out) { *out << list.join(" | ").toStdString(); }
+
+namespace {
+
+using testsupport::Fixture;
+using testsupport::SpinUntil;
+
+std::shared_ptr<ProfileSettingInfo> mp4Profile(int type = 0)
+{
+    auto p = std::make_shared<ProfileSettingInfo>();
+    p->profileName = QStringLiteral("MPEG-4 AVC");
+    p->type = type;
+    p->format = p->extName = QStringLiteral("mp4");
+    p->videoEncoder = QStringLiteral("libx264");
+    p->videoResolution = QStringLiteral("320x240");
+    p->videoFrameRate = 25;
+    p->videoBitrate = 800000;
+    p->audioEncoder = QStringLiteral("aac");
+    p->audioBitrate = 128000;
+    p->audioSampleRate = 44100;
+    p->audioChannels = 2;
+    return p;
+}
+
+double durationOf(const QString &path)
+{
+    bool ok = false;
+    const std::string text = RunAndCapture({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                                            "default=nw=1:nk=1", path.toStdString()},
+                                           &ok);
+    return ok ? std::atof(text.c_str()) : -1;
+}
+
+class ConvertQueue : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        AlertPanel::setAnswerer([this](const AlertPanel::Alert &a) {
+            alerts << a.informativeText;
+            return answers.isEmpty() ? 0 : answers.takeFirst();
+        });
+        MainWindowFixture::SetUp();
+        out_ = home_.filePath("out/converted");
+        UIAction::kDefOutputPath = out_;
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        AlertPanel::setAnswerer({});
+    }
+
+    // Adds copies of the fixtures, each with the MP4 profile.
+    void add(const QStringList &fixtures)
+    {
+        QList<QUrl> urls;
+        QDir().mkpath(home_.filePath("media"));
+        for (const QString &name : fixtures) {
+            const QString path = home_.filePath("media/" + name);
+            QFile::copy(QString::fromStdString(Fixture(name.toStdString())), path);
+            urls << QUrl::fromLocalFile(path);
+        }
+        controller_->addFiles(urls);
+        for (const NodeInfoPtr &node : root()->getChildNode())
+            if (!node->curProfileSetting())
+                node->setCurProfileSetting(mp4Profile());
+    }
+    static NodeInfoPtr root() { return OutlineViewController::rootNode(); }
+    ConverterFormController *converter() { return controller_->converterFormController(); }
+    QString log() { return converter()->fields().txtfldConvertMessage->toPlainText(); }
+    QStringList outputs() { return QDir(out_).entryList(QDir::Files, QDir::Name); }
+
+    // Starts a conversion and runs until its window has closed. `atStart`
+    // runs once inside the modal loop right after the job started; the
+    // window is closed as soon as its button reads "Close".
+    void convert(const std::function<void(ConverterFormController *)> &atStart = {})
+    {
+        bool started = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ConverterFormController *c = converter();
+            if (!c || !c->isRunningModal())
+                return;
+            if (!started) {
+                started = true;
+                if (atStart)
+                    atStart(c);
+                return;
+            }
+            if (c->fields().btClose->text() == ConverterFormController::kCloseTitle) {
+                lastTotal = c->action()->totalTime();
+                c->fields().btClose->click();
+            }
+        });
+        poll.start();
+        controller_->startConvert();
+        ASSERT_TRUE(SpinUntil(240000, [&] { return started && !converter()->isRunningModal(); }));
+    }
+
+    QString out_;
+    QStringList alerts;
+    QList<int> answers;
+    int64_t lastTotal = -1;
+};
+
+TEST_F(ConvertQueue, ThreeFilesOneAfterAnotherInTreeOrder)
+{
+    add({"clip.mp4", "red.mp4", "blue.mp4"});
+    UrlCatcher catcher({"file"});
+    QList<int> singleValues;
+    int64_t expectedTotal = 0;
+    for (const NodeInfoPtr &n : root()->getChildNode())
+        expectedTotal += n->decoderInfo()->m_Duration;
+    convert([&](ConverterFormController *c) {
+        QObject::connect(c->fields().pgbSingleProgress, &QProgressBar::valueChanged,
+                         [&](int v) { singleValues << v; });
+    });
+    EXPECT_EQ(outputs(), QStringList({"blue.mp4", "clip.mp4", "red.mp4"}));
+    EXPECT_EQ(log(), "file:clip.mp4 Convert Successfully!\nfile:red.mp4 Convert Successfully!\n"
+                     "file:blue.mp4 Convert Successfully!\n");
+    EXPECT_EQ(lastTotal, expectedTotal);  // the untrimmed ends are the files' exact ends
+    EXPECT_NEAR(durationOf(out_ + "/clip.mp4"), 6.0, 0.1);
+    EXPECT_TRUE(alerts.isEmpty());  // "Close" asks nothing
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.front().toLocalFile(), out_);
+    EXPECT_EQ(converter()->fields().pgbTotalProgress->value(), converter()->fields().pgbTotalProgress->maximum());
+}
+
+TEST_F(ConvertQueue, MergeGivesOneOutputWithoutALogLine)
+{
+    add({"clip.mp4", "red.mp4", "blue.mp4"});
+    root()->getChildNode()[1]->setIsSelected(false);  // an unticked file is left out
+    w().cbMergefile->setCheckable(true);  // the merge box's own action makes it a check box
+    w().cbMergefile->setChecked(true);
+    convert();
+    EXPECT_EQ(outputs(), QStringList({"Merge Video.mp4"}));
+    EXPECT_EQ(log(), "");
+    EXPECT_NEAR(durationOf(out_ + "/Merge Video.mp4"), 11.0, 0.1);
+    EXPECT_NEAR(double(lastTotal), 11e6, 0.1e6);
+}
+
+TEST_F(ConvertQueue, AnUntickedFileIsNeitherConvertedNorCounted)
+{
+    add({"clip.mp4", "red.mp4", "blue.mp4"});
+    root()->getChildNode()[0]->setIsSelected(false);
+    convert();
+    EXPECT_EQ(outputs(), QStringList({"blue.mp4", "red.mp4"}));
+    EXPECT_EQ(lastTotal, root()->getChildNode()[1]->decoderInfo()->m_Duration +
+                             root()->getChildNode()[2]->decoderInfo()->m_Duration);
+}
+
+TEST_F(ConvertQueue, CloseWhileConvertingAsksNoThenYes)
+{
+    add({"clip.mp4", "len29.mp4"});
+    UrlCatcher catcher({"file"});
+    answers = {1, 0};  // "No" to the button, then "Yes" to the close box
+    bool runningAfterNo = false;
+    convert([&](ConverterFormController *c) {
+        c->fields().btClose->click();
+        runningAfterNo = c->isRunningModal() && c->action()->isRunning();
+        c->fields().winConverter->close();  // the close box asks the same
+    });
+    EXPECT_TRUE(runningAfterNo);
+    EXPECT_EQ(alerts, QStringList({"Cancel conversion ?", "Cancel conversion ?"}));
+    EXPECT_FALSE(converter()->action()->isRunning());
+    EXPECT_EQ(converter()->action()->convertStatue(), 1);
+    EXPECT_TRUE(catcher.urls.isEmpty());  // not after a cancel
+    // The engine was stopped: the second file never came.
+    EXPECT_FALSE(outputs().contains("len29.mp4"));
+    // The cancelled end coming late finds nobody: a merge now converts only itself.
+    QFile::remove(out_ + "/clip.mp4");
+    w().cbMergefile->setCheckable(true);  // the merge box's own action makes it a check box
+    w().cbMergefile->setChecked(true);
+    convert();
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(outputs(), QStringList({"Merge Video.mp4"}));
+    EXPECT_NEAR(durationOf(out_ + "/Merge Video.mp4"), 8.9, 0.1);
+}
+
+TEST_F(ConvertQueue, OpenBoxOffOpensNothing)
+{
+    add({"len05.mp4"});
+    UrlCatcher catcher({"file"});
+    convert([](ConverterFormController *c) { c->fields().cbOpen->setChecked(false); });
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_EQ(log(), "file:len05.mp4 Convert Successfully!\n");
+    converter()->fields().cbOpen->setChecked(true);
+}
+
+TEST_F(ConvertQueue, RefusedAndFailingFilesAreLoggedAndTheQueueGoesOn)
+{
+    add({"len05.mp4", "red.mp4", "len29.mp4"});
+    root()->getChildNode()[0]->setCurProfileSetting(nullptr);  // no output settings
+    auto absent = mp4Profile();
+    absent->videoEncoder = QStringLiteral("no_such_encoder");
+    root()->getChildNode()[1]->setCurProfileSetting(absent);
+    convert();
+    EXPECT_EQ(log(), "file:len05.mp4 Convert Failed!\nfile:red.mp4 Convert Failed!\n"
+                     "file:len29.mp4 Convert Successfully!\n");
+    EXPECT_TRUE(outputs().contains("len29.mp4"));
+    // 2.9 s stays 2.9 s; the folder did not exist before.
+    EXPECT_NEAR(durationOf(out_ + "/len29.mp4"), 2.9, 0.05);
+}
+
+TEST_F(ConvertQueue, APictureOnlyProfileGivesPicturesWithoutSound)
+{
+    add({"clip.mp4"});
+    root()->getChildNode()[0]->setCurProfileSetting(mp4Profile(2));
+    convert();
+    const auto streams = ProbeStreams((out_ + "/clip.mp4").toStdString());
+    EXPECT_EQ(StreamsOfType(streams, "audio").size(), 0u);
+    EXPECT_EQ(StreamsOfType(streams, "video").size(), 1u);
+}
+
+TEST_F(ConvertQueue, TheWindowIsNamedAndASkinChangeWaitsForTheNextShowing)
+{
+    add({"len05.mp4"});
+    convert();
+    ConverterFormController *c = converter();
+    const ConvertWindow &f = c->fields();
+    QStringList registered;
+    for (const QString &name : ConverterFormController::registeredNames())
+        if (QObject *o = UIAction::getComponentFromForm(ConverterFormController::kFormName, name))
+            registered << o->objectName();
+    EXPECT_EQ(registered, ConverterFormController::registeredNames());
+    EXPECT_EQ(f.imgvPreview->objectName(), "winKstConverter.imgvPreview");
+    EXPECT_EQ(f.btClose->accessibleDescription(), "winKstConverter.btClose");
+    EXPECT_FALSE(f.cbShoutDownMac->isVisible());
+    notifications::NotificationCenter::defaultCenter().postNotificationImmediately(
+        notifications::Notification(VRXSkinDidChange));
+    EXPECT_TRUE(c->skinIsChange());
+    convert();
+    EXPECT_FALSE(c->skinIsChange());
+}
+
+}  // namespace
