@@ -21,6 +21,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QImage>
 #include <QTimer>
 
 #include <functional>
@@ -260,6 +262,11 @@ TEST_F(ConvertQueue, TheWindowIsNamedAndASkinChangeWaitsForTheNextShowing)
     EXPECT_TRUE(c->skinIsChange());
     convert();
     EXPECT_FALSE(c->skinIsChange());
+    // The skinned window after a job, kept beside the test program for a look.
+    const QImage shot = f.winConverter->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(home_.filePath("winKstConverting.png")));
+    shot.save(QCoreApplication::applicationDirPath() + "/winKstConverting.png");
 }
 
 }  // namespace
