@@ -27,6 +27,9 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/types.h>
+
 // Texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList &list, std::ostream *out) { *out << list.join(" | ").toStdString(); }
@@ -231,6 +234,45 @@ TEST_F(ConvertQueue, RefusedAndFailingFilesAreLoggedAndTheQueueGoesOn)
     EXPECT_TRUE(outputs().contains("len29.mp4"));
     // 2.9 s stays 2.9 s; the folder did not exist before.
     EXPECT_NEAR(durationOf(out_ + "/len29.mp4"), 2.9, 0.05);
+}
+
+// The id of this process's child running `program`, or 0.
+pid_t childRunning(const QString &program)
+{
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + "/children"));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &id : children.readAll().split(' ')) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(id.trimmed())));
+            if (!id.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == program)
+                return pid_t(id.trimmed().toInt());
+        }
+    }
+    return 0;
+}
+
+TEST_F(ConvertQueue, AnEncoderKilledMidwayGivesTheFailureLineAndTheNextConverts)
+{
+    add({"clip.mp4", "len05.mp4"});
+    bool killed = false;
+    convert([&](ConverterFormController *) {
+        pid_t encoder = 0;
+        SpinUntil(20000, [&] { return (encoder = childRunning("ffenc")) > 0; });
+        killed = encoder > 0 && ::kill(encoder, SIGKILL) == 0;
+    });
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(log(), "file:clip.mp4 Convert Failed!\nfile:len05.mp4 Convert Successfully!\n");
+}
+
+TEST_F(ConvertQueue, AnOverLongOutputFolderIsRefusedWithItsLine)
+{
+    add({"len05.mp4"});
+    UIAction::kDefOutputPath = out_ + "/" + QString(250, QLatin1Char('d'));
+    convert();
+    EXPECT_EQ(log(), "file:len05.mp4 Convert Failed!\n");
+    EXPECT_EQ(converter()->fields().btClose->text(), ConverterFormController::kCloseTitle);
 }
 
 TEST_F(ConvertQueue, APictureOnlyProfileGivesPicturesWithoutSound)
