@@ -32,6 +32,7 @@
 #include "VRXViewListDelegate.h"
 #include "VRXtimeAxisDelegate.h"
 #include "VRXWindow.h"
+#include "FontPanel.h"
 #include "perfencontroller.h"
 
 #include <QObject>
@@ -53,6 +54,9 @@ class TransitionViewInfo;
 class VRXScrollView;
 class VRXViewListInfo;
 class VideoInfo;
+class VRXCustomSlider;
+class VRXTextField;
+class TextInfo;
 class VRXButton;
 class VRXtimeAxisDataInfo;
 class VRXViewList;
@@ -71,7 +75,8 @@ class MainController : public QObject,
                        public PlayVideoActionDelegate,
                        public VRXtimeAxisDelegate,
                        public TransitionListViewDelegate,
-                       public TransitionItemViewDelegate {
+                       public TransitionItemViewDelegate,
+                       public fontpanel::FontPanelResponder {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winMain");
@@ -166,6 +171,62 @@ public:
     VRXViewList *effectViewList() const { return effectViewList_; }
     // The engine bridge that probes and edits the timeline.
     PlayVideo *timeAxisAction() const { return timeAxisAction_.get(); }
+
+    // ---- The clip property panels (MainControllerVideoPanel.cpp,
+    // MainControllerAudioPanel.cpp, MainControllerCropPanel.cpp,
+    // MainControllerCaptionPanel.cpp; the sliders' and buttons' actions
+    // MainControllerPanelActions.cpp). Each writes its label, then, with an
+    // open clip or caption, its record and the engine, and marks the
+    // project changed; without one only the labels change.
+    void refleshLevel();
+    void refleshBrightness();
+    void refleshHue();
+    void refleshSaturation();
+    void resetVideoButtonClick();
+    void refleshAudioVolume();
+    void refleshFadeIn();
+    void refleshFadeOut();
+    void fadeInRadioClick();
+    void fadeOutRadioClick();
+    void resetAudioButtonClick();
+    void cropHorizontalButtonClick();
+    void cropVerticalButtonClick();
+    void clockwiseButtonClick();
+    void counterclockwiseButtonClick();
+    void cropResetButtonClick();
+    // The aspect list's selection changed (a notification whose object is the box).
+    void virtualComboBoxSelectionDidChange(QObject *box);
+    // Removes the effect of the selected cell (nothing without an open clip
+    // or a selected cell); removes all of the clip's effects.
+    void removeEffectButtonClick();
+    void removeAllEffectButtonClick();
+    // The transition length: while dragging, and on release (also keys and
+    // assistive technology), which re-times the main row.
+    void refleshTransitionSlider();
+    void finishRefreshTransitionSlider();
+    // The settings-kind tabs.
+    void settingVideoButtonClick();
+    void settingAudioButtonClick();
+    void settingCropButtonClick();
+    void settingEffectButtonClick();
+    // The caption panel. initTextInfo loads a caption (null: forgets it).
+    void initTextInfo(const std::shared_ptr<TextInfo> &caption);
+    const std::shared_ptr<TextInfo> &textInfo() const { return textInfo_; }
+    void textDidChange();
+    void textDidBeginEditing();
+    void textFontButtonClick();
+    void changeFont(const QFont &font, int traits) override;
+    void changeAttributes(int underline) override;
+    void textUnderlineButtonClick();
+    void textColorWellClick(const QColor &color);
+    // Alignment (the sender is the handler's alignment button) or position
+    // (one of its column's three position buttons).
+    void textLeftButtonClick(QObject *sender);
+    void textCenterButtonClick(QObject *sender);
+    void textRightButtonClick(QObject *sender);
+    void setTextButtonState(QObject *button);
+    // Position code (11-33) of a position button, 0 for another control.
+    int positionCodeOf(const QObject *button) const;
 
     // ---- The lists ----
     // Set-up, in this order: the three media lists, the template lists, the
@@ -347,6 +408,20 @@ private:
     enum class SaveAnswer { Save, DontSave, Cancel };
     void connectActions();
     void setUpSliders();
+    void connectPanelActions();
+    // An edit changed the project (not while one loads).
+    void projectChanged()
+    {
+        if (!isAddProject_)
+            isProjectSaved_ = false;
+    }
+    void adjustPicture(VRXCustomSlider *slider, VRXTextField *label, int32_t VideoInfo::*field, bool percent);
+    void setFade(bool fadeIn);
+    void pushRotation();
+    void showTransitionLength();
+    void showWellColour(const QColor &color);
+    void openColourWell();
+    void alignOrPlace(QObject *sender, QObject *alignmentButton, int alignment, int column);
     void hideStartControls();
     void setTitlesAndTooltips();
     void initTimeAxis();

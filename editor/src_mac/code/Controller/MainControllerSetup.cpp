@@ -229,6 +229,7 @@ void MainController::setUpSliders()
         slider->setContinuous(true);
         slider->update();
     }
+    connectPanelActions();
 }
 
 void MainController::hideStartControls()
