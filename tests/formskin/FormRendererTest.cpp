@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,39 @@ TEST_F(FormRendererTest, ToolWritesThePicture)
         testsupport::Run({CUTDESK_FORMRENDER, kDescription.toStdString(), kSkin.toStdString(), "x", png}, options);
     EXPECT_EQ(wrong.status, 1);
     EXPECT_NE(wrong.errors.find("formrender:"), std::string::npos);
+}
+
+// An editor's own forms live in its further description folder: the tool
+// takes it after the picture's name, as the skin generator does.
+TEST_F(FormRendererTest, ToolRendersAnEditorsOwnFormWithItsFurtherFolder)
+{
+    const std::string proSkin = CUTDESK_PRO_SKIN_DIR;
+    const std::string proDescription = (kDescription + "/pro").toStdString();
+    struct Case {
+        const char *what;
+        std::vector<std::string> further;
+        int status;
+    };
+    const Case cases[] = {
+        {"with the editor's folder", {proDescription}, 0},
+        {"without it the form is unknown", {}, 1},
+        {"a further folder that does not exist", {proDescription + "/none"}, 1},
+    };
+    testsupport::TempDir dir;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string png = dir.File("winMain.png");
+        QFile::remove(QString::fromStdString(png));
+        std::vector<std::string> command = {CUTDESK_FORMRENDER, kDescription.toStdString(), proSkin, "winMain", png};
+        command.insert(command.end(), k.further.begin(), k.further.end());
+        testsupport::RunOptions options;
+        options.captureErrors = true;
+        const testsupport::CommandResult done = testsupport::Run(command, options);
+        EXPECT_EQ(done.status, k.status) << done.errors;
+        EXPECT_EQ(!QImage(QString::fromStdString(png)).isNull(), k.status == 0);
+        if (k.status == 0)
+            QFile::copy(QString::fromStdString(png), kOutput + "/winMain.png");
+    }
 }
 
 }  // namespace

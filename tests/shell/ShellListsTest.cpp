@@ -6,6 +6,8 @@
 #include "FakeEngine.h"
 #include "ImageInfo.h"
 #include "ImageItemView.h"
+#include "MainFormAction.h"
+#include "VRXButton.h"
 #include "TableItemView.h"
 #include "TableView.h"
 #include "TextInfo.h"
@@ -218,6 +220,44 @@ TEST_F(ShellListsTest, AnImportedFileShowsAsACellOfItsList)
         c.mediaList(3)->deleteSeleteView(c.mediaList(3)->subViewArray().first());
     EXPECT_TRUE(c.imagesData().empty());
     EXPECT_EQ(c.mediaList(3)->bgImage(), c.mediaList(3)->defaultInfo()->bgImage);
+}
+
+}  // namespace
+
+namespace {
+
+// Each list tab clicked shows its panels through the form and is the only
+// tab shown selected; the effect and crop kinds lose their selection.
+TEST_F(ShellListsTest, EachListTabIsTheOnlyOneSelectedAndShowsItsScrollView)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    struct Case {
+        const char *what;
+        VRXButton *tab;
+        bool templateArea;
+    };
+    const Case cases[] = {
+        {"pictures", w.imagesButton, false},
+        {"sounds", w.audioButton, false},
+        {"captions", w.textsButton, true},
+        {"videos", w.videosButton, false},
+    };
+    const QList<VRXButton *> tabs = {w.videosButton, w.imagesButton, w.audioButton, w.transitionButton,
+                                     w.textsButton};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        w.settingCropButton->setCheckable(true);
+        w.settingCropButton->setChecked(true);
+        k.tab->click();
+        for (VRXButton *tab : tabs)
+            EXPECT_EQ(MainFormAction::isSelected(tab), tab == k.tab) << tab->objectName().toStdString();
+        EXPECT_FALSE(MainFormAction::isSelected(w.settingCropButton));
+        EXPECT_EQ(w.templateScrollView->isHidden(), !k.templateArea);
+        EXPECT_EQ(w.scrollView->isHidden(), k.templateArea);
+        EXPECT_TRUE(w.cropBox->isHidden());
+        EXPECT_TRUE(w.effectBox->isHidden());
+    }
 }
 
 }  // namespace

@@ -47,8 +47,11 @@ TEST_F(ShellQuitTest, QuitAsksOnlyWithUnsavedChangesAndFollowsTheAnswer)
         answerAlerts(k.answers);
         panelAnswer_ = k.panel.isNull() ? QString() : temp(k.panel);
 
+        ASSERT_NE(c.videoAction(), nullptr);
         EXPECT_EQ(c.applicationShouldTerminate(), k.quits);
         EXPECT_EQ(c.isProjectSaved(), k.savedAfter);
+        // The playback controller goes on every path that quits, and only there.
+        EXPECT_EQ(c.videoAction() == nullptr, k.quits);
         if (!k.unsaved) {
             EXPECT_TRUE(alerts_.empty());
             continue;
@@ -125,6 +128,7 @@ TEST_F(ShellQuitTest, ClosingTheWindowAsksOnceAndQuits)
 
         c.windowCloseClick();
         EXPECT_EQ(quits.count(), k.closes ? 1 : 0);
+        EXPECT_EQ(c.videoAction() == nullptr, k.closes);
         // The quit that follows the close never asks a second time.
         EXPECT_EQ(alerts_.size(), k.unsaved ? 1u : 0u);
         EXPECT_EQ(QFileInfo::exists(temp("closed.QXProj")), k.written);

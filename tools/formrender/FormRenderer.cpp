@@ -188,11 +188,11 @@ QImage renderForm(const skingen::Description &description, const QString &skinFo
 }
 
 bool writeFormPng(const QString &descriptionFolder, const QString &skinFolder, const QString &formName,
-                  const QString &pngPath, QString *error)
+                  const QString &pngPath, QString *error, const QStringList &furtherFolders)
 {
     QString ignored;
     QString &message = error ? *error : ignored;
-    const std::optional<skingen::Description> description = skingen::readDescription(descriptionFolder, &message);
+    const std::optional<skingen::Description> description = skingen::readDescription(descriptionFolder, &message, furtherFolders);
     if (!description)
         return false;
     const QImage picture = renderForm(*description, skinFolder, formName, &message);

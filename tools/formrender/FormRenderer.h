@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace formrender {
 
@@ -26,10 +27,11 @@ inline constexpr QChar kLabelSeparator = QLatin1Char('|');
 QImage renderForm(const skingen::Description &description, const QString &skinFolder, const QString &formName,
                   QString *error);
 
-// Reads the description in `descriptionFolder`, renders the form and writes
-// the picture as a PNG file to `pngPath` in one step. False, with the
-// reason, when any of it fails.
+// Reads the description in `descriptionFolder` with an application's own
+// `furtherFolders` beside it (as the skin generator reads them), renders the
+// form and writes the picture as a PNG file to `pngPath` in one step. False,
+// with the reason, when any of it fails.
 bool writeFormPng(const QString &descriptionFolder, const QString &skinFolder, const QString &formName,
-                  const QString &pngPath, QString *error);
+                  const QString &pngPath, QString *error, const QStringList &furtherFolders = {});
 
 }  // namespace formrender

@@ -439,7 +439,7 @@ private:
     // panel was cancelled or the write failed (nothing changes then).
     bool saveThroughPanel();
     QString runSavePanel() const;
-    void releaseVideoAction() { isPlayVideo_ = false; }
+    void releaseVideoAction();
     void openFilesInto(int kind);
     void importChosen(const QStringList &paths, int kind);
     // The lists' helpers.

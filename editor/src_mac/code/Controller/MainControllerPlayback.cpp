@@ -4,6 +4,8 @@
 // timeline's zoom.
 #include "MainController.h"
 
+#include "MainFormAction.h"
+
 #include "VRXtimeParentView.h"
 
 #include "ImageItemView.h"
@@ -53,6 +55,13 @@ void MainController::showListTab(int kind)
     selectedButtonIndex_ = kind;
     selecteListView_ = kind;
     putMediaListInFront(kind);
+    // The form's panels follow the tab; the tab alone shows selected.
+    if (kind == mediaimport::kVideo)
+        MainFormAction::videosButtonClick();
+    else if (kind == mediaimport::kPicture)
+        MainFormAction::imagesButtonClick();
+    else
+        MainFormAction::audioButtonClick();
     if (kind == mediaimport::kPicture)
         w_.playButton->setEnabled(false);
     didSelectTableView(mediaList(kind));
@@ -87,6 +96,7 @@ void MainController::textsButtonClick()
         TextTableView_->setBackViewColor(Qt::black);
         TextTableView_->show();
     }
+    MainFormAction::textsButtonClick();
     didSelectTableView(TextTableView_);
 }
 

@@ -120,6 +120,14 @@ bool MainController::saveCutDeskInfo()
     return true;
 }
 
+// Every path that quits lets the playback controller go before the engine
+// bridge and the window: it plays into the window's views.
+void MainController::releaseVideoAction()
+{
+    isPlayVideo_ = false;
+    videoAction_.reset();
+}
+
 bool MainController::applicationShouldTerminate()
 {
     stopPlayVideo();
