@@ -93,7 +93,8 @@ KstMainWindow KstMainWindow::build()
     w.btOpenHelp = make<VRXButton>(w, "btOpenHelp", c);
     w.btOpenAbout = make<VRXButton>(w, "btOpenAbout", c);
     w.btOpenDrawer = make<VRXButton>(w, "btOpenDrawer", c);
-    // The side drawer: a fixed-size panel on the window's right edge.
+    // The side drawer: a fixed-size panel beside the form's right edge (the
+    // window widens for it while it is open).
     w.tblvDrawer = make<VRXView>(w, "tblvDrawer", c);
     w.tblvDrawer->setFixedSize(kDrawerWidth, kDrawerHeight);
     w.tblvDrawer->hide();

@@ -235,6 +235,9 @@ private:
     void startUpdateChecker();
     void wireOptions();
     void placeInnerViews();
+    // Widens the window by the drawer beside the form's right edge, or
+    // narrows it back; nothing when the window already fits.
+    void fitWindowToDrawer(bool open);
     // The form "winKstMain" of the current skin, the inner views and the
     // drawer button's images: at start-up and after a skin change.
     void applyMainForm();

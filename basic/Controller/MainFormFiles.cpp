@@ -19,7 +19,10 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -236,15 +239,36 @@ void MainFormController::openTableDrawer()
 
 void MainFormController::setDrawerOpen(bool open)
 {
-    QWidget *drawer = w_->tblvDrawer;
-    QWidget *content = w_->window->contentView();
-    if (open) {
-        drawer->move(content->width() - drawer->width(), 0);
-        drawer->raise();
-    }
-    drawer->setVisible(open);
+    fitWindowToDrawer(open);
     drawerIsShow = open;
     drawerShowDisplay();
+}
+
+void MainFormController::fitWindowToDrawer(bool open)
+{
+    // The drawer lies beside the form, outside its right edge: the window
+    // widens by the drawer's width while it is open, so the drawer covers no
+    // control (its own button included). An open drawer marks a widened window.
+    QWidget *drawer = w_->tblvDrawer;
+    VRXWindow *window = w_->window;
+    const bool widened = !drawer->isHidden();
+    if (open == widened)
+        return;
+    QRect content = window->contentGeometry();
+    const int formWidth = content.width() - (widened ? drawer->width() : 0);
+    content.setWidth(formWidth + (open ? drawer->width() : 0));
+    // A drawer that would leave the screen moves the window left, never past
+    // the screen's left edge.
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int overflow = content.right() - area.right();
+        if (overflow > 0)
+            content.translate(-std::min(overflow, std::max(0, content.left() - area.left())), 0);
+    }
+    window->setContentGeometry(content);
+    if (open)
+        drawer->move(formWidth, std::max(0, (content.height() - drawer->height()) / 2));
+    drawer->setVisible(open);
 }
 
 QStringList MainFormController::drawerImageNames(bool open)

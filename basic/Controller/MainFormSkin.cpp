@@ -123,7 +123,7 @@ void MainFormController::placeInnerViews()
                                   KstMainWindow::kDrawerHeight - 3 * kMargin - kTitleHeight);
     w.tblvDrawer->setAutoFillBackground(true);
     if (drawerIsShow)
-        setDrawerOpen(true);  // back on the right edge of the new frame
+        fitWindowToDrawer(true);  // beside the right edge of the new frame
 }
 
 void MainFormController::keepTrimHandleImages()
@@ -143,6 +143,8 @@ void MainFormController::observeSkinChanges()
 
 void MainFormController::applyMainForm()
 {
+    // The form sizes the window without the drawer; it opens again after.
+    fitWindowToDrawer(false);
     // A skin without the form leaves the window as built.
     if (UISkinAction::currentForm(kFormName))
         LoadSkinAction::loadFormXmlInfo(w_->window);

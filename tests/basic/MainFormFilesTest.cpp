@@ -113,7 +113,9 @@ TEST_F(MainFormFiles, AddsRemovalsDrawerAndTheRememberedFolder)
     ASSERT_EQ(w().otlvMain->numberOfRows(), 3);
     EXPECT_EQ(w().otlvMain->selectedRow(), 2);
     EXPECT_TRUE(controller_->isDrawerShown());
-    EXPECT_EQ(w().tblvDrawer->geometry().right(), w().window->contentView()->width() - 1);
+    // Beside the form's right edge: the window widens by the drawer's width.
+    EXPECT_EQ(w().tblvDrawer->x(), 900);
+    EXPECT_EQ(w().window->contentView()->width(), 900 + KstMainWindow::kDrawerWidth);
     // Play sets the play slider's range to the selected file's length.
     const NodeInfoPtr last = OutlineViewController::rootNode()->getChildNode()[2];
     ASSERT_TRUE(last->trimSettingInfo());
@@ -141,8 +143,10 @@ TEST_F(MainFormFiles, AddsRemovalsDrawerAndTheRememberedFolder)
     // The drawer button toggles.
     controller_->openTableDrawer();
     EXPECT_FALSE(controller_->isDrawerShown());
+    EXPECT_EQ(w().window->contentView()->width(), 900);
     controller_->openTableDrawer();
     EXPECT_TRUE(controller_->isDrawerShown());
+    EXPECT_EQ(w().window->contentView()->width(), 900 + KstMainWindow::kDrawerWidth);
     EXPECT_EQ(MainFormController::drawerImageNames(false), QStringList({"right", "right-down", "rigth-move"}));
     EXPECT_EQ(MainFormController::drawerImageNames(true), QStringList({"left", "left-down", "left-move"}));
 }

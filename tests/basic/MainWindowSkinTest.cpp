@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,77 @@ TEST_F(MainWindowSkin, TheDrawerButtonTakesItsImagesByTheDrawersState)
     }
     EXPECT_NE(UISkinAction::getFormImageByComponentName("right"),
               UISkinAction::getFormImageByComponentName("left"));
+}
+
+// Clicks the control a person hits at `button`'s centre, whatever lies on top.
+void clickWhereTheButtonIs(QWidget *content, QWidget *button)
+{
+    const QPoint centre = button->geometry().center();
+    QWidget *hit = content->childAt(centre);
+    ASSERT_TRUE(hit == button || button->isAncestorOf(hit)) << (hit ? hit->objectName().toStdString() : "nothing");
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(content, centre));
+}
+
+TEST_F(MainWindowSkin, TheOpenDrawerLiesBesideTheFormAndItsButtonStaysClickable)
+{
+    QWidget *content = w().window->contentView();
+    w().window->show();
+    const QPoint windowPlace = w().window->pos();
+    const struct {
+        const char *step;
+        bool open;
+    } clicks[] = {{"open", true}, {"close", false}, {"open again", true}};
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.step);
+        clickWhereTheButtonIs(content, w().btOpenDrawer);
+        EXPECT_EQ(controller_->isDrawerShown(), c.open);
+        EXPECT_EQ(w().tblvDrawer->isVisible(), c.open);
+        // The form keeps its size and place; the drawer widens the window.
+        EXPECT_EQ(content->size(), QSize(960 + (c.open ? KstMainWindow::kDrawerWidth : 0), 600));
+        EXPECT_EQ(w().window->pos(), windowPlace);
+    }
+    const QRect drawer = w().tblvDrawer->geometry();
+    EXPECT_EQ(drawer.left(), 960);
+    EXPECT_TRUE(content->rect().contains(drawer));
+    // No control of the form lies under the open drawer.
+    for (QObject *child : content->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (control && control != w().tblvDrawer && control->isVisible()) {
+            EXPECT_FALSE(control->geometry().intersects(drawer)) << control->objectName().toStdString();
+        }
+    }
+    // A skin change re-applies the form and opens the drawer beside it again.
+    controller_->skinDidChange();
+    EXPECT_TRUE(controller_->isDrawerShown());
+    EXPECT_EQ(content->width(), 960 + KstMainWindow::kDrawerWidth);
+    EXPECT_EQ(w().tblvDrawer->geometry(), drawer);
+    clickWhereTheButtonIs(content, w().btOpenDrawer);
+    EXPECT_FALSE(controller_->isDrawerShown());
+    EXPECT_EQ(content->width(), 960);
+    w().window->hide();
+}
+
+TEST_F(MainWindowSkin, AnOpeningDrawerKeepsTheWindowOnTheScreen)
+{
+    const QRect area = w().window->screen()->availableGeometry();
+    ASSERT_LT(area.width(), 960 + KstMainWindow::kDrawerWidth);
+    const struct {
+        int left, expected;
+    } cases[] = {
+        {area.left() + 40, area.left()},       // moves left as far as the screen's edge
+        {area.left() - 80, area.left() - 80},  // already past the edge: stays
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.left);
+        QRect content = w().window->contentGeometry();
+        content.moveLeft(c.left);
+        w().window->setContentGeometry(content);
+        controller_->setDrawerOpen(true);
+        EXPECT_EQ(w().window->contentGeometry().left(), c.expected);
+        EXPECT_EQ(w().window->contentGeometry().width(), 960 + KstMainWindow::kDrawerWidth);
+        controller_->setDrawerOpen(false);
+        EXPECT_EQ(w().window->contentGeometry().width(), 960);
+    }
 }
 
 TEST_F(MainWindowSkin, PicturesOfTheWindow)

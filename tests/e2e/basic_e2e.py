@@ -152,11 +152,10 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.check("clip2.mp4" in rows.values(), "the last clip is selected: %r" % rows)
     session.screenshot("two-clips-added")
 
-    # The drawer opened by the second clip lies over the right of the
-    # window, its own button included: it is closed through the button's
-    # Press action for the edits and opened again at the end.
+    # The drawer opened by the second clip lies beside the window's right
+    # edge; a click on its button closes it, and another opens it at the end.
     table = e2e.find(pid, name("tblvProperties"))
-    e2e.press(e2e.find(pid, name("btOpenDrawer"), showing=False))
+    e2e.click(e2e.find(pid, name("btOpenDrawer")))
     e2e.wait_for(lambda: not e2e.is_showing(table), what="the drawer to close")
     session.screenshot("drawer-closed")
 
@@ -244,8 +243,8 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.check(address.startswith("http"), "help opens an address: %r" % address)
     session.screenshot("help")
 
-    # The drawer opens again (over About and Help) with the edited rows.
-    e2e.press(e2e.find(pid, name("btOpenDrawer"), showing=False))
+    # The drawer opens again beside the window with the edited rows.
+    e2e.click(e2e.find(pid, name("btOpenDrawer")))
     e2e.find(pid, name("tblvProperties"))
     session.screenshot("drawer-open")
 
