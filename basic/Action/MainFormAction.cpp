@@ -82,6 +82,8 @@ void MainFormAction::addFile(const QList<QUrl> &files)
         const int seconds = static_cast<int>(record->m_Duration / 1000000);
         node->trimSettingInfo()->setEndTime(seconds);
         node->trimSettingInfo()->setTotalTime(seconds);
+        // The tree's "Original length" column: the whole source, whatever the trim.
+        node->displayInfo().setOrgLen(UIAction::timeFormatBySecond(seconds).toStdString());
         CropSettingInfo &crop = *node->cropSettingInfo();
         crop.setW(record->m_Width);
         crop.setVideoWidth(record->m_Width);

@@ -190,7 +190,11 @@ TEST_F(BasicTree, LengthsInWholeSeconds)
         EXPECT_EQ(trim.endTime(), c.seconds) << c.fixture;
         EXPECT_EQ(trim.totalTime(), c.seconds) << c.fixture;
         EXPECT_EQ(cell(0, 3), c.shown) << c.fixture;
-        EXPECT_EQ(cell(0, 2), "") << c.fixture;  // original length: nothing fills it
+        EXPECT_EQ(cell(0, 2), c.shown) << c.fixture;  // the source's whole length
+        // A trim changes the trimmed length only.
+        node(0)->trimSettingInfo()->setStartTime(c.seconds);
+        EXPECT_EQ(cell(0, 3), "00:00:00") << c.fixture;
+        EXPECT_EQ(cell(0, 2), c.shown) << c.fixture;
         MainFormAction().clearAllFile(&view_);
     }
 }
