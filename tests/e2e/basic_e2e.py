@@ -257,6 +257,9 @@ def scenario(session, process, clips, bad, audio, opened):
         text = settings.read()
     e2e.check("<photooutputformat>png</photooutputformat>" in text, "Config.xml keeps png: %s" % text)
     e2e.check("<photooutputpath>%s</photooutputpath>" % snaps in text, "Config.xml keeps the folder: %s" % text)
+    # The crop view found its corner pointers in the bundle.
+    with open(process.log) as log:
+        e2e.check("tempcurImg == nil" not in log.read(), "the bundle holds the crop-corner pointers")
     session.screenshot("quit")
 
 

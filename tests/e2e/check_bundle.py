@@ -24,6 +24,9 @@ def bundles(suite):
             yield os.path.join(folder, apps[0])
 
 
+# Files of one bundle's own, by its executable's name.
+OWN_FILES = {"CutDeskLite": ("Resources/curstor.png", "Resources/curstor2.png")}
+
 SYSTEM = ("/lib/", "/lib64/", "/usr/lib/", "/usr/lib64/")
 
 
@@ -51,7 +54,7 @@ def check_bundle(bundle):
     executable = os.path.join(bundle, name)
     if not (os.path.isfile(executable) and os.access(executable, os.X_OK)):
         return ["%s: no executable %s" % (bundle, name)]
-    for needed in ("ProductInfo", "Resources/skin/default.xml", "Resources/Config.xml"):
+    for needed in ("ProductInfo", "Resources/skin/default.xml", "Resources/Config.xml") + OWN_FILES.get(name, ()):
         if not os.path.isfile(os.path.join(bundle, needed)):
             faults.append("%s: no %s" % (bundle, needed))
     binaries = [executable] + sorted(os.path.join(bundle, e) for e in os.listdir(bundle) if ".so" in e)

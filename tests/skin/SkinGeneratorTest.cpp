@@ -526,4 +526,32 @@ TEST_F(SkinGenerator, BuildOutputHoldsTheProEditorsImages)
     EXPECT_EQ(names, QStringList({"music.png", "VideoBgImage2.png", "a1.png", "a2.png", "a3.png"}));
 }
 
+// The build paints the Basic editor's crop-corner pointers into the output
+// folder's "Resources": 16 x 16, drawn along their own diagonal only, with
+// their hot spot (7, 7) on the arrow.
+TEST_F(SkinGenerator, BuildOutputHoldsTheBasicEditorsPointers)
+{
+    QString error;
+    const std::optional<skingen::ImageSet> set =
+        skingen::readImageSet(kDescription, QStringLiteral(CUTDESK_BASIC_IMAGES), &error);
+    ASSERT_TRUE(set) << error.toStdString();
+    const QString resources = QFileInfo(QStringLiteral(CUTDESK_DEFAULT_SKIN_DIR)).path();
+    const struct {
+        const char *file;
+        QPoint onArrow, offArrow;
+    } cases[] = {{"curstor.png", {2, 2}, {13, 2}}, {"curstor2.png", {13, 2}, {2, 2}}};
+    QStringList names;
+    for (const auto &[file, png] : skingen::paintImageSet(*set))
+        names << file;
+    EXPECT_EQ(names, QStringList({"curstor.png", "curstor2.png"}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QImage pointer(resources + "/" + c.file);
+        ASSERT_EQ(pointer.size(), QSize(16, 16));
+        EXPECT_GT(qAlpha(pointer.pixel(7, 7)), 128);
+        EXPECT_GT(qAlpha(pointer.pixel(c.onArrow)), 128);
+        EXPECT_EQ(qAlpha(pointer.pixel(c.offArrow)), 0);
+    }
+}
+
 }  // namespace

@@ -179,6 +179,13 @@ void paintGlyph(QPainter &p, const Description &d, const Layer &layer, const QSt
     else if (glyph == QStringLiteral("close")) {
         p.drawLine(at(0.3, 0.3), at(0.7, 0.7));
         p.drawLine(at(0.7, 0.3), at(0.3, 0.7));
+    } else if (glyph == QStringLiteral("resizeDiagonal") || glyph == QStringLiteral("resizeAntiDiagonal")) {
+        // A double arrow from corner to corner; the anti-diagonal one mirrored.
+        const bool anti = glyph == QStringLiteral("resizeAntiDiagonal");
+        auto corner = [&at, anti](double x, double y) { return anti ? at(1.0 - x, y) : at(x, y); };
+        p.drawLine(corner(0.15, 0.15), corner(0.85, 0.85));
+        p.drawPolyline(QPolygonF{corner(0.15, 0.5), corner(0.15, 0.15), corner(0.5, 0.15)});
+        p.drawPolyline(QPolygonF{corner(0.5, 0.85), corner(0.85, 0.85), corner(0.85, 0.5)});
     } else if (glyph == QStringLiteral("minus") || glyph == QStringLiteral("plus")) {
         p.drawLine(at(0.28, 0.5), at(0.72, 0.5));
         if (glyph == QStringLiteral("plus"))

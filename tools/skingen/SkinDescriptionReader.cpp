@@ -66,7 +66,8 @@ const QHash<QString, QStringList> &layerWords()
         {QStringLiteral("align"), {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}},
         {QStringLiteral("glyph"),
          {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"), QStringLiteral("right"),
-          QStringLiteral("close"), QStringLiteral("check"), QStringLiteral("minus"), QStringLiteral("plus")}},
+          QStringLiteral("close"), QStringLiteral("check"), QStringLiteral("minus"), QStringLiteral("plus"),
+          QStringLiteral("resizeDiagonal"), QStringLiteral("resizeAntiDiagonal")}},
     };
     return words;
 }
