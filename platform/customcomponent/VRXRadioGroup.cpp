@@ -7,6 +7,8 @@
 VRXRadioCell::VRXRadioCell(const QString &title, QWidget *parent) : VRXButtonBase(parent)
 {
     setCheckable(true);
+    // A click chooses without the keyboard's focus ring; Tab still reaches it.
+    setFocusPolicy(Qt::TabFocus);
     setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTitle(title);
     setName(title);

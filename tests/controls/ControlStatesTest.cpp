@@ -309,6 +309,18 @@ TEST_F(ControlStateTest, CheckBoxAndRadioGroupKeepTheirChoice)
     group.selectCellAtIndex(-1);
     EXPECT_EQ(group.selectedIndex(), -1);
     EXPECT_EQ(group.cellAtIndex(3), nullptr);
+
+    // A cell chosen by a click looks as one chosen in code: no focus ring.
+    VRXRadioGroup clicked({"Low", "Medium"}, host()), coded({"Low", "Medium"}, host());
+    for (VRXRadioGroup *g : {&clicked, &coded}) {
+        g->setGeometry(0, 200, 120, 60);
+        g->show();
+    }
+    host()->activateWindow();
+    QTest::mouseClick(clicked.cellAtIndex(1), Qt::LeftButton);
+    coded.selectCellAtIndex(1);
+    EXPECT_FALSE(clicked.cellAtIndex(1)->hasFocus());
+    EXPECT_EQ(clicked.grab().toImage(), coded.grab().toImage());
 }
 
 TEST_F(ControlStateTest, StepperHalvesShowTheirStatesAndStepTheValue)
