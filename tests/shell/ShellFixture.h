@@ -7,6 +7,7 @@
 #include "AlertPanel.h"
 #include "MainController.h"
 #include "SettingsFile.h"
+#include "TestSupport.h"
 #include "TestApplication.h"
 #include "UIAction.h"
 #include "VRXBox.h"
@@ -74,6 +75,22 @@ protected:
         controller_ = std::make_unique<MainController>(arguments);
         controller_->awakeFromNib();
         return *controller_;
+    }
+
+    // The set-up and the timeline's wiring 0.5 s later.
+    MainController &startWithTimeline()
+    {
+        MainController &c = start();
+        waitForTimeAxis(c);
+        return c;
+    }
+
+    static void waitForTimeAxis(MainController &c)
+    {
+        EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+            QCoreApplication::processEvents();
+            return c.isTimeAxisReady();
+        }));
     }
 
     // The twenty controls the set-up hides (the edit mode's), in its order.

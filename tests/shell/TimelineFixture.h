@@ -2,6 +2,7 @@
 // The main window with its timeline wired, over the fake engine: clips the
 // fake engine probes, list payloads and drops of them on the timeline's rows.
 // Shared by the timeline tests.
+#include "ShellFakeClips.h"
 #include "ShellFixture.h"
 
 #include "FakeEngine.h"
@@ -46,10 +47,7 @@ protected:
                 items += c.timeRowData(QString::fromLatin1(row)).size();
             engine.QueueResult(call.name, items);
         });
-        EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
-            QCoreApplication::processEvents();
-            return c.isTimeAxisReady();
-        }));
+        waitForTimeAxis(c);
         return c;
     }
 
@@ -58,17 +56,12 @@ protected:
     std::shared_ptr<VideoInfo> clip(const QString &name, double seconds, bool probes = true)
     {
         const QString path = temp(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("data");
         if (probes) {
-            DECODER_INFO info{};
-            info.m_Duration = int64_t(seconds * 1000000);
-            info.m_bVideoStream = 1;
-            info.m_Width = 320;
-            info.m_Height = 240;
-            info.m_AudioSteamCnt = 1;
-            fakeengine::FakeEngine::Instance().SetMediaInfo(path.toStdString(), info);
+            writeFakeClip(path, seconds);
+        } else {
+            QFile out(path);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("data");
         }
         auto entry = std::make_shared<VideoInfo>();
         entry->videoPath = path;

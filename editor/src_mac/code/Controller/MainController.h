@@ -20,8 +20,10 @@
 // effects MainControllerEffectLists.cpp, the storyboard
 // MainControllerStoryboard.cpp, the lists' drag payloads
 // MainControllerListPayload.cpp; the timeline and its answers
-// MainControllerTimeline.cpp.
+// MainControllerTimeline.cpp; edit and preview mode, the views, the
+// transition and settings tabs, split and mute MainControllerModes.cpp.
 #include "AboutFormController.h"
+#include "ConvertFormController.h"
 #include "MainWindow.h"
 #include "PlayVideoAction.h"
 #include "SettingFormController.h"
@@ -76,7 +78,8 @@ class MainController : public QObject,
                        public VRXtimeAxisDelegate,
                        public TransitionListViewDelegate,
                        public TransitionItemViewDelegate,
-                       public fontpanel::FontPanelResponder {
+                       public fontpanel::FontPanelResponder,
+                       public ConvertFormControllerDelegate {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("winMain");
@@ -355,6 +358,39 @@ public:
     bool transitionItemViewCanAcceptDrap(TransitionItemView *cell) override;
     void updateTransitionItemView(TransitionItemView *cell, const QMimeData *data) override;
 
+    // ---- Modes (MainControllerModes.cpp) ----
+    // Edit mode: the timeline editable, the editing tools shown by the
+    // current item's kind and the view in front.
+    void gotoEditModel();
+    // The transition panel for the current item (selecteListView 11).
+    void gotoTransitionMode();
+    // The handlers of the mode buttons, the view tabs, the transition and
+    // settings tabs, the split button and both mute buttons (the clicked
+    // one is the sender).
+    void editModeButtonClick();
+    void previewButtonClick();
+    void timeAxisButtonClick();
+    void videoTransitionButtonClick();
+    void transitionButtonClick();
+    void settingsButtonClick();
+    void cutButton1Click();
+    void timelineAudioCheckViewClick(QObject *sender);
+    int selectDataType() const { return selectDataType_; }
+    // What the play button plays (the storyboard's transition slot sets 10).
+    void setSelecteListView(int code) { selecteListView_ = code; }
+    const std::shared_ptr<TextInfo> &textInfo() const { return textInfo_; }
+
+    // ---- Export entry (MainControllerExport.cpp) ----
+    // The export button: with items in the engine, the export settings
+    // dialog; with an empty timeline nothing.
+    void saveButtonClick();
+    // The export window (made once) with the confirmed settings, shown and
+    // exporting.
+    void converting();
+    ConvertFormController *convertFormController() const { return convertForm_.get(); }
+    bool answersConvertFormWindowClose() const override { return true; }
+    void convertFormWindowClose(QObject *sender) override;
+
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
 
@@ -458,6 +494,14 @@ private:
     void showPlayingState();
     void addMediaCell(int kind);
     void showFilledBackground(TableView *list);
+    bool isStoryboardInFront() const;
+    void showDeleteItemViewButton();
+    int engineItemCount() const;
+    // The main row's item views in time order (the storyboard's cells).
+    QList<VRXtimeImageView *> mainRowItems() const;
+    void storyboardFromMainRow();
+    void giveMainWindowFocus();
+    void showCropThumbnail();
     void beginProgress(int steps);
     void advanceProgress();
     void endProgress();
@@ -480,6 +524,7 @@ private:
     AboutFormController *aboutForm_ = nullptr;
     perfencontroller *perfController_ = nullptr;
     std::unique_ptr<SettingFormController> settingForm_;
+    std::unique_ptr<ConvertFormController> convertForm_;
     std::unique_ptr<PlayVideo> timeAxisAction_;
     std::shared_ptr<AudioInfo> audioInfo_;
     std::shared_ptr<VideoInfo> videoInfo_;

@@ -24,6 +24,8 @@
 #include "VRXtimeAxisDataInfo.h"
 #include "VideoInfo.h"
 
+#include <QPainter>
+
 namespace {
 
 // The zoom step is the slider's maximum less its value plus this.
@@ -254,8 +256,28 @@ void MainController::stopButtonClick()
     stopPlayVideo();
     if (isPreviewVideo_)
         setPlayheadTime(0);
-    // The crop view's thumbnail after a crop preview comes with the crop
-    // panel's wiring.
+    if (selecteListView_ == 7 && videoInfo_)
+        showCropThumbnail();
+}
+
+void MainController::showCropThumbnail()
+{
+    // The crop view is a plain view: the thumbnail, fitted and centred on
+    // black, becomes its background.
+    QWidget *view = w_.cropVideoView;
+    const QImage thumbnail(videoInfo_->imageName);
+    QImage face(view->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    face.fill(Qt::black);
+    if (!thumbnail.isNull()) {
+        const QImage fitted = thumbnail.scaled(face.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&face);
+        painter.drawImage((face.width() - fitted.width()) / 2, (face.height() - fitted.height()) / 2, fitted);
+    }
+    QPalette palette = view->palette();
+    palette.setBrush(QPalette::Window, QBrush(face));
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+    view->update();
 }
 
 void MainController::stopPlayVideo()

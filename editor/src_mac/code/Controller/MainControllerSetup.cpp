@@ -130,6 +130,18 @@ void MainController::connectActions()
         else if (action->text() == QLatin1String("Remove All"))
             connect(action, &QAction::triggered, this, &MainController::deleteAllItemViewClick);
     }
+
+    connect(w_.editModeButton, &QAbstractButton::clicked, this, &MainController::editModeButtonClick);
+    connect(w_.previewButton, &QAbstractButton::clicked, this, &MainController::previewButtonClick);
+    connect(w_.timeAxisButton, &QAbstractButton::clicked, this, &MainController::timeAxisButtonClick);
+    connect(w_.videoTransitionButton, &QAbstractButton::clicked, this, &MainController::videoTransitionButtonClick);
+    connect(w_.transitionButton, &QAbstractButton::clicked, this, &MainController::transitionButtonClick);
+    connect(w_.settingsButton, &QAbstractButton::clicked, this, &MainController::settingsButtonClick);
+    connect(w_.cutButton1, &QAbstractButton::clicked, this, &MainController::cutButton1Click);
+    connect(w_.saveButton, &QAbstractButton::clicked, this, &MainController::saveButtonClick);
+    for (QAbstractButton *mute : {static_cast<QAbstractButton *>(w_.audioCheckView), static_cast<QAbstractButton *>(w_.audioCheckView2)})
+        connect(mute, &QAbstractButton::clicked, this, [this, mute] { timelineAudioCheckViewClick(mute); });
+    connect(this, &MainController::exportRequested, this, &MainController::converting);
     connect(w_.timerSlider, &VRXCustomSlider::sliderMoved, this, &MainController::slideChange);
     connect(w_.timerSlider, &VRXCustomSlider::sliderReleased, this, &MainController::slideChange);
     connect(w_.volumeSlider, &VRXCustomSlider::valueChanged, this, &MainController::refleshVolume);

@@ -37,15 +37,9 @@ QObject *component(const char *shortName)
     return UIAction::getComponentFromForm(kForm, QStringLiteral("windMain_") + QLatin1String(shortName));
 }
 
-void setSelected(const char *shortName, bool select)
+void selectByName(const char *shortName, bool select)
 {
-    QObject *object = component(shortName);
-    if (auto *textButton = qobject_cast<VRXTextButton *>(object)) {
-        textButton->setSelect(select);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
-        button->setCheckable(true);
-        button->setChecked(select);
-    }
+    MainFormAction::setSelected(component(shortName), select);
 }
 
 void setShown(const char *shortName, bool shown)
@@ -66,9 +60,9 @@ using Names = std::initializer_list<const char *>;
 void switchPanels(Names deselect, Names select, Names show, Names hide)
 {
     for (const char *name : deselect)
-        setSelected(name, false);
+        selectByName(name, false);
     for (const char *name : select)
-        setSelected(name, true);
+        selectByName(name, true);
     for (const char *name : show)
         setShown(name, true);
     for (const char *name : hide)
@@ -84,9 +78,9 @@ void listTab(const char *tab, Names show, Names hide)
         if (qstrcmp(name, tab) != 0)
             others.push_back(name);
     switchPanels({"settingEffectButton", "settingCropButton"}, {}, {}, {});
-    setSelected(tab, true);
+    selectByName(tab, true);
     for (const char *name : others)
-        setSelected(name, false);
+        selectByName(name, false);
     switchPanels({"settingsButton"}, {}, show, hide);
 }
 
@@ -181,8 +175,18 @@ void MainFormAction::settingsButtonClick(int32_t kind)
     settingVideoButtonClick();
     setEnabled("settingAudioButton", true);
     if (kind == 3) {
-        setSelected("settingAudioButton", false);
+        selectByName("settingAudioButton", false);
         setEnabled("settingAudioButton", false);
+    }
+}
+
+void MainFormAction::setSelected(QObject *button, bool select)
+{
+    if (auto *textButton = qobject_cast<VRXTextButton *>(button)) {
+        textButton->setSelect(select);
+    } else if (auto *plain = qobject_cast<QAbstractButton *>(button)) {
+        plain->setCheckable(true);
+        plain->setChecked(select);
     }
 }
 

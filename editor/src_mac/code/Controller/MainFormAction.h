@@ -48,6 +48,8 @@ public:
     // The select state that the panel operations set on a button of the
     // form (a text button's select mark, else its checked state).
     static bool isSelected(const QObject *button);
+    // Sets that select state (a plain button becomes checkable).
+    static void setSelected(QObject *button, bool select);
 
     // Runs the open panel over `parent` for files of `types` (extensions
     // without the dot) from `startFolder`: the chosen paths, or none when
