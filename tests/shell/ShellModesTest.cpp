@@ -413,6 +413,13 @@ TEST_F(ShellModesTest, ConfirmedSettingsOpenTheExportWindowWithThemALittleLater)
     EXPECT_EQ(exporter->saveInfo(), dialog->saveInfo());
     ASSERT_NE(exporter->window(), nullptr);
     EXPECT_TRUE(exporter->window()->isVisible());
+    // The export window closing gives the main window the keyboard again.
+    exporter->window()->close();
+    EXPECT_FALSE(exporter->window()->isVisible());
+    EXPECT_TRUE(testsupport::WaitUntil(2000, [&] {
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == c.outlets().window;
+    }));
 }
 
 }  // namespace
