@@ -378,7 +378,6 @@ public:
     int selectDataType() const { return selectDataType_; }
     // What the play button plays (the storyboard's transition slot sets 10).
     void setSelecteListView(int code) { selecteListView_ = code; }
-    const std::shared_ptr<TextInfo> &textInfo() const { return textInfo_; }
 
     // ---- Export entry (MainControllerExport.cpp) ----
     // The export button: with items in the engine, the export settings
@@ -499,7 +498,6 @@ private:
     int engineItemCount() const;
     // The main row's item views in time order (the storyboard's cells).
     QList<VRXtimeImageView *> mainRowItems() const;
-    void storyboardFromMainRow();
     void giveMainWindowFocus();
     void showCropThumbnail();
     void beginProgress(int steps);

@@ -201,12 +201,6 @@ void MainController::previewButtonClick()
 
 // ---- Timeline view and storyboard view ----
 
-void MainController::storyboardFromMainRow()
-{
-    if (transitionListView_)
-        transitionListView_->initTransitionItemView(mainRowItems());
-}
-
 void MainController::videoTransitionButtonClick()
 {
     MainFormAction::setSelected(w_.videoTransitionButton, true);
@@ -218,7 +212,7 @@ void MainController::videoTransitionButtonClick()
     w_.audioButton->setEnabled(false);
     w_.videoTransitionScrollView->show();
 
-    storyboardFromMainRow();
+    reloadTransitionListView(mainRowItems());
     const QList<VRXtimeImageView *> items = mainRowItems();
     if (!items.isEmpty()) {
         const int index = int(items.indexOf(qobject_cast<VRXtimeImageView *>(currentTimeItemView_.data())));
