@@ -21,7 +21,9 @@
 // MainControllerStoryboard.cpp, the lists' drag payloads
 // MainControllerListPayload.cpp; the timeline and its answers
 // MainControllerTimeline.cpp; edit and preview mode, the views, the
-// transition and settings tabs, split and mute MainControllerModes.cpp.
+// transition and settings tabs, split and mute MainControllerModes.cpp;
+// project save and open MainControllerProject.cpp and
+// MainControllerProjectOpen.cpp.
 #include "AboutFormController.h"
 #include "ConvertFormController.h"
 #include "MainWindow.h"
@@ -392,6 +394,17 @@ public:
 
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
+    // ---- Project files (MainControllerProject*.cpp) ----
+    // Load: checks the whole file first (the project reader, every clip of
+    // the video, overlay and audio rows on disk); a broken file gets the
+    // alert and changes nothing. A sound file clears the editor and
+    // rebuilds it 0.1 s later (openCutDeskInfo). False when it was refused.
+    bool getCutDeskInfo(const QString &path);
+    void openCutDeskInfo(const QString &path);
+    // The open panel of the open command: the chosen path, or "" when it
+    // was cancelled. Tests answer it instead of a person.
+    using OpenPanelAnswerer = std::function<QString(const QStringList &fileTypes)>;
+    static void setOpenPanelAnswerer(OpenPanelAnswerer answerer);
 
     // Project state.
     QString projectName() const { return projectName_; }
@@ -426,6 +439,12 @@ public slots:
     void closeMainWindow();
     // Stops the playback controller and returns the transport to stopped.
     void stopPlayVideo();
+    // The File menu's project commands. saveClick asks for a file only
+    // without a project name; saveAsClick always asks and confirms a
+    // replacement; a failed write is reported and keeps the previous name.
+    void saveClick();
+    void saveAsClick();
+    void openProjectClick();
 
 signals:
     // The application is about to quit (tests watch it instead of a quit).
@@ -474,6 +493,9 @@ private:
     // panel was cancelled or the write failed (nothing changes then).
     bool saveThroughPanel();
     QString runSavePanel() const;
+    // The write to path as the new project name; on failure the alert
+    // naming the file, the previous name kept and the changes unsaved.
+    bool saveProjectAs(const QString &path);
     void releaseVideoAction();
     void openFilesInto(int kind);
     void importChosen(const QStringList &paths, int kind);

@@ -154,6 +154,7 @@ const char *const kOtherOutlets[] = {
     "contextTextField", "textColorWell2", "progressPanel", "progressBar", "aboutMenuItem",
     "preferencesMenuItem", "backMenuItem", "hideMenuItem", "quitMenuItem", "closeMenuItem",
     "undoMenuItem", "redoMenuItem",
+    "openProjectMenuItem", "saveProjectMenuItem", "saveAsProjectMenuItem",
 };
 // Plain Qt menus: named by objectName and accessible description.
 const char *const kMenus[] = {"listMenu", "menuBar", "productMenu", "fileMenu", "editMenu", "helpMenu"};

@@ -4,9 +4,12 @@
 
 #include "AlertPanel.h"
 #include "CutDeskInfo.h"
+#include "PlayVideo.h"
 #include "UIAction.h"
 #include "VRXButton.h"
 #include "VRXWindow.h"
+#include "VRXtimeAxisView.h"
+#include "VRXtimeParentView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,22 +86,7 @@ bool MainController::saveThroughPanel()
         return false;
     if (QFileInfo(path).suffix() != kProjectExtension)
         path += QLatin1Char('.') + kProjectExtension;
-    // A failed write changes nothing: the name stays, the changes stay
-    // unsaved and the quit or close is cancelled after saying why.
-    const QString previous = projectName_;
-    projectName_ = path;
-    if (!saveCutDeskInfo()) {
-        projectName_ = previous;
-        isProjectSaved_ = false;
-        AlertPanel::Alert alert;
-        alert.messageText = QStringLiteral("Information:");
-        alert.informativeText = QStringLiteral("The project could not be saved to \"%1\".")
-                                    .arg(QDir::toNativeSeparators(path));
-        alert.style = AlertPanel::Style::Warning;
-        AlertPanel::run(alert);
-        return false;
-    }
-    return true;
+    return saveProjectAs(path);
 }
 
 bool MainController::saveCutDeskInfo()
@@ -112,8 +100,17 @@ bool MainController::saveCutDeskInfo()
     project.audioData = audioData_;
     if (settingForm_ && settingForm_->saveInfo())
         project.saveInfo.push_back(settingForm_->saveInfo());
-    // The timeline rows and the mute state join the file as their wiring
-    // lands; an empty project is a valid project.
+    // The rows' records in row order (none before the timeline is set up).
+    const auto rowData = [this](const QString &id) {
+        VRXtimeAxisView *row = timeParentView_ ? timeParentView_->getTimeViewByID(id) : nullptr;
+        return row ? row->getViewData() : CutDeskInfo::Records();
+    };
+    project.videoAViewsInfo = rowData(QStringLiteral("AxisVideo"));
+    project.videoBViewsInfo = rowData(QStringLiteral("AxisVideoB"));
+    project.textViewsInfo = rowData(QStringLiteral("AxisText"));
+    project.audioViewsInfo = rowData(QStringLiteral("AxisAudio"));
+    if (timeAxisAction_)
+        project.muteAudio = timeAxisAction_->getTimeLineMute() ? 1 : 0;
     if (!saveProjectFile(project, projectName_))
         return false;
     isProjectSaved_ = true;

@@ -107,6 +107,9 @@ void MainController::connectActions()
     connect(w_.hideMenuItem, &QAction::triggered, this, &MainController::hideApplication, queued);
     connect(w_.quitMenuItem, &QAction::triggered, this, &MainController::terminate, queued);
     connect(w_.closeMenuItem, &QAction::triggered, this, &MainController::closeMainWindow, queued);
+    connect(w_.openProjectMenuItem, &QAction::triggered, this, &MainController::openProjectClick, queued);
+    connect(w_.saveProjectMenuItem, &QAction::triggered, this, &MainController::saveClick, queued);
+    connect(w_.saveAsProjectMenuItem, &QAction::triggered, this, &MainController::saveAsClick, queued);
     connect(w_.helpMenuItem, &QAction::triggered, this, &MainController::openHelpPage, queued);
     connect(w_.supportMenuItem, &QAction::triggered, this, &MainController::openSupportPage, queued);
     connect(w_.playButton, &QAbstractButton::clicked, this, &MainController::playButtonClick);

@@ -203,6 +203,9 @@ const std::pair<const char *, QObject *(*)(const MainWindow &)> kOutlets[] = {
     OUTLET(hideMenuItem),
     OUTLET(quitMenuItem),
     OUTLET(closeMenuItem),
+    OUTLET(openProjectMenuItem),
+    OUTLET(saveProjectMenuItem),
+    OUTLET(saveAsProjectMenuItem),
     OUTLET(helpMenuItem),
     OUTLET(supportMenuItem),
 };
@@ -358,6 +361,11 @@ MainWindow MainWindow::load()
     w.hideMenuItem = item(w.productMenu, QStringLiteral("Hide"), QKeySequence(Qt::CTRL | Qt::Key_H));
     w.quitMenuItem = item(w.productMenu, QStringLiteral("Quit"), QKeySequence::Quit);
     w.fileMenu = w.menuBar->addMenu(QStringLiteral("File"));
+    w.openProjectMenuItem = item(w.fileMenu, QStringLiteral("Open Project\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    w.saveProjectMenuItem = item(w.fileMenu, QStringLiteral("Save Project"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    w.saveAsProjectMenuItem =
+        item(w.fileMenu, QStringLiteral("Save Project As\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    w.fileMenu->addSeparator();
     w.closeMenuItem = item(w.fileMenu, QStringLiteral("Close"), QKeySequence::Close);
     w.editMenu = w.menuBar->addMenu(QStringLiteral("Edit"));
     w.undoMenuItem = item(w.editMenu, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));

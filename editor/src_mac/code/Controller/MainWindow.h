@@ -111,6 +111,8 @@ struct MainWindow {
     VRXMenuItem *aboutMenuItem = nullptr, *preferencesMenuItem = nullptr, *updateMenuItem = nullptr;
     VRXMenuItem *backMenuItem = nullptr, *hideMenuItem = nullptr, *quitMenuItem = nullptr;
     VRXMenuItem *closeMenuItem = nullptr, *helpMenuItem = nullptr, *supportMenuItem = nullptr;
+    // The project commands of the File menu.
+    VRXMenuItem *openProjectMenuItem = nullptr, *saveProjectMenuItem = nullptr, *saveAsProjectMenuItem = nullptr;
 
     // Frames in the window's content.
     static constexpr QRect kContent{0, 0, 1024, 700};

@@ -1,0 +1,104 @@
+// MainController: the project commands of the File menu (save, save as,
+// open) and the checked write behind them. Main thread.
+#include "MainController.h"
+
+#include "AlertPanel.h"
+#include "CommonClass.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+MainController::OpenPanelAnswerer &openPanelAnswerer()
+{
+    static MainController::OpenPanelAnswerer answerer;
+    return answerer;
+}
+
+void informationAlert(const QString &text, const QStringList &buttons = {QStringLiteral("OK")})
+{
+    AlertPanel::Alert alert;
+    alert.messageText = QStringLiteral("Information:");
+    alert.informativeText = text;
+    alert.buttons = buttons;
+    alert.style = AlertPanel::Style::Warning;
+    AlertPanel::run(alert);
+}
+
+}  // namespace
+
+void MainController::setOpenPanelAnswerer(OpenPanelAnswerer answerer)
+{
+    openPanelAnswerer() = std::move(answerer);
+}
+
+bool MainController::saveProjectAs(const QString &path)
+{
+    // A failed write changes nothing: the name stays, the changes stay
+    // unsaved (so a quit asks again) and the user is told which file.
+    const QString previous = projectName_;
+    projectName_ = path;
+    if (saveCutDeskInfo())
+        return true;
+    projectName_ = previous;
+    isProjectSaved_ = false;
+    informationAlert(QStringLiteral("The project could not be saved to \"%1\".").arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+void MainController::saveClick()
+{
+    if (projectName_.isEmpty()) {
+        saveThroughPanel();
+        return;
+    }
+    saveProjectAs(projectName_);
+}
+
+void MainController::saveAsClick()
+{
+    QString path = runSavePanel();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix() != kProjectExtension)
+        path += QLatin1Char('.') + kProjectExtension;
+    if (path == projectName_ || QFileInfo::exists(path)) {
+        AlertPanel::Alert alert;
+        alert.messageText = QStringLiteral("Information:");
+        alert.informativeText = QStringLiteral("Project with the same name alredy exists. Replace it?");
+        alert.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+        alert.style = AlertPanel::Style::Warning;
+        if (AlertPanel::run(alert) != 0)
+            return;
+    }
+    saveProjectAs(path);
+}
+
+void MainController::openProjectClick()
+{
+    const QStringList types = {kProjectExtension, QStringLiteral("qxproj"), QStringLiteral("qxProj")};
+    const QString path =
+        openPanelAnswerer() ? openPanelAnswerer()(types) : CommonClass::openSingleFiles(types);
+    if (path.isEmpty())
+        return;
+    if (path == projectName_) {
+        informationAlert(QStringLiteral("Project has been opened"));
+        return;
+    }
+    // Unsaved changes are offered for saving first; "Cancel", or a save
+    // that did not happen, opens nothing.
+    if (!isProjectSaved_) {
+        switch (askToSave()) {
+        case SaveAnswer::Save:
+            if (projectName_.isEmpty() ? !saveThroughPanel() : !saveProjectAs(projectName_))
+                return;
+            break;
+        case SaveAnswer::DontSave:
+            break;
+        case SaveAnswer::Cancel:
+            return;
+        }
+    }
+    getCutDeskInfo(path);
+}

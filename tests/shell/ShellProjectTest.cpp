@@ -1,0 +1,370 @@
+// Project files through the main window's commands, over the fake engine:
+// the File menu's items, save and save as with their panel and replace
+// question, failed writes that change nothing (a "folder" that is a regular
+// file, a rewrite cut short by the file size limit), opening with unsaved
+// changes, and broken files that leave the editor as it was.
+#include "ShellFixture.h"
+
+#include "CutDeskInfo.h"
+#include "FakeEngine.h"
+#include "TableItemView.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "VRXPlainWidgets.h"
+#include "VRXtimeAxisDataInfo.h"
+#include "VideoInfo.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class ShellProjectTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        fakeengine::FakeEngine::Instance().Reset();
+        MainController::setOpenPanelAnswerer([this](const QStringList &types) {
+            openTypes_ = types;
+            return openAnswer_;
+        });
+    }
+    void TearDown() override
+    {
+        MainController::setOpenPanelAnswerer({});
+        ShellFixture::TearDown();
+    }
+
+    // A file with some bytes at name in the temporary folder.
+    QString file(const QString &name, const QByteArray &bytes = "data")
+    {
+        QFile out(temp(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return temp(name);
+    }
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    // A list entry for the video list, not probed.
+    static std::shared_ptr<VideoInfo> entry(const QString &path)
+    {
+        auto clip = std::make_shared<VideoInfo>();
+        clip->videoPath = path;
+        return clip;
+    }
+    // A project file whose overlay row holds one clip at clipPath.
+    QString projectWithOverlay(const QString &name, const QString &clipPath)
+    {
+        CutDeskInfo project;
+        auto record = std::make_shared<VRXtimeAxisDataInfo>();
+        record->type = VRXtimeAxisDataInfo::kVideo;
+        record->idTag = entry(clipPath);
+        project.videoBViewsInfo.push_back(record);
+        EXPECT_TRUE(saveProjectFile(project, temp(name)));
+        return temp(name);
+    }
+
+    QStringList openTypes_;
+    QString openAnswer_;  // "": the open panel is cancelled
+};
+
+TEST_F(ShellProjectTest, TheFileMenuHoldsTheThreeProjectCommandsNamedWithTheirKeys)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    const struct {
+        VRXMenuItem *item;
+        const char *name;
+        const char *text;
+        QKeySequence keys;
+    } items[] = {
+        {w.openProjectMenuItem, "winMain.openProjectMenuItem", "Open Project\u2026", QKeySequence("Ctrl+O")},
+        {w.saveProjectMenuItem, "winMain.saveProjectMenuItem", "Save Project", QKeySequence("Ctrl+S")},
+        {w.saveAsProjectMenuItem, "winMain.saveAsProjectMenuItem", "Save Project As\u2026",
+         QKeySequence("Ctrl+Shift+S")},
+    };
+    for (const auto &k : items) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NE(k.item, nullptr);
+        EXPECT_EQ(k.item->objectName(), k.name);
+        EXPECT_EQ(k.item->text(), QString::fromUtf8(k.text));
+        EXPECT_EQ(k.item->shortcut(), k.keys);
+        EXPECT_TRUE(w.fileMenu->actions().contains(k.item));
+    }
+
+    // The menu item runs the command (after the menu is done).
+    panelAnswer_ = temp("menu");
+    w.saveProjectMenuItem->trigger();
+    EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+        QCoreApplication::processEvents();
+        return QFileInfo::exists(temp("menu.QXProj"));
+    }));
+    EXPECT_EQ(c.projectName(), temp("menu.QXProj"));
+}
+
+TEST_F(ShellProjectTest, SaveAndSaveAsAskForAFileOnlyWhenTheyMustAndConfirmAReplacement)
+{
+    const struct Case {
+        const char *what;
+        bool saveAs;
+        QString current;         // projectName before; relative, "" none
+        bool currentExists;
+        QString panel;           // chosen in the panel; null: cancelled
+        QStringList answers;     // to the replace question
+        bool panelShown;
+        bool asked;
+        QString written;         // file then holding the new project; "" none
+        QString nameAfter;
+    } cases[] = {
+        {"save, no name, panel cancelled", false, "", false, {}, {}, true, false, "", ""},
+        {"save, no name, a name without extension", false, "", false, "a", {}, true, false, "a.QXProj", "a.QXProj"},
+        {"save with a name writes there", false, "b.QXProj", true, {}, {}, false, false, "b.QXProj", "b.QXProj"},
+        {"save as, cancelled", true, "c.QXProj", true, {}, {}, true, false, "", "c.QXProj"},
+        {"save as, a new name", true, "", false, "d", {}, true, false, "d.QXProj", "d.QXProj"},
+        {"save as onto the current path, Cancel", true, "e.QXProj", false, "e.QXProj", {"Cancel"}, true, true, "",
+         "e.QXProj"},
+        {"save as onto the current path, OK", true, "f.QXProj", true, "f", {"OK"}, true, true, "f.QXProj",
+         "f.QXProj"},
+        {"save as onto another file, Cancel", true, "", false, "g.QXProj", {"Cancel"}, true, true, "", ""},
+        {"save as, another case of the extension", true, "", false, "h.qxproj", {}, true, false, "h.qxproj.QXProj",
+         "h.qxproj.QXProj"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        MainController &c = start();
+        const QByteArray before = "the earlier bytes";
+        if (k.currentExists)
+            file(k.current, before);
+        if (QString(k.what).contains("another file"))
+            file(k.panel, before);
+        c.setProjectName(k.current.isEmpty() ? QString() : temp(k.current));
+        c.setIsProjectSaved(false);
+        c.videosData().push_back(entry(temp("clip.mp4")));
+        alerts_.clear();
+        panelStarts_.clear();
+        answerAlerts(k.answers);
+        panelAnswer_ = k.panel.isNull() ? QString() : temp(k.panel);
+
+        k.saveAs ? c.saveAsClick() : c.saveClick();
+
+        EXPECT_EQ(panelStarts_.size(), k.panelShown ? 1 : 0);
+        ASSERT_EQ(alerts_.size(), k.asked ? 1u : 0u);
+        if (k.asked) {
+            EXPECT_EQ(alerts_[0].messageText, "Information:");
+            EXPECT_EQ(alerts_[0].informativeText, "Project with the same name alredy exists. Replace it?");
+            EXPECT_EQ(alerts_[0].buttons, QStringList({"OK", "Cancel"}));
+        }
+        EXPECT_EQ(c.projectName(), k.nameAfter.isEmpty() ? QString() : temp(k.nameAfter));
+        EXPECT_EQ(c.isProjectSaved(), !k.written.isEmpty());
+        if (!k.written.isEmpty()) {
+            const auto project = openProjectFile(temp(k.written));
+            ASSERT_NE(project, nullptr);
+            ASSERT_EQ(project->videoData.size(), 1u);
+            EXPECT_EQ(project->videoData[0]->videoPath, temp("clip.mp4"));
+        } else {
+            // Nothing new was written; an earlier file keeps its bytes.
+            const QStringList written = QDir(temp("")).entryList({"*.QXProj"}, QDir::Files);
+            for (const QString &name : written)
+                EXPECT_EQ(bytesOf(temp(name)), before) << name.toStdString();
+        }
+        for (const QString &name : QDir(temp("")).entryList({"*.QXProj", "*.qxproj"}, QDir::Files))
+            QFile::remove(temp(name));
+    }
+}
+
+TEST_F(ShellProjectTest, ASaveIntoAFolderThatIsAFileSaysSoAndKeepsTheChangesUnsaved)
+{
+    file("notafolder");
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "save as" : "save");
+        MainController &c = start();
+        c.setIsProjectSaved(false);
+        alerts_.clear();
+        panelAnswer_ = temp("notafolder/proj");
+        saveAs ? c.saveAsClick() : c.saveClick();
+
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_TRUE(alerts_[0].informativeText.contains(temp("notafolder/proj.QXProj")))
+            << alerts_[0].informativeText.toStdString();
+        EXPECT_FALSE(c.isProjectSaved());
+        EXPECT_TRUE(c.projectName().isEmpty());
+
+        // A quit asks again, and "Cancel" keeps the editor.
+        answerAlerts({"Cancel"});
+        EXPECT_FALSE(c.applicationShouldTerminate());
+        ASSERT_EQ(alerts_.size(), 2u);
+        EXPECT_EQ(alerts_[1].informativeText, "Do you want to save changes to the project ?");
+    }
+}
+
+TEST_F(ShellProjectTest, ARewriteCutShortByTheFileSizeLimitLeavesThePreviousFileByteForByte)
+{
+    MainController &c = start();
+    const QString path = temp("kept.QXProj");
+    c.setProjectName(path);
+    c.saveClick();
+    const QByteArray before = bytesOf(path);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The new project is far larger than the limit the rewrite meets.
+    for (int i = 0; i < 200; ++i)
+        c.videosData().push_back(entry(temp(QStringLiteral("clip-%1-with-a-long-name.mp4").arg(i))));
+    c.setIsProjectSaved(false);
+    alerts_.clear();
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = rlim_t(before.size() + 64);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    c.saveClick();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_TRUE(alerts_[0].informativeText.contains(path));
+    EXPECT_FALSE(c.isProjectSaved());
+    EXPECT_EQ(c.projectName(), path);
+    EXPECT_EQ(bytesOf(path), before);
+    const auto project = openProjectFile(path);
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(project->videoData.empty());
+    // No half-written file is left beside it.
+    EXPECT_EQ(QDir(temp("")).entryList({"kept*"}, QDir::Files), QStringList{"kept.QXProj"});
+}
+
+TEST_F(ShellProjectTest, OpeningTheOpenProjectOnlySaysSo)
+{
+    MainController &c = start();
+    c.setProjectName(temp("open.QXProj"));
+    c.videosData().push_back(entry(temp("clip.mp4")));
+    openAnswer_ = temp("open.QXProj");
+    c.openProjectClick();
+    EXPECT_EQ(openTypes_, QStringList({"QXProj", "qxproj", "qxProj"}));
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "Information:");
+    EXPECT_EQ(alerts_[0].informativeText, "Project has been opened");
+    EXPECT_EQ(alerts_[0].buttons, QStringList{"OK"});
+    EXPECT_EQ(c.videosData().size(), 1u);
+
+    // A cancelled panel does nothing at all.
+    alerts_.clear();
+    openAnswer_ = "";
+    c.openProjectClick();
+    EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(ShellProjectTest, ABrokenFileGetsOneAlertAndLeavesTheEditorAsItWas)
+{
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(7);
+    for (char &byte : random)
+        byte = char(generator.bounded(256));
+    CutDeskInfo whole;
+    whole.videoData.push_back(entry(file("clip.mp4")));
+    const QByteArray archived = keyedarchive::archivedDataWithRootObject(&whole);
+    auto payload = std::make_shared<VRXtimeAxisDataInfo>();
+    payload->idTag = entry(temp("clip.mp4"));
+    const struct {
+        const char *what;
+        QString path;
+    } cases[] = {
+        {"an empty file", file("empty.QXProj", "")},
+        {"random bytes", file("random.QXProj", random)},
+        {"a truncated project", file("cut.QXProj", archived.left(archived.size() / 2))},
+        {"a drag payload's archive", file("payload.QXProj", VRXtimeAxisDataInfo::objectToData(payload.get()))},
+        {"a video file", file("movie.mp4", "\x00\x00\x00\x18" "ftypmp42")},
+        {"a missing file", temp("missing.QXProj")},
+        {"an overlay clip deleted", projectWithOverlay("overlay.QXProj", temp("deleted.mp4"))},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        MainController &c = start();
+        c.setProjectName(temp("current.QXProj"));
+        c.videosData().push_back(entry(temp("clip.mp4")));
+        alerts_.clear();
+        openAnswer_ = k.path;
+        c.openProjectClick();
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].messageText, "Information:");
+        EXPECT_EQ(alerts_[0].informativeText, "Project error! The project has been broken!");
+        EXPECT_EQ(alerts_[0].buttons, QStringList{"OK"});
+        EXPECT_EQ(c.videosData().size(), 1u);
+        EXPECT_EQ(c.projectName(), temp("current.QXProj"));
+        EXPECT_TRUE(c.outlets().backView1->isHidden());
+    }
+}
+
+TEST_F(ShellProjectTest, OpeningWithUnsavedChangesAsksFirst)
+{
+    const QString other = temp("other.QXProj");
+    ASSERT_TRUE(saveProjectFile(CutDeskInfo(), other));
+    const struct {
+        const char *what;
+        QStringList answers;
+        QString panel;  // the save panel's answer for "OK"
+        bool opens;
+    } cases[] = {
+        {"Cancel keeps everything", {"Cancel"}, {}, false},
+        {"OK with the save panel cancelled", {"OK"}, {}, false},
+        {"OK and saved", {"OK"}, "saved", true},
+        {"NO discards", {"NO"}, {}, true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        MainController &c = start();
+        c.videosData().push_back(entry(temp("clip.mp4")));
+        c.setIsProjectSaved(false);
+        alerts_.clear();
+        answerAlerts(k.answers);
+        panelAnswer_ = k.panel.isNull() ? QString() : temp(k.panel);
+        openAnswer_ = other;
+        c.openProjectClick();
+
+        ASSERT_GE(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].informativeText, "Do you want to save changes to the project ?");
+        EXPECT_EQ(c.videosData().empty(), k.opens);
+        if (!k.panel.isNull())
+            EXPECT_NE(openProjectFile(temp(k.panel + ".QXProj")), nullptr);
+        if (k.opens) {
+            EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+                QCoreApplication::processEvents();
+                return c.projectName() == other;
+            }));
+        } else {
+            EXPECT_NE(c.projectName(), other);
+        }
+    }
+}
+
+TEST_F(ShellProjectTest, AnEmptyProjectOpensToAnEmptyEditor)
+{
+    MainController &c = start();
+    const QString path = temp("empty.QXProj");
+    ASSERT_TRUE(saveProjectFile(CutDeskInfo(), path));
+    c.videosData().push_back(entry(temp("clip.mp4")));
+    openAnswer_ = path;
+    c.openProjectClick();
+    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+        QCoreApplication::processEvents();
+        return c.projectName() == path;
+    }));
+    EXPECT_TRUE(alerts_.empty());
+    EXPECT_TRUE(c.videosData().empty());
+    EXPECT_TRUE(c.imagesData().empty());
+    EXPECT_TRUE(c.audioData().empty());
+    EXPECT_TRUE(c.outlets().backView1->isHidden());
+    EXPECT_TRUE(c.isProjectSaved());
+}
+
+}  // namespace
