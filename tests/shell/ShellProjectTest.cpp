@@ -7,8 +7,13 @@
 
 #include "CutDeskInfo.h"
 #include "FakeEngine.h"
+#include "PlayVideo.h"
 #include "TableItemView.h"
 #include "TableView.h"
+#include "TextInfo.h"
+#include "VRXtimeAxisView.h"
+#include "VRXtimeImageView.h"
+#include "VRXtimeParentView.h"
 #include "TestSupport.h"
 #include "VRXPlainWidgets.h"
 #include "VRXtimeAxisDataInfo.h"
@@ -17,6 +22,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QUndoStack>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -364,6 +370,89 @@ TEST_F(ShellProjectTest, AnEmptyProjectOpensToAnEmptyEditor)
     EXPECT_TRUE(c.imagesData().empty());
     EXPECT_TRUE(c.audioData().empty());
     EXPECT_TRUE(c.outlets().backView1->isHidden());
+    EXPECT_TRUE(c.isProjectSaved());
+}
+
+TEST_F(ShellProjectTest, OpeningRebuildsListsRowsExportTargetAndMuteInANewEngineProject)
+{
+    // Files the fake engine probes as 6 s clips; the list-only one is
+    // deleted before opening.
+    DECODER_INFO info{};
+    info.m_Duration = 6000000;
+    info.m_bVideoStream = 1;
+    info.m_Width = 320;
+    info.m_Height = 240;
+    info.m_AudioSteamCnt = 1;
+    const QString main = file("main.mp4"), overlay = file("overlay.mp4"), listOnly = file("listonly.mp4");
+    for (const QString &path : {main, overlay})  // a deleted file does not probe
+        fakeengine::FakeEngine::Instance().SetMediaInfo(path.toStdString(), info);
+
+    CutDeskInfo project;
+    project.videoData = {entry(main), entry(listOnly)};
+    const auto record = [](const QString &path, int type, float start) {
+        auto r = std::make_shared<VRXtimeAxisDataInfo>();
+        r->type = type;
+        r->idTag = entry(path);
+        r->videoLen = 6;
+        r->currStartTime = start;
+        r->currTimeLen = r->endTime = 6;
+        r->transitionInstanceID = 42;  // from the engine project it was saved in
+        return r;
+    };
+    project.videoAViewsInfo = {record(main, VRXtimeAxisDataInfo::kVideo, 0)};
+    project.videoBViewsInfo = {record(overlay, VRXtimeAxisDataInfo::kVideo, 1)};
+    auto caption = std::make_shared<VRXtimeAxisDataInfo>();
+    caption->type = VRXtimeAxisDataInfo::kText;
+    auto text = std::make_shared<TextInfo>();  // a caption refers to no file
+    text->effectID = 1;
+    caption->idTag = text;
+    project.textViewsInfo = {caption};
+    project.saveInfo = {std::make_shared<SaveInfo>()};
+    project.saveInfo[0]->fileName = "Holiday";
+    project.muteAudio = 1;
+    const QString path = temp("full.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+    ASSERT_TRUE(QFile::remove(listOnly));
+
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    PlayVideo *before = c.timeAxisAction();
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    openAnswer_ = path;
+    c.openProjectClick();
+    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+        QCoreApplication::processEvents();
+        return c.projectName() == path;
+    }));
+
+    // The deleted list file: its decode alert, and the project opens without it.
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_TRUE(alerts_[0].messageText.contains("listonly.mp4")) << alerts_[0].messageText.toStdString();
+    ASSERT_EQ(c.videosData().size(), 1u);
+    EXPECT_EQ(c.videosData()[0]->videoPath, main);
+    EXPECT_NE(c.timeAxisAction(), nullptr);
+    (void)before;  // the old bridge is gone; its address may be reused
+
+    VRXtimeParentView *timeline = c.timeParentView();
+    const struct {
+        const char *row;
+        size_t items;
+    } rows[] = {{"AxisVideo", 1}, {"AxisVideoB", 1}, {"AxisText", 1}, {"AxisAudio", 0}};
+    for (const auto &k : rows) {
+        SCOPED_TRACE(k.row);
+        ASSERT_NE(timeline->getTimeViewByID(k.row), nullptr);
+        EXPECT_EQ(timeline->getTimeViewByID(k.row)->getSubView().size(), k.items);
+    }
+    EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo").size(), 2u);
+    const auto mainRecord = timeline->getTimeViewByID("AxisVideo")->getViewData().front();
+    EXPECT_EQ(mainRecord->videoInfo()->imageName, c.videosData()[0]->imageName);
+    EXPECT_EQ(c.settingFormController()->saveInfo()->fileName, "Holiday");
+    EXPECT_EQ(c.timeAxisAction()->getTimeLineMute(), 1);
+    EXPECT_TRUE(w.audioCheckView->isHidden());
+    EXPECT_FALSE(w.audioCheckView2->isHidden());
+    EXPECT_TRUE(w.backView1->isHidden());
+    EXPECT_FALSE(w.window->undoManager()->canUndo());
+    EXPECT_EQ(c.selectedButtonIndex(), 1);
     EXPECT_TRUE(c.isProjectSaved());
 }
 
