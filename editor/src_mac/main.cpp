@@ -1,7 +1,8 @@
 // CutDesk: the Pro editor.
 //
 // Started by the launcher with "Suite", its executable path and a third
-// path, it offers the back command; any other command line is ignored. The
+// path, it offers the back command; a single path is opened as a project;
+// any other command line is ignored. The
 // rule is checked on the raw arguments, before Qt takes its own options out
 // of them, and the engine's notification names exist before any object
 // that observes them.
@@ -42,5 +43,9 @@ int main(int argc, char *argv[])
     MainController controller(launch);
     controller.awakeFromNib();
     controller.applicationDidFinishLaunching();
+    // A single path after the executable is a project to open.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2)
+        controller.application_openFiles({arguments.at(1)});
     return app.exec();
 }

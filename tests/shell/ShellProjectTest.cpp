@@ -456,4 +456,55 @@ TEST_F(ShellProjectTest, OpeningRebuildsListsRowsExportTargetAndMuteInANewEngine
     EXPECT_TRUE(c.isProjectSaved());
 }
 
+TEST_F(ShellProjectTest, AFileHandedOverAtLaunchOpensThroughTheCheckedLoad)
+{
+    const QString project = temp("handed.QXProj");
+    ASSERT_TRUE(saveProjectFile(CutDeskInfo(), project));
+    const QString video = file("movie.mp4", "\x00\x00\x00\x18" "ftypmp42");
+    const struct {
+        const char *what;
+        bool byLauncher;
+        QStringList paths;
+        bool unsaved;
+        QStringList answers;
+        bool opens;
+        QString alert;  // the only alert's text; "" none
+    } cases[] = {
+        {"a project", false, {project, video}, false, {}, true, ""},
+        {"nothing", false, {}, false, {}, false, ""},
+        {"started by the launcher", true, {project}, false, {}, false, ""},
+        {"a video file", false, {video}, false, {}, false, "Project error! The project has been broken!"},
+        {"unsaved changes kept by Cancel", false, {project}, true, {"Cancel"}, false,
+         "Do you want to save changes to the project ?"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        SuiteLaunchArguments arguments;
+        if (k.byLauncher)
+            arguments = {"/suite/CutDeskSuite", "/suite/info"};
+        MainController &c = start(arguments);
+        c.setProjectName(temp("current.QXProj"));
+        c.videosData().push_back(entry(temp("clip.mp4")));
+        c.setIsProjectSaved(!k.unsaved);
+        alerts_.clear();
+        answerAlerts(k.answers);
+        const bool answered = c.application_openFiles(k.paths);
+        EXPECT_EQ(answered, !k.paths.isEmpty() && !k.byLauncher);
+        if (k.opens) {
+            EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+                QCoreApplication::processEvents();
+                return c.projectName() == project;
+            }));
+            EXPECT_TRUE(c.videosData().empty());
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(c.projectName(), temp("current.QXProj"));
+            EXPECT_EQ(c.videosData().size(), 1u);
+        }
+        ASSERT_EQ(alerts_.size(), k.alert.isEmpty() ? 0u : 1u);
+        if (!k.alert.isEmpty())
+            EXPECT_EQ(alerts_[0].informativeText, k.alert);
+    }
+}
+
 }  // namespace

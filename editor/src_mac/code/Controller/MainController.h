@@ -401,6 +401,12 @@ public:
     // rebuilds it 0.1 s later (openCutDeskInfo). False when it was refused.
     bool getCutDeskInfo(const QString &path);
     void openCutDeskInfo(const QString &path);
+    // Files handed over at launch: the first is opened as a project, only
+    // when the launcher did not start the editor (application_openFile).
+    // application_openFile offers unsaved changes for saving first, then
+    // loads the path through the checked load; it always answers true.
+    bool application_openFiles(const QStringList &paths);
+    bool application_openFile(const QString &path);
     // The open panel of the open command: the chosen path, or "" when it
     // was cancelled. Tests answer it instead of a person.
     using OpenPanelAnswerer = std::function<QString(const QStringList &fileTypes)>;
@@ -493,6 +499,9 @@ private:
     // panel was cancelled or the write failed (nothing changes then).
     bool saveThroughPanel();
     QString runSavePanel() const;
+    // Before another project is opened: the save prompt when there are
+    // unsaved changes; false for "Cancel" or a save that did not happen.
+    bool offerToSaveBeforeOpening();
     // The write to path as the new project name; on failure the alert
     // naming the file, the previous name kept and the changes unsaved.
     bool saveProjectAs(const QString &path);

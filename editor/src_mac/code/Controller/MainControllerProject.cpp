@@ -1,5 +1,6 @@
 // MainController: the project commands of the File menu (save, save as,
-// open) and the checked write behind them. Main thread.
+// open), a project handed over at launch, and the checked write behind
+// them. Main thread.
 #include "MainController.h"
 
 #include "AlertPanel.h"
@@ -86,19 +87,36 @@ void MainController::openProjectClick()
         informationAlert(QStringLiteral("Project has been opened"));
         return;
     }
-    // Unsaved changes are offered for saving first; "Cancel", or a save
-    // that did not happen, opens nothing.
-    if (!isProjectSaved_) {
-        switch (askToSave()) {
-        case SaveAnswer::Save:
-            if (projectName_.isEmpty() ? !saveThroughPanel() : !saveProjectAs(projectName_))
-                return;
-            break;
-        case SaveAnswer::DontSave:
-            break;
-        case SaveAnswer::Cancel:
-            return;
-        }
-    }
+    if (!offerToSaveBeforeOpening())
+        return;
     getCutDeskInfo(path);
+}
+
+bool MainController::offerToSaveBeforeOpening()
+{
+    if (isProjectSaved_)
+        return true;
+    switch (askToSave()) {
+    case SaveAnswer::Save:
+        return projectName_.isEmpty() ? saveThroughPanel() : saveProjectAs(projectName_);
+    case SaveAnswer::DontSave:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool MainController::application_openFiles(const QStringList &paths)
+{
+    if (paths.isEmpty() || !arguments_.userInfoPath.isNull())
+        return false;
+    return application_openFile(paths.constFirst());
+}
+
+bool MainController::application_openFile(const QString &path)
+{
+    if (offerToSaveBeforeOpening())
+        getCutDeskInfo(path);
+    return true;
 }
