@@ -507,4 +507,32 @@ TEST_F(ShellProjectTest, AFileHandedOverAtLaunchOpensThroughTheCheckedLoad)
     }
 }
 
+TEST_F(ShellProjectTest, AClipThatVanishesBeforeTheRebuildLeavesAnEmptyUnnamedEditor)
+{
+    const QString clipPath = file("overlay.mp4");
+    const QString path = projectWithOverlay("vanishing.QXProj", clipPath);
+    MainController &c = start();
+    c.setProjectName(temp("current.QXProj"));
+    c.videosData().push_back(entry(temp("clip.mp4")));
+    ASSERT_TRUE(c.getCutDeskInfo(path));
+    EXPECT_TRUE(c.videosData().empty());  // cleared by the load
+    ASSERT_TRUE(QFile::remove(clipPath));
+    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+        QCoreApplication::processEvents();
+        return !alerts_.empty();
+    }));
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].informativeText, "Project error! The project has been broken!");
+    // Unnamed, so no later save writes this empty editor over a project.
+    EXPECT_TRUE(c.projectName().isEmpty());
+    EXPECT_TRUE(c.videosData().empty());
+    EXPECT_NE(c.timeAxisAction(), nullptr);
+    EXPECT_TRUE(c.outlets().backView1->isHidden());
+    alerts_.clear();
+    panelAnswer_ = QString();
+    c.saveClick();  // asks for a new file; cancelled, nothing written
+    EXPECT_EQ(panelStarts_.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(temp("current.QXProj")));
+}
+
 }  // namespace
