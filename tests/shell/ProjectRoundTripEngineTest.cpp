@@ -1,6 +1,6 @@
 // A project saved and opened again with the real engine: lists, rows built
 // through the editor's own operations (two clips on the main row, a picture
-// on the overlay row, a sound on the audio row), the timeline muted and an
+// and a clip on the overlay row, a sound on the audio row), the timeline muted and an
 // export target; the second main window rebuilds the same rows in a new
 // engine project after the first one's release emptied the engine.
 #include "ShellFixture.h"
@@ -92,6 +92,7 @@ TEST_F(ProjectRoundTripEngineTest, ASavedProjectOpensInAFreshWindowWithTheSameLi
         place(kVideo, c.videosData()[0], "AxisVideo", 0);
         place(kVideo, c.videosData()[0], "AxisVideo", 6);
         place(kPicture, c.imagesData()[0], "AxisVideoB", 1);
+        place(kVideo, c.videosData()[0], "AxisVideoB", 40);
         place(kAudio, c.audioData()[0], "AxisAudio", 0);
         c.timeAxisAction()->setTimeLineMute(1);
         auto target = std::make_shared<SaveInfo>();
@@ -105,7 +106,7 @@ TEST_F(ProjectRoundTripEngineTest, ASavedProjectOpensInAFreshWindowWithTheSameLi
         for (int line = 0; line < 3; ++line)
             lines[line] = engineLine(line);
         ASSERT_EQ(lines[0].size(), 2u);
-        ASSERT_EQ(lines[1].size(), 1u);
+        ASSERT_EQ(lines[1].size(), 2u);
         ASSERT_EQ(lines[2].size(), 1u);
 
         panelAnswer_ = path;
@@ -143,6 +144,17 @@ TEST_F(ProjectRoundTripEngineTest, ASavedProjectOpensInAFreshWindowWithTheSameLi
     EXPECT_EQ(c.settingFormController()->saveInfo()->fileName, "Holiday");
     EXPECT_EQ(c.settingFormController()->saveInfo()->outputPath, temp("exports"));
     EXPECT_FALSE(c.outlets().window->undoManager()->canUndo());
+
+    // A clip dropped on the overlay row now is placed in the preview's size,
+    // as in the first window.
+    c.setSelectedButtonIndex(kVideo);
+    const auto record = c.initVRXtimeAxisDataInfo(c.videosData()[0]);
+    ASSERT_NE(record, nullptr);
+    record->currStartTime = 60;
+    c.timeParentView()->getTimeViewByID("AxisVideoB")->addItem(record);
+    const auto overlay = engineLine(1);
+    ASSERT_EQ(overlay.size(), 3u);
+    EXPECT_EQ(overlay.back().showRect, lines[1][1].showRect);
 }
 
 }  // namespace
