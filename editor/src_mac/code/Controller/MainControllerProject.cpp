@@ -7,6 +7,7 @@
 #include "CommonClass.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -25,6 +26,20 @@ void informationAlert(const QString &text, const QStringList &buttons = {QString
     alert.buttons = buttons;
     alert.style = AlertPanel::Style::Warning;
     AlertPanel::run(alert);
+}
+
+// Qt's own single-file open panel over the main window, named for
+// assistive technology; "" when cancelled.
+QString runOpenPanel(const QStringList &types, QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    CommonClass::prepareOpenPanel(dialog, types);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setObjectName(MainController::kFormName + QStringLiteral(".openProjectPanel"));
+    dialog.setAccessibleDescription(dialog.objectName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
@@ -79,8 +94,7 @@ void MainController::saveAsClick()
 void MainController::openProjectClick()
 {
     const QStringList types = {kProjectExtension, QStringLiteral("qxproj"), QStringLiteral("qxProj")};
-    const QString path =
-        openPanelAnswerer() ? openPanelAnswerer()(types) : CommonClass::openSingleFiles(types);
+    const QString path = openPanelAnswerer() ? openPanelAnswerer()(types) : runOpenPanel(types, w_.window);
     if (path.isEmpty())
         return;
     if (path == projectName_) {

@@ -3,6 +3,7 @@
 #include "MainController.h"
 
 #include "AlertPanel.h"
+#include "CommonClass.h"
 #include "CutDeskInfo.h"
 #include "PlayVideo.h"
 #include "UIAction.h"
@@ -68,10 +69,13 @@ QString MainController::runSavePanel() const
 {
     if (savePanelAnswerer())
         return savePanelAnswerer()(UIAction::kDefOutputPath);
+    // Qt's own panel, named for assistive technology; its default suffix
+    // makes "name" "name.QXProj".
     QFileDialog dialog(w_.window);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("*.") + kProjectExtension);
+    CommonClass::prepareSavePanel(dialog, QStringLiteral("*.") + kProjectExtension, QString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setObjectName(kFormName + QStringLiteral(".saveProjectPanel"));
+    dialog.setAccessibleDescription(dialog.objectName());
     dialog.setDirectory(UIAction::kDefOutputPath);
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
