@@ -86,6 +86,10 @@ TEST_F(ShellModesTest, TheTransportMovesThroughItsStatesAndPlayResumesAPause)
     MainController &c = startWithTimeline();
     ASSERT_NE(place(c, "a.mp4", 5), nullptr);
     ASSERT_EQ(c.selecteListView(), 0);
+    // A placed clip shows its picture at the playhead (a start and a
+    // pause); the table starts from a stopped transport.
+    c.stopButtonClick();
+    FakeEngine::Instance().ClearCalls();
     const struct {
         const char *step;
         void (MainController::*press)();
