@@ -523,7 +523,7 @@ TEST_F(SkinGenerator, BuildOutputHoldsTheProEditorsImages)
                   QImage::fromData(png).convertToFormat(QImage::Format_ARGB32))
             << file.toStdString();
     }
-    EXPECT_EQ(names, QStringList({"music.png", "VideoBgImage2.png", "a1.png", "a2.png", "a3.png"}));
+    EXPECT_EQ(names, QStringList({"music.png", "VideoBgImage2.png", "a1.png", "a2.png", "a3.png", "curstor.png", "curstor2.png"}));
 }
 
 // The build paints the Basic editor's crop-corner pointers into the output
