@@ -528,12 +528,12 @@ TEST_F(ShellClipPanelsTest, ACaptionLoadsIntoThePanelAndReSendsItsAlignment)
         EXPECT_TRUE(w.textUnderlineButton->isChecked());
         EXPECT_TRUE((w.*k.positionButton)->isChecked());
         EXPECT_TRUE(calls("CutEngine_setSubtitleEffectText").empty()) << "loading is no edit";
+        EXPECT_TRUE(c.isProjectSaved()) << "loading is no edit";
         const auto aligned = calls("CutEngine_setSubtitleEffectTextAlignment");
         EXPECT_EQ(aligned.size(), k.sent ? 1u : 0u);
         if (k.sent) {
             EXPECT_EQ(aligned[0].Int(1), k.alignment);
             EXPECT_TRUE((w.*k.alignButton)->isChecked());
-            EXPECT_FALSE(c.isProjectSaved());
         }
     }
 }

@@ -124,6 +124,29 @@ TEST_F(ShellModesTest, TheTransportMovesThroughItsStatesAndPlayResumesAPause)
     EXPECT_EQ(transport(c), kStopped);
 }
 
+// The first clip placed enters edit mode with its editing tabs; selecting it
+// again with a settings kind chosen opens the settings panel of its kind and
+// shows its picture paused.
+TEST_F(ShellModesTest, PlacingAClipEntersEditModeAndSelectingItOpensItsSettings)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    ASSERT_FALSE(w.editModeButton->isChecked());
+    VRXtimeImageView *item = place(c, "a.mp4", 5);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(w.editModeButton->isChecked());
+    for (QWidget *shown : Widgets{w.settingCropButton, w.settingEffectButton, w.transitionButton, w.settingsButton,
+                                  w.cutButton1, w.deleteItemViewButton, w.previewButton, w.saveButton})
+        EXPECT_FALSE(shown->isHidden()) << shown->objectName().toStdString();
+
+    c.stopButtonClick();
+    c.timeParentView()->selectItemView(item, true);
+    EXPECT_EQ(c.currentTimeItemView(), item);
+    EXPECT_EQ(c.selecteListView(), 0);
+    EXPECT_EQ(c.selectDataType(), 1);
+    EXPECT_EQ(transport(c), kPaused);
+}
+
 TEST_F(ShellModesTest, EditModeOnAnEmptyTimelineLeavesNothingCurrentAndPlayDisabled)
 {
     MainController &c = startWithTimeline();
@@ -147,10 +170,15 @@ TEST_F(ShellModesTest, EditModeMakesTheFirstItemCurrentWhenAListWasInFront)
 {
     MainController &c = startWithTimeline();
     const MainWindow &w = c.outlets();
+    // As after opening a project: the clip is on the timeline and in the
+    // engine, edit mode not yet entered.
+    c.setIsAddProject(true);
     VRXtimeImageView *first = place(c, "a.mp4", 5);
+    c.setIsAddProject(false);
     ASSERT_NE(first, nullptr);
     c.videosButtonClick();
     ASSERT_EQ(c.currentTimeItemView(), nullptr);
+    ASSERT_FALSE(w.editModeButton->isChecked());
     FakeEngine::Instance().SetResult("CutEngine_GetTimelineItemCount", 1);
     c.editModeButtonClick();
     EXPECT_EQ(c.currentTimeItemView(), first);
@@ -190,10 +218,11 @@ TEST_F(ShellModesTest, PreviewModePlaysTheWholeTimelineAndItsStopReturnsThePlayh
     c.playButtonClick();
     EXPECT_EQ(calls("CutEngineRender"), 2u);
 
-    // The edit mode button leaves preview mode and stops.
+    // The edit mode button leaves preview mode; the current clip is selected
+    // again and its picture stands paused in the preview.
     c.editModeButtonClick();
     EXPECT_FALSE(c.isPreviewVideo());
-    EXPECT_EQ(transport(c), kStopped);
+    EXPECT_EQ(transport(c), kPaused);
     EXPECT_EQ(c.timeParentView()->playMode(), 0);
     EXPECT_TRUE(w.backView1->isHidden());
     EXPECT_FALSE(w.timeAxisButton->isHidden());

@@ -10,6 +10,7 @@
 #include "VRXPlainWidgets.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -197,6 +198,8 @@ void MainController::initTextInfo(const std::shared_ptr<TextInfo> &caption)
     textInfo_ = caption;
     if (!caption)
         return;
+    // Loading re-sends the caption's own alignment and position: no edit.
+    const QScopedValueRollback<bool> keepSaved(isProjectSaved_);
     QTextEdit *field = w_.contextTextField;
     {
         // Loading is no edit: the field's change report stays quiet.

@@ -96,6 +96,7 @@ void MainController::transitionItemViewClick(TransitionListView *storyboard, Tra
     if (!clip)
         return;
     const int type = dataInfo_->type;
+    gotoEditModel();
     initVideoInfo(clip);
     const auto showEditingTabs = [this] {
         w_.cutButton1->hide();
@@ -126,11 +127,15 @@ void MainController::transitionItemViewClick(TransitionListView *storyboard, Tra
                 playButtonClick();
                 pauseButtonClick();
             }
-            if (!cropOpen && !effectsOpen)
+            if (!cropOpen && !effectsOpen) {
                 selecteListView_ = 0;
+                settingsButtonClick();
+            }
         }
         showEditingTabs();
     } else if (slot && slot->viewID() == TransitionItemView::kTransitionViewID) {
+        if (selecteListView_ != 11)
+            gotoTransitionMode();
         selecteListView_ = 10;
         if (type == VRXtimeAxisDataInfo::kVideo)
             initAudioInfo(clip->audioInfo);

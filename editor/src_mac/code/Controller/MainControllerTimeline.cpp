@@ -128,6 +128,7 @@ void MainController::addItemViewFinish(VRXtimeImageView *view, const QString &vi
     }
 
     if (result > 0 && !isAddProject_) {
+        gotoEditModel();
         switch (record->type) {
         case VRXtimeAxisDataInfo::kVideo:
             initAudioInfo(clip->audioInfo);
@@ -153,6 +154,7 @@ void MainController::addItemViewFinish(VRXtimeImageView *view, const QString &vi
                 audioTableView_->setSeleteView(nullptr);
             break;
         case VRXtimeAxisDataInfo::kText:
+            initTextInfo(textInfo_);
             selectCaptionStyle(textInfo_);
             w_.settingCropButton->hide();
             w_.settingEffectButton->hide();
@@ -182,28 +184,45 @@ void MainController::selectItemView_andDataInfo(VRXtimeImageView *view, std::sha
     stopButtonClick();
     if (isPreviewVideo_)
         return;
+    gotoEditModel();
     setCurrentTimeItemView(view);
     dataInfo_ = record;
     const std::shared_ptr<VideoInfo> clip = record->videoInfo();
+    const bool cropOpen = w_.settingCropButton->isChecked();
+    const bool effectsOpen = w_.settingEffectButton->isChecked();
+    const bool transitionOpen = w_.transitionButton->isChecked();
     switch (record->type) {
     case VRXtimeAxisDataInfo::kVideo:
-    case VRXtimeAxisDataInfo::kPicture:
+    case VRXtimeAxisDataInfo::kPicture: {
         if (!clip)
             return;
-        if (record->type == VRXtimeAxisDataInfo::kVideo)
+        const bool video = record->type == VRXtimeAxisDataInfo::kVideo;
+        const bool onOverlay = clip->timeAxisLine == 1;
+        if (video)
             initAudioInfo(clip->audioInfo);
         else
             w_.settingAudioButton->setEnabled(false);
         initVideoInfo(clip);
-        selecteListView_ = 0;
+        // The open tab's preview plays at once: crop 7, effects 9, and for
+        // a clip the transition 11.
+        selecteListView_ = cropOpen ? 7 : effectsOpen ? 9 : (video && transitionOpen) ? 11 : 0;
+        if (selecteListView_ == 11 && transitionTableView_)
+            transitionTableView_->setSeleteView(nullptr);
+        if (selecteListView_ != 0)
+            playButtonClick();
         w_.settingCropButton->show();
         w_.settingEffectButton->show();
         w_.cutButton1->show();
-        w_.transitionButton->setHidden(clip->timeAxisLine == 1);
+        w_.transitionButton->setHidden(onOverlay);
         w_.settingsButton->show();
+        if (cropOpen || effectsOpen || (video && transitionOpen && !onOverlay))
+            return;
+        selecteListView_ = 0;
         selectDataType_ = record->type;
+        settingsButtonClick();
         pauseButtonClick();
         break;
+    }
     case VRXtimeAxisDataInfo::kAudio:
         if (!clip)
             return;
@@ -211,6 +230,7 @@ void MainController::selectItemView_andDataInfo(VRXtimeImageView *view, std::sha
         videoInfo_ = clip;
         initAudioInfo(clip->audioInfo);
         selectDataType_ = VRXtimeAxisDataInfo::kAudio;
+        settingsButtonClick();
         w_.settingCropButton->hide();
         w_.settingEffectButton->hide();
         w_.transitionButton->hide();
@@ -221,6 +241,7 @@ void MainController::selectItemView_andDataInfo(VRXtimeImageView *view, std::sha
     case VRXtimeAxisDataInfo::kText:
         selecteListView_ = 0;
         textInfo_ = record->textInfo();
+        initTextInfo(textInfo_);
         selectCaptionStyle(textInfo_);
         w_.settingCropButton->hide();
         w_.settingEffectButton->hide();
@@ -228,6 +249,7 @@ void MainController::selectItemView_andDataInfo(VRXtimeImageView *view, std::sha
         w_.transitionButton->hide();
         w_.settingsButton->show();
         selectDataType_ = VRXtimeAxisDataInfo::kText;
+        settingsButtonClick();
         pauseButtonClick();
         break;
     default:
