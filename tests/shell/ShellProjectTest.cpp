@@ -7,10 +7,13 @@
 
 #include "CutDeskInfo.h"
 #include "FakeEngine.h"
+#include "MainFormAction.h"
 #include "PlayVideo.h"
 #include "TableItemView.h"
 #include "TableView.h"
 #include "TextInfo.h"
+#include "TransitionItemView.h"
+#include "TransitionListView.h"
 #include "VRXtimeAxisView.h"
 #include "VRXtimeImageView.h"
 #include "VRXtimeParentView.h"
@@ -65,6 +68,29 @@ protected:
         auto clip = std::make_shared<VideoInfo>();
         clip->videoPath = path;
         return clip;
+    }
+    // The fake engine probes each of these files as a 6 s clip with sound.
+    static void probeAsSixSecondClips(std::initializer_list<QString> paths)
+    {
+        DECODER_INFO info{};
+        info.m_Duration = 6000000;
+        info.m_bVideoStream = 1;
+        info.m_Width = 320;
+        info.m_Height = 240;
+        info.m_AudioSteamCnt = 1;
+        for (const QString &path : paths)
+            fakeengine::FakeEngine::Instance().SetMediaInfo(path.toStdString(), info);
+    }
+    // A timeline record of a 6 s clip at path starting at start.
+    static std::shared_ptr<VRXtimeAxisDataInfo> sixSecondRecord(const QString &path, int type, float start)
+    {
+        auto r = std::make_shared<VRXtimeAxisDataInfo>();
+        r->type = type;
+        r->idTag = entry(path);
+        r->videoLen = 6;
+        r->currStartTime = start;
+        r->currTimeLen = r->endTime = 6;
+        return r;
     }
     // A project file whose overlay row holds one clip at clipPath.
     QString projectWithOverlay(const QString &name, const QString &clipPath)
@@ -377,25 +403,13 @@ TEST_F(ShellProjectTest, OpeningRebuildsListsRowsExportTargetAndMuteInANewEngine
 {
     // Files the fake engine probes as 6 s clips; the list-only one is
     // deleted before opening.
-    DECODER_INFO info{};
-    info.m_Duration = 6000000;
-    info.m_bVideoStream = 1;
-    info.m_Width = 320;
-    info.m_Height = 240;
-    info.m_AudioSteamCnt = 1;
     const QString main = file("main.mp4"), overlay = file("overlay.mp4"), listOnly = file("listonly.mp4");
-    for (const QString &path : {main, overlay})  // a deleted file does not probe
-        fakeengine::FakeEngine::Instance().SetMediaInfo(path.toStdString(), info);
+    probeAsSixSecondClips({main, overlay});  // a deleted file does not probe
 
     CutDeskInfo project;
     project.videoData = {entry(main), entry(listOnly)};
     const auto record = [](const QString &path, int type, float start) {
-        auto r = std::make_shared<VRXtimeAxisDataInfo>();
-        r->type = type;
-        r->idTag = entry(path);
-        r->videoLen = 6;
-        r->currStartTime = start;
-        r->currTimeLen = r->endTime = 6;
+        auto r = sixSecondRecord(path, type, start);
         r->transitionInstanceID = 42;  // from the engine project it was saved in
         return r;
     };
@@ -533,6 +547,69 @@ TEST_F(ShellProjectTest, AClipThatVanishesBeforeTheRebuildLeavesAnEmptyUnnamedEd
     c.saveClick();  // asks for a new file; cancelled, nothing written
     EXPECT_EQ(panelStarts_.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(temp("current.QXProj")));
+}
+
+// Opening while the storyboard is in front refills it from the new main row
+// (the old cells gone, the mute buttons hidden); opening in preview mode
+// returns to edit mode.
+TEST_F(ShellProjectTest, OpeningFollowsTheStoryboardInFrontAndLeavesPreviewMode)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4"), old = file("old.mp4");
+    probeAsSixSecondClips({first, second, old});
+    CutDeskInfo project;
+    project.videoData = {entry(first), entry(second)};
+    project.videoAViewsInfo = {sixSecondRecord(first, VRXtimeAxisDataInfo::kVideo, 0),
+                               sixSecondRecord(second, VRXtimeAxisDataInfo::kVideo, 6)};
+    const QString path = temp("two.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+
+    const struct {
+        const char *name;
+        void (MainController::*mode)();
+        bool storyboard;
+    } cases[] = {
+        {"storyboard in front", &MainController::videoTransitionButtonClick, true},
+        {"preview mode", &MainController::previewButtonClick, false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        alerts_.clear();
+        MainController &c = startWithTimeline();
+        const MainWindow &w = c.outlets();
+        // One clip of the editor's own on the main row before opening.
+        c.setSelectedButtonIndex(VRXtimeAxisDataInfo::kVideo);
+        c.addFileToView({old});
+        ASSERT_EQ(c.videosData().size(), 1u);
+        const auto record = c.initVRXtimeAxisDataInfo(c.videosData()[0]);
+        ASSERT_NE(record, nullptr);
+        c.timeParentView()->getTimeViewByID("AxisVideo")->addItem(record);
+        (c.*k.mode)();
+        c.setIsProjectSaved(true);
+
+        ASSERT_TRUE(c.application_openFiles({path}));
+        ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+            QCoreApplication::processEvents();
+            return c.projectName() == path;
+        }));
+        EXPECT_TRUE(alerts_.empty());
+        EXPECT_EQ(c.timeRowData("AxisVideo").size(), 2);
+        EXPECT_FALSE(MainFormAction::isSelected(w.previewButton));
+        if (!k.storyboard)
+            EXPECT_TRUE(MainFormAction::isSelected(w.editModeButton));
+        EXPECT_FALSE(c.isPreviewVideo());
+        EXPECT_TRUE(w.backView1->isHidden());
+        ASSERT_NE(c.transitionListView(), nullptr);
+        if (k.storyboard) {
+            EXPECT_TRUE(MainFormAction::isSelected(w.videoTransitionButton));
+            EXPECT_EQ(c.transitionListView()->getItemViewCount(), 2);
+            EXPECT_TRUE(w.audioCheckView->isHidden());
+            EXPECT_TRUE(w.audioCheckView2->isHidden());
+        } else {
+            EXPECT_FALSE(w.audioCheckView->isHidden());
+            EXPECT_TRUE(w.audioCheckView2->isHidden());
+        }
+        controller_.reset();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "AlertPanel.h"
 #include "CutDeskInfo.h"
+#include "MainFormAction.h"
 #include "MediaImportRules.h"
 #include "PlayVideo.h"
 #include "TableItemView.h"
@@ -88,9 +89,11 @@ void MainController::openCutDeskInfo(const QString &path)
 {
     w_.backView1->show();
     initEffectViewList({});
-    const bool storyboardShown = w_.videoTransitionButton->isChecked();
+    const bool storyboardShown = isStoryboardInFront();
     w_.audioCheckView->setVisible(!storyboardShown);
     w_.audioCheckView2->hide();
+    if (storyboardShown)
+        reloadTransitionListView({});
 
     const std::shared_ptr<CutDeskInfo> project = readSoundProject(path);
     isAddProject_ = true;
@@ -174,8 +177,12 @@ void MainController::openCutDeskInfo(const QString &path)
     timeAxisAction_->setTimeLineMute(project->muteAudio ? 1 : 0);
     projectName_ = path;
     w_.saveButton->show();
+    if (MainFormAction::isSelected(w_.previewButton))
+        editModeButtonClick();
     w_.audioCheckView->setVisible(!storyboardShown);
     w_.audioCheckView2->hide();
+    if (storyboardShown)
+        reloadTransitionListView(mainRowItems());
     w_.backView1->hide();
     if (timeParentView_)
         timeParentView_->removeAllundoAction();
