@@ -42,6 +42,7 @@ void MainController::initVideoAction()
 {
     videoAction_ = std::make_unique<PlayVideoAction>();
     videoAction_->setDelegate(this);
+    videoAction_->setPlaySlider(w_.playProgress);
     videoAction_->setVideoView(w_.videoView);
     videoAction_->setEffectView(w_.cropVideoView);
     videoAction_->setLableTime(w_.timeLabel);

@@ -4,7 +4,6 @@
 #include "VRXButton.h"
 #include "VRXCheckBox.h"
 #include "VRXCombobox.h"
-#include "VRXCustomProgress.h"
 #include "VRXCustomSlider.h"
 #include "LayoutHelpers.h"
 #include "KAThemeFrame.h"
@@ -241,7 +240,7 @@ MainWindow MainWindow::load()
 
     // Preview and transport.
     w.videoView = layout::placed<VRXVideoView>(content, kPreview);
-    w.playProgress = layout::placed<VRXCustomProgress>(content, QRect(420, 348, 596, 8));
+    w.playProgress = slider(content, QRect(420, 346, 596, 16));
     w.playButton = button(content, QRect(420, 362, 32, 28));
     w.pauseButton = button(content, QRect(420, 362, 32, 28));
     w.stopButton = button(content, QRect(456, 362, 32, 28));

@@ -17,7 +17,6 @@ class VRXBox;
 class VRXButton;
 class VRXCheckBox;
 class VRXCombobox;
-class VRXCustomProgress;
 class VRXCustomSlider;
 class VRXImageView;
 class VRXMenuItem;
@@ -40,7 +39,7 @@ struct MainWindow {
     VRXButton *videosButton = nullptr, *imagesButton = nullptr, *audioButton = nullptr;
     VRXButton *transitionButton = nullptr, *textsButton = nullptr, *settingsButton = nullptr;
     // Preview and transport.
-    VRXCustomProgress *playProgress = nullptr;
+    VRXCustomSlider *playProgress = nullptr;  // the play position: drag to seek
     VRXVideoView *videoView = nullptr;
     VRXButton *playButton = nullptr, *stopButton = nullptr, *pauseButton = nullptr;
     VRXTextField *timeLabel = nullptr;
