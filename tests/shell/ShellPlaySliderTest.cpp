@@ -1,6 +1,6 @@
 // The transport's position slider: handed to the playback controller at
-// set-up, moved by position reports, and a press, drag and release on it
-// seek the engine's player. Over the fake engine.
+// set-up, moved by position reports (not while its knob is held), and a
+// press, drag and release on it seek the engine's player. Over the fake engine.
 #include "ShellFixture.h"
 #include "ShellFakeClips.h"
 
@@ -130,6 +130,24 @@ TEST_F(ShellPlaySliderTest, PressDragAndReleaseSeekTheEngineAndPlayingGoesOn)
     // The next report shows the released position.
     c.videoAction()->getVideoCurrentTime();
     EXPECT_NEAR(slider->doubleValue(), 7.5, 0.1);
+}
+
+TEST_F(ShellPlaySliderTest, AHeldKnobStaysUnderThePointerWhileTheReportsGoOn)
+{
+    MainController &c = playingTenSecondClip();
+    const MainWindow &w = c.outlets();
+    VRXCustomSlider *slider = w.playProgress;
+    QTest::mousePress(slider, Qt::LeftButton, {}, at(slider, 0.25));
+    tickAt(c, 6.0);
+    EXPECT_NEAR(slider->doubleValue(), 2.5, 0.1);
+    EXPECT_EQ(w.timeLabel->text(), QStringLiteral("00:00:06|00:00:10"));
+    engine().ClearCalls();
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at(slider, 0.25));
+    ASSERT_EQ(seeks().size(), 1u);
+    EXPECT_NEAR(seeks().front(), 2.5, 0.1);
+    // Released, the knob follows the player again.
+    tickAt(c, 3.0);
+    EXPECT_EQ(slider->doubleValue(), 3.0);
 }
 
 TEST_F(ShellPlaySliderTest, ASeekWhilePausedShowsThatPictureAndStaysPaused)

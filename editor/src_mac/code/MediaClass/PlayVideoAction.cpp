@@ -250,7 +250,9 @@ void PlayVideoAction::playSlideChange(VRXCustomSlider *slider)
 
 void PlayVideoAction::showTimes(double position, double total)
 {
-    if (VRXCustomSlider *slider = playSlider_.data())
+    // A knob held by the mouse stays under the pointer; its release seeks.
+    VRXCustomSlider *slider = playSlider_.data();
+    if (slider != nullptr && slider->visualState() != VRXCustomSlider::State::Pressed)
         slider->setDoubleValue(position);
     if (QLineEdit *label = lableTime_.data())
         label->setText(CommonClass::formatTimeForDouble(position) + QLatin1Char('|') +

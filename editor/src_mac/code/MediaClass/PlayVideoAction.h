@@ -2,11 +2,12 @@
 // The Pro editor's playback controller: runs every preview (the whole
 // timeline, a timeline clip, an overlay clip, a caption's span, a clip in the
 // crop editor, media-list files) through its own engine bridge, polls the
-// position every 0.5 s into the position slider and the "current|total" time
-// label, seeks from the slider, tells its delegate the position so that the
-// playhead follows, and starts a preview over when it reaches its last
-// second. The main controller creates it (again for every opened project) and
-// drives it from its play, pause, stop and volume controls.
+// position every 0.5 s into the position slider (unless its knob is held)
+// and the "current|total" time label, seeks from the slider, tells its
+// delegate the position so that the playhead follows, and starts a preview
+// over when it reaches its last second. The main controller creates it
+// (again for every opened project) and drives it from its play, pause, stop
+// and volume controls.
 //
 // States: idle, playing, paused. A start while playing or paused only resumes
 // (result 0); a failed start leaves the state as it was. Positions are
