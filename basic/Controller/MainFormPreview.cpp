@@ -4,6 +4,8 @@
 #include "MainFormController.h"
 
 #include "ComboboxItemInfo.h"
+#include "CropAction.h"
+#include "EditPanelHooks.h"
 #include "KstMainWindow.h"
 #include "NotificationCenter.h"
 #include "PlayVideo.h"
@@ -73,8 +75,15 @@ bool MainFormController::takeFilePhoto()
 void MainFormController::readCropInfo()
 {
     const NodeInfoPtr node = selectedNode();
-    if (node && videoAction2_)
-        videoAction2_->cropInfo(*node);
+    if (!node || !videoAction2_)
+        return;
+    videoAction2_->cropInfo(*node);
+    // The dragged rectangle shows in the crop panel and the crop rows.
+    CropAction().setStepperAndText();
+    using Row = EditPanelHooks::Row;
+    for (Row row : {Row::CropLeft, Row::CropRight, Row::CropBottom, Row::CropTop})
+        EditPanelHooks::shared().row(row);
+    EditPanelHooks::shared().reload();
 }
 
 void MainFormController::startTimeChange(int seconds)

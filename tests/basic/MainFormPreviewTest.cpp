@@ -79,6 +79,16 @@ protected:
     }
 };
 
+// The value cell of the properties row with this label, empty without one.
+QString propertyRow(const KstMainWindow &form, const QString &label)
+{
+    QAbstractItemModel *rows = form.tblvProperties->model();
+    for (int row = 0; rows != nullptr && row < rows->rowCount(); ++row)
+        if (rows->index(row, 0).data().toString() == label)
+            return rows->index(row, 1).data().toString();
+    return {};
+}
+
 TEST_F(MainFormPreview, StartUpMakesThePlayerOverThePlayerViews)
 {
     PlayVideoAction *player = MainFormController::videoAction2();
@@ -216,6 +226,11 @@ TEST_F(MainFormPreview, DraggedCropComesBackIntoTheSelectedNode)
     ASSERT_TRUE(runUntil([this] { return node(1)->cropSettingInfo()->x() == 10; }));
     EXPECT_EQ(node(1)->cropSettingInfo()->h(), 20);
     EXPECT_EQ(node(0)->cropSettingInfo()->x(), 0);
+    // The crop panel and the crop rows show the dragged margins.
+    EXPECT_EQ(w().txfldCropLeft->text(), "10");
+    EXPECT_EQ(w().txfldCropTop->text(), "12");
+    EXPECT_EQ(propertyRow(w(), "CropLeft"), "10");
+    EXPECT_EQ(propertyRow(w(), "CropTop"), "12");
 }
 
 TEST_F(MainFormPreview, ZoomChoiceReachesTheNodeAndThePreview)
@@ -276,13 +291,7 @@ TEST_F(MainFormPreview, PanelEditsReachThePreviewAndThePropertiesRows)
     controller_->brightnessChange(w().sldBrightness);
     EXPECT_EQ(node(0)->effectSettingInfo()->brightness(), 50);
     EXPECT_EQ(MainFormController::videoAction2()->bridge().item(0).m_brightness, 50);
-    QAbstractItemModel *rows = w().tblvProperties->model();
-    ASSERT_NE(rows, nullptr);
-    QString shown;
-    for (int row = 0; row < rows->rowCount(); ++row)
-        if (rows->index(row, 0).data().toString() == QLatin1String("Brightness"))
-            shown = rows->index(row, 1).data().toString();
-    EXPECT_EQ(shown, "50");
+    EXPECT_EQ(propertyRow(w(), "Brightness"), "50");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 started with the launcher's arguments, two clips and a text file named
 bad.mp4 added through the open panel (the text file is refused by an alert),
 the preview plays with sound (the SDL disk driver's file), brightness,
-rotation and a typed crop reach the properties table and the preview, a
-snapshot is taken, the options switch snapshots to PNG in another folder,
-the drawer closes and opens, About and help open, and quitting writes the
-settings file. A screenshot of the screen per step in <build>/e2e/basic_e2e.
+rotation, a typed crop and a dragged crop corner reach the properties table
+(and the first three the preview), a snapshot is taken, the options switch
+snapshots to PNG in another folder, the drawer closes and opens, About and
+help open, and quitting writes the settings file. A screenshot of the screen per step in <build>/e2e/basic_e2e.
 
 Usage: basic_e2e.py <CutDeskSuite.app>
 """
@@ -23,6 +23,9 @@ import pyatspi
 import cutdesk_e2e as e2e
 
 FORM = "winKstMain"
+# The clips made for the scenario.
+SOURCE_WIDTH = 640
+SOURCE_HEIGHT = 360
 
 
 def name(outlet):
@@ -36,7 +39,8 @@ def make_media(folder):
     clips = []
     for index, tone in ((1, 440), (2, 660)):
         path = os.path.join(folder, "clip%d.mp4" % index)
-        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=6",
+        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                        "testsrc2=size=%dx%d:rate=25:duration=6" % (SOURCE_WIDTH, SOURCE_HEIGHT),
                         "-f", "lavfi", "-i", "sine=frequency=%d:sample_rate=44100:duration=6" % tone,
                         "-c:v", "libx264", "-c:a", "aac", "-shortest", path], check=True)
         clips.append(path)
@@ -82,6 +86,73 @@ def property_rows(pid):
         if label is not None and value is not None:
             rows[label.name] = value.description
     return rows
+
+
+def field_text(pid, outlet):
+    node = e2e.find(pid, name(outlet))
+    return node.queryText().getText(0, -1)
+
+
+def crop_margins(pid):
+    """The crop fields' numbers as {"Top": .., "Left": .., ...}, or None while one is not a number."""
+    margins = {}
+    for side in ("Top", "Bottom", "Left", "Right"):
+        text = field_text(pid, "txfldCrop" + side)
+        if not text.strip().lstrip("-").isdigit():
+            return None
+        margins[side] = int(text)
+    return margins
+
+
+def drag(start, end, steps=8):
+    """A real left-button drag: hover (the crop view picks the zone under the
+    pointer while no button is down), press, move in steps, release."""
+    subprocess.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1])], check=True)
+    # A second motion inside the same zone makes sure the view saw the pointer
+    # there with no button down.
+    subprocess.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1] + 1)], check=True)
+    subprocess.run(["xdotool", "mousedown", "1"], check=True)
+    for step in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * step // steps
+        y = start[1] + 1 + (end[1] - start[1] - 1) * step // steps
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+
+def drag_crop_corner(session, pid):
+    """Drags the crop rectangle's top-left corner inward in the crop view. The
+    view shows the whole 640 x 360 source stretched over it, so the corner
+    lies at the left and top margins scaled to the view; the left and top
+    margins follow the pointer, the right and bottom ones stay."""
+    before = e2e.wait_for(lambda: crop_margins(pid), what="the crop fields to hold numbers")
+    view = e2e.find(pid, name("imgvCroper"))
+    extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    e2e.check(extents.width > 20 and extents.height > 20, "the crop view has a size: %r" % (extents,))
+    scale_x = extents.width / float(SOURCE_WIDTH)
+    scale_y = extents.height / float(SOURCE_HEIGHT)
+    corner = (extents.x + int(round(before["Left"] * scale_x)) + 1,
+              extents.y + int(round(before["Top"] * scale_y)))
+    target = (extents.x + extents.width // 4, extents.y + extents.height * 2 // 5)
+    grab(session, view, "crop-view-before")
+    session.screenshot("crop-drag-before")
+    drag(corner, target)
+    want_left = (target[0] - extents.x) / scale_x
+    want_top = (target[1] - extents.y) / scale_y
+
+    def followed():
+        now = crop_margins(pid)
+        return now is not None and now["Left"] > before["Left"] + 40 and now["Top"] > before["Top"] + 40 and now
+
+    after = e2e.wait_for(followed, what="the left and top crop margins to follow the drag (were %r)" % before)
+    e2e.check(abs(after["Left"] - want_left) <= 0.1 * SOURCE_WIDTH
+              and abs(after["Top"] - want_top) <= 0.1 * SOURCE_HEIGHT,
+              "the corner went where the pointer let go: %r, about %d, %d wanted" % (after, want_left, want_top))
+    e2e.check(abs(after["Right"] - before["Right"]) <= 3 and abs(after["Bottom"] - before["Bottom"]) <= 3,
+              "the right and bottom margins stay: %r before, %r after" % (before, after))
+    e2e.wait_for(lambda: all(property_rows(pid).get("Crop" + side) == str(after[side]) for side in after),
+                 what="the crop rows to read %r" % after)
+    grab(session, view, "crop-view-after")
+    session.screenshot("crop-drag-after")
 
 
 def decodes(path):
@@ -196,6 +267,7 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.wait_for(lambda: property_rows(pid).get("CropTop") == "40", what="the crop top row to read 40")
     e2e.wait_for(lambda: grab(session, player, "cropped") != still, what="the paused preview to be cropped")
     session.screenshot("crop-top-40")
+    drag_crop_corner(session, pid)
 
     # Play, pause, snapshot.
     e2e.click(e2e.find(pid, name("btMainPlay")))
