@@ -287,12 +287,15 @@ TEST_F(ShellTimelineSyncTest, ANestedDeleteReturnsAtOnce)
     // The row reports the removal to the controller; a second delete is
     // asked for from inside that report.
     int nested = 0;
-    QObject::connect(c.outlets().window->undoManager(), &QUndoStack::indexChanged, &c, [&] {
-        if (nested++ == 0)
-            c.deleteItemViewButtonClick();
-    });
+    const QMetaObject::Connection reentry =
+        QObject::connect(c.outlets().window->undoManager(), &QUndoStack::indexChanged, &c, [&] {
+            if (nested++ == 0)
+                c.deleteItemViewButtonClick();
+        });
     fakeengine::FakeEngine::Instance().ClearCalls();
     c.deleteItemViewButtonClick();
+    // The counter lives on this stack: the window's teardown must not reach it.
+    QObject::disconnect(reentry);
     EXPECT_GE(nested, 1);
     EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_DelVideo").size(), 1u);
     EXPECT_EQ(c.timeRowData("AxisVideo").size(), 2);
