@@ -2,6 +2,7 @@
 
 #include "AlertPanel.h"
 #include "LoadSkinAction.h"
+#include "ModalRun.h"
 #include "NotificationCenter.h"
 #include "UIAction.h"
 #include "UIRegistries.h"
@@ -52,10 +53,6 @@ void ConverterFormController::showWindowModal(QObject *)
     w_.btClose->setText(kCancelTitle);
     w_.pgbSingleProgress->setValue(0);
     w_.pgbTotalProgress->setValue(0);
-    w_.winConverter->setWindowModality(Qt::ApplicationModal);
-    w_.winConverter->show();
-    w_.winConverter->raise();
-    w_.winConverter->activateWindow();
     if (!action_) {
         action_ = std::make_unique<ConverterFormAction>();
         action_->delegate = this;
@@ -63,15 +60,11 @@ void ConverterFormController::showWindowModal(QObject *)
         action_->totalProgress = w_.pgbTotalProgress;
         action_->previewView = w_.imgvPreview;
     }
-    QEventLoop loop;
-    loop_ = &loop;
-    QPointer<ConverterFormController> self(this);
-    action_->startConvertThread();
-    showPreview();
     // A job that ended at once has closed nothing: the window waits for Close.
-    loop.exec();
-    if (self)
-        loop_ = nullptr;
+    runApplicationModal(this, w_.winConverter, loop_, [this] {
+        action_->startConvertThread();
+        showPreview();
+    });
 }
 
 bool ConverterFormController::windowShouldClose()

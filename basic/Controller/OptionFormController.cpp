@@ -1,6 +1,7 @@
 #include "OptionFormController.h"
 
 #include "LoadSkinAction.h"
+#include "ModalRun.h"
 #include "NotificationCenter.h"
 #include "OptionFormAction.h"
 #include "UIAction.h"
@@ -40,16 +41,7 @@ void OptionFormController::showWindowModal(QObject *)
     action.refreshOptionComboBox(w_.cmbPhotoFormat, UIAction::photoOutputFormat);
     action.refreshOptionComboBox(w_.cmbSkin, UISkinAction::skinStyle);
     action.displayPhotoOutputPath(w_);
-    w_.winOption->setWindowModality(Qt::ApplicationModal);
-    w_.winOption->show();
-    w_.winOption->raise();
-    w_.winOption->activateWindow();
-    QEventLoop loop;
-    loop_ = &loop;
-    QPointer<OptionFormController> self(this);
-    loop.exec();
-    if (self)
-        loop_ = nullptr;
+    runApplicationModal(this, w_.winOption, loop_);
 }
 
 bool OptionFormController::windowShouldClose()

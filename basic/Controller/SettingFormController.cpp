@@ -1,6 +1,7 @@
 #include "SettingFormController.h"
 
 #include "LoadSkinAction.h"
+#include "ModalRun.h"
 #include "NotificationCenter.h"
 #include "SettingFormAction.h"
 #include "UIRegistries.h"
@@ -34,17 +35,8 @@ void SettingFormController::showWindowModal(QObject *)
         skinWindow();
         skinIsChange_ = false;
     }
-    w_.winSet->setWindowModality(Qt::ApplicationModal);
-    w_.winSet->show();
-    w_.winSet->raise();
-    w_.winSet->activateWindow();
     SettingFormAction().refreshSettingComboBox();
-    QEventLoop loop;
-    loop_ = &loop;
-    QPointer<SettingFormController> self(this);
-    loop.exec();
-    if (self)
-        loop_ = nullptr;
+    runApplicationModal(this, w_.winSet, loop_);
 }
 
 void SettingFormController::settingOk()
