@@ -24,7 +24,8 @@ struct PlayerHooks {
   // The item is about to be deleted: the player stops reading it and returns
   // once no thread of its reads it any more.
   void (*itemDeleting)(const CVideoItem* item) = nullptr;
-  // A crop rectangle (preview units) stored for item `id`.
+  // A crop rectangle stored for item `id` in source pixels, given here in
+  // preview units for the view.
   void (*cropChanged)(int id, int x, int y, int width, int height) = nullptr;
   // The player's and the export's share of the message functions.
   void (*setPlayerCallback)(void (*callback)(int code, int argument)) = nullptr;

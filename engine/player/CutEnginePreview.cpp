@@ -36,7 +36,7 @@ const bool kHooksInstalled = [] {
     if (g_TimeLineRender != nullptr) g_TimeLineRender->ForgetItem(item);
   };
   hooks.cropChanged = [](int id, int x, int y, int width, int height) {
-    if (g_TimeLineRender != nullptr) g_TimeLineRender->SetCrop(x, y, width, height, id);
+    if (g_TimeLineRender != nullptr) g_TimeLineRender->SetCrop(x, y, width, height, id, /*sourceStored=*/true);
   };
   hooks.setPlayerCallback = [](CutEngineMsgCallback callback) {
     if (g_TimeLineRender != nullptr) g_TimeLineRender->Messages().SetCallback(callback);

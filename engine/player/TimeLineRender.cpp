@@ -466,7 +466,7 @@ int CTimeLineRender::Seek(int64_t t) {
   return 0;
 }
 
-void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id) {
+void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id, bool sourceStored) {
   if (stopped_.load() != 0) return;
   {
     std::lock_guard<std::mutex> hold(rectLock_);
@@ -482,13 +482,14 @@ void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id) {
       return;
     }
     SourceSize(item, &sw, &sh);
+    reported = item.id;
+    if (sourceStored) return;
     const int cx = static_cast<int>(int64_t{x} * sw / kPreviewWidth);
     const int cy = static_cast<int>(int64_t{y} * sh / kPreviewHeight);
     item.cropX = cx;
     item.cropY = cy;
     item.cropWidth = std::min(static_cast<int>(int64_t{width} * sw / kPreviewWidth), sw - cx);
     item.cropHeight = std::min(static_cast<int>(int64_t{height} * sh / kPreviewHeight), sh - cy);
-    reported = item.id;
   };
   switch (mode_) {
     case kCropEdit: {

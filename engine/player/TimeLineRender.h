@@ -66,8 +66,10 @@ class CTimeLineRender : public CTimeLineBase {
   int Resume();
   int Seek(int64_t t);
   // The rectangle (frame units) edited in the view (id 0) or through the
-  // engine interface (the item's id).
-  void SetCrop(int x, int y, int width, int height, int id);
+  // engine interface (the item's id). `sourceStored`: the item already holds
+  // the crop in source pixels, exactly as the caller gave it; the frame
+  // units only move the view's rectangle (converting back would truncate).
+  void SetCrop(int x, int y, int width, int height, int id, bool sourceStored = false);
   int GetCurrentBitmap(void** pixels, int* width, int* height, int* stride, int* order);
   void abort();
   int SetVolume(int volume);

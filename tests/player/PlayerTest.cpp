@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <sys/stat.h>
 #include <csignal>
@@ -335,6 +336,10 @@ TEST_F(Player, CropEditInTheViewReachesTheItem) {
   // reported; another item's id changes nothing and sends nothing.
   ASSERT_EQ(CutEngine_SetCropRect(id, 0, 0, 160, 120), 0);
   EXPECT_EQ(Messages::Count(1003), 2);
+  // The item keeps the source pixels it was given (through frame units
+  // and back, 160 would become 159).
+  ASSERT_EQ(CutEngine_GetCropRect(id, &cx, &cy, &cw, &ch), 0);
+  EXPECT_EQ((std::array<int, 4>{cx, cy, cw, ch}), (std::array<int, 4>{0, 0, 160, 120}));
   ASSERT_EQ(CutEngine_SetCropRect(other, 10, 10, 100, 100), 0);
   EXPECT_EQ(Messages::Count(1003), 2);
   Hover(view, 203, 129);  // bottom-right corner of (0, 0, 203, 129)

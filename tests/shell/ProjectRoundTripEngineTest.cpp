@@ -228,8 +228,8 @@ std::shared_ptr<EffectInfo> effectTemplate(int id)
 
 }  // namespace
 
-// Every kind of edit the panels make survives the round trip: crop aspect
-// and flip, rotation, two effects, brightness, volume and fades, a
+// Every kind of edit the panels make survives the round trip: crop aspect,
+// rectangle and flip, rotation, two effects, brightness, volume and fades, a
 // transition, a styled caption, the export target with its split.
 TEST_F(ProjectRoundTripEngineTest, EveryPanelsEditSurvivesTheRoundTripIntoTheEngine)
 {
@@ -255,6 +255,15 @@ TEST_F(ProjectRoundTripEngineTest, EveryPanelsEditSurvivesTheRoundTripIntoTheEng
         ASSERT_NE(c.videoInfo(), nullptr);
         w.aspectCombobox->selectItemAtIndex(1);
         c.cropHorizontalButtonClick();
+        // A crop rectangle dragged on the preview: the engine takes it and
+        // reports the edit, and the clip reads it back.
+        ASSERT_EQ(CutEngine_SetCropRect(c.videoInfo()->itemId, 40, 24, 200, 112), 0);
+        PlayVideo::playVideoEnd(CUTENGINE_MSG_CROP_EDITED, 0);
+        QCoreApplication::processEvents();
+        ASSERT_NE(c.videoInfo()->cropInfo, nullptr);
+        EXPECT_EQ(QRect(c.videoInfo()->cropInfo->x, c.videoInfo()->cropInfo->y, c.videoInfo()->cropInfo->w,
+                        c.videoInfo()->cropInfo->h),
+                  QRect(40, 24, 200, 112));
         c.clockwiseButtonClick();
         for (int id : {1013, 1014}) {
             const auto effect = effectTemplate(id);
@@ -326,6 +335,7 @@ TEST_F(ProjectRoundTripEngineTest, EveryPanelsEditSurvivesTheRoundTripIntoTheEng
         EXPECT_NE(lines[0][0].adjust, lines[0][1].adjust);
         EXPECT_NE(lines[0][0].audio, lines[0][1].audio);
         EXPECT_NE(lines[0][0].rotate, lines[0][1].rotate);
+        EXPECT_EQ(lines[0][0].crop, (std::array<int, 4>{40, 24, 200, 112}));
         caption = engineCaption(c);
         EXPECT_EQ(caption.text, "Holiday at sea");
 
