@@ -72,7 +72,7 @@ bool MediaInput::IsAudioStream(int index) const {
          format_->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
 }
 
-CodecPtr MediaInput::OpenDecoder(int streamIndex) const {
+CodecPtr MediaInput::OpenDecoder(int streamIndex, int threads) const {
   if (!format_ || streamIndex < 0 || streamIndex >= static_cast<int>(format_->nb_streams)) return nullptr;
   const AVCodecParameters* par = format_->streams[streamIndex]->codecpar;
   const AVCodec* codec = avcodec_find_decoder(par->codec_id);
@@ -83,7 +83,7 @@ CodecPtr MediaInput::OpenDecoder(int streamIndex) const {
   CodecPtr ctx(avcodec_alloc_context3(codec));
   if (!ctx || avcodec_parameters_to_context(ctx.get(), par) < 0) return nullptr;
   ctx->pkt_timebase = format_->streams[streamIndex]->time_base;
-  ctx->thread_count = 0;  // as many as the machine has
+  ctx->thread_count = threads;  // 0: as many as the machine has
   ctx->max_pixels = kMaxPicturePixels;  // a larger picture is a decoding error
   if (avcodec_open2(ctx.get(), codec, nullptr) < 0) {
     WriteLog1(3, "Faild to open decoder %s\n", codec->name);

@@ -30,8 +30,8 @@ class MediaInput {
   bool IsAudioStream(int index) const;
 
   // A decoder for the stream, opened, that refuses pictures of more than
-  // kMaxPicturePixels; null on failure.
-  CodecPtr OpenDecoder(int streamIndex) const;
+  // kMaxPicturePixels; null on failure. `threads` 0 uses every core.
+  CodecPtr OpenDecoder(int streamIndex, int threads = 0) const;
 
   // The stream time of `ts` in microseconds from the file's start.
   // AV_NOPTS_VALUE when unknown or beyond 64 bits.

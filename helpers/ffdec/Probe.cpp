@@ -68,7 +68,9 @@ void FillAudio(const MediaInput& input, DECODER_INFO& info) {
 // before the end when the file is shorter.
 FramePtr DecodePictureAt(MediaInput& input, int64_t time) {
   const int index = input.videoStream();
-  CodecPtr decoder = input.OpenDecoder(index);
+  // One picture is wanted: starting a thread per core (and frame threading's
+  // extra delay) costs more than decoding it on this thread.
+  CodecPtr decoder = input.OpenDecoder(index, 1);
   if (!decoder) return nullptr;
   AVFormatContext* format = input.format();
   if (time > 0) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <unistd.h>
 
 #include "TestSupport.h"
@@ -42,6 +43,62 @@ TEST(MediaProbe, ClipWithSoundIsDescribedAndGetsAThumbnailOfEachFormat) {
     EXPECT_GT(sound.m_BitsPerSample, 0);
     EXPECT_STREQ(info.m_Thumbnail, thumbnail.c_str());
     EXPECT_EQ(testsupport::PictureSize(thumbnail), "320,240");
+  }
+}
+
+// The 32-bit pixels of a picture file as BGRA, read by the ffmpeg tool.
+std::string BgraPixels(const std::string& path) {
+  return testsupport::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "bgra", "-"})
+      .output;
+}
+
+// The frame of clip.bgra (every picture of clip.mp4 in order) nearest to
+// `picture` by the summed difference of its bytes; -1 when none compares.
+int NearestReferenceFrame(const std::string& picture, const std::string& frames) {
+  if (picture.empty() || frames.size() % picture.size() != 0) return -1;
+  int best = -1;
+  long long bestDistance = std::numeric_limits<long long>::max();
+  for (size_t at = 0, index = 0; at < frames.size(); at += picture.size(), ++index) {
+    long long distance = 0;
+    for (size_t i = 0; i < picture.size(); ++i)
+      distance += std::abs(static_cast<int>(static_cast<unsigned char>(picture[i])) -
+                           static_cast<int>(static_cast<unsigned char>(frames[at + i])));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<int>(index);
+    }
+  }
+  return best;
+}
+
+// The frame number numbered.mp4 carries in the colour of a BGRA picture's
+// middle pixel (red: N mod 16 in steps of 16, green: N div 16 in steps of 32).
+int NumberedFrame(const std::string& picture, int width, int height) {
+  if (picture.size() != static_cast<size_t>(width) * height * 4) return -1;
+  const size_t middle = (static_cast<size_t>(height / 2) * width + width / 2) * 4;
+  const int green = static_cast<unsigned char>(picture[middle + 1]);
+  const int red = static_cast<unsigned char>(picture[middle + 2]);
+  return red / 16 + 16 * (green / 32);
+}
+
+// The thumbnail is the last picture at or before 3 s, or at the middle of a
+// file no longer than that; the frame chosen does not depend on how the
+// picture is decoded (B-frames in clip.mp4, none in numbered.mp4).
+TEST(MediaProbe, ThumbnailIsThePictureShownAtThreeSecondsOrTheMiddle) {
+  TempDir dir;
+  {
+    SCOPED_TRACE("clip.mp4, 6 s");
+    const std::string frames = testsupport::ReadFile(Fixture("clip.bgra"));
+    ASSERT_EQ(frames.size(), size_t{150} * 320 * 240 * 4);
+    DECODER_INFO info = Poisoned();
+    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture("clip.mp4").c_str(), dir.File("clip.png").c_str(), &info), 0);
+    EXPECT_EQ(NearestReferenceFrame(BgraPixels(dir.File("clip.png")), frames), 75);
+  }
+  {
+    SCOPED_TRACE("numbered.mp4, 3 s");
+    DECODER_INFO info = Poisoned();
+    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture("numbered.mp4").c_str(), dir.File("numbered.png").c_str(), &info), 0);
+    EXPECT_EQ(NumberedFrame(BgraPixels(dir.File("numbered.png")), 320, 240), 37);  // 1.48 s
   }
 }
 
