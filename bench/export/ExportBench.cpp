@@ -12,16 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "ExportRun.h"
 #include "FxBank.h"
 #include "cutengine/ConvertOpts.h"
 #include "cutengine/CutEngine.h"
@@ -35,16 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int64_t kSecond = 1000000;
 constexpr int kFrames = 29 * 25;  // three 10 s clips overlapping by 1 s
-
-std::atomic<int> g_ended{0};
-std::atomic<int> g_argument{-1};
-
-void OnMessage(int code, int argument) {
-  if (code == 1001) {
-    g_argument.store(argument);
-    g_ended.store(1);
-  }
-}
 
 // Runs a program found on PATH without a shell, its output discarded.
 bool Run(const std::vector<std::string>& args) {
@@ -132,30 +121,17 @@ int main(int argc, char** argv) {
 
   const std::string out = folder + "/export.mp4";
   std::filesystem::remove(out);
-  ConvertOpts options{};
-  EncoderSettings& s = options.settings;
-  s.size = kConvertOptsSize;
-  std::snprintf(s.outputPath, sizeof s.outputPath, "%s", out.c_str());
-  std::snprintf(s.format, sizeof s.format, "mp4");
-  std::snprintf(s.videoCodec, sizeof s.videoCodec, "libx264");
-  std::snprintf(s.audioCodec, sizeof s.audioCodec, "aac");
-  s.frameTimeNum = 1;
-  s.frameTimeDen = 25;
-  s.width = kWidth;
-  s.height = kHeight;
-  s.sampleRate = 44100;
-  s.bitsPerSample = 16;
-  s.audioBitRate = 128000;
+  ConvertOpts options = exportrun::Options(out, "mp4", "libx264", "aac", kWidth, kHeight);
+  options.settings.audioBitRate = 128000;
 
   rusage before{};
   ::getrusage(RUSAGE_CHILDREN, &before);
   const auto start = Clock::now();
-  if (CutEngineConvert(&options, nullptr) != 0) {
+  const int endArgument = exportrun::ExportAndWait(options);
+  if (endArgument == -1000) {
     std::fprintf(stderr, "the export did not start\n");
     return 1;
   }
-  CutEngineSetMsgCallback(OnMessage);
-  while (g_ended.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const double exportSeconds = Seconds(Clock::now() - start);
   rusage self{}, children{};
   ::getrusage(RUSAGE_SELF, &self);
@@ -179,7 +155,7 @@ int main(int argc, char** argv) {
   const double exportFps = kFrames / exportSeconds;
   const double floorFps = kFrames / floorSeconds;
   std::printf("export: %d frames 1280x720 in %.2f s = %.1f frames/s (end argument %d)\n", kFrames, exportSeconds,
-              exportFps, g_argument.load());
+              exportFps, endArgument);
   std::printf("libx264 alone from 32-bit pixels: %.2f s = %.1f frames/s%s\n", floorSeconds, floorFps,
               floorOk ? "" : " (failed)");
   std::printf("libx264 alone from 4:2:0 pictures: %.2f s = %.1f frames/s%s\n", yuvSeconds, kFrames / yuvSeconds,
