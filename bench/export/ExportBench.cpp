@@ -4,7 +4,10 @@
 // floor is libx264 alone encoding as many 1280x720 frames through the ffmpeg
 // tool; the export should run at no less than 70 % of that speed.
 //
-// Usage: export_bench [work folder]  (default: a fresh folder under /tmp)
+// Usage: export_bench [work folder [--clips-only | --export-only]]
+//   (default folder: a fresh one under /tmp, removed after). --clips-only
+//   makes the clips and stops; --export-only leaves out the encoder-alone
+//   runs (the side-by-side benchmark measures its own floor).
 #include <QGuiApplication>
 
 #include <spawn.h>
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     if (::mkdtemp(pattern) == nullptr) return 1;
     folder = pattern;
   }
+  const std::string mode = argc > 2 ? argv[2] : "";
   std::filesystem::create_directories(folder);
   const std::string clips[3] = {folder + "/a.mp4", folder + "/b.mp4", folder + "/c.mp4"};
   const char* sources[3] = {"testsrc2", "testsrc", "smptehdbars"};
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  if (mode == "--clips-only") return 0;
 
   // A 0-10 s, B 10-20 s with a brightness effect, C 19-29 s crossfading from
   // B over the last second of B; a caption over the first 5 s.
@@ -137,6 +143,10 @@ int main(int argc, char** argv) {
   ::getrusage(RUSAGE_SELF, &self);
   ::getrusage(RUSAGE_CHILDREN, &children);
   CutEngineDestory();
+  if (mode == "--export-only") {
+    std::printf("export_seconds %.3f frames %d end %d\n", exportSeconds, kFrames, endArgument);
+    return 0;
+  }
 
   // The floor: libx264 alone on as many frames of the same size, handed over
   // as 32-bit pixels like the engine's (so the tool converts them to 4:2:0
