@@ -4,10 +4,11 @@
 // floor is libx264 alone encoding as many 1280x720 frames through the ffmpeg
 // tool; the export should run at no less than 70 % of that speed.
 //
-// Usage: export_bench [work folder [--clips-only | --export-only]]
+// Usage: export_bench [work folder [--clips-only | --export-only | --probes]]
 //   (default folder: a fresh one under /tmp, removed after). --clips-only
 //   makes the clips and stops; --export-only leaves out the encoder-alone
-//   runs (the side-by-side benchmark measures its own floor).
+//   runs (the side-by-side benchmark measures its own floor); --probes times
+//   ten rounds of probing the three clips with a thumbnail each and stops.
 #include <QGuiApplication>
 
 #include <spawn.h>
@@ -105,6 +106,20 @@ int main(int argc, char** argv) {
   }
 
   if (mode == "--clips-only") return 0;
+  if (mode == "--probes") {
+    constexpr int kRounds = 10;
+    const std::string thumbnail = folder + "/thumbnail.bmp";
+    const auto begin = Clock::now();
+    for (int round = 0; round < kRounds; ++round) {
+      for (const std::string& clip : clips) {
+        DECODER_INFO info{};
+        if (CutEngine_GetMediaInfo(clip.c_str(), thumbnail.c_str(), &info) != 0) return 1;
+      }
+    }
+    std::printf("probe_seconds %.4f (one probe with a thumbnail, mean of %d)\n",
+                Seconds(Clock::now() - begin) / (3 * kRounds), 3 * kRounds);
+    return 0;
+  }
 
   // A 0-10 s, B 10-20 s with a brightness effect, C 19-29 s crossfading from
   // B over the last second of B; a caption over the first 5 s.

@@ -25,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 
+from buildlinks import environment, link_build
+
 WIDTH, HEIGHT = 640, 360
 RUNS = {
     # name: (container, extension, video codec, audio codec, split µs)
@@ -57,24 +59,11 @@ def make_clips(folder):
         ffmpeg("-f", "lavfi", "-i", "testsrc2=size=300x200:rate=1", "-frames:v", "1", picture)
 
 
-def prepare_bin(out, driver, folder):
-    """A folder with a copy of the driver and links to the build's helpers and libraries."""
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    shutil.copy2(driver, os.path.join(folder, "export_compare_run"))
-    for name in os.listdir(out):
-        if name in ("ffdec", "ffenc", "Resources") or ".so" in name:
-            os.symlink(os.path.join(os.path.abspath(out), name), os.path.join(folder, name))
-    for helper in ("ffdec", "ffenc"):
-        if not os.path.exists(os.path.join(folder, helper)):
-            sys.exit(f"no {helper} in {out}")
-
-
 def export(bin_folder, clips, run, out_folder):
     container, ext, video, audio, split = RUNS[run]
     shutil.rmtree(out_folder, ignore_errors=True)
     os.makedirs(out_folder)
-    env = dict(os.environ, LD_LIBRARY_PATH=bin_folder, QT_QPA_PLATFORM="offscreen")
+    env = environment(bin_folder, QT_QPA_PLATFORM="offscreen")
     result = subprocess.run([os.path.join(bin_folder, "export_compare_run"), clips,
                              os.path.join(out_folder, "film." + ext), container, video, audio, str(split),
                              str(WIDTH), str(HEIGHT)], env=env, capture_output=True, text=True)
@@ -161,7 +150,7 @@ def main():
     make_clips(clips)
     sides = {"old": options.old, "new": options.new}
     for side, out in sides.items():
-        prepare_bin(out, driver, os.path.join(work, side + "-bin"))
+        link_build(out, driver, os.path.join(work, side + "-bin"))
 
     ok = True
     for run, (container, ext, video, audio, split) in RUNS.items():
