@@ -101,18 +101,21 @@ void MainFormController::trimReset()
     w_->btTrimRight->reSet();
     hooks().row(Row::StartTime);
     hooks().row(Row::EndTime);
+    hooks().reload();
 }
 
 void MainFormController::trimButtonGoLeft()
 {
     w_->btTrimLeft->setIntValue(w_->playProgressSlider->value());
     hooks().row(Row::StartTime);
+    hooks().reload();
 }
 
 void MainFormController::trimButtonGoRight()
 {
     w_->btTrimRight->setIntValue(w_->playProgressSlider->value());
     hooks().row(Row::EndTime);
+    hooks().reload();
 }
 
 void MainFormController::trimComeLeft()
@@ -124,12 +127,14 @@ void MainFormController::trimStartStepperClick(QObject *sender)
 {
     w_->txfldTrimStart->setText(UIAction::timeFormatBySecond(senderValue(sender)));
     hooks().row(Row::StartTime);
+    hooks().reload();
 }
 
 void MainFormController::trimEndStepperClick(QObject *sender)
 {
     w_->txfldTrimEnd->setText(UIAction::timeFormatBySecond(senderValue(sender)));
     hooks().row(Row::EndTime);
+    hooks().reload();
 }
 
 void MainFormController::trimStartButtonClick()
@@ -138,6 +143,7 @@ void MainFormController::trimStartButtonClick()
     w_->playProgressSlider->setState(1);
     hooks().seek(w_->stpTrimStart->value());
     hooks().row(Row::StartTime);
+    hooks().reload();
 }
 
 void MainFormController::trimEndButtonClick()
@@ -146,6 +152,7 @@ void MainFormController::trimEndButtonClick()
     w_->playProgressSlider->setState(1);
     hooks().seek(w_->stpTrimEnd->value());
     hooks().row(Row::EndTime);
+    hooks().reload();
 }
 
 void MainFormController::cropReset()

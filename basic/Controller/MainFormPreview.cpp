@@ -129,6 +129,8 @@ void MainFormController::comboBoxSelectionDidChange(const notifications::Notific
         !item->getValue())
         return;
     node->cropSettingInfo()->setZoom(*static_cast<const int *>(item->getValue()));
+    EditPanelHooks::shared().row(EditPanelHooks::Row::Zoom);
+    EditPanelHooks::shared().reload();
     if (videoAction2_)
         videoAction2_->updateMediaData(*node);
 }

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Row = EditPanelHooks::Row;
@@ -343,6 +345,33 @@ TEST_F(EditPanels, TrimButtonsMoveTheHandlesAndSeek)
     EXPECT_EQ(w().btTrimLeft->intValue(), 0);
     EXPECT_EQ(w().btTrimRight->intValue(), 100);
     EXPECT_EQ(rows.back(), Row::EndTime);
+}
+
+TEST_F(EditPanels, EveryTrimAndZoomEditRefreshesItsRowAndRepaintsTheTable)
+{
+    // Without a reload the drawer keeps showing the old texts.
+    addNode(640, 360, 100);
+    const struct {
+        const char *edit;
+        std::function<void()> run;
+        Row row;
+    } cases[] = {
+        {"start stepper", [this] { w().stpTrimStart->setValue(3); }, Row::StartTime},
+        {"end stepper", [this] { w().stpTrimEnd->setValue(50); }, Row::EndTime},
+        {"start OK", [this] { w().btStartTimeOK->click(); }, Row::StartTime},
+        {"end OK", [this] { w().btEndTimeOK->click(); }, Row::EndTime},
+        {"start to the position", [this] { w().btMoveStartButton->click(); }, Row::StartTime},
+        {"end to the position", [this] { w().btMoveEndButton->click(); }, Row::EndTime},
+        {"reset", [this] { w().btTrimReset->click(); }, Row::EndTime},
+        {"zoom Full", [this] { w().cmbZoom->selectItemAtIndex(1); }, Row::Zoom},
+    };
+    for (const auto &c : cases) {
+        clearRecords();
+        c.run();
+        ASSERT_FALSE(rows.empty()) << c.edit;
+        EXPECT_EQ(rows.back(), c.row) << c.edit;
+        EXPECT_EQ(reloads, 1) << c.edit;
+    }
 }
 
 TEST_F(EditPanels, SavingCopiesColourMarginsZoomAndTrimIntoTheNode)

@@ -359,6 +359,10 @@ TEST_F(ProfileChoice, TheMergeBoxIsACheckableButtonNamedForAssistiveTechnology)
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(QAccessible::Name), "Merge into one file");
+    // A push button that says it toggles and whether it is on.
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_TRUE(a->state().checkable);
+    EXPECT_FALSE(a->state().checked);
     // The skin draws it as a check box: an empty box, then a checked one.
     const QImage off = box->grab().toImage();
     save(w().window, "basic-main-merge-off.png");

@@ -13,23 +13,20 @@ Usage: basic_e2e.py <CutDeskSuite.app>
 import glob
 import os
 import shutil
-import stat
 import subprocess
 import sys
 import time
 
 import pyatspi
 
+import basic_editor
 import cutdesk_e2e as e2e
+from basic_editor import (FORM, area_mean_and_spread, field_text, grab, key, menu_item, name, property_rows,
+                          put_first_on_path, recording_opener)
 
-FORM = "winKstMain"
 # The clips made for the scenario.
 SOURCE_WIDTH = 640
 SOURCE_HEIGHT = 360
-
-
-def name(outlet):
-    return FORM + "." + outlet
 
 
 def make_media(folder):
@@ -48,49 +45,6 @@ def make_media(folder):
     with open(bad, "w") as text:
         text.write("not a clip\n")
     return clips, bad
-
-
-def recording_opener(folder, record):
-    """An xdg-open first on PATH that writes its arguments to `record`."""
-    os.makedirs(folder)
-    path = os.path.join(folder, "xdg-open")
-    with open(path, "w") as script:
-        script.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\n" % record)
-    os.chmod(path, stat.S_IRWXU)
-    return folder
-
-
-def grab(session, node, label):
-    """The control's area of the screen as a PNG in the test's folder: its bytes."""
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    path = os.path.join(session.out, "grab-%s.png" % label)
-    subprocess.run(["import", "-window", "root", "-crop",
-                    "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y), path],
-                   check=True, env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(path, "rb") as image:
-        return image.read()
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
-
-
-def property_rows(pid):
-    """The properties table as {label: value}: both cells of a row are named
-    by its label, the value cell describes itself with its text."""
-    table = e2e.find(pid, name("tblvProperties"), showing=False).queryTable()
-    rows = {}
-    for row in range(table.nRows):
-        label = table.getAccessibleAt(row, 0)
-        value = table.getAccessibleAt(row, 1)
-        if label is not None and value is not None:
-            rows[label.name] = value.description
-    return rows
-
-
-def field_text(pid, outlet):
-    node = e2e.find(pid, name(outlet))
-    return node.queryText().getText(0, -1)
 
 
 def crop_margins(pid):
@@ -163,34 +117,16 @@ def decodes(path):
     return probe.stdout.strip() if probe.returncode == 0 else None
 
 
-def area_mean_and_spread(path, crop):
-    """The mean and standard deviation (0..1) of an area of an image."""
-    result = subprocess.run(["convert", path, "-crop", crop, "-format", "%[fx:mean] %[fx:standard_deviation]", "info:"],
-                            capture_output=True, text=True, check=True)
-    mean, spread = result.stdout.split()
-    return float(mean), float(spread)
-
-
-def menu_item(session, pid, outlet):
-    """Opens the product menu and clicks one of its items (a click, as the
-    item may open a modal dialog)."""
-    e2e.click(e2e.find(pid, name("productMenu")))
-    e2e.click(e2e.find(pid, name(outlet)))
-
-
 def main():
     suite = sys.argv[1]
-    launcher = os.path.join(suite, "CutDeskSuite")
-    editor = os.path.join(suite, "Suite", "Basic", "CutDeskLite.app", "CutDeskLite")
     with e2e.Session("basic_e2e") as session:
         clips, bad = make_media(os.path.join(session.root, "media"))
         opened = os.path.join(session.root, "opened.txt")
-        session.env["PATH"] = recording_opener(os.path.join(session.root, "bin"), opened) + ":" + session.env["PATH"]
+        put_first_on_path(session, recording_opener(os.path.join(session.root, "bin"), opened))
         audio = os.path.join(session.root, "audio.raw")
         session.env["SDL_AUDIODRIVER"] = "disk"
         session.env["SDL_DISKAUDIOFILE"] = audio
-        user_info = os.path.join(session.env["XDG_CACHE_HOME"], "Kestrava Studio", "CutDeskSuite", "user.plist")
-        process = session.start(editor, ["Suite", launcher, user_info])
+        process = basic_editor.start(session, suite)
         try:
             scenario(session, process, clips, bad, audio, opened)
         except e2e.E2EFailure:
@@ -288,7 +224,7 @@ def scenario(session, process, clips, bad, audio, opened):
 
     # Options: PNG into another folder.
     snaps = os.path.join(session.root, "snaps")
-    menu_item(session, pid, "optionMenuItem")
+    menu_item(pid, "optionMenuItem")
     e2e.find(pid, "winOption")
     format_box = e2e.find(pid, "winOption.cmbPhotoFormat")
     e2e.click(format_box)
@@ -321,7 +257,7 @@ def scenario(session, process, clips, bad, audio, opened):
     session.screenshot("drawer-open")
 
     # Quit: the settings file holds the new values.
-    menu_item(session, pid, "quitMenuItem")
+    menu_item(pid, "quitMenuItem")
     code, _ = e2e.wait_exit(process)
     e2e.check(code == 0, "exit code %r" % code)
     config = os.path.join(session.env["XDG_DATA_HOME"], "Kestrava Studio", "CutDeskLite", "Config.xml")
@@ -336,8 +272,4 @@ def scenario(session, process, clips, bad, audio, opened):
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except e2e.E2EFailure as fault:
-        print("FAIL: %s" % fault)
-        sys.exit(1)
+    e2e.run(main)

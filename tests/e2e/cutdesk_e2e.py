@@ -16,6 +16,7 @@ import shutil
 import signal
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -166,10 +167,11 @@ def _find_where(node, test, depth=0):
 def find_role(pid, role, label=None, timeout=DEFAULT_TIMEOUT):
     """The first showing accessible of the process with that role (and
     accessible name, when given): for Qt's own dialogs and their buttons,
-    which carry no component name."""
+    which carry no component name. `role` may be a tuple of roles."""
+    roles = role if isinstance(role, tuple) else (role,)
 
     def test(node):
-        return node.getRole() == role and (label is None or node.name == label) and is_showing(node)
+        return node.getRole() in roles and (label is None or node.name == label) and is_showing(node)
 
     return wait_for(lambda: _find_where(application_of(pid), test), timeout,
                     "a %s %r in process %d" % (role, label, pid))
@@ -326,3 +328,12 @@ class SuiteTree:
 
     def user_info_path(self):
         return os.path.join(self.session.env["XDG_CACHE_HOME"], "Kestrava Studio", "CutDeskSuite", "user.plist")
+
+
+def run(main):
+    """Runs a test's main: its exit code, or 1 with the failure printed."""
+    try:
+        sys.exit(main())
+    except E2EFailure as fault:
+        print("FAIL: %s" % fault)
+        sys.exit(1)

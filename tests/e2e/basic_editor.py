@@ -1,0 +1,107 @@
+"""The Basic editor as the end-to-end scenarios drive it: the bundle's
+executable started with the launcher's arguments, its main window's
+controls by component name ("winKstMain.<outlet>"), the open panel, the
+properties table, screen grabs of one control, a recording xdg-open and
+ImageMagick measurements of pictures. Used by basic_e2e.py and
+basic_convert_e2e.py on top of the shared driver cutdesk_e2e.py.
+"""
+
+import os
+import stat
+import subprocess
+
+import pyatspi
+
+import cutdesk_e2e as e2e
+
+FORM = "winKstMain"
+
+
+def name(outlet):
+    return FORM + "." + outlet
+
+
+def start(session, suite):
+    """Starts the suite's Basic editor as the launcher does: its process."""
+    launcher = os.path.join(suite, "CutDeskSuite")
+    editor = os.path.join(suite, "Suite", "Basic", "CutDeskLite.app", "CutDeskLite")
+    user_info = os.path.join(session.env["XDG_CACHE_HOME"], "Kestrava Studio", "CutDeskSuite", "user.plist")
+    return session.start(editor, ["Suite", launcher, user_info])
+
+
+def recording_opener(folder, record):
+    """An xdg-open first on PATH that writes its arguments to `record`."""
+    os.makedirs(folder)
+    path = os.path.join(folder, "xdg-open")
+    with open(path, "w") as script:
+        script.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\n" % record)
+    os.chmod(path, stat.S_IRWXU)
+    return folder
+
+
+def put_first_on_path(session, folder):
+    session.env["PATH"] = folder + ":" + session.env["PATH"]
+
+
+def grab(session, node, label):
+    """The control's area of the screen as a PNG in the test's folder: its bytes."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    path = os.path.join(session.out, "grab-%s.png" % label)
+    subprocess.run(["import", "-window", "root", "-crop",
+                    "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y), path],
+                   check=True, env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(path, "rb") as image:
+        return image.read()
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+
+
+def add_files(pid, paths):
+    """Clicks Add Files and types the quoted paths into Qt's open panel."""
+    e2e.click(e2e.find(pid, name("btAddFile")))
+    e2e.find_role(pid, pyatspi.ROLE_DIALOG)
+    e2e.type_text(" ".join('"%s"' % path for path in paths))
+    key("Return")
+
+
+def property_rows(pid):
+    """The properties table as {label: value}: both cells of a row are named
+    by its label, the value cell describes itself with its text."""
+    table = e2e.find(pid, name("tblvProperties"), showing=False).queryTable()
+    rows = {}
+    for row in range(table.nRows):
+        label = table.getAccessibleAt(row, 0)
+        value = table.getAccessibleAt(row, 1)
+        if label is not None and value is not None:
+            rows[label.name] = value.description
+    return rows
+
+
+def field_text(pid, outlet):
+    node = e2e.find(pid, name(outlet))
+    return node.queryText().getText(0, -1)
+
+
+def type_into(node, text):
+    """Clicks a text field, replaces its text and leaves it with Tab."""
+    e2e.click(node)
+    key("ctrl+a")
+    e2e.type_text(text)
+    key("Tab")
+
+
+def area_mean_and_spread(path, crop):
+    """The mean and standard deviation (0..1) of an area of an image."""
+    result = subprocess.run(["convert", path, "-crop", crop, "-format", "%[fx:mean] %[fx:standard_deviation]", "info:"],
+                            capture_output=True, text=True, check=True)
+    mean, spread = result.stdout.split()
+    return float(mean), float(spread)
+
+
+def menu_item(pid, outlet):
+    """Opens the product menu and clicks one of its items (a click, as the
+    item may open a modal dialog)."""
+    e2e.click(e2e.find(pid, name("productMenu")))
+    e2e.click(e2e.find(pid, name(outlet)))
