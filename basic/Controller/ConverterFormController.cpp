@@ -145,6 +145,9 @@ void ConverterFormController::skinWindow()
     UISkinAction::reloadSkinXml();
     if (UISkinAction::currentForm(kFormName))
         LoadSkinAction::loadFormXmlInfo(w_.winConverter);
+    // The skin's face carries no words: the button's title, which turns
+    // from "Cancel" to "Close", is drawn over it.
+    w_.btClose->setImagePosition(VRXButtonBase::ImageOverlaps);
 }
 
 void ConverterFormController::appendLog(const QString &line)

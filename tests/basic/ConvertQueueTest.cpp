@@ -141,14 +141,26 @@ TEST_F(ConvertQueue, ThreeFilesOneAfterAnotherInTreeOrder)
 {
     add({"clip.mp4", "red.mp4", "blue.mp4"});
     UrlCatcher catcher({"file"});
-    QList<int> singleValues;
+    // The current bar's values, each with the number of files logged when
+    // it was shown; the position is also read every 10 ms, as the window's
+    // one-second timer does, so even a short file moves the bar.
+    QList<std::pair<int, int>> singleValues;
+    QTimer sampler;
+    sampler.setInterval(10);
     int64_t expectedTotal = 0;
     for (const NodeInfoPtr &n : root()->getChildNode())
         expectedTotal += n->decoderInfo()->m_Duration;
     convert([&](ConverterFormController *c) {
-        QObject::connect(c->fields().pgbSingleProgress, &QProgressBar::valueChanged,
-                         [&](int v) { singleValues << v; });
+        QObject::connect(c->fields().pgbSingleProgress, &QProgressBar::valueChanged, [&, c](int v) {
+            singleValues.push_back({v, int(c->fields().txtfldConvertMessage->toPlainText().count('\n'))});
+        });
+        QObject::connect(&sampler, &QTimer::timeout, [c] {
+            if (c->action() && c->action()->isRunning())
+                c->action()->getCurrentConvertTime();
+        });
+        sampler.start();
     });
+    sampler.stop();
     EXPECT_EQ(outputs(), QStringList({"blue.mp4", "clip.mp4", "red.mp4"}));
     EXPECT_EQ(log(), "file:clip.mp4 Convert Successfully!\nfile:red.mp4 Convert Successfully!\n"
                      "file:blue.mp4 Convert Successfully!\n");
@@ -158,6 +170,18 @@ TEST_F(ConvertQueue, ThreeFilesOneAfterAnotherInTreeOrder)
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.front().toLocalFile(), out_);
     EXPECT_EQ(converter()->fields().pgbTotalProgress->value(), converter()->fields().pgbTotalProgress->maximum());
+    // The current bar starts again at 0 for the second and third file after
+    // having moved for the one before.
+    int restarts = 0;
+    for (int i = 1; i < singleValues.size(); ++i) {
+        const auto [value, logged] = singleValues[i];
+        if (logged != singleValues[i - 1].second && logged < 3) {
+            EXPECT_EQ(value, 0) << "the first value shown for file " << logged + 1;
+            EXPECT_GT(singleValues[i - 1].first, 0) << "file " << logged << " moved the bar";
+            ++restarts;
+        }
+    }
+    EXPECT_EQ(restarts, 2);
 }
 
 TEST_F(ConvertQueue, MergeGivesOneOutputWithoutALogLine)
@@ -171,6 +195,35 @@ TEST_F(ConvertQueue, MergeGivesOneOutputWithoutALogLine)
     EXPECT_EQ(log(), "");
     EXPECT_NEAR(durationOf(out_ + "/Merge Video.mp4"), 11.0, 0.1);
     EXPECT_NEAR(double(lastTotal), 11e6, 0.1e6);
+}
+
+TEST_F(ConvertQueue, TwoHundredFiftySixMergedFilesAreRefusedWithTheMergesLine)
+{
+    // The layer takes at most 255 items: the 256th merged file refuses the
+    // job, which ends at once with its line and nothing made.
+    add({"len05.mp4"});
+    const NodeInfoPtr first = root()->getChildNode().front();
+    for (int i = 1; i < 256; ++i) {
+        auto node = std::make_shared<NodeInfo>();
+        node->setType(first->getType());
+        node->setInputFilename(first->getInputFilename());
+        node->setDecoderInfo(first->decoderInfo());
+        node->setTrimSettingInfo(std::make_shared<TrimSettingInfo>(*first->trimSettingInfo()));
+        node->setCropSettingInfo(std::make_shared<CropSettingInfo>(*first->cropSettingInfo()));
+        node->setEffectSettingInfo(std::make_shared<EffectSettingInfo>(*first->effectSettingInfo()));
+        node->setCurProfileSetting(first->curProfileSetting());
+        node->setParentNode(root());
+        root()->addChildNode(node);
+    }
+    w().otlvMain->reloadData();
+    w().cbMergefile->setCheckable(true);
+    w().cbMergefile->setChecked(true);
+    UrlCatcher catcher({"file"});  // the end opens the folder here, not on the desktop
+    convert();
+    EXPECT_EQ(log(), "file:Merge Video.mp4 Convert Failed!\n");
+    EXPECT_EQ(lastTotal, 0);
+    EXPECT_TRUE(outputs().isEmpty());
+    EXPECT_TRUE(alerts.isEmpty());  // "Close" asks nothing
 }
 
 TEST_F(ConvertQueue, AnUntickedFileIsNeitherConvertedNorCounted)
@@ -304,6 +357,11 @@ TEST_F(ConvertQueue, TheWindowIsNamedAndASkinChangeWaitsForTheNextShowing)
     EXPECT_TRUE(c->skinIsChange());
     convert();
     EXPECT_FALSE(c->skinIsChange());
+    // The skinned close button shows its own title over the skin's face.
+    const QImage closing = f.btClose->grab().toImage();
+    f.btClose->setText(ConverterFormController::kCancelTitle);
+    EXPECT_NE(f.btClose->grab().toImage(), closing);
+    f.btClose->setText(ConverterFormController::kCloseTitle);
     // The skinned window after a job, kept beside the test program for a look.
     const QImage shot = f.winConverter->grab().toImage();
     EXPECT_FALSE(shot.isNull());
