@@ -358,6 +358,7 @@ TEST_F(ConvertQueue, TheWindowIsNamedAndASkinChangeWaitsForTheNextShowing)
     convert();
     EXPECT_FALSE(c->skinIsChange());
     // The skinned close button shows its own title over the skin's face.
+    EXPECT_EQ(f.btClose->imagePosition(), VRXButtonBase::ImageOverlaps);
     const QImage closing = f.btClose->grab().toImage();
     f.btClose->setText(ConverterFormController::kCancelTitle);
     EXPECT_NE(f.btClose->grab().toImage(), closing);

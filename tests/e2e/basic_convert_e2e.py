@@ -24,7 +24,7 @@ import pyatspi
 
 import basic_editor
 import cutdesk_e2e as e2e
-from basic_editor import (add_files, area_mean_and_spread, name, property_rows, put_first_on_path,
+from basic_editor import (add_files, area_mean_and_spread, grab, name, property_rows, put_first_on_path,
                           recording_opener, type_into)
 
 CONVERTER = "winKstConverting"
@@ -318,6 +318,7 @@ def scenario(session, process, media, opened):
     e2e.check(opened_lines(opened) == [os.path.normpath(folder)],
               "xdg-open got the output folder once: %r" % opened_lines(opened))
     session.screenshot("each-file-done")
+    close_face = grab(session, e2e.find(pid, converter("btClose")), "close-button")
     close_window(pid)
     check_each_output(session, folder, b)
 
@@ -352,6 +353,9 @@ def scenario(session, process, media, opened):
     e2e.find(pid, CONVERTER)
     e2e.wait_for(lambda: bar_value(pid, "pgbTotalProgress") > 0, timeout=CONVERT_TIMEOUT,
                  what="the long run to start")
+    # The button shows its title: "Cancel" now, "Close" at the end.
+    e2e.check(grab(session, e2e.find(pid, converter("btClose")), "cancel-button") != close_face,
+              "the close button shows its title over the skin's face")
     e2e.click(e2e.find(pid, converter("btClose")))
     no = e2e.find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "No")
     e2e.find_role(pid, pyatspi.ROLE_LABEL, "Cancel conversion ?")
