@@ -14,7 +14,9 @@ namespace {
 using share::Atomic;
 
 constexpr int kPicturesLow = 2;    // decode more when fewer new pictures wait
-constexpr int kPicturesHigh = 24;  // never hold more converted pictures than this
+constexpr int kPicturesHigh = 24;  // never hold more decoded pictures than this
+// ... nor more than about this many bytes of them (large sources hold fewer).
+constexpr int64_t kMaxPendingPictureBytes = 96LL * 1024 * 1024;
 // Picture packets read on for the sound while kPicturesHigh pictures wait are
 // kept undecoded up to this many bytes (each counted with kPacketCostBytes
 // more for its bookkeeping).
@@ -85,7 +87,7 @@ bool DecodeSession::Setup() {
       return false;
     }
     frames_ = std::make_unique<FrameRingWriter>(static_cast<share::VideoShare*>(frameBlock_.data),
-                                                frameBytes_ + share::kDecoderSlotExtra, frameBytes_);
+                                                frameBytes_ + share::kDecoderSlotExtra);
   }
   if (wantSound_) {
     std::string name = BoundedText(options_->pcmBlockName, sizeof options_->pcmBlockName);
@@ -225,7 +227,7 @@ void DecodeSession::ReadInput() {
   }
   if (packet_->stream_index == videoIndex_ && !picturesDecoded_) {
     // Packets keep their order: once one waits, the next waits behind it.
-    if (queuedPictures_.empty() && pendingNewPictures_ < kPicturesHigh) {
+    if (queuedPictures_.empty() && pendingNewPictures_ < picturesHigh_) {
       Decode(videoDecoder_.get(), packet_.get(), true);
     } else {
       queuedPictureBytes_ += packet_->size + kPacketCostBytes;
@@ -311,6 +313,9 @@ void DecodeSession::OnPicture(AVFrame* frame) {
     AVRational rate = input_.format()->streams[videoIndex_]->avg_frame_rate;
     duration = (rate.num > 0 && rate.den > 0) ? av_rescale(1000000, rate.den, rate.num) : 40000;
   }
+  const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
+  if (bytes > 0)
+    picturesHigh_ = static_cast<int>(std::clamp<int64_t>(kMaxPendingPictureBytes / bytes, kPicturesLow + 1, kPicturesHigh));
   if (!current_) current_ = NewFrame();
   av_frame_unref(current_.get());
   av_frame_move_ref(current_.get(), frame);
@@ -324,17 +329,7 @@ void DecodeSession::OnPicture(AVFrame* frame) {
 // it in a slot, the rest repeat it. Repeats join the entry before them.
 void DecodeSession::EmitPictures(int64_t count) {
   if (count <= 0) return;
-  if (!currentPicture_) {
-    currentPicture_ = AcquirePicture();
-    scaler_.reset(sws_getCachedContext(scaler_.release(), current_->width, current_->height,
-                                       static_cast<AVPixelFormat>(current_->format), width_, height_,
-                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (scaler_) {
-      uint8_t* planes[4] = {currentPicture_->data(), nullptr, nullptr, nullptr};
-      int strides[4] = {width_ * 4, 0, 0, 0};
-      sws_scale(scaler_.get(), current_->data, current_->linesize, 0, current_->height, planes, strides);
-    }
-  }
+  if (!currentPicture_) currentPicture_ = Picture(av_frame_clone(current_.get()), [](AVFrame* f) { av_frame_free(&f); });
   if (currentIsNew_) {
     pendingPictures_.push_back({currentPicture_, true, count});
     ++pendingNewPictures_;
@@ -346,14 +341,17 @@ void DecodeSession::EmitPictures(int64_t count) {
   }
 }
 
-DecodeSession::Picture DecodeSession::AcquirePicture() {
-  // Pictures are big: reuse one that nobody holds any more.
-  for (const Picture& picture : picturePool_)
-    if (picture.use_count() == 1) return picture;
-  auto picture = std::make_shared<std::vector<uint8_t>>();
-  picture->resize(static_cast<size_t>(frameBytes_));
-  picturePool_.push_back(picture);
-  return picture;
+void DecodeSession::Convert(const AVFrame& picture, uint8_t* into) {
+  scaler_.reset(sws_getCachedContext(scaler_.release(), picture.width, picture.height,
+                                     static_cast<AVPixelFormat>(picture.format), width_, height_, AV_PIX_FMT_BGRA,
+                                     SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!scaler_ || picture.data[0] == nullptr) {
+    std::memset(into, 0, static_cast<size_t>(frameBytes_));  // black rather than an old picture
+    return;
+  }
+  uint8_t* planes[4] = {into, nullptr, nullptr, nullptr};
+  int strides[4] = {width_ * 4, 0, 0, 0};
+  sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
 }
 
 void DecodeSession::EndOfPictures() {
@@ -371,9 +369,10 @@ bool DecodeSession::FlushPictures() {
     PendingPicture& next = pendingPictures_.front();
     bool isNew = next.isNew || !frames_->HasPicture();
     if (isNew ? !frames_->CanPutNew() : !frames_->CanPutRepeat()) break;
-    if (isNew)
-      frames_->PutNew(next.picture->data());
-    else
+    if (isNew) {
+      Convert(*next.picture, frames_->NewSlot());
+      frames_->PutNew();
+    } else
       frames_->PutRepeat();
     if (next.isNew) {
       next.isNew = false;

@@ -25,7 +25,9 @@ class DecodeSession {
   int Run();
 
  private:
-  using Picture = std::shared_ptr<std::vector<uint8_t>>;
+  // A decoded picture (a reference to the decoder's buffers): it is
+  // converted straight into its ring slot once the slot is free.
+  using Picture = std::shared_ptr<AVFrame>;
   // `count` ring entries of one picture: a gap in the source's timestamps,
   // however long, stays one entry here.
   struct PendingPicture {
@@ -51,7 +53,8 @@ class DecodeSession {
   void EndOfPictures();
   void ShowCurrentUntil(int64_t time);
   void EmitPictures(int64_t count);
-  Picture AcquirePicture();
+  // Converts `picture` to the delivered size and format into `into`.
+  void Convert(const AVFrame& picture, uint8_t* into);
   int64_t FirstIndexAtOrAfter(int64_t time) const;
 
   void OnSound(AVFrame* frame);
@@ -105,11 +108,11 @@ class DecodeSession {
   FramePtr current_;         // last decoded picture at or before the next output time
   int64_t currentAt_ = 0;
   int64_t currentDuration_ = 0;
-  Picture currentPicture_;  // current_ converted, once emitted
+  Picture currentPicture_;  // a reference to current_, once emitted
   bool currentIsNew_ = false;
   std::deque<PendingPicture> pendingPictures_;
-  std::vector<Picture> picturePool_;
   int pendingNewPictures_ = 0;
+  int picturesHigh_ = 24;  // new pictures that may wait, by their size
   // Picture packets read while enough pictures wait, not yet decoded.
   std::deque<PacketPtr> queuedPictures_;
   int64_t queuedPictureBytes_ = 0;

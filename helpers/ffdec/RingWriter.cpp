@@ -16,9 +16,8 @@ bool FrameRingWriter::CanPutRepeat() const {
   return lastSlot_ >= 0 && Atomic(head_->framesQueued).load() < share::kRingEntries;
 }
 
-void FrameRingWriter::PutNew(const uint8_t* frame) {
+void FrameRingWriter::PutNew() {
   const int slot = nextSlot_;
-  std::memcpy(share::SlotAddress(head_, slot, slotSize_), frame, static_cast<size_t>(frameBytes_));
   head_->ring[position_] = static_cast<uint8_t>(slot);
   Atomic(head_->slotsInUse).fetch_add(1);
   Atomic(head_->framesQueued).fetch_add(1);

@@ -11,8 +11,7 @@ namespace ffdec {
 
 class FrameRingWriter {
  public:
-  FrameRingWriter(share::VideoShare* head, int64_t slotSize, int64_t frameBytes)
-      : head_(head), slotSize_(slotSize), frameBytes_(frameBytes) {}
+  FrameRingWriter(share::VideoShare* head, int64_t slotSize) : head_(head), slotSize_(slotSize) {}
 
   // A new picture needs a free slot and a free ring entry.
   bool CanPutNew() const;
@@ -20,7 +19,10 @@ class FrameRingWriter {
   bool CanPutRepeat() const;
   bool HasPicture() const { return lastSlot_ >= 0; }
 
-  void PutNew(const uint8_t* frame);
+  // A new picture is written straight into the slot NewSlot() gives (while
+  // CanPutNew() holds), then announced with PutNew().
+  uint8_t* NewSlot() const { return share::SlotAddress(head_, nextSlot_, slotSize_); }
+  void PutNew();
   void PutRepeat();
 
   // After a seek: positions and counters start again from 0.
@@ -29,7 +31,6 @@ class FrameRingWriter {
  private:
   share::VideoShare* head_;
   int64_t slotSize_;
-  int64_t frameBytes_;
   int nextSlot_ = 0;
   int position_ = 0;
   int lastSlot_ = -1;
