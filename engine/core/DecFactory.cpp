@@ -173,19 +173,30 @@ void DecFactory::GetVideoFrame(uint8_t* dst) {
   if (stop_.load()) return;
   std::lock_guard<std::mutex> guard(lock_);
   if (dst == nullptr) return;
+  const uint8_t* picture = PictureAtReadPosition();
+  if (picture == nullptr)
+    WriteBlack(dst);
+  else
+    std::memcpy(dst, picture, static_cast<size_t>(frameBytes_));
+}
 
+void DecFactory::ReadVideoFrame(const std::function<void(const uint8_t*)>& read) {
+  { std::lock_guard<std::mutex> once(lock_); }
+  if (stop_.load()) {
+    read(nullptr);
+    return;
+  }
+  std::lock_guard<std::mutex> guard(lock_);
+  read(PictureAtReadPosition());
+}
+
+const uint8_t* DecFactory::PictureAtReadPosition() {
   for (int count = 0; SeekPending(); ++count) {
-    if (count > 1000 || stop_.load() || ChildGone() || IsEof()) {
-      WriteBlack(dst);
-      return;
-    }
+    if (count > 1000 || stop_.load() || ChildGone() || IsEof()) return nullptr;
     std::this_thread::sleep_for(std::chrono::microseconds(10));
   }
   share::VideoShare* head = frames();
-  if (head == nullptr) {
-    WriteBlack(dst);
-    return;
-  }
+  if (head == nullptr) return nullptr;
 
   int waits = 0;
   while (!stop_.load() && Atomic(head->framesQueued).load() <= 0 && Atomic(head->end).load() == 0) {
@@ -207,11 +218,8 @@ void DecFactory::GetVideoFrame(uint8_t* dst) {
     // consumed last is still ours and stays on screen.
     slot = currentSlot_;
   }
-  if (slot < 0 || slot >= share::kSlotCount) {
-    WriteBlack(dst);
-    return;
-  }
-  std::memcpy(dst, share::SlotAddress(head, slot, slotSize_), static_cast<size_t>(frameBytes_));
+  if (slot < 0 || slot >= share::kSlotCount) return nullptr;
+  return share::SlotAddress(head, slot, slotSize_);
 }
 
 void DecFactory::NextVideoFrame() {

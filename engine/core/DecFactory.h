@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <sys/types.h>
 
@@ -51,6 +52,11 @@ class DecFactory {
   // `dst`: the queued picture, the last picture once the file has ended, or
   // black when none can be had in time.
   void GetVideoFrame(uint8_t* dst);
+  // Runs `read` on that same picture in place in its ring slot, which stays
+  // the reader's until `read` returns (the child cannot reuse it, a seek or
+  // a move to the next picture waits); null when there is only black. Keep
+  // `read` short: the sound reads of this decoder wait for it too.
+  void ReadVideoFrame(const std::function<void(const uint8_t* picture)>& read);
   // Moves past the picture at the read position.
   void NextVideoFrame();
   // Fills exactly `bytes` bytes: sound, then silence for what is missing. A
@@ -100,6 +106,9 @@ class DecFactory {
   bool Stalled(const char* what);
   void Delivered() { lastDelivery_ = std::chrono::steady_clock::now(); }
   void WriteBlack(uint8_t* dst) const;
+  // The picture at the read position in its slot, or null for black. Under
+  // the lock.
+  const uint8_t* PictureAtReadPosition();
   void ReleaseBlocks();
 
   char optionsName_[64];

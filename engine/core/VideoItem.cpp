@@ -97,6 +97,7 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   }
 
   if (kind_ != 1) {
+    // Black, read in place of a picture when the decoder has none.
     const int sw = std::max(info_.m_Width, 1), sh = std::max(info_.m_Height, 1);
     source_ = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(sw) * sh, 4));
     if (source_ == nullptr) {
@@ -170,16 +171,8 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   if (!IsInitialised()) return;
   if (decoder_) decoder_->SetPreview(waitMode.load());
   const int W = W_, H = H_;
-  const unsigned char* source = nullptr;
-  if (kind_ == 1) {
-    source = picture_;
-  } else if (decoder_) {
-    decoder_->GetVideoFrame(source_);
-    source = source_;
-  } else {
-    return;
-  }
-  if (source == nullptr || sourceStretch_ == nullptr || frameStretch_ == nullptr) {
+  if (kind_ != 1 && !decoder_) return;
+  if ((kind_ == 1 && picture_ == nullptr) || sourceStretch_ == nullptr || frameStretch_ == nullptr) {
     // A picture that could not be loaded draws nothing.
     Clear(primary, W, H);
     Clear(secondary, W, H);
@@ -200,29 +193,48 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
     ch = sh;
   }
   const bool full = showW == 0 && showH == 0;
+  const bool shown = showW >= 1 && showH >= 1;
+  const engine::PictureRect target =
+      shown ? engine::ShowRectInFrame(W, H, showLeft, showTop, showW, showH) : engine::PictureRect{};
+  if (shown && overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
+  const bool overlayDrawn = shown && overlay_ != nullptr && target.width >= 1 && target.height >= 1;
 
-  if (secondary != nullptr) {
-    Clear(secondary, W, H);
-    engine::PictureRect r = full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H};
-    StretchBuffer(secondary, W, H, r.x, r.y, r.width, r.height, source, sw, sh, 0, 0, sw, sh, sourceStretch_);
-  }
+  // A resize onto the whole frame writes every pixel: only a smaller picture
+  // needs its frame cleared first.
+  auto coversFrame = [W, H](engine::PictureRect r) { return r.x == 0 && r.y == 0 && r.width == W && r.height == H; };
+  auto drawOnto = [&](unsigned char* frame, engine::PictureRect r, const unsigned char* source, int x, int y, int w,
+                      int h) {
+    if (!coversFrame(r)) Clear(frame, W, H);
+    StretchBuffer(frame, W, H, r.x, r.y, r.width, r.height, source, sw, sh, x, y, w, h, sourceStretch_);
+  };
+  // Everything that reads the source; a decoder's picture is read in place.
+  auto readSource = [&](const unsigned char* source) {
+    if (secondary != nullptr)
+      drawOnto(secondary, full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H}, source, 0, 0, sw,
+               sh);
+    if (primary == nullptr) return;
+    if (!shown)
+      drawOnto(primary, engine::MainStyleRect(W, H, sw, sh, cropW, cropH, noVideo, aspect), source, cx, cy, cw, ch);
+    else if (overlayDrawn)
+      drawOnto(overlay_, engine::OverlayStyleRect(W, H, showW, showH, sw, sh, cropW, cropH, noVideo, aspect), source,
+               cx, cy, cw, ch);
+  };
+  if (kind_ == 1)
+    readSource(picture_);
+  else
+    decoder_->ReadVideoFrame([&](const uint8_t* picture) { readSource(picture != nullptr ? picture : source_); });
+
   if (primary == nullptr) return;
-
-  if (showW < 1 || showH < 1) {
-    engine::PictureRect r = engine::MainStyleRect(W, H, sw, sh, cropW, cropH, noVideo, aspect);
-    Clear(primary, W, H);
-    StretchBuffer(primary, W, H, r.x, r.y, r.width, r.height, source, sw, sh, cx, cy, cw, ch, sourceStretch_);
+  if (!shown) {
     EffectPass(primary, cropW, cropH);
     return;
   }
-  engine::PictureRect target = engine::ShowRectInFrame(W, H, showLeft, showTop, showW, showH);
-  if (overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
-  Clear(primary, W, H);
-  if (overlay_ == nullptr || target.width < 1 || target.height < 1) return;
-  engine::PictureRect r = engine::OverlayStyleRect(W, H, showW, showH, sw, sh, cropW, cropH, noVideo, aspect);
-  Clear(overlay_, W, H);
-  StretchBuffer(overlay_, W, H, r.x, r.y, r.width, r.height, source, sw, sh, cx, cy, cw, ch, sourceStretch_);
+  if (!overlayDrawn) {
+    Clear(primary, W, H);
+    return;
+  }
   EffectPass(overlay_, cropW, cropH);
+  if (!coversFrame(target)) Clear(primary, W, H);
   StretchBuffer(primary, W, H, target.x, target.y, target.width, target.height, overlay_, W, H, 0, 0, W, H,
                 frameStretch_);
 }

@@ -113,7 +113,7 @@ class CVideoItem {
   // Buffers of an active item.
   void* sourceStretch_ = nullptr;  // resize work buffer, source to frame
   void* frameStretch_ = nullptr;   // resize work buffer, frame to frame
-  unsigned char* source_ = nullptr;
+  unsigned char* source_ = nullptr;  // all zero: black when the decoder has no picture
   unsigned char* picture_ = nullptr;  // loaded still picture
   unsigned char* fitted_ = nullptr;
   unsigned char* overlay_ = nullptr;
