@@ -52,7 +52,22 @@ void CTimeLineBase::NextTime() {
     if (track) track->NextTime(t);
 }
 
-void CTimeLineBase::ProcessFrame(int waitMode) {
+void CTimeLineBase::SetStartAhead(int64_t micros) {
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->SetStartAhead(micros);
+}
+
+void CTimeLineBase::StartDecodersAhead(int waitMode) {
+  if (!initialised()) return;
+  const int64_t t = currentTime.load();
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()}) {
+    if (track == nullptr) continue;
+    track->SetWaitMode(waitMode);
+    track->StartAheadFrom(t);
+  }
+}
+
+void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target) {
   if (!initialised()) return;
   const int64_t t = currentTime.load();
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
@@ -60,6 +75,8 @@ void CTimeLineBase::ProcessFrame(int waitMode) {
   unsigned char* f0 = frames_[0].data();
   unsigned char* f1 = frames_[1].data();
   unsigned char* f2 = frames_[2].data();
+  // The frame that becomes the output below is the target.
+  if (target != nullptr) (mainTrack || !overlayTrack ? f0 : f1) = target;
   outputFrame_ = f0;
   if (mainTrack)
     mainTrack->GetVideoBuffer(f0, f1, transitions ? 1 : 0);
@@ -113,6 +130,8 @@ void CTimeLineBase::ProcessAudio(int bytes) {
 
 void CTimeLineBase::UnInit() {
   initialised_.store(0);
+  // The tracks are the project's: the next user finds the player's look-ahead.
+  SetStartAhead(CVideolist::kDefaultStartAhead);
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
     if (track) track->UnInit();
   for (auto& frame : frames_) std::vector<unsigned char>().swap(frame);

@@ -34,9 +34,17 @@ class CTimeLineBase {
 
   void Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
   void NextTime();
+  // Sets every track's look-ahead (see CVideolist::SetStartAhead).
+  void SetStartAhead(int64_t micros);
+  // Starts the decoders of the items that begin at the current time or
+  // within the look-ahead, in wait mode `waitMode`, ahead of the first
+  // NextTime at that time.
+  void StartDecodersAhead(int waitMode);
   // Composes the picture at the current time into the output frame; wait mode
   // 1 for the preview, 0 for an export (reads wait for their decoders).
-  void ProcessFrame(int waitMode);
+  // `target` (frameBytes(), e.g. an encoder's ring slot) is then the output
+  // frame itself, composed in place; its old contents are never read.
+  void ProcessFrame(int waitMode, unsigned char* target = nullptr);
   // Mixes `bytes` (at most chunkBytes()) of sound at the current time.
   void ProcessAudio(int bytes);
   void UnInit();

@@ -29,6 +29,9 @@ constexpr int kEncoderFinishMs = 30000;      // for the encoder to finish its fi
 constexpr auto kJoinGrace = std::chrono::seconds(15);  // abort: then the encoder is killed
 constexpr int64_t kMinSplitLength = 1000000;
 constexpr int kPreviewEvery = 20;
+// An export composes several times faster than real time, and a decoder takes
+// a few tenths of a second to deliver: it starts this much timeline ahead.
+constexpr int64_t kExportStartAhead = 3000000;
 
 void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -112,6 +115,7 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
   }
 
   Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, s.width, s.height);
+  SetStartAhead(kExportStartAhead);
   currentTime.store(0);
 
   if (options_.splitLength >= kMinSplitLength) {
@@ -131,7 +135,7 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
       renderer_.reset();  // no GUI here: export without a preview
   }
 
-  if (converter_init() != 0) {
+  if (converter_init(true) != 0) {
     converter_UnInit(true);
     return -1;
   }
@@ -139,7 +143,7 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
   return 0;
 }
 
-int CTimeLineConverter::converter_init() {
+int CTimeLineConverter::converter_init(bool startDecoders) {
   converter_UnInit(false);
   const EncoderSettings& s = options_.settings;
   if (s.noVideo == 0) {
@@ -172,6 +176,8 @@ int CTimeLineConverter::converter_init() {
     converter_UnInit(false);
     return -1;
   }
+
+  if (startDecoders) StartDecodersAhead(0);
 
   // The encoder says it is ready only once its file and encoders are open.
   auto* frames = static_cast<share::VideoShare*>(frameBlock_.data);
@@ -250,15 +256,17 @@ bool CTimeLineConverter::WriteSound(const uint8_t* pcm, int64_t bytes, int& posi
   return true;
 }
 
-bool CTimeLineConverter::WriteFrame(const uint8_t* frame, int slot, int entry) {
+bool CTimeLineConverter::WaitForFreeSlot() {
   auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
   auto inUse = [head] { return Atomic(head->slotsInUse).load(); };
-  if (!WaitForRoom([&] { return inUse() < share::kSlotCount; }, inUse, "frame")) return false;
-  std::memcpy(slots_[slot], frame, static_cast<size_t>(frameBytes()));
+  return WaitForRoom([&] { return inUse() < share::kSlotCount; }, inUse, "frame");
+}
+
+void CTimeLineConverter::QueueFrame(int slot, int entry) {
+  auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
   head->ring[entry] = static_cast<uint8_t>(slot);
   Atomic(head->slotsInUse).fetch_add(1);
   Atomic(head->framesQueued).fetch_add(1);
-  return true;
 }
 
 bool CTimeLineConverter::EndPart() {
@@ -318,10 +326,13 @@ void CTimeLineConverter::ThreadEntry() {
       if (!written) break;
     }
     if (video) {
-      ProcessFrame(0);
+      // The encoder frees its slots in order: the next one is free once
+      // fewer than all are in use. The picture is composed right there.
+      if (!WaitForFreeSlot()) break;
+      ProcessFrame(0, slots_[slot]);
       if (renderer_ && previewFlag_.load() == 1 && frameIndex % kPreviewEvery == 0)
         renderer_->PutFrame(outputFrame());
-      if (!WriteFrame(outputFrame(), slot, entry)) break;
+      QueueFrame(slot, entry);
       entry = (entry + 1) % share::kRingEntries;
       slot = (slot + 1) % share::kSlotCount;
     }

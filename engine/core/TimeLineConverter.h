@@ -58,14 +58,20 @@ class CTimeLineConverter : public CTimeLineBase {
   void checkConvertOpt();
   // Checks that every part name the export will write is free. 0 or -1.
   int CheckPartNames() const;
-  int converter_init();
+  // Creates the blocks and starts the encoder of the current part, waiting
+  // until it is ready. `startDecoders`: the decoders for time 0 start while
+  // the encoder gets ready.
+  int converter_init(bool startDecoders = false);
   void converter_UnInit(bool composition);
   void ThreadEntry();
   // The end of one part: end flags, then the encoder is waited for. False
   // (with the outcome recorded) when it did not finish its file well.
   bool EndPart();
   bool WriteSound(const uint8_t* pcm, int64_t bytes, int& position);
-  bool WriteFrame(const uint8_t* frame, int slot, int entry);
+  // Waits until the frame ring's next slot is free (see WaitForRoom).
+  bool WaitForFreeSlot();
+  // Hands the picture composed in `slot` to the encoder as ring entry `entry`.
+  void QueueFrame(int slot, int entry);
   // Waits, polling every millisecond, until `hasRoom` holds. False when the
   // export is aborted, when the encoder has ended, or when the ring has not
   // moved for a long time.

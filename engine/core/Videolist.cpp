@@ -26,7 +26,6 @@ class CVideolist::PassLock {
 namespace {
 
 constexpr int64_t kSeekThreshold = 1000001;  // nearer source positions are not sought
-constexpr int64_t kStartAhead = 1000000;     // decoders start this long before their item
 
 }  // namespace
 
@@ -143,6 +142,7 @@ int CVideolist::NextTime(int64_t t) {
   PassLock pass(*this);
   if (!pass.held()) return 0;
   activating_.store(1);
+  const int64_t ahead = startAhead_.load();
   int active = -1, first = firstActive_.load();
   for (size_t i = 0; i < items_.size(); ++i) {
     CVideoItem& item = *items_[i];
@@ -151,14 +151,8 @@ int CVideolist::NextTime(int64_t t) {
       Enter(item, t);
       if (active < 0) first = static_cast<int>(i);
       ++active;
-    } else if (t < item.start && item.start - t <= kStartAhead) {
-      // Its decoder starts now, so that its first picture and sound are
-      // there when it comes on screen (from its in-point again, when an edit
-      // moved an item that was on screen to a later start).
-      if (item.onScreen.load()) item.VideoItemUnInit();
-      if (!item.IsInitialised() &&
-          item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_) == 0)
-        item.startedAheadAt.store(item.inPoint);
+    } else if (t < item.start && item.start - t <= ahead) {
+      StartEarly(item);
     } else if (item.IsInitialised()) {
       item.VideoItemUnInit();
     }
@@ -167,6 +161,26 @@ int CVideolist::NextTime(int64_t t) {
   activeMinusOne_.store(active);
   activating_.store(0);
   return 0;
+}
+
+// Its decoder starts now, so that its first picture and sound are there when
+// it comes on screen (from its in-point again, when an edit moved an item that
+// was on screen to a later start).
+void CVideolist::StartEarly(CVideoItem& item) {
+  if (item.onScreen.load()) item.VideoItemUnInit();
+  if (!item.IsInitialised() &&
+      item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_) == 0)
+    item.startedAheadAt.store(item.inPoint);
+}
+
+void CVideolist::StartAheadFrom(int64_t t) {
+  PassLock pass(*this);
+  if (!pass.held()) return;
+  const int64_t ahead = startAhead_.load();
+  for (const auto& item : items_) {
+    item->waitMode.store(waitMode_.load());
+    if (t <= item->start && item->start - t <= ahead && item->start < item->end) StartEarly(*item);
+  }
 }
 
 // An item on screen at t. One that comes on screen now shows its first

@@ -20,6 +20,8 @@
 
 class CVideolist {
  public:
+  static constexpr int64_t kDefaultStartAhead = 1000000;  // the player's look-ahead (µs)
+
   // A new item: its identifier, or -1 when the track is full.
   int AddVideoItem(const char* path, const DECODER_INFO* info, int64_t inPoint, int64_t start, int64_t end, int kind);
   int deleteVideoItem(int id);
@@ -37,9 +39,17 @@ class CVideolist {
 
   int Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
   // The activation pass at time t: items on screen at t are made active, and
-  // the decoders of items that start within the next second are started
-  // ahead, so that they deliver from the item's first instant.
+  // the decoders of items that start within the look-ahead (one second
+  // unless set) are started ahead, so that they deliver from the item's
+  // first instant.
   int NextTime(int64_t t);
+  // How far ahead of its item a decoder starts (µs). An export, which runs
+  // faster than real time, looks further ahead than the player.
+  void SetStartAhead(int64_t micros) { startAhead_.store(micros); }
+  // Starts the decoders of the items that begin at t or within the
+  // look-ahead after it, before the first activation pass at t (which then
+  // shows their first pictures).
+  void StartAheadFrom(int64_t t);
   void Seek(int64_t t);
   // True when every item on screen at the last pass can be read at once (see
   // CVideoItem::HasFirstDelivery); false while an edit holds the track.
@@ -66,6 +76,7 @@ class CVideolist {
   void Sort();
   CVideoItem* ActiveItem(int offset) const;
   void Enter(CVideoItem& item, int64_t t);
+  void StartEarly(CVideoItem& item);
 
   std::vector<std::unique_ptr<CVideoItem>> items_;
   mutable std::shared_mutex lock_;
@@ -73,6 +84,7 @@ class CVideolist {
   std::atomic<int> firstActive_{0};
   std::atomic<int> activeMinusOne_{-1};
   std::atomic<int> waitMode_{1};
+  std::atomic<int64_t> startAhead_{kDefaultStartAhead};
   int64_t duration_ = 0;
   int num_ = 1, den_ = 10, sampleRate_ = 22050, channels_ = 2, bits_ = 16, width_ = 0, height_ = 0;
 };

@@ -172,40 +172,66 @@ TEST_F(Composition, TransitionOnTheLastClipFadesIntoTheEmptyFrame) {
   ExpectColour(c.At(100, 100), 0, 0, 0, 0, "after the clip");
 }
 
+struct NumberedClip {
+  int64_t inPoint, start, end;
+};
+
 // Clips of "numbered.mp4", whose frames carry their number in their colour,
-// from in-points 0, 1 s and 0.52 s: every composed frame is the source frame
-// of its time, the first of each clip included, and each clip's decoder runs
-// from a second before the clip starts.
-TEST_F(Composition, ClipsStartOnTheirFirstPictureWithDecodersStartedAhead) {
-  struct Clip {
-    int64_t inPoint, start, end;
-  };
-  const Clip clips[] = {{0, 0, 1000000}, {1000000, 1000000, 2400000}, {520000, 2400000, 3000000}};
-  for (const Clip& clip : clips) {
-    DECODER_INFO info = Probe("numbered.mp4");
-    ASSERT_GT(CutEngine_AddVideo(Fixture("numbered.mp4").c_str(), &info, clip.inPoint, clip.start, clip.end, 0, 0), 0);
-  }
+// composed at 25 frames a second from frame 0 to `frames` - 1: every composed
+// frame is the source frame of its time, the first of each clip included, and
+// every `every` frames the decoders running are those of the clips on screen
+// and of those starting within `ahead`.
+void ExpectSourceFramesAndDecoders(Composer& c, const std::vector<NumberedClip>& clips, int frames, int64_t ahead,
+                                   int every) {
   auto number = [](const Pixel& p) {
     return static_cast<int>(std::lround((p.r - 8) / 16.0) + 16 * std::lround((p.g - 16) / 32.0));
   };
-  Composer c(25);
-  for (int frame = 0; frame < 75; ++frame) {
+  for (int frame = 0; frame < frames; ++frame) {
     c.RunToFrame(frame);
     const int64_t t = frame * 40000;
-    const Clip* on = nullptr;
-    for (const Clip& clip : clips)
+    const NumberedClip* on = nullptr;
+    for (const NumberedClip& clip : clips)
       if (clip.start <= t && t < clip.end) on = &clip;
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(number(c.At(203, 129)), static_cast<int>((on->inPoint + t - on->start) / 40000)) << "frame " << frame;
-    // The clips on screen and those starting within the next second.
+    if (frame % every != 0) continue;
     size_t decoding = 0;
-    for (const Clip& clip : clips) decoding += t < clip.end && clip.start - t <= 1000000;
+    for (const NumberedClip& clip : clips) decoding += t < clip.end && clip.start - t <= ahead;
     // (A stopped decoder takes a moment to leave.)
-    if (frame % 5 == 0) {
-      EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return testsupport::ChildrenNamed("ffdec").size() == decoding; }))
-          << "frame " << frame;
-    }
+    EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return testsupport::ChildrenNamed("ffdec").size() == decoding; }))
+        << "frame " << frame;
   }
+}
+
+void AddNumberedClips(const std::vector<NumberedClip>& clips) {
+  for (const NumberedClip& clip : clips) {
+    DECODER_INFO info = Probe("numbered.mp4");
+    ASSERT_GT(CutEngine_AddVideo(Fixture("numbered.mp4").c_str(), &info, clip.inPoint, clip.start, clip.end, 0, 0), 0);
+  }
+}
+
+// From in-points 0, 1 s and 0.52 s, as the player composes: each clip's
+// decoder runs from a second before the clip starts.
+TEST_F(Composition, ClipsStartOnTheirFirstPictureWithDecodersStartedAhead) {
+  const std::vector<NumberedClip> clips = {{0, 0, 1000000}, {1000000, 1000000, 2400000}, {520000, 2400000, 3000000}};
+  AddNumberedClips(clips);
+  Composer c(25);
+  ExpectSourceFramesAndDecoders(c, clips, 75, 1000000, 5);
+}
+
+// As an export composes: decoders look three seconds ahead and those for time
+// 0 are started before the first pass. They run before any frame is composed,
+// and every clip still starts on its first picture (a decoder that is ready
+// when its clip comes on screen is read from its first picture, not moved on).
+TEST_F(Composition, ExportLookAheadStartsDecodersEarlyAndKeepsEveryFirstPicture) {
+  const std::vector<NumberedClip> clips = {{0, 0, 1000000}, {1000000, 1000000, 2400000}, {520000, 2400000, 4000000}};
+  AddNumberedClips(clips);
+  constexpr int64_t kAhead = 3000000;
+  Composer c(25);
+  c.SetStartAhead(kAhead);
+  c.StartDecodersAhead(0);
+  EXPECT_TRUE(testsupport::WaitUntil(2000, [] { return testsupport::ChildrenNamed("ffdec").size() == 3u; }));
+  ExpectSourceFramesAndDecoders(c, clips, 100, kAhead, 10);
 }
 
 TEST_F(Composition, OverlayPictureFillsItsShowRectangleOnly) {
