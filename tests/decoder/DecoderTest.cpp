@@ -178,6 +178,41 @@ TEST_F(Decoder, EndOfTheFileKeepsTheLastPictureAndEndsTheSound) {
   EXPECT_TRUE(std::all_of(tick.begin(), tick.end(), [](uint8_t b) { return b == 0; }));
 }
 
+// A read in place sees the very picture a copying read gives, and its slot is
+// not reused while it is held, even with the child decoding ahead meanwhile.
+TEST_F(Decoder, InPlaceReadSeesTheCopiedPictureAndHoldsItsSlot) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  ASSERT_EQ(dec.Init(&arg), 0);
+  dec.SetPreview(0);
+  std::vector<uint8_t> copy(kFrameBytes);
+  for (int n = 0; n < 20; ++n) {
+    dec.GetVideoFrame(copy.data());
+    bool same = false;
+    dec.ReadVideoFrame([&](const uint8_t* picture) {
+      ASSERT_NE(picture, nullptr);
+      if (n == 3) std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the child fills the ring
+      same = std::memcmp(picture, copy.data(), copy.size()) == 0;
+    });
+    EXPECT_TRUE(same) << "picture " << n;
+    dec.NextVideoFrame();
+  }
+}
+
+TEST_F(Decoder, InPlaceReadOfAFileThatCannotBeReadIsBlack) {
+  DecFactory dec;
+  DecodeArg arg = Request("/nonexistent/clip.mp4");
+  ASSERT_EQ(dec.Init(&arg), 0);
+  ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return dec.IsEof() == 1; }));
+  dec.SetPreview(0);
+  int reads = 0;
+  dec.ReadVideoFrame([&](const uint8_t* picture) {
+    EXPECT_EQ(picture, nullptr);
+    ++reads;
+  });
+  EXPECT_EQ(reads, 1);
+}
+
 TEST_F(Decoder, SoundOnlyItemHasNoFrameBlock) {
   DecFactory dec;
   DecodeArg arg = Request(Fixture("tone.wav"));
