@@ -177,14 +177,19 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
     return -1;
   }
 
-  if (startDecoders) StartDecodersAhead(0);
-
   // The encoder says it is ready only once its file and encoders are open.
+  // The decoders for the start go right after: started before, they compete
+  // with the encoder's start for the processors, and a slow machine then
+  // misses the bound below.
   auto* frames = static_cast<share::VideoShare*>(frameBlock_.data);
   auto* pcm = static_cast<share::AudioShare*>(pcmBlock_.data);
+  auto ready = [&] {
+    if (startDecoders) StartDecodersAhead(0);
+    return 0;
+  };
   for (int attempt = 0; attempt < kReadyAttempts; ++attempt) {
-    if (frames != nullptr && Atomic(frames->readerReady).load() == 1) return 0;
-    if (pcm != nullptr && Atomic(pcm->readerReady).load() > 0) return 0;
+    if (frames != nullptr && Atomic(frames->readerReady).load() == 1) return ready();
+    if (pcm != nullptr && Atomic(pcm->readerReady).load() > 0) return ready();
     int status = 0;
     if (engine::ReapIfEnded(codec_.child, &status)) {
       WriteLog1(3, "The encoder ended with status %d before it was ready\n", ffenc_api::ExitCode(status));

@@ -59,8 +59,8 @@ class CTimeLineConverter : public CTimeLineBase {
   // Checks that every part name the export will write is free. 0 or -1.
   int CheckPartNames() const;
   // Creates the blocks and starts the encoder of the current part, waiting
-  // until it is ready. `startDecoders`: the decoders for time 0 start while
-  // the encoder gets ready.
+  // until it is ready. `startDecoders`: the decoders for time 0 start as
+  // soon as the encoder is ready.
   int converter_init(bool startDecoders = false);
   void converter_UnInit(bool composition);
   void ThreadEntry();
