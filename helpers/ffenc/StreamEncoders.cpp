@@ -149,6 +149,10 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
     error = "out of memory";
     return false;
   }
+  if (c->pix_fmt == AV_PIX_FMT_YUV420P && Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
+    converter_ = std::make_unique<Yuv420Converter>(c->width, c->height);
+    return true;
+  }
   scaler_ = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
                            SWS_BICUBIC, nullptr, nullptr, nullptr);
   if (scaler_ == nullptr) {
@@ -164,11 +168,19 @@ bool VideoEncoder::Write(const uint8_t* bgra, std::string& error) {
     error = "out of memory";
     return false;
   }
-  const uint8_t* planes[1] = {bgra};
-  const int strides[1] = {ctx()->width * 4};
-  sws_scale(scaler_, planes, strides, 0, ctx()->height, frame_->data, frame_->linesize);
-  frame_->pts = nextPts_++;
+  Convert(bgra, frame_);
   return Encode(frame_, error);
+}
+
+void VideoEncoder::Convert(const uint8_t* bgra, AVFrame* picture) {
+  if (converter_) {
+    converter_->Convert(bgra, ctx()->width * 4, picture->data, picture->linesize);
+  } else {
+    const uint8_t* planes[1] = {bgra};
+    const int strides[1] = {ctx()->width * 4};
+    sws_scale(scaler_, planes, strides, 0, ctx()->height, picture->data, picture->linesize);
+  }
+  picture->pts = nextPts_++;
 }
 
 // ---- sound

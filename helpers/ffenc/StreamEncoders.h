@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "EncoderArgs.h"
 #include "FFmpeg.h"
+#include "Yuv420Converter.h"
 
 // One encoder and its stream: sends frames, writes every packet it gets back
 // to the muxer (which interleaves the streams).
@@ -38,7 +40,8 @@ class StreamEncoder {
   AVPacket* packet_ = nullptr;
 };
 
-// Pictures: BGRA frames of the output size, converted to the encoder's format.
+// Pictures: BGRA frames of the output size, converted to the encoder's format
+// (by Yuv420Converter for 4:2:0 at the sizes it suits, else by the scaler).
 class VideoEncoder : public StreamEncoder {
  public:
   ~VideoEncoder() override;
@@ -48,6 +51,11 @@ class VideoEncoder : public StreamEncoder {
   bool Write(const uint8_t* bgra, std::string& error);
 
  private:
+  // Fills a writable frame of the encoder's format and size and stamps it as
+  // the next picture.
+  void Convert(const uint8_t* bgra, AVFrame* picture);
+
+  std::unique_ptr<Yuv420Converter> converter_;
   SwsContext* scaler_ = nullptr;
   AVFrame* frame_ = nullptr;
   int64_t nextPts_ = 0;
