@@ -2,16 +2,124 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "PictureQueue.h"
 #include "XDebug.h"
 
 namespace {
 
-constexpr int kFramesPerTurn = 4;        // frames taken before looking at the sound again
+constexpr int kFramesPerTurn = 4;        // frames converted before looking at the workers again
+constexpr int kPictures = 3;             // converted pictures in flight to the encoder
+constexpr int kFreePictureWaitMs = 1;    // for the encoder to give a picture back
 constexpr int kSoundBytesPerTurn = 65536;
-constexpr useconds_t kIdleSleep = 1000;  // µs, when both rings are empty
+constexpr useconds_t kIdleSleep = 1000;  // µs, when a ring is empty
+
+// What the threads of one run share: the stop request, the first failure and
+// the sound thread's end.
+class RunState {
+ public:
+  void Fail(const std::string& error) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!failed_.load()) error_ = error;
+    failed_.store(true);
+  }
+  bool failed() const { return failed_.load(); }
+  std::string error() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return error_;
+  }
+
+  std::atomic<bool> stop{false};
+  std::atomic<bool> soundDone{false};
+  std::atomic<int64_t> soundBytes{0};
+
+ private:
+  std::mutex lock_;
+  std::atomic<bool> failed_{false};
+  std::string error_;
+};
+
+// The sound thread: drains the PCM ring into the sound encoder until the
+// engine's end flag (or a stop).
+void RunSound(PcmRingReader* sound, int channels, AudioEncoder* audio, RunState* state) {
+  std::vector<uint8_t> pcm(kSoundBytesPerTurn);
+  const int sampleBytes = channels * 2;
+  std::string error;
+  while (!state->stop.load()) {
+    const int n = sound->Take(pcm.data(), kSoundBytesPerTurn, sampleBytes);
+    if (n > 0) {
+      if (!audio->Write(pcm.data(), n, error)) {
+        state->Fail(error);
+        return;
+      }
+      state->soundBytes += n;
+      continue;
+    }
+    if (sound->Ended(sampleBytes)) {
+      state->soundDone.store(true);
+      return;
+    }
+    ::usleep(kIdleSleep);
+  }
+}
+
+// The picture-encoding thread: encodes the converted pictures in order until
+// the queue is closed and empty (or stopped).
+void RunPictures(PictureQueue* pictures, VideoEncoder* video, RunState* state) {
+  std::string error;
+  while (AVFrame* picture = pictures->TakeNext()) {
+    if (!video->EncodePicture(picture, error)) {
+      state->Fail(error);
+      pictures->Stop();
+      return;
+    }
+    pictures->Return(picture);
+  }
+}
+
+// The worker threads of one run; joined however the run ends.
+class Workers {
+ public:
+  Workers(RunState& state, PictureQueue& pictures) : state_(state), pictures_(pictures) {}
+  ~Workers() { Stop(); }
+
+  // False with a message when a thread cannot be started.
+  bool Start(FrameRingReader* frames, PcmRingReader* sound, int channels, OutputFile& output, std::string& error) {
+    try {
+      if (frames != nullptr) pictureThread_ = std::thread(RunPictures, &pictures_, output.video(), &state_);
+      if (sound != nullptr) soundThread_ = std::thread(RunSound, sound, channels, output.audio(), &state_);
+    } catch (const std::system_error& e) {
+      error = std::string("cannot start a thread: ") + e.what();
+      return false;
+    }
+    return true;
+  }
+  // Waits for both threads to finish their work (the picture queue closed,
+  // the sound at its end).
+  void Join() {
+    if (pictureThread_.joinable()) pictureThread_.join();
+    if (soundThread_.joinable()) soundThread_.join();
+  }
+  // Ends both threads as soon as they can.
+  void Stop() {
+    state_.stop.store(true);
+    pictures_.Stop();
+    Join();
+  }
+
+ private:
+  RunState& state_;
+  PictureQueue& pictures_;
+  std::thread pictureThread_;
+  std::thread soundThread_;
+};
 
 EncoderExit Fail(OutputFile& output, const std::string& error, EncoderExit status) {
   WriteLog1(3, "ffenc: %s\n", error.c_str());
@@ -23,47 +131,73 @@ EncoderExit Fail(OutputFile& output, const std::string& error, EncoderExit statu
 
 EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int channels, OutputFile& output,
                           pid_t parent) {
-  std::vector<uint8_t> pcm(kSoundBytesPerTurn);
-  const int sampleBytes = channels * 2;
+  RunState state;
+  PictureQueue pictures;
   std::string error;
-  int64_t frameCount = 0;
-  int64_t soundBytes = 0;
+  if (frames != nullptr && !pictures.Allocate(kPictures, output.video()->ctx(), error)) {
+    return Fail(output, error, kExitEncodeFailed);
+  }
+  Workers workers(state, pictures);
+  if (!workers.Start(frames, sound, channels, output, error)) {
+    workers.Stop();
+    return Fail(output, error, kExitEncodeFailed);
+  }
 
+  int64_t frameCount = 0;
+  std::chrono::steady_clock::duration converting{};
+  bool framesClosed = frames == nullptr;
   for (;;) {
+    if (state.failed()) {
+      workers.Stop();
+      return Fail(output, state.error(), kExitEncodeFailed);
+    }
     bool busy = false;
-    if (frames != nullptr) {
+    bool waited = false;
+    if (!framesClosed) {
       for (int i = 0; i < kFramesPerTurn; ++i) {
         bool bad = false;
         const uint8_t* frame = frames->Peek(bad);
-        if (bad) return Fail(output, "frame ring entry names no slot", kExitEncodeFailed);
+        if (bad) {
+          workers.Stop();
+          return Fail(output, "frame ring entry names no slot", kExitEncodeFailed);
+        }
         if (frame == nullptr) break;
-        if (!output.video()->Write(frame, error)) return Fail(output, error, kExitEncodeFailed);
-        frames->Consume();
+        AVFrame* picture = pictures.TakeFree(kFreePictureWaitMs);
+        if (picture == nullptr) {  // the encoder is behind: look again
+          waited = true;
+          break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        output.video()->Convert(frame, picture);
+        converting += std::chrono::steady_clock::now() - start;
+        frames->Consume();  // the slot is the engine's again
+        pictures.Submit(picture);
         ++frameCount;
         busy = true;
       }
-    }
-    if (sound != nullptr) {
-      int n = sound->Take(pcm.data(), kSoundBytesPerTurn, sampleBytes);
-      if (n > 0) {
-        if (!output.audio()->Write(pcm.data(), n, error)) return Fail(output, error, kExitEncodeFailed);
-        soundBytes += n;
-        busy = true;
+      if (!busy && !waited && frames->Ended()) {
+        pictures.Close();
+        framesClosed = true;
       }
     }
-    if (busy) continue;
+    if (busy || waited) continue;
 
-    bool framesDone = frames == nullptr || frames->Ended();
-    bool soundDone = sound == nullptr || sound->Ended(sampleBytes);
-    if (framesDone && soundDone) break;
+    const bool soundDone = sound == nullptr || state.soundDone.load();
+    if (framesClosed && soundDone) break;
     if (::getppid() != parent) {
+      workers.Stop();
       return Fail(output, "the engine is gone; stopping", kExitParentGone);
     }
     ::usleep(kIdleSleep);
   }
 
+  workers.Join();
+  if (state.failed()) return Fail(output, state.error(), kExitEncodeFailed);
   if (!output.Finish(error)) return Fail(output, error, kExitEncodeFailed);
-  WriteLog1(1, "ffenc: done, %lld frames, %lld bytes of sound\n", static_cast<long long>(frameCount),
-            static_cast<long long>(soundBytes));
+  const double msPerFrame =
+      frameCount > 0 ? std::chrono::duration<double, std::milli>(converting).count() / static_cast<double>(frameCount)
+                     : 0.0;
+  WriteLog1(1, "ffenc: done, %lld frames (%.2f ms a frame converting), %lld bytes of sound\n",
+            static_cast<long long>(frameCount), msPerFrame, static_cast<long long>(state.soundBytes.load()));
   return kExitDone;
 }

@@ -1,5 +1,6 @@
 // The work of "ffenc" once its output is open: drains both rings into the
-// encoders until the engine's end flags, then finishes the file.
+// encoders until the engine's end flags, then finishes the file. Called on
+// "ffenc"'s main thread.
 #pragma once
 
 #include <sys/types.h>
@@ -16,10 +17,11 @@ enum EncoderExit {
   kExitParentGone = 4,     // the engine went away before the end flags
 };
 
-// Either reader may be null (no such stream). Both rings are drained as data
-// arrives, so the engine never waits on one while this waits on the other;
-// the muxer's interleaving queue is the only buffer, bounded by its
-// interleaving delay. Returns the exit status; on failure the file is
-// finished as far as it goes.
+// Either reader may be null (no such stream). The calling thread converts
+// the pictures, releasing each ring slot as soon as its picture is converted,
+// and watches the engine; a thread of its own encodes the pictures, another
+// drains the sound, so neither ring waits on the other. Returns the exit
+// status once all threads are done; on failure the file is finished as far as
+// it goes.
 EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int channels, OutputFile& output,
                           pid_t parent);

@@ -54,10 +54,12 @@ bool OutputFile::Open(const EncoderArgs& args, std::string& error) {
   if (args.wantsVideo()) {
     video_ = std::make_unique<VideoEncoder>();
     if (!video_->Open(output_, args, error)) return false;
+    video_->SetMuxerLock(&muxerLock_);
   }
   if (args.wantsAudio()) {
     audio_ = std::make_unique<AudioEncoder>();
     if (!audio_->Open(output_, args, error)) return false;
+    audio_->SetMuxerLock(&muxerLock_);
   }
 
   AVDictionary* options = nullptr;

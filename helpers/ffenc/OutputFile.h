@@ -1,7 +1,10 @@
 // The output file of "ffenc": the container, its encoders and the trailer.
+// The encoders may write from their own threads (their packets meet under
+// one lock); Open, Finish and Abandon are called with no encoder at work.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "EncoderArgs.h"
@@ -35,6 +38,7 @@ class OutputFile {
   void Close();
 
   AVFormatContext* output_ = nullptr;
+  std::mutex muxerLock_;  // around every interleaved write
   std::unique_ptr<VideoEncoder> video_;
   std::unique_ptr<AudioEncoder> audio_;
   bool headerWritten_ = false;

@@ -101,7 +101,12 @@ bool StreamEncoder::Encode(AVFrame* frame, std::string& error) {
     }
     av_packet_rescale_ts(packet_, ctx_->time_base, stream_->time_base);
     packet_->stream_index = stream_->index;
-    err = av_interleaved_write_frame(output_, packet_);  // takes the packet's data
+    if (muxerLock_ != nullptr) {
+      std::lock_guard<std::mutex> hold(*muxerLock_);
+      err = av_interleaved_write_frame(output_, packet_);  // takes the packet's data
+    } else {
+      err = av_interleaved_write_frame(output_, packet_);
+    }
     if (err < 0) {
       error = "cannot write to the output file: " + AvError(err);
       return false;

@@ -1,9 +1,12 @@
 // The picture and sound encoders of "ffenc", each feeding one stream of the
-// output file. Used from the encode loop's one thread.
+// output file. Each encoder is used by one thread at a time (in "ffenc": the
+// picture-encoding thread, the sound thread, then the main thread to finish);
+// their packets meet in the muxer under the output file's one lock.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "EncoderArgs.h"
@@ -26,6 +29,9 @@ class StreamEncoder {
   bool OpenStream(std::string& error);
   // Flushes the encoder; its last packets go to the muxer.
   bool Flush(std::string& error) { return Encode(nullptr, error); }
+  // The lock held around each write into the muxer, shared by the streams of
+  // one file; none by default.
+  void SetMuxerLock(std::mutex* lock) { muxerLock_ = lock; }
 
   AVCodecContext* ctx() { return ctx_; }
 
@@ -38,6 +44,7 @@ class StreamEncoder {
   AVCodecContext* ctx_ = nullptr;
   AVStream* stream_ = nullptr;
   AVPacket* packet_ = nullptr;
+  std::mutex* muxerLock_ = nullptr;
 };
 
 // Pictures: BGRA frames of the output size, converted to the encoder's format
@@ -50,11 +57,13 @@ class VideoEncoder : public StreamEncoder {
   // copied before this returns.
   bool Write(const uint8_t* bgra, std::string& error);
 
- private:
-  // Fills a writable frame of the encoder's format and size and stamps it as
-  // the next picture.
+  // The two halves of Write, for a conversion thread ahead of the encoding
+  // thread. Convert fills a writable frame of the encoder's format and size
+  // (PictureQueue's) and stamps it as the next picture; call it in order.
   void Convert(const uint8_t* bgra, AVFrame* picture);
+  bool EncodePicture(AVFrame* picture, std::string& error) { return Encode(picture, error); }
 
+ private:
   std::unique_ptr<Yuv420Converter> converter_;
   SwsContext* scaler_ = nullptr;
   AVFrame* frame_ = nullptr;

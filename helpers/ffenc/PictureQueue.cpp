@@ -1,0 +1,86 @@
+#include "PictureQueue.h"
+
+#include <chrono>
+
+PictureQueue::~PictureQueue() {
+  for (AVFrame*& f : all_) av_frame_free(&f);
+}
+
+bool PictureQueue::Allocate(int count, const AVCodecContext* encoder, std::string& error) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (int i = 0; i < count; ++i) {
+    AVFrame* f = av_frame_alloc();
+    if (f == nullptr) {
+      error = "out of memory";
+      return false;
+    }
+    all_.push_back(f);
+    f->format = encoder->pix_fmt;
+    f->width = encoder->width;
+    f->height = encoder->height;
+    if (av_frame_get_buffer(f, 0) < 0) {
+      error = "out of memory";
+      return false;
+    }
+    free_.push_back(f);
+  }
+  return true;
+}
+
+AVFrame* PictureQueue::TakeFree(int waitMs) {
+  AVFrame* f = nullptr;
+  {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return stopped_ || !free_.empty(); });
+    if (stopped_ || free_.empty()) return nullptr;
+    f = free_.back();
+    free_.pop_back();
+  }
+  // The encoder may still hold the picture's buffers: then it gets new ones.
+  if (av_frame_make_writable(f) < 0) {
+    Return(f);
+    return nullptr;
+  }
+  return f;
+}
+
+void PictureQueue::Submit(AVFrame* frame) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    queued_.push_back(frame);
+  }
+  changed_.notify_all();
+}
+
+void PictureQueue::Close() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+}
+
+AVFrame* PictureQueue::TakeNext() {
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait(hold, [this] { return stopped_ || closed_ || !queued_.empty(); });
+  if (stopped_ || queued_.empty()) return nullptr;
+  AVFrame* f = queued_.front();
+  queued_.pop_front();
+  return f;
+}
+
+void PictureQueue::Return(AVFrame* frame) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    free_.push_back(frame);
+  }
+  changed_.notify_all();
+}
+
+void PictureQueue::Stop() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
+}
