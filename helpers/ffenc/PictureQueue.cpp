@@ -36,28 +36,28 @@ AVFrame* PictureQueue::TakeFree(int waitMs) {
     f = free_.back();
     free_.pop_back();
   }
-  // The encoder may still hold the picture's buffers: then it gets new ones.
-  if (av_frame_make_writable(f) < 0) {
-    Return(f);
-    return nullptr;
+  // An encoder with frame threads may still hold the picture's buffers: then
+  // it gets new ones (no copy: the picture is converted over anyway).
+  if (!av_frame_is_writable(f)) {
+    const int format = f->format, width = f->width, height = f->height;
+    av_frame_unref(f);
+    f->format = format;
+    f->width = width;
+    f->height = height;
+    if (av_frame_get_buffer(f, 0) < 0) {
+      Return(f);
+      return nullptr;
+    }
   }
   return f;
 }
 
 void PictureQueue::Submit(AVFrame* frame) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    queued_.push_back(frame);
-  }
-  changed_.notify_all();
+  Change([this, frame] { queued_.push_back(frame); });
 }
 
 void PictureQueue::Close() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    closed_ = true;
-  }
-  changed_.notify_all();
+  Change([this] { closed_ = true; });
 }
 
 AVFrame* PictureQueue::TakeNext() {
@@ -70,17 +70,9 @@ AVFrame* PictureQueue::TakeNext() {
 }
 
 void PictureQueue::Return(AVFrame* frame) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    free_.push_back(frame);
-  }
-  changed_.notify_all();
+  Change([this, frame] { free_.push_back(frame); });
 }
 
 void PictureQueue::Stop() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopped_ = true;
-  }
-  changed_.notify_all();
+  Change([this] { stopped_ = true; });
 }

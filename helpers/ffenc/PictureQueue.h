@@ -43,6 +43,16 @@ class PictureQueue {
   void Stop();
 
  private:
+  // Applies `change` under the lock, then wakes both sides.
+  template <typename F>
+  void Change(F change) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      change();
+    }
+    changed_.notify_all();
+  }
+
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<AVFrame*> all_;

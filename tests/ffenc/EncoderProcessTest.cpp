@@ -153,6 +153,37 @@ TEST_F(FfencProcess, SoundOnlyExportHasNoPictureStream) {
   EXPECT_NEAR(Number(streams[0], "duration"), 2.0, 0.1);
 }
 
+// Pictures without sound, each a different grey: every one arrives, in order.
+TEST_F(FfencProcess, PictureOnlyExportKeepsEveryPictureInOrder) {
+  const std::string out = temp.File("pictures.mkv");
+  CodecOpts record = Record(out, "matroska", "libx264", "");
+  record.settings.noAudio = 1;
+  EngineStandIn engine(record, temp.path());
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+  constexpr int kFrames = 40;
+  for (int i = 0; i < kFrames; ++i) {
+    const uint8_t grey = static_cast<uint8_t>(10 + i * 6);
+    std::vector<uint8_t> frame = SolidFrame(160, 120, grey, grey, grey);
+    ASSERT_TRUE(engine.WriteFrame(frame.data())) << "frame ring stayed full at frame " << i;
+  }
+  engine.End();
+  ASSERT_EQ(engine.WaitExit(kExitMs), 0) << engine.Log();
+  EXPECT_EQ(std::count(engine.commandLine().begin(), engine.commandLine().end(), "-an"), 1);
+
+  std::vector<ProbedStream> streams = ProbeStreams(out);
+  ASSERT_EQ(streams.size(), 1u);
+  EXPECT_EQ(streams[0]["codec_type"], "video");
+  EXPECT_EQ(streams[0]["nb_read_frames"], std::to_string(kFrames));
+  std::vector<uint8_t> pictures = DecodeBgra(out);
+  const size_t frameBytes = 160 * 120 * 4;
+  ASSERT_EQ(pictures.size(), kFrames * frameBytes);
+  for (int i = 0; i < kFrames; ++i) {
+    const uint8_t* centre = pictures.data() + i * frameBytes + (60 * 160 + 80) * 4;
+    EXPECT_NEAR(centre[1], 10 + i * 6, 2) << "frame " << i;
+  }
+}
+
 TEST_F(FfencProcess, ContainersWithNamedAndDefaultEncoders) {
   struct Case {
     const char* file;
