@@ -48,6 +48,20 @@ def check(condition, message):
         raise E2EFailure(message)
 
 
+def run_scenario(name, scenario):
+    """Runs `scenario(session)` in a new Session called `name`: a failure is
+    printed after a screenshot of it and ends the script with status 1."""
+    with Session(name) as session:
+        try:
+            scenario(session)
+        except E2EFailure as fault:
+            session.screenshot("failure")
+            print("FAIL: %s" % fault)
+            sys.exit(1)
+        print("ok: screenshots in " + session.out)
+    sys.exit(0)
+
+
 class Session:
     """A private world for one test: HOME, XDG folders and runtime folder
     (0700) in a temporary folder, screenshots numbered by step into the
@@ -260,6 +274,33 @@ def click(node):
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+
+def key(*keys):
+    """Presses keys by their X names ("Return", "ctrl+a")."""
+    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+
+
+def grab(session, node, label):
+    """The control's area of the screen as "grab-<label>.png" in the test's
+    folder: its bytes."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    path = os.path.join(session.out, "grab-%s.png" % label)
+    subprocess.run(["import", "-window", "root", "-crop",
+                    "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y), path],
+                   check=True, env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(path, "rb") as image:
+        return image.read()
+
+
+def recording_opener(folder, record):
+    """An xdg-open to put first on PATH: it writes its arguments to `record`."""
+    os.makedirs(folder)
+    path = os.path.join(folder, "xdg-open")
+    with open(path, "w") as script:
+        script.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\n" % record)
+    os.chmod(path, stat.S_IRWXU)
+    return folder
 
 
 # --- the suite laid out for a test -----------------------------------------

@@ -1,0 +1,277 @@
+"""A person's path through the real Pro editor's shell, over the accessibility
+bus: started with the launcher's arguments as the launcher passes them, the
+list tabs, the preferences (a folder typed, a folder chosen in the real
+folder panel, automatic update checks ticked; OK writes the settings file and
+the sheet shows them when opened again), About, Check for Updates (a newer
+version in a local feed; "Learn More..." opens its page) and the back command
+(the launcher is started with "Suite" alone and the editor quits). A second
+start hears of the newer version by itself, as the preferences asked. A
+screenshot of the screen per step in <build>/e2e/pro_shell_e2e.
+
+Usage: pro_shell_e2e.py <CutDeskSuite.app> <cutdesk_stub_app>
+"""
+
+import json
+import os
+import shutil
+import sys
+
+import pyatspi
+
+import cutdesk_e2e as e2e
+
+FORM = "winMain"
+PREFERENCES = "winCurrPrewin"
+# The feed's version is newer than any the product gives.
+FEED = """<?xml version="1.0" encoding="UTF-8"?>
+<update>
+  <latest version="999.0" page="https://www.kestrava.example/cutdesk/download"/>
+</update>
+"""
+# The list each tab shows.
+TABS = (
+    ("windMain_videosButton", "VideoTableView"),
+    ("windMain_imagesButton", "ImageTableView"),
+    ("windMain_audioButton", "AudioTableView"),
+    ("windMain_textsButton", "TextTableView"),
+)
+
+
+class ProWorld:
+    """The files around the editor: a stub in place of the launcher that
+    records how it is started, a local update feed named in the editor's user
+    defaults, an xdg-open that records the pages opened, and the disk file
+    of SDL's sound output."""
+
+    def __init__(self, session, stub):
+        self.session = session
+        self.records = os.path.join(session.root, "records")
+        os.makedirs(self.records)
+        session.env["CUTDESK_STUB_RECORD_DIR"] = self.records
+        session.env["CUTDESK_STUB_SECONDS"] = "5"
+        self.launcher = os.path.join(session.root, "CutDeskSuite.app", "CutDeskSuite")
+        os.makedirs(os.path.dirname(self.launcher))
+        shutil.copy(stub, self.launcher)
+        self.user_info = os.path.join(session.env["XDG_CACHE_HOME"], "Kestrava Studio", "CutDeskSuite",
+                                      "user.plist")
+        feed = os.path.join(session.root, "update.xml")
+        with open(feed, "w") as out:
+            out.write(FEED)
+        defaults = os.path.join(session.env["XDG_CONFIG_HOME"], "Kestrava Studio")
+        os.makedirs(defaults)
+        with open(os.path.join(defaults, "CutDesk.conf"), "w") as conf:
+            conf.write("[General]\nupdateFeedURL=file://%s\n" % feed)
+        self.opened = os.path.join(session.root, "opened.txt")
+        session.env["PATH"] = (e2e.recording_opener(os.path.join(session.root, "bin"), self.opened)
+                               + ":" + session.env["PATH"])
+        self.audio = os.path.join(session.root, "audio.raw")
+        session.env["SDL_AUDIODRIVER"] = "disk"
+        session.env["SDL_DISKAUDIOFILE"] = self.audio
+
+    def launcher_starts(self):
+        path = os.path.join(self.records, "CutDeskSuite.log")
+        if not os.path.exists(path):
+            return []
+        with open(path) as log:
+            return [e for e in (json.loads(line) for line in log if line.strip()) if e["event"] == "start"]
+
+    def opened_pages(self):
+        if not os.path.exists(self.opened):
+            return []
+        with open(self.opened) as record:
+            return record.read().split()
+
+    def settings_text(self):
+        path = os.path.join(self.session.env["XDG_DATA_HOME"], "Kestrava Studio", "CutDesk", "Config.xml")
+        if not os.path.exists(path):
+            return ""
+        with open(path) as settings:
+            return settings.read()
+
+
+def name(outlet):
+    return FORM + "." + outlet
+
+
+def menu_item(pid, menu, item):
+    """Opens a menu of the title bar and clicks one of its items (a click, as
+    the item may open a modal window)."""
+    e2e.click(e2e.find(pid, name(menu)))
+    e2e.click(e2e.find(pid, name(item)))
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def replace_text(node, text):
+    """Selects all of a field's text and types `text` over it."""
+    e2e.click(node)
+    e2e.key("ctrl+a")
+    e2e.type_text(text)
+    e2e.wait_for(lambda: text_of(node) == text, what="%r to read %r" % (node.description, text))
+
+
+def showing_list(pid, list_name):
+    return any(e2e.is_showing(node) for node in e2e.find_all(pid, list_name))
+
+
+def start_editor(session, world, editor):
+    """The editor started as the launcher starts it: "Suite", the launcher's
+    executable and the path the launcher keeps."""
+    process = session.start(editor, ["Suite", world.launcher, world.user_info])
+    e2e.find(process.pid, FORM, timeout=60)
+    return process
+
+
+def check_start(session, pid):
+    """The product menu's items carry the product's name; the back command is
+    there for an editor the launcher started."""
+    e2e.click(e2e.find(pid, name("productMenu")))
+    for outlet, text in (("aboutMenuItem", "About CutDesk"), ("hideMenuItem", "Hide CutDesk"),
+                         ("quitMenuItem", "Quit CutDesk"), ("backMenuItem", "Back to CutDesk Suite")):
+        item = e2e.find(pid, name(outlet))
+        e2e.check(item.name == text, "%s reads %r, not %r" % (outlet, item.name, text))
+    session.screenshot("product-menu")
+    e2e.key("Escape")
+    e2e.wait_for(lambda: not e2e.is_showing(e2e.find(pid, name("aboutMenuItem"), showing=False)),
+                 what="the product menu to close")
+
+
+def visit_tabs(session, pid):
+    """Each list tab shows its own list and hides the others'."""
+    for tab, list_name in TABS:
+        e2e.click(e2e.find(pid, tab))
+        e2e.wait_for(lambda: showing_list(pid, list_name), what="%s to show %s" % (tab, list_name))
+        for _, other in TABS:
+            if other != list_name:
+                e2e.check(not showing_list(pid, other), "%s hides %s" % (tab, other))
+        session.screenshot("tab-" + list_name)
+    # Back to the clips, where the scenario goes on.
+    e2e.click(e2e.find(pid, TABS[0][0]))
+    e2e.wait_for(lambda: showing_list(pid, TABS[0][1]), what="the clip list again")
+
+
+def choose_folder_in_panel(pid, folder):
+    """Types a folder's path into the open folder panel and accepts it."""
+    dialog = e2e.find_role(pid, pyatspi.ROLE_DIALOG)
+    e2e.type_text(folder)
+    e2e.key("Return")
+    e2e.wait_for(lambda: not e2e.is_showing(dialog), what="the folder panel to close")
+
+
+def preferences(session, world, pid):
+    """A folder typed, a folder chosen in the panel, automatic checks ticked:
+    OK writes them into the settings file and the sheet shows them again."""
+    exports = os.path.join(world.session.root, "exports")
+    inbox = os.path.join(world.session.root, "inbox")
+    os.makedirs(inbox)
+    menu_item(pid, "productMenu", "preferencesMenuItem")
+    sheet = e2e.find(pid, PREFERENCES)
+    output = e2e.find(pid, PREFERENCES + ".outPutPathText", within=sheet)
+    e2e.check(text_of(output) != "", "the sheet shows the default output folder")
+    box = e2e.find(pid, PREFERENCES + ".autoCheckBox", within=sheet)
+    e2e.check(not e2e.is_checked(box), "automatic checks start off")
+    session.screenshot("preferences")
+
+    replace_text(output, exports)
+    e2e.click(e2e.find(pid, PREFERENCES + ".downPathBtn ", within=sheet))
+    session.screenshot("folder-panel")
+    choose_folder_in_panel(pid, inbox)
+    input_field = e2e.find(pid, PREFERENCES + ".downPathText", within=sheet)
+    e2e.wait_for(lambda: text_of(input_field) == inbox, what="the chosen folder in the input field")
+    e2e.click(box)
+    e2e.wait_for(lambda: e2e.is_checked(box), what="automatic checks to be ticked")
+    session.screenshot("preferences-changed")
+    e2e.click(e2e.find(pid, PREFERENCES + ".okButton", within=sheet))
+    e2e.wait_for(lambda: not e2e.is_showing(sheet), what="the preferences to close")
+    text = e2e.wait_for(lambda: "<outputpath>%s</outputpath>" % exports in world.settings_text()
+                        and world.settings_text(), what="the settings file to hold the output folder")
+    e2e.check("<autoCheckForUpdates>Yes</autoCheckForUpdates>" in text, "the settings file: %s" % text)
+    session.screenshot("preferences-saved")
+
+    menu_item(pid, "productMenu", "preferencesMenuItem")
+    sheet = e2e.find(pid, PREFERENCES)
+    e2e.check(text_of(e2e.find(pid, PREFERENCES + ".outPutPathText", within=sheet)) == exports,
+              "the sheet shows the new output folder")
+    e2e.check(text_of(e2e.find(pid, PREFERENCES + ".downPathText", within=sheet)) == inbox,
+              "the sheet shows the new input folder")
+    e2e.check(e2e.is_checked(e2e.find(pid, PREFERENCES + ".autoCheckBox", within=sheet)),
+              "the sheet shows automatic checks on")
+    session.screenshot("preferences-reopened")
+    e2e.click(e2e.find(pid, PREFERENCES + ".cancelButton", within=sheet))
+    e2e.wait_for(lambda: not e2e.is_showing(sheet), what="the preferences to close")
+
+
+def about(session, pid):
+    menu_item(pid, "productMenu", "aboutMenuItem")
+    window = e2e.find(pid, "winAbout")
+    session.screenshot("about")
+    e2e.click(e2e.find(pid, "closeButton", within=window))
+    e2e.wait_for(lambda: not e2e.is_showing(window), what="About to close")
+
+
+def check_for_updates(session, world, pid):
+    """The feed names a newer version: the alert's "Learn More..." opens its page."""
+    menu_item(pid, "productMenu", "updateMenuItem")
+    alert = e2e.find(pid, "updateAlert", timeout=30)
+    e2e.find_role(pid, pyatspi.ROLE_LABEL, "A new version of CutDesk is available!")
+    session.screenshot("update-alert")
+    e2e.press(e2e.find(pid, "updateAlert.learnMore", within=alert))
+    pages = e2e.wait_for(world.opened_pages, what="the new version's page to open")
+    e2e.check(pages == ["https://www.kestrava.example/cutdesk/download"], "pages opened: %r" % pages)
+
+
+def back_to_launcher(session, world, process):
+    """Not running, the launcher is started with "Suite" alone; the editor,
+    with nothing to save, quits without asking."""
+    menu_item(process.pid, "productMenu", "backMenuItem")
+    start = e2e.wait_for(world.launcher_starts, what="the launcher to start")[0]
+    e2e.check(start["argv"] == [world.launcher, "Suite"], "the launcher's argv: %r" % start["argv"])
+    code, _ = e2e.wait_exit(process)
+    e2e.check(code == 0, "the editor's exit code %r" % code)
+    session.screenshot("back-to-launcher")
+
+
+def first_start(session, world, editor):
+    process = start_editor(session, world, editor)
+    pid = process.pid
+    session.screenshot("started")
+    check_start(session, pid)
+    visit_tabs(session, pid)
+    preferences(session, world, pid)
+    about(session, pid)
+    check_for_updates(session, world, pid)
+    back_to_launcher(session, world, process)
+
+
+def second_start(session, world, editor):
+    """Automatic checks are on now: the newer version is told at start."""
+    process = start_editor(session, world, editor)
+    pid = process.pid
+    alert = e2e.find(pid, "updateAlert", timeout=30)
+    session.screenshot("second-start-update-alert")
+    e2e.press(e2e.find(pid, "updateAlert.notNow", within=alert))
+    e2e.wait_for(lambda: not e2e.find_all(pid, "updateAlert")
+                 or not any(e2e.is_showing(a) for a in e2e.find_all(pid, "updateAlert")),
+                 what="the update alert to close")
+    menu_item(pid, "productMenu", "quitMenuItem")
+    code, _ = e2e.wait_exit(process)
+    e2e.check(code == 0, "the editor's exit code %r" % code)
+    session.screenshot("quit")
+
+
+def main():
+    suite, stub = sys.argv[1], sys.argv[2]
+    editor = os.path.join(suite, "Suite", "Pro", "CutDesk.app", "CutDesk")
+
+    def scenario(session):
+        world = ProWorld(session, stub)
+        first_start(session, world, editor)
+        second_start(session, world, editor)
+
+    e2e.run_scenario("pro_shell_e2e", scenario)
+
+
+if __name__ == "__main__":
+    main()
