@@ -191,27 +191,27 @@ def find_role(pid, role, label=None, timeout=DEFAULT_TIMEOUT):
                     "a %s %r in process %d" % (role, label, pid))
 
 
+def descendants(node, test, depth=0):
+    """Every accessible under `node` (itself included) that passes `test`,
+    in tree order."""
+    if node is None or depth > 40:
+        return []
+    try:
+        found = [node] if test(node) else []
+        count = node.childCount
+    except Exception:  # an accessible going away
+        return []
+    for index in range(count):
+        try:
+            found += descendants(node.getChildAtIndex(index), test, depth + 1)
+        except Exception:
+            continue
+    return found
+
+
 def find_all(pid, description):
     """Every accessible of the process's tree with that description."""
-    result = []
-
-    def walk(node, depth):
-        if node is None or depth > 40:
-            return
-        try:
-            if node.description == description:
-                result.append(node)
-            count = node.childCount
-        except Exception:
-            return
-        for index in range(count):
-            try:
-                walk(node.getChildAtIndex(index), depth + 1)
-            except Exception:
-                continue
-
-    walk(application_of(pid), 0)
-    return result
+    return descendants(application_of(pid), lambda node: node.description == description)
 
 
 def find(pid, description, timeout=DEFAULT_TIMEOUT, showing=True, within=None):

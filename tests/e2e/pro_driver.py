@@ -1,0 +1,353 @@
+"""Helpers for end-to-end tests of the Pro editor (CutDesk.app) on top of
+cutdesk_e2e: start the editor from the built suite bundle with the SDL disk
+audio driver, import files through the media list's "Add Files" cell and
+the real open panel, drag list entries onto timeline rows with gradual
+pointer moves, zoom the timeline, export through the export button and the
+export settings dialog, and read the results with ffprobe and ffmpeg.
+
+Every control is found by its description (the component name) over AT-SPI;
+pointer and keyboard input are real X events (xdotool). Waits poll.
+"""
+
+import os
+import stat
+import subprocess
+
+import pyatspi
+
+import cutdesk_e2e as e2e
+
+FORM = "winMain"
+# Seconds the timeline's zoom allows a whole export or an import to take on a
+# loaded machine.
+LONG_TIMEOUT = 120.0
+# Menu entries: plain, checkable or exclusive.
+MENU_ITEM_ROLES = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM)
+
+
+def outlet(name):
+    """The description of a main-window control: registered controls carry
+    "windMain_<outlet>", the others "winMain.<outlet>"."""
+    return name if name.startswith(("windMain_", "winMain")) else "windMain_" + name
+
+
+def editor_path(suite):
+    return os.path.join(suite, "Suite", "Pro", "CutDesk.app", "CutDesk")
+
+
+def recording_opener(session):
+    """An xdg-open first on the session's PATH that appends its arguments to
+    a file instead of opening anything (the export opens its folder that
+    way). Returns the record file's path."""
+    folder = os.path.join(session.root, "bin")
+    os.makedirs(folder, exist_ok=True)
+    record = os.path.join(session.root, "opened.txt")
+    path = os.path.join(folder, "xdg-open")
+    with open(path, "w") as script:
+        script.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\n" % record)
+    os.chmod(path, stat.S_IRWXU)
+    session.env["PATH"] = folder + ":" + session.env["PATH"]
+    return record
+
+
+def opened_addresses(record):
+    if not os.path.exists(record):
+        return []
+    with open(record) as lines:
+        return [line.strip() for line in lines if line.strip()]
+
+
+class ProEditor:
+    """One running CutDesk process of a session."""
+
+    def __init__(self, session, suite, args=()):
+        self.session = session
+        self.audio = os.path.join(session.root, "audio.raw")
+        session.env["SDL_AUDIODRIVER"] = "disk"
+        session.env["SDL_DISKAUDIOFILE"] = self.audio
+        if "opener" not in session.__dict__:
+            session.opener = recording_opener(session)
+        self.process = session.start(editor_path(suite), list(args))
+        self.pid = self.process.pid
+        self.window = e2e.find(self.pid, FORM, timeout=60)
+
+    # --- finding ----------------------------------------------------------
+
+    def find(self, name, **options):
+        return e2e.find(self.pid, outlet(name), **options)
+
+    def press(self, name):
+        e2e.press(self.find(name))
+
+    def click(self, name):
+        e2e.click(self.find(name))
+
+    def shot(self, label):
+        return self.session.screenshot(label)
+
+    def find_named(self, roles, label, timeout=e2e.DEFAULT_TIMEOUT):
+        """The first showing accessible with one of `roles` and that name
+        (Qt's own menus and dialogs carry no component names)."""
+        def test(node):
+            return node.getRole() in roles and node.name == label and e2e.is_showing(node)
+
+        return e2e.wait_for(lambda: e2e._find_where(e2e.application_of(self.pid), test), timeout,
+                            "%r among %r" % (label, roles))
+
+    # --- media lists and import --------------------------------------------
+
+    def media_list(self, view_id="VideoTableView"):
+        return e2e.find(self.pid, view_id)
+
+    def list_cells(self, view_id="VideoTableView"):
+        """The list's imported entries (the "Add Files" cell left out), in order."""
+        listing = e2e.find(self.pid, view_id, showing=False)
+        return e2e.descendants(listing, lambda node: node.description == "TableItemView")
+
+    def import_files(self, paths, tab="videosButton", view_id="VideoTableView"):
+        """Opens the media list behind `tab`, clicks its "Add Files" cell and
+        types the paths into the open panel's file name field. Returns the
+        list's entries once every path has one."""
+        before = len(self.list_cells(view_id))
+        self.click(tab)
+        listing = self.media_list(view_id)
+        add = e2e.wait_for(lambda: e2e._find_where(
+            listing, lambda n: n.name == "Add Files" and n.getRole() == pyatspi.ROLE_PUSH_BUTTON and e2e.is_showing(n)),
+            what="the Add Files cell of %s" % view_id)
+        e2e.click(add)
+        panel = e2e.find_role(self.pid, pyatspi.ROLE_DIALOG)
+        field = e2e.wait_for(lambda: e2e._find_where(
+            panel, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.getState().contains(pyatspi.STATE_FOCUSED)),
+            what="the open panel's file name field to have the focus")
+        self.shot("open-panel")
+        e2e.type_text(" ".join('"%s"' % path for path in paths))
+        e2e.wait_for(lambda: field.queryText().getText(0, -1).endswith('"'),
+                     what="the typed names in the file name field")
+        key("Return")
+        e2e.wait_for(lambda: not e2e.is_showing(panel), what="the open panel to close")
+        return e2e.wait_for(lambda: (lambda cells: len(cells) >= before + len(paths) and cells)(self.list_cells(view_id)),
+                            timeout=LONG_TIMEOUT, what="%d new entries in %s" % (len(paths), view_id))
+
+    # --- timeline -----------------------------------------------------------
+
+    def row(self, row_id):
+        return e2e.find(self.pid, row_id)
+
+    def row_items(self, row_id):
+        """The row's items, left to right, as accessibles: the row's children
+        that carry the row's id as their description."""
+        row = self.row(row_id)
+        items = []
+        for index in range(row.childCount):
+            try:
+                child = row.getChildAtIndex(index)
+                if child.description == row_id and e2e.is_showing(child):
+                    items.append(child)
+            except Exception:
+                continue
+        return sorted(items, key=lambda item: extents(item).x)
+
+    def seconds_per_point(self):
+        """The timeline's zoom as seconds per point, from the zoom slider:
+        step = 150 - slider value, points per tick 36 - step mod 24,
+        seconds per tick 3 ^ (step div 24)."""
+        value = self.find("timerSlider", showing=False).queryValue().currentValue
+        step = int(150 - value)
+        return float(3 ** (step // 24)) / float(36 - step % 24)
+
+    def zoom_to(self, slider_value):
+        """Presses zoom in or out until the zoom slider holds `slider_value`."""
+        slider = self.find("timerSlider", showing=False).queryValue()
+        for _ in range(200):
+            now = int(round(slider.currentValue))
+            if now == slider_value:
+                return
+            self.press("zoomIn" if now < slider_value else "zoomOut")
+            e2e.wait_for(lambda: int(round(slider.currentValue)) != now, what="the zoom slider to move")
+        raise e2e.E2EFailure("the zoom slider did not reach %d" % slider_value)
+
+    def time_x(self, row_id, seconds):
+        """The screen x of a time on a row."""
+        box = extents(self.row(row_id))
+        return box.x + int(round(seconds / self.seconds_per_point()))
+
+    def item_times(self, row_id):
+        """(start, length) in seconds of each item of a row, from the items'
+        places on screen (to a point's precision)."""
+        box = extents(self.row(row_id))
+        rate = self.seconds_per_point()
+        return [((extents(item).x - box.x) * rate, extents(item).width * rate) for item in self.row_items(row_id)]
+
+    def drag_to_row(self, source, row_id, seconds, y_fraction=0.5):
+        """Drags the accessible `source` (a list entry) onto a row at a time."""
+        box = extents(self.row(row_id))
+        drag(e2e.centre(source), (self.time_x(row_id, seconds), box.y + int(box.height * y_fraction)))
+
+    # --- export -------------------------------------------------------------
+
+    def pick_profile(self, button, profile, most=40):
+        """Picks an output profile from the profile button's menu by name.
+        Qt leaves a button's pop-up menu out of the accessibility tree, so
+        the menu is walked with the keyboard: open it, go down n entries,
+        Return, until the button shows the profile."""
+        for downs in range(1, most + 1):
+            if button.name == profile:
+                return
+            e2e.click(button)
+            # The button stays down while its menu is open.
+            e2e.wait_for(lambda: button.getState().contains(pyatspi.STATE_PRESSED), what="the profile menu to open")
+            key(*(["Down"] * downs), "Return")
+            e2e.wait_for(lambda: e2e.is_showing(button), what="the profile menu to close")
+        e2e.check(button.name == profile, "the profile menu has %r (the button shows %r)" % (profile, button.name))
+
+    def export(self, folder, file_name, profile="MPEG-4 AVC"):
+        """The export button, the settings dialog (profile picked from its
+        menu by name, output folder and file name typed), OK, the export
+        window until "Task finished !", whose OK it presses. Returns the
+        output file's path."""
+        self.click("saveButton")
+        dialog = e2e.find(self.pid, "winSetting", timeout=30)
+        self.pick_profile(e2e.find(self.pid, "winSet.profileButton", within=dialog), profile)
+        set_field(e2e.find(self.pid, "winSet.savePath", within=dialog), folder)
+        set_field(e2e.find(self.pid, "winSet.movieName", within=dialog), file_name)
+        self.shot("export-settings")
+        e2e.click(e2e.find(self.pid, "winSet.btOK", within=dialog))
+        e2e.find(self.pid, "converter", timeout=30)
+        self.shot("exporting")
+        ok = e2e.find_role(self.pid, pyatspi.ROLE_PUSH_BUTTON, "OK", timeout=LONG_TIMEOUT)
+        alert = e2e.wait_for(lambda: e2e._find_where(
+            e2e.application_of(self.pid),
+            lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "Task finished !" and e2e.is_showing(n)),
+            what="the \"Task finished !\" alert")
+        e2e.check(alert is not None, "the export finished")
+        self.shot("export-finished")
+        e2e.press(ok)
+        outputs = e2e.wait_for(lambda: [f for f in os.listdir(folder) if f.startswith(file_name)],
+                               what="the exported file in %s" % folder)
+        return os.path.join(folder, sorted(outputs)[0])
+
+
+def dump_tree(pid, path):
+    """The process's accessibility tree as indented text (role, name,
+    description, screen extents, showing): written beside the screenshots
+    when a scenario fails."""
+    with open(path, "w") as out:
+        def walk(node, depth):
+            try:
+                try:
+                    box = extents(node)
+                    place = "%d,%d %dx%d" % (box.x, box.y, box.width, box.height)
+                except Exception:  # the application itself has no extents
+                    place = "-"
+                out.write("%s%s name=%r desc=%r %s%s\n" % (
+                    "  " * depth, node.getRoleName(), node.name, node.description,
+                    place, "" if e2e.is_showing(node) else " hidden"))
+                for index in range(node.childCount):
+                    walk(node.getChildAtIndex(index), depth + 1)
+            except Exception as fault:
+                out.write("%s(gone: %s)\n" % ("  " * depth, fault))
+
+        walk(e2e.application_of(pid), 0)
+    return path
+
+
+# --- input ----------------------------------------------------------------
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+
+
+def extents(node):
+    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def mouse_to(x, y):
+    subprocess.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))], check=True)
+
+
+def drag(start, end, steps=16):
+    """A real left-button drag with gradual moves: press on `start`, leave
+    it by more than the drag distance, travel in steps, hover a moment at
+    the end (drop targets answer motion), release."""
+    mouse_to(*start)
+    subprocess.run(["xdotool", "mousedown", "1"], check=True)
+    mouse_to(start[0] + 8, start[1] + 8)
+    for step in range(1, steps + 1):
+        mouse_to(start[0] + (end[0] - start[0]) * step / steps, start[1] + (end[1] - start[1]) * step / steps)
+    for wiggle in (1, 0, 1, 0):
+        mouse_to(end[0] + wiggle, end[1])
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+
+def set_field(node, text):
+    """Clicks a text field, selects what it holds and types `text`."""
+    e2e.click(node)
+    key("ctrl+a")
+    e2e.type_text(text)
+    e2e.wait_for(lambda: node.queryText().getText(0, -1) == text,
+                 what="%r to hold %r" % (node.description, text))
+
+
+# --- media ------------------------------------------------------------------
+
+def make_clip(path, seconds, pattern, tone, size="640x360"):
+    """A clip of `seconds` with a lavfi picture source and a sine tone."""
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "%s=size=%s:rate=25:duration=%s" % (pattern, size, seconds),
+                    "-f", "lavfi", "-i", "sine=frequency=%d:sample_rate=44100:duration=%s" % (tone, seconds),
+                    "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path], check=True)
+    return path
+
+
+def probe(path):
+    """ffprobe's streams and format of a file as a dict."""
+    result = subprocess.run(["ffprobe", "-v", "error", "-show_streams", "-show_format", "-of", "json", path],
+                            capture_output=True, text=True, check=True)
+    import json
+    return json.loads(result.stdout)
+
+
+def streams_of(path, kind):
+    return [s for s in probe(path)["streams"] if s.get("codec_type") == kind]
+
+
+def duration(path):
+    return float(probe(path)["format"]["duration"])
+
+
+def frame_rate(path):
+    stream = streams_of(path, "video")[0]
+    num, den = stream.get("avg_frame_rate", "25/1").split("/")
+    return float(num) / float(den or 1) if float(num) else 25.0
+
+
+def frame_at(path, seconds, out):
+    """The frame at a time as a PNG file."""
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-ss", "%.3f" % seconds, "-i", path,
+                    "-frames:v", "1", out], check=True)
+    return out
+
+
+def image_mean(path, crop=None):
+    """The mean brightness (0..1) of an image or an area ("WxH+X+Y")."""
+    command = ["convert", path]
+    if crop:
+        command += ["-crop", crop, "+repage"]
+    command += ["-colorspace", "Gray", "-format", "%[fx:mean]", "info:"]
+    return float(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
+
+
+def image_difference(first, second):
+    """The root-mean-square difference (0..1) of two images of one size."""
+    result = subprocess.run(["compare", "-metric", "RMSE", first, second, "null:"],
+                            capture_output=True, text=True)
+    # "12345 (0.1884)" on stderr
+    return float(result.stderr.split("(")[1].split(")")[0])
+
+
+def disk_audio_is_sound(path):
+    """Whether the SDL disk driver's file holds more than silence."""
+    if not os.path.exists(path) or os.path.getsize(path) < 8192:
+        return False
+    with open(path, "rb") as sound:
+        return len(set(sound.read())) > 2
