@@ -5,16 +5,21 @@ folder panel, automatic update checks ticked; OK writes the settings file and
 the sheet shows them when opened again), About, Check for Updates (a newer
 version in a local feed; "Learn More..." opens its page) and the back command
 (the launcher is started with "Suite" alone and the editor quits). A second
-start hears of the newer version by itself, as the preferences asked. A
-screenshot of the screen per step in <build>/e2e/pro_shell_e2e.
+start hears of the newer version by itself, as the preferences asked; files
+dragged from another application (cutdesk_drop_source, a real X11 drop) fill
+the lists, a broken clip answered by its alert; the clip plays in the preview
+with sound (SDL's disk driver), pauses, plays and stops. A screenshot of the
+screen per step in <build>/e2e/pro_shell_e2e.
 
-Usage: pro_shell_e2e.py <CutDeskSuite.app> <cutdesk_stub_app>
+Usage: pro_shell_e2e.py <CutDeskSuite.app> <cutdesk_stub_app> <cutdesk_drop_source>
 """
 
 import json
 import os
 import shutil
+import subprocess
 import sys
+import time
 
 import pyatspi
 
@@ -43,8 +48,9 @@ class ProWorld:
     defaults, an xdg-open that records the pages opened, and the disk file
     of SDL's sound output."""
 
-    def __init__(self, session, stub):
+    def __init__(self, session, stub, drop_source):
         self.session = session
+        self.drop_source = drop_source
         self.records = os.path.join(session.root, "records")
         os.makedirs(self.records)
         session.env["CUTDESK_STUB_RECORD_DIR"] = self.records
@@ -87,6 +93,53 @@ class ProWorld:
             return ""
         with open(path) as settings:
             return settings.read()
+
+
+def make_fixtures(folder):
+    """A clip with moving pictures and a tone, a 1920 x 1080 picture, a
+    sound file, and a text file named like a clip."""
+    os.makedirs(folder)
+    paths = {key: os.path.join(folder, file) for key, file in
+             (("clip", "clip.mp4"), ("picture", "still.png"), ("sound", "tone.m4a"), ("broken", "broken.mp4"))}
+    run = lambda *args: subprocess.run(["ffmpeg", "-v", "error", *args], check=True)
+    run("-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=6", "-f", "lavfi",
+        "-i", "sine=frequency=440:sample_rate=44100:duration=6", "-c:v", "libx264", "-c:a", "aac",
+        "-shortest", paths["clip"])
+    run("-f", "lavfi", "-i", "testsrc2=size=1920x1080", "-frames:v", "1", paths["picture"])
+    run("-f", "lavfi", "-i", "sine=frequency=660:sample_rate=44100:duration=4", "-c:a", "aac", paths["sound"])
+    with open(paths["broken"], "w") as text:
+        text.write("not a clip\n")
+    return paths
+
+
+def drag_pointer(start, end, steps=20):
+    """A real left-button drag in small steps (a system drag follows the
+    pointer's motions)."""
+    move = lambda x, y: subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    move(*start)
+    subprocess.run(["xdotool", "mousedown", "1"], check=True)
+    for step in range(1, steps + 1):
+        move(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps)
+        time.sleep(0.03)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+
+def drop_files(session, world, paths, target):
+    """Files dragged from another application (the drop source standing in for
+    a file manager) and let go over `target`."""
+    source = session.start(world.drop_source, paths)
+    handle = e2e.find(source.pid, "dropSource", timeout=30)
+    drag_pointer(e2e.centre(handle), e2e.centre(target))
+    return source
+
+
+def list_entries(pid, list_name):
+    """The entries' names of a media or template list, the "Add Files" cell left out."""
+    for node in e2e.find_all(pid, list_name):
+        if node.getRole() == pyatspi.ROLE_LIST:
+            return [node.getChildAtIndex(i).name for i in range(node.childCount)
+                    if node.getChildAtIndex(i).name != "Add Files"]
+    return []
 
 
 def name(outlet):
@@ -245,7 +298,72 @@ def first_start(session, world, editor):
     back_to_launcher(session, world, process)
 
 
-def second_start(session, world, editor):
+def drops(session, world, pid, fixtures):
+    """A clip, a picture and a broken clip dropped on the clip list: the
+    broken one is refused by an alert, the picture goes to the picture list;
+    a sound file dropped on the sound list."""
+    e2e.click(e2e.find(pid, "windMain_videosButton"))
+    videos = e2e.find(pid, "VideoTableView")
+    drop_files(session, world, [fixtures["clip"], fixtures["picture"], fixtures["broken"]], videos)
+    alert_text = "There is 1 file:\nbroken.mp4\n Decode failed"
+    e2e.find_role(pid, pyatspi.ROLE_LABEL, alert_text, timeout=60)
+    session.screenshot("drop-alert")
+    e2e.press(e2e.find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+    e2e.wait_for(lambda: list_entries(pid, "VideoTableView") == ["clip.mp4"], timeout=60,
+                 what="the clip in the clip list (%r)" % list_entries(pid, "VideoTableView"))
+    session.screenshot("dropped-clip")
+    e2e.click(e2e.find(pid, "windMain_imagesButton"))
+    e2e.wait_for(lambda: list_entries(pid, "ImageTableView") == ["still.png"], timeout=30,
+                 what="the picture in the picture list")
+    session.screenshot("dropped-picture")
+    e2e.click(e2e.find(pid, "windMain_audioButton"))
+    drop_files(session, world, [fixtures["sound"]], e2e.find(pid, "AudioTableView"))
+    e2e.wait_for(lambda: list_entries(pid, "AudioTableView") == ["tone.m4a"], timeout=60,
+                 what="the sound in the sound list")
+    session.screenshot("dropped-sound")
+
+
+def list_entry(pid, list_name, entry):
+    lists = [n for n in e2e.find_all(pid, list_name) if n.getRole() == pyatspi.ROLE_LIST and e2e.is_showing(n)]
+    e2e.check(lists, "%s is shown" % list_name)
+    return e2e.wait_for(
+        lambda: next((lists[0].getChildAtIndex(i) for i in range(lists[0].childCount)
+                      if lists[0].getChildAtIndex(i).name == entry), None), what="%r in %s" % (entry, list_name))
+
+
+def playing(pid):
+    return e2e.is_showing(e2e.find(pid, "windMain_pauseButton", showing=False))
+
+
+def play_clip(session, world, pid):
+    """The clip chosen in its list plays in the preview with sound; pause,
+    play again and stop."""
+    e2e.click(e2e.find(pid, "windMain_videosButton"))
+    e2e.click(list_entry(pid, "VideoTableView", "clip.mp4"))
+    session.screenshot("clip-selected")
+    preview = e2e.find(pid, "windMain_videoView")
+    e2e.click(e2e.find(pid, "windMain_playButton"))
+    e2e.wait_for(lambda: playing(pid), what="the player to play")
+    first = e2e.grab(session, preview, "playing-1")
+    e2e.wait_for(lambda: e2e.grab(session, preview, "playing-2") != first, what="the preview's picture to move")
+    session.screenshot("playing")
+    e2e.wait_for(lambda: os.path.exists(world.audio) and os.path.getsize(world.audio) > 4096,
+                 what="sound in the disk file")
+    with open(world.audio, "rb") as sound:
+        e2e.check(len(set(sound.read())) > 2, "the disk audio file is not silent")
+    e2e.click(e2e.find(pid, "windMain_pauseButton"))
+    e2e.wait_for(lambda: not playing(pid), what="the player to pause")
+    session.screenshot("paused")
+    e2e.click(e2e.find(pid, "windMain_playButton"))
+    e2e.wait_for(lambda: playing(pid), what="the player to play again")
+    stop = e2e.find(pid, "windMain_stopButton")
+    e2e.wait_for(lambda: e2e.is_enabled(stop), what="the stop button to be enabled")
+    e2e.click(stop)
+    e2e.wait_for(lambda: not playing(pid), what="the player to stop")
+    session.screenshot("stopped")
+
+
+def second_start(session, world, editor, fixtures):
     """Automatic checks are on now: the newer version is told at start."""
     process = start_editor(session, world, editor)
     pid = process.pid
@@ -255,6 +373,8 @@ def second_start(session, world, editor):
     e2e.wait_for(lambda: not e2e.find_all(pid, "updateAlert")
                  or not any(e2e.is_showing(a) for a in e2e.find_all(pid, "updateAlert")),
                  what="the update alert to close")
+    drops(session, world, pid, fixtures)
+    play_clip(session, world, pid)
     menu_item(pid, "productMenu", "quitMenuItem")
     code, _ = e2e.wait_exit(process)
     e2e.check(code == 0, "the editor's exit code %r" % code)
@@ -262,13 +382,14 @@ def second_start(session, world, editor):
 
 
 def main():
-    suite, stub = sys.argv[1], sys.argv[2]
+    suite, stub, drop_source = sys.argv[1], sys.argv[2], sys.argv[3]
     editor = os.path.join(suite, "Suite", "Pro", "CutDesk.app", "CutDesk")
 
     def scenario(session):
-        world = ProWorld(session, stub)
+        world = ProWorld(session, stub, drop_source)
+        fixtures = make_fixtures(os.path.join(session.root, "media"))
         first_start(session, world, editor)
-        second_start(session, world, editor)
+        second_start(session, world, editor, fixtures)
 
     e2e.run_scenario("pro_shell_e2e", scenario)
 
