@@ -24,6 +24,7 @@ import time
 import pyatspi
 
 import cutdesk_e2e as e2e
+import pro_driver as pro
 
 FORM = "winMain"
 PREFERENCES = "winCurrPrewin"
@@ -33,6 +34,8 @@ FEED = """<?xml version="1.0" encoding="UTF-8"?>
   <latest version="999.0" page="https://www.kestrava.example/cutdesk/download"/>
 </update>
 """
+# The timeline's zoom while dragging (10 points a second).
+EDIT_ZOOM = 120
 # The list each tab shows.
 TABS = (
     ("windMain_videosButton", "VideoTableView"),
@@ -107,6 +110,8 @@ def make_fixtures(folder):
         "-shortest", paths["clip"])
     run("-f", "lavfi", "-i", "testsrc2=size=1920x1080", "-frames:v", "1", paths["picture"])
     run("-f", "lavfi", "-i", "sine=frequency=660:sample_rate=44100:duration=4", "-c:a", "aac", paths["sound"])
+    for extra, tone in (("second", 550), ("third", 770)):
+        paths[extra] = pro.make_clip(os.path.join(folder, extra + ".mp4"), 3, "smptebars", tone)
     with open(paths["broken"], "w") as text:
         text.write("not a clip\n")
     return paths
@@ -219,6 +224,7 @@ def preferences(session, world, pid):
     exports = os.path.join(world.session.root, "exports")
     inbox = os.path.join(world.session.root, "inbox")
     os.makedirs(inbox)
+    os.makedirs(exports)
     menu_item(pid, "productMenu", "preferencesMenuItem")
     sheet = e2e.find(pid, PREFERENCES)
     output = e2e.find(pid, PREFERENCES + ".outPutPathText", within=sheet)
@@ -363,10 +369,58 @@ def play_clip(session, world, pid):
     session.screenshot("stopped")
 
 
-def second_start(session, world, editor, fixtures):
+def add_files(session, editor):
+    """Two clips through "Add Files" and the real open panel."""
+    cells = editor.import_files([session.fixtures["second"], session.fixtures["third"]])
+    names = [cell.name for cell in cells]
+    e2e.check(names == ["clip.mp4", "second.mp4", "third.mp4"], "the clip list: %r" % names)
+    session.screenshot("added-files")
+
+
+def drag_from_lists(session, editor):
+    """An entry of each list dragged onto the timeline: the clip and the
+    picture onto the main video row, the sound onto the sound row, a caption
+    onto the caption row."""
+    editor.zoom_to(EDIT_ZOOM)
+    placements = (("videosButton", "VideoTableView", "clip.mp4", "AxisVideo", 1),
+                  ("imagesButton", "ImageTableView", "still.png", "AxisVideo", 2),
+                  ("audioButton", "AudioTableView", "tone.m4a", "AxisAudio", 1))
+    for tab, list_name, entry, row, count in placements:
+        editor.click(tab)
+        end = sum(length for _, length in editor.item_times(row))
+        editor.drag_to_row(list_entry(editor.pid, list_name, entry), row, end + 2.0)
+        e2e.wait_for(lambda: len(editor.row_items(row)) == count, timeout=30,
+                     what="%s on %s" % (entry, row))
+        session.screenshot("dragged-" + entry)
+    editor.click("textsButton")
+    captions = [n for n in e2e.find_all(editor.pid, "TextTableView") if n.getRole() == pyatspi.ROLE_LIST][0]
+    editor.drag_to_row(captions.getChildAtIndex(0), "AxisText", 1.0)
+    e2e.wait_for(lambda: len(editor.row_items("AxisText")) == 1, timeout=30, what="a caption on AxisText")
+    session.screenshot("dragged-caption")
+
+
+def quit_through_prompt(session, world, editor):
+    """Unsaved work: quitting asks; "OK" and a name without extension save
+    "<name>.QXProj" in the output folder of the preferences; the editor quits."""
+    menu_item(editor.pid, "productMenu", "quitMenuItem")
+    e2e.find_role(editor.pid, pyatspi.ROLE_LABEL, "Do you want to save changes to the project ?")
+    session.screenshot("save-prompt")
+    e2e.press(e2e.find_role(editor.pid, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+    panel = e2e.find(editor.pid, name("saveProjectPanel"))
+    session.screenshot("save-panel")
+    e2e.type_text("scenario")
+    e2e.key("Return")
+    code, _ = e2e.wait_exit(editor.process, timeout=60)
+    e2e.check(code == 0, "the editor's exit code %r" % code)
+    project = os.path.join(world.session.root, "exports", "scenario.QXProj")
+    e2e.check(os.path.isfile(project) and os.path.getsize(project) > 0, "%s is written" % project)
+    session.screenshot("quit")
+
+
+def second_start(session, world, suite, fixtures):
     """Automatic checks are on now: the newer version is told at start."""
-    process = start_editor(session, world, editor)
-    pid = process.pid
+    editor = pro.ProEditor(session, suite, ["Suite", world.launcher, world.user_info])
+    pid = editor.pid
     alert = e2e.find(pid, "updateAlert", timeout=30)
     session.screenshot("second-start-update-alert")
     e2e.press(e2e.find(pid, "updateAlert.notNow", within=alert))
@@ -375,10 +429,9 @@ def second_start(session, world, editor, fixtures):
                  what="the update alert to close")
     drops(session, world, pid, fixtures)
     play_clip(session, world, pid)
-    menu_item(pid, "productMenu", "quitMenuItem")
-    code, _ = e2e.wait_exit(process)
-    e2e.check(code == 0, "the editor's exit code %r" % code)
-    session.screenshot("quit")
+    add_files(session, editor)
+    drag_from_lists(session, editor)
+    quit_through_prompt(session, world, editor)
 
 
 def main():
@@ -388,8 +441,9 @@ def main():
     def scenario(session):
         world = ProWorld(session, stub, drop_source)
         fixtures = make_fixtures(os.path.join(session.root, "media"))
+        session.fixtures = fixtures
         first_start(session, world, editor)
-        second_start(session, world, editor, fixtures)
+        second_start(session, world, suite, fixtures)
 
     e2e.run_scenario("pro_shell_e2e", scenario)
 
