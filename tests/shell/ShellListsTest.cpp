@@ -260,4 +260,25 @@ TEST_F(ShellListsTest, EachListTabIsTheOnlyOneSelectedAndShowsItsScrollView)
     }
 }
 
+// A tab switch makes every tab checkable; a click on the transition tab then
+// still opens the transition list (Qt's own toggle on the click must not
+// make the tab look selected already, which ended the handler at once).
+TEST_F(ShellListsTest, AClickedTransitionTabOpensTheTransitionListAfterAnotherTab)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    w.imagesButton->click();
+    ASSERT_TRUE(w.transitionButton->isCheckable());
+    w.transitionButton->show();
+    w.transitionButton->click();
+    EXPECT_TRUE(MainFormAction::isSelected(w.transitionButton));
+    EXPECT_FALSE(MainFormAction::isSelected(w.imagesButton));
+    EXPECT_FALSE(w.transitionBox->isHidden());
+    EXPECT_TRUE(w.scrollView->isHidden());
+    // A second click on the open tab leaves it open and selected.
+    w.transitionButton->click();
+    EXPECT_TRUE(MainFormAction::isSelected(w.transitionButton));
+    EXPECT_FALSE(w.transitionBox->isHidden());
+}
+
 }  // namespace

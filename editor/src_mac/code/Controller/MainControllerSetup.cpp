@@ -46,6 +46,19 @@ const QStringList MainController::kButtonTypes = {
 
 namespace {
 
+// Connects a tab or mode button whose selection the controller keeps (made
+// checkable by MainFormAction::setSelected). Qt toggles a checkable button
+// before it reports the click; that toggle is undone first, so a handler's
+// "already selected" test sees the state the person clicked on.
+void connectSelectionButton(QAbstractButton *button, MainController *controller, void (MainController::*handler)())
+{
+    QObject::connect(button, &QAbstractButton::clicked, controller, [button, controller, handler] {
+        if (button->isCheckable())
+            button->setChecked(!button->isChecked());
+        (controller->*handler)();
+    });
+}
+
 // The timeline's set-up waits until the window exists and the set-up ended.
 constexpr int kInitTimeAxisDelayMs = 500;
 
@@ -115,10 +128,10 @@ void MainController::connectActions()
     connect(w_.playButton, &QAbstractButton::clicked, this, &MainController::playButtonClick);
     connect(w_.pauseButton, &QAbstractButton::clicked, this, &MainController::pauseButtonClick);
     connect(w_.stopButton, &QAbstractButton::clicked, this, &MainController::stopButtonClick);
-    connect(w_.videosButton, &QAbstractButton::clicked, this, &MainController::videosButtonClick);
-    connect(w_.imagesButton, &QAbstractButton::clicked, this, &MainController::imagesButtonClick);
-    connect(w_.audioButton, &QAbstractButton::clicked, this, &MainController::audioButtonClick);
-    connect(w_.textsButton, &QAbstractButton::clicked, this, &MainController::textsButtonClick);
+    connectSelectionButton(w_.videosButton, this, &MainController::videosButtonClick);
+    connectSelectionButton(w_.imagesButton, this, &MainController::imagesButtonClick);
+    connectSelectionButton(w_.audioButton, this, &MainController::audioButtonClick);
+    connectSelectionButton(w_.textsButton, this, &MainController::textsButtonClick);
     connect(w_.zoomInButton, &QAbstractButton::clicked, this, &MainController::zoomInButtonClick);
     connect(w_.zoomOutButton, &QAbstractButton::clicked, this, &MainController::zoomOutButtonClick);
     connect(w_.addEffectButton, &QAbstractButton::clicked, this, &MainController::addEffectButtonClick);
@@ -134,12 +147,12 @@ void MainController::connectActions()
             connect(action, &QAction::triggered, this, &MainController::deleteAllItemViewClick);
     }
 
-    connect(w_.editModeButton, &QAbstractButton::clicked, this, &MainController::editModeButtonClick);
-    connect(w_.previewButton, &QAbstractButton::clicked, this, &MainController::previewButtonClick);
-    connect(w_.timeAxisButton, &QAbstractButton::clicked, this, &MainController::timeAxisButtonClick);
-    connect(w_.videoTransitionButton, &QAbstractButton::clicked, this, &MainController::videoTransitionButtonClick);
-    connect(w_.transitionButton, &QAbstractButton::clicked, this, &MainController::transitionButtonClick);
-    connect(w_.settingsButton, &QAbstractButton::clicked, this, &MainController::settingsButtonClick);
+    connectSelectionButton(w_.editModeButton, this, &MainController::editModeButtonClick);
+    connectSelectionButton(w_.previewButton, this, &MainController::previewButtonClick);
+    connectSelectionButton(w_.timeAxisButton, this, &MainController::timeAxisButtonClick);
+    connectSelectionButton(w_.videoTransitionButton, this, &MainController::videoTransitionButtonClick);
+    connectSelectionButton(w_.transitionButton, this, &MainController::transitionButtonClick);
+    connectSelectionButton(w_.settingsButton, this, &MainController::settingsButtonClick);
     connect(w_.cutButton1, &QAbstractButton::clicked, this, &MainController::cutButton1Click);
     connect(w_.saveButton, &QAbstractButton::clicked, this, &MainController::saveButtonClick);
     for (QAbstractButton *mute : {static_cast<QAbstractButton *>(w_.audioCheckView), static_cast<QAbstractButton *>(w_.audioCheckView2)})
