@@ -380,7 +380,7 @@ def add_files(session, editor):
 def drag_from_lists(session, editor):
     """An entry of each list dragged onto the timeline: the clip and the
     picture onto the main video row, the sound onto the sound row, a caption
-    onto the caption row."""
+    onto the caption row, then a transition onto the clip."""
     editor.zoom_to(EDIT_ZOOM)
     placements = (("videosButton", "VideoTableView", "clip.mp4", "AxisVideo", 1),
                   ("imagesButton", "ImageTableView", "still.png", "AxisVideo", 2),
@@ -397,6 +397,23 @@ def drag_from_lists(session, editor):
     editor.drag_to_row(captions.getChildAtIndex(0), "AxisText", 1.0)
     e2e.wait_for(lambda: len(editor.row_items("AxisText")) == 1, timeout=30, what="a caption on AxisText")
     session.screenshot("dragged-caption")
+    # A clip chosen on the row offers the transitions.
+    e2e.click(editor.row_items("AxisVideo")[0])
+    editor.click("transitionButton")
+    transitions = e2e.wait_for(lambda: [n for n in e2e.find_all(editor.pid, "TransitionTableView")
+                                        if n.getRole() == pyatspi.ROLE_LIST and e2e.is_showing(n)],
+                               what="the transition list")[0]
+    session.screenshot("transition-tab")
+    clip = editor.row_items("AxisVideo")[0]
+    before = e2e.grab(session, clip, "clip-before-transition")
+    cell = e2e.wait_for(lambda: next((child for child in (transitions.getChildAtIndex(i)
+                                                          for i in range(transitions.childCount))
+                                      if child is not None and e2e.is_showing(child)), None),
+                        what="a transition cell on screen")
+    pro.drag(e2e.centre(cell), e2e.centre(clip))
+    e2e.wait_for(lambda: e2e.grab(session, editor.row_items("AxisVideo")[0], "clip-after-transition") != before,
+                 timeout=30, what="the clip to show its transition")
+    session.screenshot("dragged-transition")
 
 
 def quit_through_prompt(session, world, editor):
