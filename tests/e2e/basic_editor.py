@@ -7,12 +7,13 @@ basic_convert_e2e.py on top of the shared driver cutdesk_e2e.py.
 """
 
 import os
-import stat
 import subprocess
 
 import pyatspi
 
 import cutdesk_e2e as e2e
+# The shared driver's grab, key and recording xdg-open, offered here too.
+from cutdesk_e2e import grab, key, recording_opener  # noqa: F401
 
 FORM = "winKstMain"
 
@@ -29,33 +30,8 @@ def start(session, suite):
     return session.start(editor, ["Suite", launcher, user_info])
 
 
-def recording_opener(folder, record):
-    """An xdg-open first on PATH that writes its arguments to `record`."""
-    os.makedirs(folder)
-    path = os.path.join(folder, "xdg-open")
-    with open(path, "w") as script:
-        script.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\n" % record)
-    os.chmod(path, stat.S_IRWXU)
-    return folder
-
-
 def put_first_on_path(session, folder):
     session.env["PATH"] = folder + ":" + session.env["PATH"]
-
-
-def grab(session, node, label):
-    """The control's area of the screen as a PNG in the test's folder: its bytes."""
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    path = os.path.join(session.out, "grab-%s.png" % label)
-    subprocess.run(["import", "-window", "root", "-crop",
-                    "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y), path],
-                   check=True, env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(path, "rb") as image:
-        return image.read()
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
 
 
 def add_files(pid, paths):
