@@ -1,5 +1,8 @@
 #include "CFade.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "Effect_Base.h"
@@ -16,7 +19,18 @@ int CFade::Proc(unsigned char* A, unsigned char* B, int64_t time) {
   if (m_subtype == 0) {
     // B gets the fade's alpha in every pixel and is blended over A by it.
     const unsigned char alpha = static_cast<unsigned char>(Scale(t, 255, d) & 0xFF);
-    for (size_t i = 0; i < pixels; ++i) B[i * 4 + 3] = alpha;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Whole pixels read and written, so the loop vectorises.
+      const uint32_t alphaBits = static_cast<uint32_t>(alpha) << 24;
+      for (size_t i = 0; i < pixels; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, B + i * 4, 4);
+        pixel = (pixel & 0x00FFFFFFu) | alphaBits;
+        std::memcpy(B + i * 4, &pixel, 4);
+      }
+    } else {
+      for (size_t i = 0; i < pixels; ++i) B[i * 4 + 3] = alpha;
+    }
     bend_32bpp_full(A, B, static_cast<int>(pixels * 4));
     return 0;
   }

@@ -1,5 +1,10 @@
 #include <array>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ImageOps.h"
 #include "Internal.h"
@@ -47,23 +52,43 @@ void ColorTwist32f_8u_AC4IR(uint8_t* img, int stride, Size roi, const float twis
   }
 }
 
-// Alpha bytes take 0, so the loops run over whole rows of bytes and vectorise.
-void AddC_8u_AC4IR(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
+namespace {
+
+// Adds (or subtracts) the per-channel amounts to the colour bytes, saturating;
+// alpha bytes take 0. Sixteen bytes at a time with the saturating byte
+// instructions, the rest of each row byte by byte.
+template <bool Add>
+void AddLevelRows(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
   const uint8_t v[4] = {value[0], value[1], value[2], 0};
   const int n = 4 * roi.width;
+#if defined(__SSE2__)
+  uint32_t pattern;
+  std::memcpy(&pattern, v, 4);
+  const __m128i amount = _mm_set1_epi32(static_cast<int>(pattern));
+#endif
   for (int y = 0; y < roi.height; ++y) {
     uint8_t* p = Row(img, stride, y);
-    for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(std::min(p[i] + v[i & 3], 255));
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+      __m128i* q = reinterpret_cast<__m128i*>(p + i);
+      const __m128i x = _mm_loadu_si128(q);
+      _mm_storeu_si128(q, Add ? _mm_adds_epu8(x, amount) : _mm_subs_epu8(x, amount));
+    }
+#endif
+    for (; i < n; ++i)
+      p[i] = static_cast<uint8_t>(Add ? std::min(p[i] + v[i & 3], 255) : std::max(p[i] - v[i & 3], 0));
   }
 }
 
+}  // namespace
+
+void AddC_8u_AC4IR(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
+  AddLevelRows<true>(value, img, stride, roi);
+}
+
 void SubC_8u_AC4IR(const uint8_t value[3], uint8_t* img, int stride, Size roi) {
-  const uint8_t v[4] = {value[0], value[1], value[2], 0};
-  const int n = 4 * roi.width;
-  for (int y = 0; y < roi.height; ++y) {
-    uint8_t* p = Row(img, stride, y);
-    for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(std::max(p[i] - v[i & 3], 0));
-  }
+  AddLevelRows<false>(value, img, stride, roi);
 }
 
 void LUT_8u_AC4IR(const uint8_t table[256], uint8_t* img, int stride, Size roi) {

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "CFade.h"
@@ -99,6 +100,32 @@ TEST(Transitions, EveryTransitionFollowsItsDefinition) {
       EXPECT_EQ(B, expectedB) << GetTransitionName(id) << " t=" << t;
     }
   }
+}
+
+// Both fades at every position from 0 to the end (every alpha and every
+// brightness level), on frames of odd widths with every byte random (B's
+// alpha included), byte for byte, A and B both.
+TEST(Transitions, FadesAtEveryPositionOnOddSizes) {
+  constexpr int64_t d = 510;
+  std::mt19937 gen(17);
+  auto random = [&](int w, int h) {
+    Frame f(size_t(w) * h * 4);
+    for (auto& b : f) b = uint8_t(gen() & 0xFF);
+    return f;
+  };
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{5, 3}, std::pair{17, 2}, std::pair{33, 1}})
+    for (int id : {90030, 90031}) {
+      Instance tr(id, w, h, d);
+      ASSERT_NE(tr.h, nullptr);
+      const Frame A0 = random(w, h), B0 = random(w, h);
+      for (int64_t t = 0; t <= d; ++t) {
+        Frame A = A0, B = B0, expectedB = B0;
+        ASSERT_EQ(TransitionProc(tr.h, A.data(), B.data(), t), 0);
+        const Frame expected = Expected(id, A0, expectedB, w, h, t, d, nullptr);
+        ASSERT_EQ(A, expected) << GetTransitionName(id) << " " << w << "x" << h << " t=" << t;
+        ASSERT_EQ(B, expectedB) << GetTransitionName(id) << " " << w << "x" << h << " t=" << t;
+      }
+    }
 }
 
 // The fire's heat map carries over from frame to frame.
