@@ -1,6 +1,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ImageOps.h"
 #include "Internal.h"
 
@@ -27,6 +31,67 @@ Tap MakeTap(int d, double factor, int srcLength) {
   const int i1 = std::min(i0 + 1, srcLength - 1);
   const uint32_t w1 = static_cast<uint32_t>(std::lround((u - i0) * kWeightOne));
   return Tap{i0, i1, std::min(w1, kWeightOne)};
+}
+
+// One row of the horizontal pass: per destination pixel and channel
+// a * (one - w1) + b * w1 for its two source pixels a and b.
+void HorizontalRow(const uint8_t* s, const Tap* taps, int count, uint32_t* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Each channel's pair of bytes interleaved as 16-bit lanes and multiplied
+  // with the weight pair (one - w1, w1) in one multiply-add; the sums fit in
+  // 20 bits, exactly the scalar result.
+  const __m128i zero = _mm_setzero_si128();
+  for (; x < count; ++x) {
+    const Tap& t = taps[x];
+    uint32_t a, b;
+    std::memcpy(&a, s + 4 * t.i0, 4);
+    std::memcpy(&b, s + 4 * t.i1, 4);
+    const __m128i pairs = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))), zero);
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((t.w1 << 16) | (kWeightOne - t.w1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_madd_epi16(pairs, weights));
+  }
+#endif
+  for (; x < count; ++x) {
+    const Tap& t = taps[x];
+    const uint8_t *a = s + 4 * t.i0, *b = s + 4 * t.i1;
+    for (int c = 0; c < 4; ++c) out[4 * x + c] = a[c] * (kWeightOne - t.w1) + b[c] * t.w1;
+  }
+}
+
+// One destination row from two horizontal rows: (a * (one - w1) + b * w1 +
+// half) >> 22 per byte, for n bytes.
+void VerticalRow(const uint32_t* rowA, const uint32_t* rowB, uint32_t w1, uint8_t* d, int n) {
+  constexpr uint32_t kRound = 1u << (2 * kWeightBits - 1);
+  int i = 0;
+#if defined(__SSE2__)
+  // The 20-bit row values split at bit 10 so both halves fit the 16-bit
+  // multiply-add; the halves' sums recombine exactly below 2^31.
+  const __m128i weights = _mm_set1_epi32(static_cast<int>((w1 << 16) | (kWeightOne - w1)));
+  const __m128i low10 = _mm_set1_epi32(0x3FF), round = _mm_set1_epi32(static_cast<int>(kRound));
+  auto lanes = [&](int at) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowA + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowB + at));
+    const __m128i lo = _mm_or_si128(_mm_and_si128(a, low10), _mm_slli_epi32(_mm_and_si128(b, low10), 16));
+    const __m128i hi = _mm_or_si128(_mm_srli_epi32(a, 10), _mm_slli_epi32(_mm_srli_epi32(b, 10), 16));
+    const __m128i sum = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(hi, weights), 10),
+                                      _mm_add_epi32(_mm_madd_epi16(lo, weights), round));
+    return _mm_srli_epi32(sum, 2 * kWeightBits);
+  };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i first = _mm_packs_epi32(lanes(i), lanes(i + 4));
+    const __m128i second = _mm_packs_epi32(lanes(i + 8), lanes(i + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(first, second));
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i packed = _mm_packs_epi32(lanes(i), lanes(i));
+    const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+    std::memcpy(d + i, &bytes, 4);
+  }
+#endif
+  for (; i < n; ++i)
+    d[i] = static_cast<uint8_t>((rowA[i] * (kWeightOne - w1) + rowB[i] * w1 + kRound) >> (2 * kWeightBits));
 }
 
 }  // namespace
@@ -67,13 +132,7 @@ bool ResizeSqrPixelLinear_8u_C4R(const uint8_t* src, int srcStride, Size srcSize
   for (int x = x0; x < x1; ++x) xt[x - dstRect.x] = MakeTap(x - dstRect.x, fx, srcRegion.width);
 
   auto horizontal = [&](int sy, uint32_t* out) {
-    const uint8_t* s = Row(region, srcStride, sy);
-    for (int x = x0; x < x1; ++x) {
-      const Tap& t = xt[x - dstRect.x];
-      const uint8_t *a = s + 4 * t.i0, *b = s + 4 * t.i1;
-      uint32_t* o = out + 4 * (x - x0);
-      for (int c = 0; c < 4; ++c) o[c] = a[c] * (kWeightOne - t.w1) + b[c] * t.w1;
-    }
+    HorizontalRow(Row(region, srcStride, sy), xt + (x0 - dstRect.x), x1 - x0, out);
   };
   int haveA = -1, haveB = -1;
   for (int y = y0; y < y1; ++y) {
@@ -91,11 +150,7 @@ bool ResizeSqrPixelLinear_8u_C4R(const uint8_t* src, int srcStride, Size srcSize
       horizontal(t.i1, rowB);
       haveB = t.i1;
     }
-    uint8_t* d = Row(dst, dstStride, y) + 4 * x0;
-    const int n = 4 * (x1 - x0);
-    constexpr uint32_t kRound = 1u << (2 * kWeightBits - 1);
-    for (int i = 0; i < n; ++i)
-      d[i] = static_cast<uint8_t>((rowA[i] * (kWeightOne - t.w1) + rowB[i] * t.w1 + kRound) >> (2 * kWeightBits));
+    VerticalRow(rowA, rowB, t.w1, Row(dst, dstStride, y) + 4 * x0, 4 * (x1 - x0));
   }
   return true;
 }
