@@ -4,7 +4,9 @@
 // Timeline: two 1280x720 clips with a crossfade between them and one effect
 // each, a picture on the overlay line and a caption. Reads wait for their
 // decoders (as an export does), so no frame is a black stand-in; frames that
-// are black all the same are counted.
+// are black all the same are counted. The composing thread's own processor
+// time is printed as well: the rate it would reach if its decoders were
+// always ahead, which separates composing from decoding on a busy machine.
 //
 // Usage: composition_bench [seconds of timeline, default 20] [work folder]
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <vector>
 
 #include "EngineGlobals.h"
@@ -50,6 +53,13 @@ int AddClip(const std::string& path, int64_t start, int64_t end, int line, int k
   DECODER_INFO info{};
   if (kind != 1 && CutEngine_GetMediaInfo(path.c_str(), "", &info) != 0) return -1;
   return CutEngine_AddVideo(path.c_str(), &info, 0, start, end, line, kind);
+}
+
+// Processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
 bool IsBlack(const unsigned char* frame, int bytes) {
@@ -95,22 +105,29 @@ int main(int argc, char** argv) {
   composer.SetProject(*g_VideoManager);
   composer.Init(1, 10, 22050, 2, 16, 406, 258);
   int frames = 0, black = 0;
+  double checking = 0;  // the black check's share, not part of composing
   const auto begin = std::chrono::steady_clock::now();
+  const double cpuBegin = ThreadSeconds();
   for (int64_t t = 0; t < total; t += 100000) {
     composer.currentTime.store(t);
     composer.NextTime();
     composer.ProcessFrame(0);
     composer.ProcessAudio(8820);
     ++frames;
+    const double checkBegin = ThreadSeconds();
     black += IsBlack(composer.outputFrame(), composer.frameBytes());
+    checking += ThreadSeconds() - checkBegin;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double composing = ThreadSeconds() - cpuBegin - checking;
   composer.UnInit();
   CutEngineDestory();
 
   std::printf("composition at 406x258, 1/10 s frames, %d s of timeline\n", seconds);
   std::printf("frames composed: %d in %.3f s\n", frames, wall);
   std::printf("frames per second: %.1f (%.1fx real time)\n", frames / wall, frames / wall / 10.0);
+  std::printf("composing thread's processor time: %.3f ms a frame (%.1f frames per second without waits)\n",
+              composing * 1000.0 / frames, frames / composing);
   std::printf("black frames: %d\n", black);
   return 0;
 }
