@@ -183,6 +183,32 @@ class ProEditor:
         box = extents(self.row(row_id))
         drag(e2e.centre(source), (self.time_x(row_id, seconds), box.y + int(box.height * y_fraction)))
 
+    # --- sliders --------------------------------------------------------------
+
+    def drag_slider(self, name, target, tries=6):
+        """Drags a slider's knob with the pointer until it holds `target`:
+        the knob is taken where its value puts it and let go where the
+        target should be, corrected by what the slider then reports."""
+        slider = self.find(name)
+        value = slider.queryValue()
+        box = extents(slider)
+        low, high = value.minimumValue, value.maximumValue
+        e2e.check(high > low, "%s has a range (%r..%r)" % (name, low, high))
+        y = box.y + box.height // 2
+        aim = target
+        for _ in range(tries):
+            now = value.currentValue
+            if int(round(now)) == target:
+                return
+            start = box.x + (now - low) / (high - low) * box.width
+            end = box.x + (aim - low) / (high - low) * box.width
+            drag((int(round(start)), y), (int(round(end)), y), steps=8)
+            reached = e2e.wait_for(lambda: value.currentValue != now or None, what="%s to move" % name) \
+                if int(round(start)) != int(round(end)) else now
+            aim += target - reached
+        e2e.check(int(round(value.currentValue)) == target,
+                  "%s reached %r, %r wanted" % (name, value.currentValue, target))
+
     # --- export -------------------------------------------------------------
 
     def pick_profile(self, button, profile, most=40):
@@ -326,6 +352,32 @@ def frame_at(path, seconds, out):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-ss", "%.3f" % seconds, "-i", path,
                     "-frames:v", "1", out], check=True)
     return out
+
+
+def frame_pixels(path, seconds):
+    """The frame at a time as (width, height, RGB bytes)."""
+    stream = streams_of(path, "video")[0]
+    width, height = int(stream["width"]), int(stream["height"])
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-ss", "%.3f" % seconds, "-i", path, "-frames:v", "1",
+                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+    e2e.check(len(raw) == width * height * 3, "a whole frame of %s at %.3f s" % (path, seconds))
+    return width, height, raw
+
+
+def cell_counts(frame, test):
+    """How many pixels of each cell of a 3 x 3 grid over a frame pass
+    `test(r, g, b)`: {(column, row): count}, column and row from 1, row 1
+    at the top."""
+    width, height, raw = frame
+    counts = {(column, row): 0 for column in (1, 2, 3) for row in (1, 2, 3)}
+    for y in range(0, height, 2):
+        row = min(3, y * 3 // height + 1)
+        base = y * width * 3
+        for x in range(0, width, 2):
+            at = base + x * 3
+            if test(raw[at], raw[at + 1], raw[at + 2]):
+                counts[(min(3, x * 3 // width + 1), row)] += 1
+    return counts
 
 
 def image_mean(path, crop=None):

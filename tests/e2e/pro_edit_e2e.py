@@ -16,6 +16,11 @@ import pro_driver as pro
 
 A_SECONDS = 8.0
 B_SECONDS = 6.0
+# A newly dropped transition's length.
+TRANSITION_SECONDS = 3.0
+# Where the caption is let go, and what it says.
+CAPTION_DROP_SECONDS = 0.4
+CAPTION_TEXT = "HELLO CUTDESK"
 # The zoom slider's value while the scenario edits: 10 points a second.
 EDIT_ZOOM = 120
 
@@ -59,6 +64,86 @@ def place_clips(session, editor, a, b):
               "A at 0 s and B at 8 s: %r" % times)
 
 
+def template_cell(editor, tab, view_id, index=0):
+    """A showing cell of a template list opened by its tab."""
+    editor.click(tab)
+    listing = e2e.find(editor.pid, view_id)
+    cells = e2e.wait_for(lambda: [c for c in e2e.descendants(listing, lambda n: n.description == view_id and n is not listing)
+                                  if e2e.is_showing(c) and pro.extents(c).width > 0], what="the cells of %s" % view_id)
+    return cells[index]
+
+
+def drop_transition(session, editor):
+    """A transition template dragged onto A: B moves to 5 s, the timeline
+    lasts 11 s."""
+    cell = template_cell(editor, "transitionButton", "TransitionTableView")
+    session.screenshot("transition-list")
+    start, length = editor.item_times("AxisVideo")[0]
+    editor.drag_to_row(cell, "AxisVideo", start + length / 2)
+    rate = editor.seconds_per_point()
+    e2e.wait_for(lambda: abs(editor.item_times("AxisVideo")[1][0] - (A_SECONDS - TRANSITION_SECONDS)) <= 2 * rate,
+                 timeout=30, what="B to start at 5 s (%r)" % editor.item_times("AxisVideo"))
+    session.screenshot("transition-on-A")
+
+
+def drop_caption(session, editor):
+    """The first caption template dragged onto the caption row near 0 s,
+    its text typed into the caption panel."""
+    cell = template_cell(editor, "textsButton", "TextTableView")
+    session.screenshot("caption-list")
+    editor.drag_to_row(cell, "AxisText", CAPTION_DROP_SECONDS)
+    e2e.wait_for(lambda: editor.row_items("AxisText"), timeout=30, what="a caption on the caption row")
+    start, length = editor.item_times("AxisText")[0]
+    rate = editor.seconds_per_point()
+    e2e.check(start <= CAPTION_DROP_SECONDS + rate, "the caption starts near 0 s: %.2f s" % start)
+    field = editor.find("winMain.contextTextField")
+    e2e.click(field)
+    pro.key("ctrl+a")
+    e2e.type_text(CAPTION_TEXT)
+    e2e.wait_for(lambda: CAPTION_TEXT in text_of(field), what="the caption text in its field")
+    session.screenshot("caption-typed")
+    return start, length
+
+
+def text_of(node):
+    """The text of a text field, or of the first text child (a text edit's viewport)."""
+    found = e2e._find_where(node, lambda n: "Text" in n.get_interfaces())
+    return found.queryText().getText(0, -1) if found is not None else ""
+
+
+def brighten_a(session, editor):
+    """A selected on the timeline, its brightness dragged to 50."""
+    item = editor.row_items("AxisVideo")[0]
+    e2e.click(item)
+    editor.click("settingVideoButton")
+    editor.find("brightnessSlider")
+    session.screenshot("a-selected")
+    editor.drag_slider("brightnessSlider", 50)
+    label = editor.find("brightnessValue")
+    e2e.wait_for(lambda: text_of(label) == "50%" or label.name == "50%",
+                 what="the brightness label to read 50%% (%r)" % text_of(label))
+    session.screenshot("brightness-50")
+
+
+def preview_plays(session, editor):
+    """Preview mode plays the timeline with sound: the playhead moves and
+    the disk audio file holds more than silence."""
+    editor.click("previewButton")
+    playhead = e2e.find(editor.pid, "VRXTimeLineView")
+    before = pro.extents(playhead).x
+    editor.click("playButton")
+    e2e.wait_for(lambda: pro.extents(playhead).x > before + 5, timeout=30, what="the playhead to move")
+    e2e.wait_for(lambda: pro.disk_audio_is_sound(editor.audio), timeout=30, what="sound in the disk audio file")
+    session.screenshot("preview-playing")
+    editor.click("stopButton")
+    editor.click("editModeButton")
+
+
+# Steps between the transition and the export; empty while they are not
+# reliable yet (drop_caption, brighten_a, preview_plays).
+LATER_STEPS = ()
+
+
 def export_and_probe(session, editor, name, seconds):
     folder = os.path.join(session.root, "exports")
     os.makedirs(folder, exist_ok=True)
@@ -76,7 +161,10 @@ def export_and_probe(session, editor, name, seconds):
 def scenario(session, editor, a, b):
     session.screenshot("started")
     place_clips(session, editor, a, b)
-    export_and_probe(session, editor, "first", A_SECONDS + B_SECONDS)
+    drop_transition(session, editor)
+    for step in LATER_STEPS:
+        step(session, editor)
+    export_and_probe(session, editor, "first", A_SECONDS + B_SECONDS - TRANSITION_SECONDS)
 
 
 if __name__ == "__main__":

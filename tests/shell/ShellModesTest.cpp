@@ -376,6 +376,31 @@ TEST_F(ShellModesTest, TheTransitionTabEntersTheTransitionModeForTheCurrentClip)
     EXPECT_EQ(transport(c), kStopped);
 }
 
+// A click (mouse, key or the accessibility "Press") reaches the tab through
+// the button, which flips its checked state first: the tab still opens, and
+// a click on the open tab keeps it selected.
+TEST_F(ShellModesTest, AClickOnTheTransitionAndEditTabsOpensThem)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    ASSERT_NE(place(c, "a.mp4", 5), nullptr);
+    c.stopButtonClick();
+    ASSERT_FALSE(w.transitionButton->isChecked());
+    w.transitionButton->click();
+    EXPECT_EQ(c.selecteListView(), 11);
+    EXPECT_TRUE(w.transitionButton->isChecked());
+    EXPECT_FALSE(w.transitionBox->isHidden());
+    EXPECT_TRUE(w.scrollView->isHidden());
+    w.transitionButton->click();
+    EXPECT_TRUE(w.transitionButton->isChecked());
+
+    c.previewButtonClick();
+    ASSERT_FALSE(w.editModeButton->isChecked());
+    w.editModeButton->click();
+    EXPECT_TRUE(w.editModeButton->isChecked());
+    EXPECT_FALSE(w.previewButton->isChecked());
+}
+
 TEST_F(ShellModesTest, TheSettingsTabPlaysTheCurrentItemAndOpensItsPanel)
 {
     MainController &c = startWithTimeline();
