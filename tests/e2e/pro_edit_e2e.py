@@ -18,8 +18,9 @@ A_SECONDS = 8.0
 B_SECONDS = 6.0
 # A newly dropped transition's length.
 TRANSITION_SECONDS = 3.0
-# Where the caption is let go, and what it says.
-CAPTION_DROP_SECONDS = 0.4
+# Where the caption is let go (past the playhead's handle, which covers the
+# row's first second while the playhead stands at 0), and what it says.
+CAPTION_DROP_SECONDS = 1.5
 CAPTION_TEXT = "HELLO CUTDESK"
 # The zoom slider's value while the scenario edits: 10 points a second.
 EDIT_ZOOM = 120
@@ -87,16 +88,19 @@ def drop_transition(session, editor):
 
 
 def drop_caption(session, editor):
-    """The first caption template dragged onto the caption row near 0 s,
-    its text typed into the caption panel."""
+    """The first caption template dragged onto the caption row: it starts
+    where it was let go and lasts 10 s; its text typed into the caption
+    panel (the settings tab)."""
     cell = template_cell(editor, "textsButton", "TextTableView")
     session.screenshot("caption-list")
     editor.drag_to_row(cell, "AxisText", CAPTION_DROP_SECONDS)
     e2e.wait_for(lambda: editor.row_items("AxisText"), timeout=30, what="a caption on the caption row")
     start, length = editor.item_times("AxisText")[0]
     rate = editor.seconds_per_point()
-    e2e.check(start <= CAPTION_DROP_SECONDS + rate, "the caption starts near 0 s: %.2f s" % start)
-    field = editor.find("winMain.contextTextField")
+    e2e.check(abs(start - CAPTION_DROP_SECONDS) <= 2 * rate and abs(length - 10.0) <= 2 * rate,
+              "the caption lies at %.2f s for %.2f s" % (start, length))
+    editor.click("settingsButton")
+    field = editor.find("contextTextField")
     e2e.click(field)
     pro.key("ctrl+a")
     e2e.type_text(CAPTION_TEXT)
@@ -140,7 +144,8 @@ def preview_plays(session, editor):
 
 
 # Steps between the transition and the export; empty while they are not
-# reliable yet (drop_caption, brighten_a, preview_plays).
+# proven yet (drop_caption passed once; brighten_a: the knob drag does not
+# move the slider yet; preview_plays follows it).
 LATER_STEPS = ()
 
 
@@ -162,9 +167,13 @@ def scenario(session, editor, a, b):
     session.screenshot("started")
     place_clips(session, editor, a, b)
     drop_transition(session, editor)
+    end = A_SECONDS + B_SECONDS - TRANSITION_SECONDS
     for step in LATER_STEPS:
         step(session, editor)
-    export_and_probe(session, editor, "first", A_SECONDS + B_SECONDS - TRANSITION_SECONDS)
+    # The export lasts as long as the longest row (the caption may outlast the clips).
+    for start, length in editor.item_times("AxisText"):
+        end = max(end, start + length)
+    export_and_probe(session, editor, "first", end)
 
 
 if __name__ == "__main__":
