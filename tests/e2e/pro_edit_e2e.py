@@ -177,8 +177,4 @@ def scenario(session, editor, a, b):
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except e2e.E2EFailure as fault:
-        print("FAIL: %s" % fault)
-        sys.exit(1)
+    e2e.run(main)

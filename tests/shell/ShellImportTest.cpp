@@ -90,7 +90,8 @@ TEST_F(ShellImportTest, ADropSortsEveryFileByItsExtensionWhicheverListItLandsOn)
     ASSERT_EQ(c.imagesData().size(), 1u);
     EXPECT_EQ(c.imagesData()[0]->imageName, "still.png");
     EXPECT_TRUE(alerts_.empty());
-    EXPECT_TRUE(c.isProjectSaved());
+    // Dropped files are unsaved work: quitting now asks first.
+    EXPECT_FALSE(c.isProjectSaved());
     QList<int> kinds;
     for (const QList<QVariant> &signal : added)
         kinds << signal[0].toInt();
@@ -99,12 +100,14 @@ TEST_F(ShellImportTest, ADropSortsEveryFileByItsExtensionWhicheverListItLandsOn)
     // Thumbnails go to the thumbnail folder.
     EXPECT_TRUE(c.videosData()[0]->imageName.startsWith(c.thumbnailFolder() + "/clip"));
 
-    // The same files again add nothing and say nothing.
+    // The same files again add nothing, say nothing and change nothing.
+    c.setIsProjectSaved(true);
     c.addTableItemViewByPb(dropped, "VideoTableView");
     EXPECT_EQ(c.videosData().size(), 2u);
     EXPECT_EQ(c.audioData().size(), 1u);
     EXPECT_EQ(c.imagesData().size(), 1u);
     EXPECT_TRUE(alerts_.empty());
+    EXPECT_TRUE(c.isProjectSaved());
 }
 
 TEST_F(ShellImportTest, AFolderGivesTheListOnlyItsOwnFilesDirectlyInside)

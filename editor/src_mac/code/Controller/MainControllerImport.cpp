@@ -99,8 +99,13 @@ void MainController::addTableItemViewByPb(const QStringList &paths, const QStrin
     for (const QString &path : paths)
         if (QFileInfo::exists(path))
             existing << path;
+    const size_t before = videosData_.size() + imagesData_.size() + audioData_.size();
     addFileToViewByData(existing, QList<QByteArray>(existing.size()));
     isCheckPathExtension_ = false;
+    // The lists are part of the project: dropped files are unsaved work, as
+    // files chosen in the open panel are, so quitting asks first.
+    if (videosData_.size() + imagesData_.size() + audioData_.size() != before)
+        projectChanged();
 }
 
 void MainController::addObjectToArray(const QString &path, const QByteArray &bookmark)
