@@ -56,8 +56,9 @@ def make_media(folder):
            "-filter_complex", "[0:v][1:v]hstack=inputs=2,format=yuv420p[v]", "-map", "[v]", "-map", "2:a",
            "-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac", "-shortest", b)
     ffmpeg("-f", "lavfi", "-i", "sine=frequency=880:sample_rate=44100:duration=5", "-c:a", "libmp3lame", c)
-    ffmpeg("-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60",
-           "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=60",
+    # Long enough that a fast machine is still converting it after two questions.
+    ffmpeg("-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=150",
+           "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=150",
            "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest", d)
     return a, b, c, d
 
@@ -361,6 +362,9 @@ def scenario(session, process, media, opened):
     e2e.find_role(pid, pyatspi.ROLE_LABEL, "Cancel conversion ?")
     session.screenshot("cancel-question")
     e2e.press(no)
+    e2e.wait_for(lambda: not e2e.descendants(e2e.application_of(pid), lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                             and n.name == "No" and e2e.is_showing(n)),
+                 what="the question to close")
     e2e.check(e2e.find(pid, converter("btClose")).name == "Cancel", "after No the run goes on")
     e2e.click(e2e.find(pid, converter("btClose")))
     yes = e2e.find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "Yes")
