@@ -6,8 +6,8 @@ dialog, B cropped to its left half, zoomed "Full" and brightened, C given
 a sound-only profile through the picker. The conversion window converts
 each into its own file (ffprobe checks them) and opens the output folder
 (a recording xdg-open first on PATH); then C is unchecked and A and B are
-merged into one "Merge Video.mp4"; then a long run is cancelled through
-the question's "No" and "Yes". A screenshot of the screen per step in
+merged into one "Merge Video.mp4"; then a long run goes on to its end
+after the question's "No", and another stops at its "Yes". A screenshot of the screen per step in
 <build>/e2e/basic_convert_e2e.
 
 Usage: basic_convert_e2e.py <CutDeskSuite.app>
@@ -56,9 +56,8 @@ def make_media(folder):
            "-filter_complex", "[0:v][1:v]hstack=inputs=2,format=yuv420p[v]", "-map", "[v]", "-map", "2:a",
            "-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac", "-shortest", b)
     ffmpeg("-f", "lavfi", "-i", "sine=frequency=880:sample_rate=44100:duration=5", "-c:a", "libmp3lame", c)
-    # Long enough that a fast machine is still converting it after two questions.
-    ffmpeg("-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=150",
-           "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=150",
+    ffmpeg("-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60",
+           "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=60",
            "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest", d)
     return a, b, c, d
 
@@ -346,14 +345,13 @@ def scenario(session, process, media, opened):
     e2e.check(abs(length - 7.0) <= 1.0 / 25 + 1e-6, "the merge lasts 7 s within a frame: %.3f" % length)
     e2e.check(len(opened_lines(opened)) == 2, "the folder opened again: %r" % opened_lines(opened))
 
-    # A long run cancelled: "No" goes on, "Yes" stops; the folder is not opened.
+    # Long runs asked to cancel: "No" lets the run go on to its end, "Yes"
+    # stops it. Each question is asked early in its own run, so a fast
+    # machine cannot finish the run between the click and the question.
     add_files(pid, [d])
     e2e.wait_for(lambda: len(tree_rows(pid)) == 4, what="D in the tree")
     before = set(os.listdir(folder))
-    e2e.click(e2e.find(pid, name("btStartConvert")))
-    e2e.find(pid, CONVERTER)
-    e2e.wait_for(lambda: bar_value(pid, "pgbTotalProgress") > 0, timeout=CONVERT_TIMEOUT,
-                 what="the long run to start")
+    start_long_run(pid)
     # The button shows its title: "Cancel" now, "Close" at the end.
     e2e.check(grab(session, e2e.find(pid, converter("btClose")), "cancel-button") != close_face,
               "the close button shows its title over the skin's face")
@@ -362,22 +360,34 @@ def scenario(session, process, media, opened):
     e2e.find_role(pid, pyatspi.ROLE_LABEL, "Cancel conversion ?")
     session.screenshot("cancel-question")
     e2e.press(no)
-    e2e.wait_for(lambda: not e2e.descendants(e2e.application_of(pid), lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                                             and n.name == "No" and e2e.is_showing(n)),
-                 what="the question to close")
-    e2e.check(e2e.find(pid, converter("btClose")).name == "Cancel", "after No the run goes on")
+    e2e.wait_for(lambda: e2e.find(pid, converter("btClose")).name == "Close", timeout=CONVERT_TIMEOUT,
+                 what="the run answered No to go on to its end")
+    e2e.check(e2e.is_showing(e2e.find(pid, CONVERTER)), "after No the window stays")
+    e2e.wait_for(lambda: len(opened_lines(opened)) == 3, what="the folder to open at the end of the run")
+    session.screenshot("not-cancelled")
+    close_window(pid)
+
+    start_long_run(pid)
     e2e.click(e2e.find(pid, converter("btClose")))
     yes = e2e.find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "Yes")
-    session.screenshot("cancel-question-again")
+    session.screenshot("cancel-question-yes")
     e2e.press(yes)
     e2e.wait_for(lambda: not e2e.find_all(pid, CONVERTER) or not e2e.is_showing(e2e.find_all(pid, CONVERTER)[0]),
                  what="the cancelled window to close")
     session.screenshot("cancelled")
     e2e.check(e2e.stays_running(process, 2.0), "the editor runs on after the cancel")
-    e2e.check(len(opened_lines(opened)) == 2, "a cancelled run opens no folder: %r" % opened_lines(opened))
+    e2e.check(len(opened_lines(opened)) == 3, "a cancelled run opens no folder: %r" % opened_lines(opened))
     made = set(os.listdir(folder)) - before
     for made_name in made:
-        e2e.check(made_name.startswith("Merge Video"), "only the merge's file may be left: %r" % made)
+        e2e.check(made_name.startswith("Merge Video"), "only the merges' files may be left: %r" % made)
+
+
+def start_long_run(pid):
+    """Clicks Convert and waits until the run's whole-job bar moves."""
+    e2e.click(e2e.find(pid, name("btStartConvert")))
+    e2e.find(pid, CONVERTER)
+    e2e.wait_for(lambda: bar_value(pid, "pgbTotalProgress") > 0, timeout=CONVERT_TIMEOUT,
+                 what="the long run to start")
 
 
 def check_each_output(session, folder, source_b):
