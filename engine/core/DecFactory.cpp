@@ -169,15 +169,13 @@ void DecFactory::WriteBlack(uint8_t* dst) const {
 }
 
 void DecFactory::GetVideoFrame(uint8_t* dst) {
-  { std::lock_guard<std::mutex> once(lock_); }
-  if (stop_.load()) return;
-  std::lock_guard<std::mutex> guard(lock_);
   if (dst == nullptr) return;
-  const uint8_t* picture = PictureAtReadPosition();
-  if (picture == nullptr)
-    WriteBlack(dst);
-  else
-    std::memcpy(dst, picture, static_cast<size_t>(frameBytes_));
+  ReadVideoFrame([&](const uint8_t* picture) {
+    if (picture != nullptr)
+      std::memcpy(dst, picture, static_cast<size_t>(frameBytes_));
+    else if (!stop_.load())
+      WriteBlack(dst);  // a stopped decoder leaves `dst` as it was
+  });
 }
 
 void DecFactory::ReadVideoFrame(const std::function<void(const uint8_t*)>& read) {
