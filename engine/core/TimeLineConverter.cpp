@@ -294,6 +294,13 @@ void CTimeLineConverter::ThreadEntry() {
   const int num = s.frameTimeNum;
   const int den = s.frameTimeDen;
   const int64_t blockSize = std::max(1, s.channels * s.bitsPerSample / 8);
+  // Without pictures a loop covers a whole second: the last one stops at the
+  // timeline's end. With pictures the sound runs to the last picture's end.
+  int64_t soundEnd = INT64_MAX;
+  if (!video) {
+    soundEnd = duration() * byteRate() / 1000000;
+    soundEnd -= soundEnd % blockSize;
+  }
   int64_t frameIndex = 0;
   int64_t soundSent = 0;
   int slot = 0, entry = 0, pcmPosition = 0;
@@ -320,7 +327,7 @@ void CTimeLineConverter::ThreadEntry() {
     // Sound up to the end of this frame, from the running total.
     int64_t target = soundSent;
     if (sound) {
-      target = SoundTarget(frameIndex, byteRate(), num, den, blockSize);
+      target = std::min(SoundTarget(frameIndex, byteRate(), num, den, blockSize), soundEnd);
       bool written = true;
       for (int64_t left = target - soundSent; left > 0 && written && chunkBytes() > 0;) {
         const int piece = static_cast<int>(std::min<int64_t>(left, chunkBytes()));

@@ -397,6 +397,90 @@ TEST_F(Export, SoundOnlyExportWritesNoPictures) {
   EXPECT_NEAR(std::stod(audio[0]["duration"]), 3.0, 0.1);
 }
 
+// A tone of exactly `seconds` at 44100 Hz, written next to the export.
+std::string MakeTone(const TempDir& dir, const std::string& seconds) {
+  const std::string path = dir.File("tone-" + seconds + ".wav");
+  testsupport::CommandResult r =
+      testsupport::Run({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=44100:duration=" + seconds, "-c:a", "pcm_s16le", path});
+  EXPECT_EQ(r.status, 0) << path;
+  return path;
+}
+
+// The seconds of sound a file decodes to, as a player plays it (without the
+// encoder's priming).
+double DecodedSoundSeconds(const std::string& path) {
+  testsupport::CommandResult r = testsupport::Run(
+      {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vn", "-ac", "1", "-ar", "44100", "-f", "s16le", "pipe:1"});
+  return static_cast<double>(r.output.size()) / 2 / 44100;
+}
+
+int AddTone(const std::string& path, int64_t length) {
+  DECODER_INFO info{};
+  EXPECT_EQ(CutEngine_GetMediaInfo(path.c_str(), "", &info), 0) << path;
+  return CutEngine_AddVideo(path.c_str(), &info, 0, 0, length, 2, 0);
+}
+
+// A timeline of sound alone is exported as long as it is, whether or not its
+// length is a whole number of seconds.
+TEST_F(Export, SoundOnlyExportIsAsLongAsItsTimeline) {
+  struct Case {
+    const char* seconds;
+    int64_t length;
+    const char* format;
+    const char* codec;
+  } cases[] = {
+      {"2.5", 2500000, "mp3", "libmp3lame"},
+      {"5.04", 5040000, "mp3", "libmp3lame"},
+      {"2.5", 2500000, "wav", "pcm_s16le"},
+      {"5.04", 5040000, "wav", "pcm_s16le"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.seconds) + " s to " + c.format);
+    CutEngineDestory();
+    ASSERT_GT(AddTone(MakeTone(dir_, c.seconds), c.length), 0);
+    const std::string out = dir_.File(std::string("sound-") + c.seconds + "." + c.format);
+    ConvertOpts options = Mp4Options(out, 0, 0);
+    options.settings.noVideo = 1;
+    options.settings.videoCodec[0] = '\0';
+    std::snprintf(options.settings.format, sizeof options.settings.format, "%s", c.format);
+    std::snprintf(options.settings.audioCodec, sizeof options.settings.audioCodec, "%s", c.codec);
+    ASSERT_EQ(Start(options), 0);
+    EXPECT_EQ(CutEngineConvertGetDuration(), c.length);
+    ASSERT_TRUE(WaitForEnd(30000));
+    EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED);
+    auto audio = StreamsOfType(ProbeStreams(out), "audio");
+    ASSERT_EQ(audio.size(), 1u);
+    const double expected = static_cast<double>(c.length) / 1e6;
+    EXPECT_NEAR(DecodedSoundSeconds(out), expected, 0.05);
+    // The stream's own length: MP3's priming and last frame fill stay under
+    // 0.05 s.
+    EXPECT_NEAR(std::stod(audio[0]["duration"]), expected, 0.05);
+  }
+}
+
+// With pictures, the sound ends with the last picture, not after it.
+TEST_F(Export, SoundIsNoLongerThanThePictures) {
+  for (const char* seconds : {"2.5", "5.04"}) {
+    SCOPED_TRACE(std::string(seconds) + " s");
+    CutEngineDestory();
+    const int64_t length = std::llround(std::stod(seconds) * 1e6);
+    ASSERT_GT(AddMedia("quad.png", 0, length, 0, 1), 0);
+    ASSERT_GT(AddTone(MakeTone(dir_, seconds), length), 0);
+    const std::string out = dir_.File(std::string("film-") + seconds + ".mp4");
+    ConvertOpts options = Mp4Options(out, 160, 96);
+    ASSERT_EQ(Start(options), 0);
+    ASSERT_TRUE(WaitForEnd(60000));
+    EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED);
+    const int frames = VideoFrames(ProbeStreams(out));
+    ASSERT_GT(frames, 0);
+    // AAC fills its last frame of 1024 samples, and MP4 keeps that fill.
+    const double pictures = frames / 25.0;
+    EXPECT_LE(DecodedSoundSeconds(out), pictures + 1024 / 44100.0 + 0.001);
+    EXPECT_NEAR(DecodedSoundSeconds(out), static_cast<double>(length) / 1e6, 0.05);
+  }
+}
+
 // Checks that need no encoder.
 TEST(ExportRules, OptionsAndStateWithoutAProject) {
   CutEngineDestory();
