@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstring>
+
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -188,6 +191,41 @@ TEST_F(AppRunning, TheServerTakesOnlyItsOneMessage)
     }
 }
 
+// When another user's client sends the activation message: before the
+// server has looked at the connection, or only after it has hung up (a busy
+// machine can run the server first). Neither may greet or activate, and a
+// client writing to a connection already closed must not die of it.
+enum class Order { MessageFirst, HangUpFirst };
+
+// What the other user's client saw.
+enum ClientEnd { ClosedUngreeted = 0, Greeted = 1, CouldNotConnect = 2, NoHangUp = 3, NoPipe = 4 };
+
+// The client, in a child process running as `nobody`; ends with a ClientEnd.
+[[noreturn]] void runOtherUsersClient(const passwd &nobody, const QByteArray &socketPath, Order order,
+                                      int writtenPipe)
+{
+    if (::setgid(nobody.pw_gid) != 0 || ::setuid(nobody.pw_uid) != 0)
+        ::_exit(CouldNotConnect);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path) - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+        ::_exit(CouldNotConnect);
+    if (order == Order::HangUpFirst) {
+        pollfd hangUp{fd, POLLIN | POLLRDHUP, 0};
+        if (::poll(&hangUp, 1, 5000) != 1)
+            ::_exit(NoHangUp);
+    }
+    // A write to a closed connection is an error here, not a signal.
+    (void)!::send(fd, apprunning::kActivateMessage.constData(), apprunning::kActivateMessage.size(), MSG_NOSIGNAL);
+    if (order == Order::MessageFirst && ::write(writtenPipe, "w", 1) != 1)
+        ::_exit(NoPipe);
+    char buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    ::_exit(n > 0 ? Greeted : ClosedUngreeted);
+}
+
 TEST_F(AppRunning, AnotherUsersConnectionIsClosedUngreeted)
 {
     const passwd *nobody = ::getpwnam("nobody");
@@ -206,30 +244,32 @@ TEST_F(AppRunning, AnotherUsersConnectionIsClosedUngreeted)
     ASSERT_EQ(::chmod(runtime.path().c_str(), 0711), 0);
     ASSERT_EQ(::chmod(socketPath.constData(), 0666), 0);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // 0: closed without a greeting; 1: greeted; 2: could not connect.
-        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
-            ::_exit(2);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path) - 1);
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
-            ::_exit(2);
-        (void)!::write(fd, apprunning::kActivateMessage.constData(), apprunning::kActivateMessage.size());
-        char buffer[64];
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        ::_exit(n > 0 ? 1 : 0);
+    for (Order order : {Order::MessageFirst, Order::HangUpFirst}) {
+        SCOPED_TRACE(order == Order::MessageFirst ? "message first" : "hang-up first");
+        int written[2];
+        ASSERT_EQ(::pipe(written), 0);
+        const pid_t child = ::fork();
+        if (child == 0)
+            runOtherUsersClient(*nobody, socketPath, order, written[1]);
+        ::close(written[1]);
+        // The server looks at the connection only in this thread's event
+        // loop: for the message first, the loop waits for it.
+        if (order == Order::MessageFirst) {
+            char byte = 0;
+            pollfd ready{written[0], POLLIN, 0};
+            EXPECT_EQ(::poll(&ready, 1, 5000), 1);
+            EXPECT_EQ(::read(written[0], &byte, 1), 1);
+        }
+        ::close(written[0]);
+        int status = -1;
+        ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+            QCoreApplication::processEvents();
+            return ::waitpid(child, &status, WNOHANG) == child;
+        }));
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), ClosedUngreeted) << "1: greeted, 2: could not connect, 3: never hung up on";
     }
-    int status = -1;
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
-        QCoreApplication::processEvents();
-        return ::waitpid(child, &status, WNOHANG) == child;
-    }));
     ::chmod(runtime.path().c_str(), 0700);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: greeted, 2: could not even connect";
     EXPECT_EQ(activated.size(), 0);
 }
 
