@@ -401,6 +401,32 @@ TEST_F(ShellModesTest, AClickOnTheTransitionAndEditTabsOpensThem)
     EXPECT_FALSE(w.previewButton->isChecked());
 }
 
+TEST_F(ShellModesTest, AClickOnTheCropAndEffectKindsOpensThem)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    ASSERT_NE(place(c, "a.mp4", 5), nullptr);
+    c.stopButtonClick();
+    // Placing the clip opened its settings, which made the kinds checkable.
+    ASSERT_TRUE(w.settingCropButton->isCheckable());
+    ASSERT_FALSE(w.settingCropButton->isChecked());
+    w.settingCropButton->click();
+    EXPECT_EQ(c.selecteListView(), 7);
+    EXPECT_TRUE(w.settingCropButton->isChecked());
+    EXPECT_FALSE(w.cropBox->isHidden());
+    EXPECT_TRUE(w.videoBox->isHidden());
+    w.settingCropButton->click();
+    EXPECT_TRUE(w.settingCropButton->isChecked());
+
+    c.stopButtonClick();
+    w.settingEffectButton->click();
+    EXPECT_EQ(c.selecteListView(), 9);
+    EXPECT_TRUE(w.settingEffectButton->isChecked());
+    EXPECT_FALSE(w.settingCropButton->isChecked());
+    EXPECT_FALSE(w.effectBox->isHidden());
+    EXPECT_TRUE(w.cropBox->isHidden());
+}
+
 TEST_F(ShellModesTest, TheSettingsTabPlaysTheCurrentItemAndOpensItsPanel)
 {
     MainController &c = startWithTimeline();

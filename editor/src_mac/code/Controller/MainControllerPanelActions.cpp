@@ -76,8 +76,6 @@ void MainController::connectPanelActions()
         {w_.removeAllEffectButton, &MainController::removeAllEffectButtonClick},
         {w_.settingVideoButton, &MainController::settingVideoButtonClick},
         {w_.settingAudioButton, &MainController::settingAudioButtonClick},
-        {w_.settingCropButton, &MainController::settingCropButtonClick},
-        {w_.settingEffectButton, &MainController::settingEffectButtonClick},
         {w_.textFontButton, &MainController::textFontButtonClick},
         {w_.textUnderlineButton, &MainController::textUnderlineButtonClick},
     };

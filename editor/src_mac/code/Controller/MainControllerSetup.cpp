@@ -153,6 +153,8 @@ void MainController::connectActions()
     connectSelectionButton(w_.videoTransitionButton, this, &MainController::videoTransitionButtonClick);
     connectSelectionButton(w_.transitionButton, this, &MainController::transitionButtonClick);
     connectSelectionButton(w_.settingsButton, this, &MainController::settingsButtonClick);
+    connectSelectionButton(w_.settingCropButton, this, &MainController::settingCropButtonClick);
+    connectSelectionButton(w_.settingEffectButton, this, &MainController::settingEffectButtonClick);
     connect(w_.cutButton1, &QAbstractButton::clicked, this, &MainController::cutButton1Click);
     connect(w_.saveButton, &QAbstractButton::clicked, this, &MainController::saveButtonClick);
     for (QAbstractButton *mute : {static_cast<QAbstractButton *>(w_.audioCheckView), static_cast<QAbstractButton *>(w_.audioCheckView2)})
