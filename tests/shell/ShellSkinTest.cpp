@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "LoadSkinAction.h"
+#include "MainFormAction.h"
 #include "MediaValueObjects.h"
 #include "NotificationCenter.h"
 #include "UISkinAction.h"
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -88,9 +90,15 @@ TEST_F(ShellSkinTest, HidesTheEditModesControlsAndThePanelsNotShownAtStart)
     const MainWindow &w = c.outlets();
     // The twenty the set-up hides, and the panels the skin hides.
     const QList<QWidget *> hidden = editModeControls(w) + QList<QWidget *>{
-        w.cropBox, w.scrollView1, w.scrollView2, w.videoTransitionScrollView, w.backView1};
+        w.cropBox, w.videoTransitionScrollView, w.backView1};
     for (QWidget *widget : hidden)
         EXPECT_TRUE(widget->isHidden()) << widget->objectName().toStdString();
+    // The effect panel's lists go with their hidden panel.
+    EXPECT_TRUE(w.effectBox->isHidden());
+    for (QWidget *widget : {static_cast<QWidget *>(w.scrollView1), static_cast<QWidget *>(w.scrollView2)}) {
+        EXPECT_TRUE(w.effectBox->isAncestorOf(widget));
+        EXPECT_FALSE(widget->isVisible());
+    }
     for (QWidget *widget : namedControls(w)) {
         if (!hidden.contains(widget) && !hidden.contains(widget->parentWidget())) {
             EXPECT_FALSE(widget->isHidden()) << widget->objectName().toStdString();
@@ -161,6 +169,31 @@ TEST_F(ShellSkinTest, DressedWindowPictures)
         EXPECT_TRUE(w.window->grab().toImage().save(QDir(folder).filePath(QString::fromLatin1(file))));
         box->hide();
     }
+}
+
+// The effects kind shows the effect templates and, below them, the clip's
+// effects inside the effect panel (effect-panel.png).
+TEST_F(ShellSkinTest, TheEffectPanelShowsTheTemplatesAndTheClipsEffects)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    MainFormAction::settingEffectButtonClick();
+    ASSERT_TRUE(w.effectBox->isVisible());
+    for (VRXScrollView *list : {w.scrollView1, w.scrollView2}) {
+        SCOPED_TRACE(vrxComponentName(list).toStdString());
+        EXPECT_TRUE(w.effectBox->isAncestorOf(list));
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(QRect(QPoint(0, 0), w.effectBox->size()).contains(list->geometry()));
+    }
+    EXPECT_LE(w.scrollView1->geometry().bottom(), w.scrollView2->geometry().top());
+    EXPECT_LE(w.scrollView2->geometry().bottom(), w.addEffectButton->geometry().top());
+    EXPECT_TRUE(w.window->grab().toImage().save(
+        QDir(QStringLiteral(CUTDESK_SCREENSHOT_DIR)).filePath("effect-panel.png")));
+    // Other panels hide them with the effect panel.
+    MainFormAction::videosButtonClick();
+    EXPECT_FALSE(w.scrollView1->isVisible());
+    EXPECT_FALSE(w.scrollView2->isVisible());
 }
 
 // The preferences sheet dressed by its own form: every control framed by its

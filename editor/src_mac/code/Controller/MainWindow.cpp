@@ -230,8 +230,6 @@ MainWindow MainWindow::load()
         x += tabW + 4;
     }
     w.scrollView = layout::placed<VRXScrollView>(content, kListArea);
-    w.scrollView1 = layout::placed<VRXScrollView>(content, kListArea);
-    w.scrollView2 = layout::placed<VRXScrollView>(content, kListArea);
     w.templateScrollView = layout::placed<VRXScrollView>(content, kListArea);
     w.settingVideoButton = button(content, QRect(8, 366, 90, 24), QStringLiteral("Video"));
     w.settingAudioButton = button(content, QRect(104, 366, 90, 24), QStringLiteral("Audio"));
@@ -292,6 +290,9 @@ MainWindow MainWindow::load()
 
     w.effectBox = box(kBoxArea);
     w.effectLabel = layout::label(w.effectBox, QRect(8, 8, 200, 20), QStringLiteral("Effects"));
+    // The effect panel's two lists: the templates, and the open clip's effects.
+    w.scrollView1 = layout::placed<VRXScrollView>(w.effectBox, QRect(8, 32, 376, 140));
+    w.scrollView2 = layout::placed<VRXScrollView>(w.effectBox, QRect(8, 178, 376, 94));
     w.addEffectButton = button(w.effectBox, QRect(8, 288, 90, 24), QStringLiteral("Add"));
     w.removeAllEffectButton = button(w.effectBox, QRect(104, 288, 90, 24), QStringLiteral("Remove All"));
 
