@@ -1,7 +1,8 @@
 // The template catalogues shipped in the Pro editor's bundle, read as the
 // editor reads them: 44 effects, 17 transitions and 14 captions, every id
 // accepted by the module that serves it, every cell picture decoded and every
-// transition's sample clip a 2 s video that ffprobe reads.
+// transition's sample clip a 2 s video that ffprobe reads; no two caption
+// cells alike.
 #include "MainFormAction.h"
 #include "MediaValueObjects.h"
 #include "SettingsFile.h"
@@ -92,6 +93,19 @@ TEST_F(ShippedCataloguesTest, CaptionsAreTheModulesFourteen)
         EXPECT_FALSE(caption->image.isNull());
     }
     EXPECT_EQ(ids.size(), 14u);
+}
+
+TEST_F(ShippedCataloguesTest, EachCaptionCellShowsItsOwnMotion)
+{
+    const auto captions = MainFormAction::getTextTemplate();
+    ASSERT_EQ(captions.size(), 14u);
+    for (size_t i = 0; i < captions.size(); ++i) {
+        for (size_t j = i + 1; j < captions.size(); ++j) {
+            SCOPED_TRACE(captions[i]->imageName.toStdString() + " / " + captions[j]->imageName.toStdString());
+            EXPECT_NE(captions[i]->image.convertToFormat(QImage::Format_ARGB32),
+                      captions[j]->image.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
 }
 
 }  // namespace

@@ -74,6 +74,44 @@ bool writeCatalogue(const QString &folder, const std::vector<Item> &items, QStri
     return false;
 }
 
+// A caption's cell: its moments through a 9 s life (3 s in, 3 s at rest,
+// 3 s out for the animated ones) drawn over the sample picture, earlier
+// moments fainter, so the cell shows how the caption moves: one still
+// moment would be the same resting text for every caption.
+bool captionCell(int id, QImage &cell)
+{
+    constexpr int64_t kLife = 9000000;
+    constexpr int kMoments = 8;
+    cell = samplePicture(kCellWidth, kCellHeight).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&cell);
+    for (int moment = 1; moment < kMoments; ++moment) {
+        SubtitleHandle caption = getSubtitleEffectById(id, kCellWidth, kCellHeight, kLife);
+        if (caption == nullptr)
+            return false;
+        setSubtitleEffectText(caption, "Text");
+        setSubtitleEffectFontSize(caption, 22);
+        setSubtitleEffectFontStyle(caption, kSubtitleBold);
+        setSubtitleEffectFontColor(caption, 0xFFFFFFFF);
+        // A fading caption keeps the alpha of the moments before: each
+        // moment plays its life from the start up to that moment.
+        QImage layer(kCellWidth, kCellHeight, QImage::Format_ARGB32_Premultiplied);
+        const int64_t at = kLife * moment / kMoments;
+        int result = 0;
+        for (int64_t t = 0; t <= at && result == 0; t += kLife / (kMoments * 4)) {
+            layer.fill(Qt::transparent);
+            result = SubtitleEffectProcess(caption, layer.bits(), t);
+        }
+        SubtitleEffectDestroy(caption);
+        if (result != 0)
+            return false;
+        painter.setOpacity(0.25 + 0.75 * (moment - 1) / (kMoments - 2));
+        painter.drawImage(0, 0, layer);
+    }
+    painter.end();
+    cell = frameOf(cell);
+    return true;
+}
+
 // The frame of transition `id` at time t of `duration` between the two
 // sample pictures; null when the module refuses the id.
 QImage transitionFrame(TransitionHandle handle, const QImage &from, const QImage &to, int64_t t)
@@ -203,27 +241,14 @@ bool renderCaptions(const QString &root, QString &error)
     const QString folder = root + QStringLiteral("/TextTemplate");
     if (!makeFolder(folder, error))
         return false;
-    const int64_t duration = 6000000;  // both 3 s phases of the animated ones
     std::vector<Item> items;
     for (int row = 0; row < getSubtitleEffectCount(); ++row) {
         const int id = getSubtitleEffectIDByIndex(row);
         if (id <= 0)
             continue;  // the table's closing row
-        SubtitleHandle caption = getSubtitleEffectById(id, kCellWidth, kCellHeight, duration);
-        if (caption == nullptr) {
-            error = QStringLiteral("caption %1 is refused by its module").arg(id);
-            return false;
-        }
-        setSubtitleEffectText(caption, "Text");
-        setSubtitleEffectFontSize(caption, 22);
-        setSubtitleEffectFontStyle(caption, kSubtitleBold);
-        setSubtitleEffectFontColor(caption, 0xFFFFFFFF);
-        QImage cell = frameOf(samplePicture(kCellWidth, kCellHeight));
-        // Shown in the middle of its life: arrived and not yet leaving.
-        const int result = SubtitleEffectProcess(caption, cell.bits(), duration / 2);
-        SubtitleEffectDestroy(caption);
-        if (result != 0) {
-            error = QStringLiteral("caption %1 failed").arg(id);
+        QImage cell;
+        if (!captionCell(id, cell)) {
+            error = QStringLiteral("caption %1 is refused by its module or failed").arg(id);
             return false;
         }
         const SubtitleTemplate *entry = FindSubtitleTemplate(id);
