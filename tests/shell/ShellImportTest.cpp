@@ -139,6 +139,31 @@ TEST_F(ShellImportTest, AFileThatDoesNotDecodeGetsItsOwnAlertAndTheRestGoOn)
     EXPECT_EQ(names(c.videosData()), QStringList({"good.mp4"}));
 }
 
+TEST_F(ShellImportTest, TheProgressSheetHangsOverTheMainWindow)
+{
+    MainController &c = start();
+    QWidget *window = c.outlets().window;
+    QWidget *panel = c.outlets().progressPanel;
+    window->move(300, 200);
+    bool seen = false;
+    AlertPanel::setAnswerer([&](const AlertPanel::Alert &) {
+        // The decode alert comes while the sheet is up.
+        seen = true;
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(panel->isWindow());
+        EXPECT_EQ(panel->parentWidget(), window);
+        EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+        const QRect main = window->geometry(), sheet = panel->geometry();
+        EXPECT_TRUE(main.contains(sheet.topLeft())) << sheet.x() << "," << sheet.y();
+        EXPECT_LE(std::abs(sheet.center().x() - main.center().x()), 1);
+        return 0;
+    });
+    c.setSelectedButtonIndex(mediaimport::kVideo);
+    c.addFileToView({file("broken.mp4")});
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(panel->isVisible());
+}
+
 TEST_F(ShellImportTest, PathsKeepTheirBookmarksAndTheChosenListIsUsed)
 {
     MainController &c = start();

@@ -8,6 +8,7 @@
 #include "MediaImporter.h"
 #include "PlayVideo.h"
 #include "VRXPlainWidgets.h"
+#include "VRXWindow.h"
 
 #include <QFileInfo>
 
@@ -17,8 +18,19 @@ void MainController::beginProgress(int steps)
 {
     w_.progressBar->setRange(0, std::max(steps, 1));
     w_.progressBar->setValue(0);
-    w_.progressPanel->setWindowModality(Qt::WindowModal);
-    w_.progressPanel->show();
+    // A sheet: a dialog of the main window, modal to it alone, hanging
+    // from the top of its content and centred across it.
+    QWidget *panel = w_.progressPanel;
+    if (panel->parentWidget() != w_.window)
+        panel->setParent(w_.window, panel->windowFlags() | Qt::Dialog);
+    panel->setWindowModality(Qt::WindowModal);
+    const QRect main = w_.window->geometry();
+    QRect frame = panel->geometry();
+    frame.moveCenter(main.center());
+    frame.moveTop(main.top() + VRXWindow::kDefaultTitleBarHeight);
+    panel->move(frame.topLeft());
+    panel->show();
+    panel->raise();
 }
 
 void MainController::advanceProgress()
