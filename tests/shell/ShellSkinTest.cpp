@@ -196,6 +196,51 @@ TEST_F(ShellSkinTest, TheEffectPanelShowsTheTemplatesAndTheClipsEffects)
     EXPECT_FALSE(w.scrollView2->isVisible());
 }
 
+// Tabs, settings kinds and mode buttons show the skin's third state (pressed
+// or selected) while selected, in place of a checked look of their own; the
+// pairs are pictured side by side (selected-faces.png).
+TEST_F(ShellSkinTest, SelectedButtonsDrawTheSkinsSelectedFace)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    const QList<VRXButton *> buttons = {w.videosButton,       w.imagesButton,       w.audioButton,
+                                        w.transitionButton,   w.textsButton,        w.settingsButton,
+                                        w.settingVideoButton, w.settingAudioButton, w.settingCropButton,
+                                        w.settingEffectButton, w.previewButton,     w.editModeButton,
+                                        w.timeAxisButton,     w.videoTransitionButton};
+    QImage sheet(2 * 100, int(buttons.size()) * 34, QImage::Format_ARGB32);
+    sheet.fill(Qt::black);
+    QPainter painter(&sheet);
+    int row = 0;
+    for (VRXButton *button : buttons) {
+        SCOPED_TRACE(vrxComponentName(button).toStdString());
+        button->setEnabled(true);
+        ASSERT_FALSE(button->getNormalImage().isNull());
+        ASSERT_FALSE(button->getAlternateImage().isNull());
+        EXPECT_NE(button->getAlternateImage(), button->getNormalImage());
+        MainFormAction::setSelected(button, false);
+        ASSERT_EQ(button->visualState(), VRXButtonBase::State::Normal);
+        const QImage normal = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        MainFormAction::setSelected(button, true);
+        ASSERT_EQ(button->visualState(), VRXButtonBase::State::Selected);
+        EXPECT_EQ(button->currentImage(), button->getAlternateImage());
+        const QImage selected = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_NE(normal, selected);
+        // The selected face is the skin's picture, pixel for pixel at the centre.
+        const QImage face = button->getAlternateImage().convertToFormat(QImage::Format_ARGB32);
+        if (face.size() == selected.size()) {
+            const QPoint centre(face.width() / 2, face.height() / 2);
+            EXPECT_EQ(selected.pixel(centre), face.pixel(centre));
+        }
+        painter.drawImage(4, row * 34 + 2, normal);
+        painter.drawImage(104, row * 34 + 2, selected);
+        ++row;
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(QDir(QStringLiteral(CUTDESK_SCREENSHOT_DIR)).filePath("selected-faces.png")));
+}
+
 // The preferences sheet dressed by its own form: every control framed by its
 // entry (the input folder's button under its name ending in a blank), the
 // buttons with their images, and its picture.

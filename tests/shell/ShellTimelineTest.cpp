@@ -8,6 +8,7 @@
 #include "ImageInfo.h"
 #include "ImageItemView.h"
 #include "LoadSkinAction.h"
+#include "MainFormAction.h"
 #include "MediaValueObjects.h"
 #include "TableItemView.h"
 #include "TableView.h"
@@ -24,6 +25,7 @@
 #include "VRXtimeParentView.h"
 
 #include <QDir>
+#include <QPixmap>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -32,7 +34,21 @@
 
 namespace {
 
-using ShellTimelineTest = TimelineFixture;
+class ShellTimelineTest : public TimelineFixture {
+protected:
+    // Drops caption template 99002 ("Title") at x 40 of the caption row:
+    // the row, or null when the drop failed.
+    VRXtimeAxisView *dropCaption(MainController &c, std::shared_ptr<TextInfo> &caption)
+    {
+        caption = std::make_shared<TextInfo>();
+        caption->imageName = "Title";
+        caption->effectID = 99002;
+        QMimeData data;
+        templatePayload(c, 5, QVariant::fromValue(caption), data);
+        VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisText");
+        return row && drop(row, data, 40) ? row : nullptr;
+    }
+};
 
 TEST_F(ShellTimelineTest, TheTimelineFillsItsScrollViewWithFourRowsAfterTheSetUp)
 {
@@ -145,14 +161,9 @@ TEST_F(ShellTimelineTest, ADroppedCaptionTemplateReachesTheEngineOnTheCaptionRow
 {
     MainController &c = startWithTimeline();
     const MainWindow &w = c.outlets();
-    auto caption = std::make_shared<TextInfo>();
-    caption->imageName = "Title";
-    caption->effectID = 99002;
-    QMimeData data;
-    templatePayload(c, 5, QVariant::fromValue(caption), data);
-    VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisText");
+    std::shared_ptr<TextInfo> caption;
+    VRXtimeAxisView *row = dropCaption(c, caption);
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(drop(row, data, 40));
 
     ASSERT_EQ(row->getSubView().size(), 1u);
     const auto added = fakeengine::FakeEngine::Instance().Calls("CutEngine_AddSubTitleItem");
@@ -170,6 +181,36 @@ TEST_F(ShellTimelineTest, ADroppedCaptionTemplateReachesTheEngineOnTheCaptionRow
     EXPECT_TRUE(w.settingCropButton->isHidden());
     EXPECT_FALSE(w.settingsButton->isHidden());
     EXPECT_TRUE(additions().empty());
+}
+
+// A caption dropped from the caption tab leaves that tab the only selected
+// one: the settings tab is offered (shown, in its normal face) and takes the
+// selection only when the caption is chosen on its row.
+TEST_F(ShellTimelineTest, ACaptionDroppedFromTheCaptionTabLeavesOneTabSelected)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    w.textsButton->click();
+    ASSERT_TRUE(MainFormAction::isSelected(w.textsButton));
+    std::shared_ptr<TextInfo> caption;
+    VRXtimeAxisView *row = dropCaption(c, caption);
+    ASSERT_NE(row, nullptr);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(w.textsButton->visualState(), VRXButtonBase::State::Selected);
+    EXPECT_FALSE(w.settingsButton->isHidden());
+    EXPECT_EQ(w.settingsButton->visualState(), VRXButtonBase::State::Normal);
+    EXPECT_FALSE(w.templateScrollView->isHidden());
+
+    ASSERT_EQ(row->getSubView().size(), 1u);
+    VRXtimeImageView *placed = row->getSubView().front();
+    c.selectItemView_andDataInfo(placed, placed->getViewDataInfo());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.textsButton->visualState(), VRXButtonBase::State::Normal);
+    EXPECT_EQ(w.settingsButton->visualState(), VRXButtonBase::State::Selected);
+    EXPECT_FALSE(w.textBox->isHidden());
+    EXPECT_TRUE(w.templateScrollView->isHidden());
 }
 
 TEST_F(ShellTimelineTest, AClipTheEngineRefusesIsTakenOffTheRowWithAnAlert)
