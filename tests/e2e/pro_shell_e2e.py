@@ -8,8 +8,9 @@ version in a local feed; "Learn More..." opens its page) and the back command
 start hears of the newer version by itself, as the preferences asked; files
 dragged from another application (cutdesk_drop_source, a real X11 drop) fill
 the lists, a broken clip answered by its alert; the clip plays in the preview
-with sound (SDL's disk driver), pauses, plays and stops. A screenshot of the
-screen per step in <build>/e2e/pro_shell_e2e.
+with sound (SDL's disk driver), pauses, plays and stops; the clip on the row
+shows each settings kind's box and takes an effect from the effect list. A
+screenshot of the screen per step in <build>/e2e/pro_shell_e2e.
 
 Usage: pro_shell_e2e.py <CutDeskSuite.app> <cutdesk_stub_app> <cutdesk_drop_source>
 """
@@ -416,6 +417,63 @@ def drag_from_lists(session, editor):
     session.screenshot("dragged-transition")
 
 
+# The clip's settings kinds and the one box each shows.
+SETTING_KINDS = (
+    ("settingVideoButton", "videoABox"),
+    ("settingAudioButton", "audioBox"),
+    ("settingCropButton", "cropBox"),
+    ("settingEffectButton", "effectBox"),
+)
+
+
+def box_showing(pid, box):
+    return any(e2e.is_showing(node) for node in e2e.find_all(pid, "windMain_" + box))
+
+
+def showing_cells(list_node):
+    return [child for child in (list_node.getChildAtIndex(i) for i in range(list_node.childCount))
+            if child is not None and e2e.is_showing(child)]
+
+
+def showing_list_node(pid, list_name):
+    return next((n for n in e2e.find_all(pid, list_name)
+                 if n.getRole() == pyatspi.ROLE_LIST and e2e.is_showing(n)), None)
+
+
+def settings_kinds(session, editor):
+    """The clip chosen on the row: each settings kind shows its own box and
+    hides the other kinds' boxes; an effect chosen in the effect list and
+    added lands in the clip's effect list."""
+    pid = editor.pid
+    # The picture after the clip overlaps the clip's end by the transition:
+    # the clip is chosen near its start (past its trim handle).
+    clip = pro.extents(editor.row_items("AxisVideo")[0])
+    pro.mouse_to(clip.x + max(clip.width // 4, 14), clip.y + clip.height // 2)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+    editor.click("settingsButton")
+    e2e.wait_for(lambda: box_showing(pid, "videoBox"), what="the clip's settings")
+    e2e.wait_for(lambda: e2e.is_enabled(editor.find("settingAudioButton")),
+                 what="the clip (with its sound) to be chosen")
+    for button, box in SETTING_KINDS:
+        editor.click(button)
+        e2e.wait_for(lambda: box_showing(pid, box), what="%s to show %s" % (button, box))
+        for _, other in SETTING_KINDS:
+            if other != box:
+                e2e.wait_for(lambda: not box_showing(pid, other), what="%s to hide %s" % (button, other))
+        session.screenshot("kind-" + box)
+    effects = e2e.wait_for(lambda: showing_list_node(pid, "EffectTableView"), what="the effect list")
+    clip_effects = lambda: [c.name for c in showing_cells(showing_list_node(pid, "EffectViewList"))] \
+        if showing_list_node(pid, "EffectViewList") else []
+    e2e.check(clip_effects() == [], "the clip starts without effects: %r" % clip_effects())
+    cell = e2e.wait_for(lambda: (showing_cells(effects) or [None])[0], what="an effect cell on screen")
+    chosen = cell.name
+    e2e.click(cell)
+    editor.click("addEffectButton")
+    added = e2e.wait_for(clip_effects, timeout=30, what="the effect in the clip's effect list")
+    e2e.check(added == [chosen], "the clip's effects: %r, chosen %r" % (added, chosen))
+    session.screenshot("effect-added")
+
+
 def quit_through_prompt(session, world, editor):
     """Unsaved work: quitting asks; "OK" and a name without extension save
     "<name>.QXProj" in the output folder of the preferences; the editor quits."""
@@ -448,6 +506,7 @@ def second_start(session, world, suite, fixtures):
     play_clip(session, world, pid)
     add_files(session, editor)
     drag_from_lists(session, editor)
+    settings_kinds(session, editor)
     quit_through_prompt(session, world, editor)
 
 
