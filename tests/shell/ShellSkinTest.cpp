@@ -241,6 +241,27 @@ TEST_F(ShellSkinTest, SelectedButtonsDrawTheSkinsSelectedFace)
     EXPECT_TRUE(sheet.save(QDir(QStringLiteral(CUTDESK_SCREENSHOT_DIR)).filePath("selected-faces.png")));
 }
 
+// The buttons that carry words take them from the language sheet, drawn in
+// their image; no title of the code's is painted over it.
+TEST_F(ShellSkinTest, WordedButtonsTakeTheirWordsFromTheLanguageSheet)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    const SkinFormInfoPtr form = UISkinAction::currentForm(MainController::kFormName);
+    ASSERT_NE(form, nullptr);
+    for (VRXButton *button : {w.settingVideoButton, w.settingAudioButton, w.settingCropButton, w.settingEffectButton,
+                              w.resetVideoButton, w.resetAudioButton, w.addEffectButton, w.removeAllEffectButton,
+                              w.textFontButton}) {
+        const QString name = vrxComponentName(button);
+        SCOPED_TRACE(name.toStdString());
+        const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName(name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->imagetype(), 2);
+        EXPECT_FALSE(button->getNormalImage().isNull());
+        EXPECT_EQ(button->imagePosition(), VRXButtonBase::ImageOnly);
+    }
+}
+
 // The preferences sheet dressed by its own form: every control framed by its
 // entry (the input folder's button under its name ending in a blank), the
 // buttons with their images, and its picture.
