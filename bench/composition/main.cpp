@@ -6,7 +6,13 @@
 // decoders (as an export does), so no frame is a black stand-in; frames that
 // are black all the same are counted. The composing thread's own processor
 // time is printed as well: the rate it would reach if its decoders were
-// always ahead, which separates composing from decoding on a busy machine.
+// always ahead.
+//
+// Composition alone: at every time the frame is composed once more, several
+// times over, once the first composition has waited for its pictures; these
+// repeats read the decoded pictures in place and measure the composing step
+// by itself (resizes, transition, effects, overlay, caption), for the whole
+// timeline and for the transition's frames (two clips at once) apart.
 //
 // Usage: composition_bench [seconds of timeline, default 20] [work folder]
 #include <QGuiApplication>
@@ -62,6 +68,10 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 bool IsBlack(const unsigned char* frame, int bytes) {
   for (int i = 0; i < bytes; i += 4)
     if (frame[i] > 8 || frame[i + 1] > 8 || frame[i + 2] > 8) return false;
@@ -104,8 +114,10 @@ int main(int argc, char** argv) {
   CTimeLineBase composer;
   composer.SetProject(*g_VideoManager);
   composer.Init(1, 10, 22050, 2, 16, 406, 258);
-  int frames = 0, black = 0;
-  double checking = 0;  // the black check's share, not part of composing
+  constexpr int kRepeats = 4;
+  int frames = 0, black = 0, repeats = 0, transitionRepeats = 0;
+  double checking = 0;  // the black check's and the repeats' share, not part of the whole
+  double repeating = 0, transitionRepeating = 0;
   const auto begin = std::chrono::steady_clock::now();
   const double cpuBegin = ThreadSeconds();
   for (int64_t t = 0; t < total; t += 100000) {
@@ -116,9 +128,18 @@ int main(int argc, char** argv) {
     ++frames;
     const double checkBegin = ThreadSeconds();
     black += IsBlack(composer.outputFrame(), composer.frameBytes());
+    const auto repeatBegin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRepeats; ++i) composer.ProcessFrame(0);
+    const double took = Seconds(repeatBegin);
+    repeating += took;
+    repeats += kRepeats;
+    if (t >= middle - 500000 && t < middle + 500000) {
+      transitionRepeating += took;
+      transitionRepeats += kRepeats;
+    }
     checking += ThreadSeconds() - checkBegin;
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double wall = Seconds(begin) - repeating;
   const double composing = ThreadSeconds() - cpuBegin - checking;
   composer.UnInit();
   CutEngineDestory();
@@ -129,5 +150,10 @@ int main(int argc, char** argv) {
   std::printf("composing thread's processor time: %.3f ms a frame (%.1f frames per second without waits)\n",
               composing * 1000.0 / frames, frames / composing);
   std::printf("black frames: %d\n", black);
+  std::printf("composition alone (pictures decoded): %.3f ms a frame, %.1f frames per second\n",
+              repeating * 1000.0 / repeats, repeats / repeating);
+  if (transitionRepeats > 0)
+    std::printf("composition alone in the transition: %.3f ms a frame, %.1f frames per second\n",
+                transitionRepeating * 1000.0 / transitionRepeats, transitionRepeats / transitionRepeating);
   return 0;
 }
