@@ -83,7 +83,9 @@ void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target) {
   else if (!overlayTrack)
     std::memset(f0, 0, static_cast<size_t>(frameBytes_));
   if (transitions && mainTrack) transitions->TranProcess(f0, f1, t);
-  if (overlayTrack) overlayTrack->GetVideoBuffer(f1, f2, 0);
+  // The overlay's whole-frame second picture is only ever shown without a
+  // main track; with one it would be resized for nothing.
+  if (overlayTrack) overlayTrack->GetVideoBuffer(f1, mainTrack ? nullptr : f2, 0);
 
   if (mainTrack && overlayTrack) {
     bend_32bpp_full(f0, f1, frameBytes_);
