@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define IMGOPS_HAVE_AVX2_PATH 1
+#endif
 
 #include "ImageOps.h"
 #include "Internal.h"
@@ -33,10 +37,61 @@ Tap MakeTap(int d, double factor, int srcLength) {
   return Tap{i0, i1, std::min(w1, kWeightOne)};
 }
 
-// One row of the horizontal pass: per destination pixel and channel
-// a * (one - w1) + b * w1 for its two source pixels a and b.
-void HorizontalRow(const uint8_t* s, const Tap* taps, int count, uint32_t* out) {
+// A horizontal tap whose two pixels coincide (the region's right edge) as
+// the same sum over the pixel before it and itself: a * one == b * one with
+// all of the weight on b. Every tap then reads two adjacent pixels, one
+// 8-byte load (regions at least two pixels wide).
+Tap AdjacentPair(Tap t) {
+  if (t.i1 == t.i0 && t.i0 > 0) return Tap{t.i0 - 1, t.i0, kWeightOne};
+  return t;
+}
+
+#if defined(IMGOPS_HAVE_AVX2_PATH)
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Four destination pixels at a time: each tap's two adjacent source pixels
+// in one load, their channels paired as 16-bit lanes by a byte shuffle and
+// multiplied with the weight pair in one multiply-add, exactly as the SSE2
+// form. `weights` holds each tap's weight pair four times. Needs taps of
+// adjacent pixels (AdjacentPair). Returns how many pixels it did.
+__attribute__((target("avx2"))) int HorizontalRowAvx2(const uint8_t* s, const Tap* taps, const uint32_t* weights,
+                                                     int count, uint32_t* out) {
+  // Per 128-bit lane of two taps' pixel pairs [a b | c d]: the first tap's
+  // channels as (a, b) 16-bit pairs, then the second's.
+  const __m256i first = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+                                         0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m256i second = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,  //
+                                          8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+  auto pair = [s](const Tap& t) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 4 * t.i0)); };
   int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    // Lane 0 holds pixels x and x + 2, lane 1 pixels x + 1 and x + 3, so the
+    // two shuffles give (x, x + 1) and (x + 2, x + 3) in order.
+    const __m128i low = _mm_unpacklo_epi64(pair(taps[x]), pair(taps[x + 2]));
+    const __m128i high = _mm_unpacklo_epi64(pair(taps[x + 1]), pair(taps[x + 3]));
+    const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    const __m256i w01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * x));
+    const __m256i w23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * x + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x),
+                        _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, first), w01));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x + 8),
+                        _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, second), w23));
+  }
+  return x;
+}
+#endif
+
+// One row of the horizontal pass: per destination pixel and channel
+// a * (one - w1) + b * w1 for its two source pixels a and b. `weights` (may
+// be null) holds each tap's weight pair four times, for the AVX2 form.
+void HorizontalRow(const uint8_t* s, const Tap* taps, const uint32_t* weights, int count, uint32_t* out) {
+  int x = 0;
+#if defined(IMGOPS_HAVE_AVX2_PATH)
+  if (weights != nullptr && HasAvx2()) x = HorizontalRowAvx2(s, taps, weights, count, out);
+#endif
 #if defined(__SSE2__)
   // Each channel's pair of bytes interleaved as 16-bit lanes and multiplied
   // with the weight pair (one - w1, w1) in one multiply-add; the sums fit in
@@ -98,7 +153,8 @@ void VerticalRow(const uint32_t* rowA, const uint32_t* rowB, uint32_t w1, uint8_
 
 size_t ResizeLinearBufferSize(Size srcRegion, Size dstRect) {
   const size_t dw = static_cast<size_t>(std::max(dstRect.width, 0));
-  return dw * sizeof(Tap) + 2 * dw * 4 * sizeof(uint32_t);
+  // Taps, their weight pairs four times each, two horizontal rows.
+  return dw * sizeof(Tap) + 3 * dw * 4 * sizeof(uint32_t);
 }
 
 bool ResizeSqrPixelLinear_8u_C4R(const uint8_t* src, int srcStride, Size srcSize, Rect srcRegion,
@@ -127,12 +183,21 @@ bool ResizeSqrPixelLinear_8u_C4R(const uint8_t* src, int srcStride, Size srcSize
 
   Tap* xt = reinterpret_cast<Tap*>(buffer);
   const int dw = dstRect.width;
-  uint32_t* rowA = reinterpret_cast<uint32_t*>(xt + dw);
+  uint32_t* weights = reinterpret_cast<uint32_t*>(xt + dw);
+  uint32_t* rowA = weights + 4 * static_cast<size_t>(dw);
   uint32_t* rowB = rowA + 4 * static_cast<size_t>(dw);
-  for (int x = x0; x < x1; ++x) xt[x - dstRect.x] = MakeTap(x - dstRect.x, fx, srcRegion.width);
+  const bool adjacent = srcRegion.width >= 2;
+  for (int x = x0; x < x1; ++x) {
+    Tap t = MakeTap(x - dstRect.x, fx, srcRegion.width);
+    if (adjacent) t = AdjacentPair(t);
+    xt[x - dstRect.x] = t;
+    const uint32_t pair = (t.w1 << 16) | (kWeightOne - t.w1);
+    for (int c = 0; c < 4; ++c) weights[4 * (x - dstRect.x) + c] = pair;
+  }
 
   auto horizontal = [&](int sy, uint32_t* out) {
-    HorizontalRow(Row(region, srcStride, sy), xt + (x0 - dstRect.x), x1 - x0, out);
+    HorizontalRow(Row(region, srcStride, sy), xt + (x0 - dstRect.x),
+                  adjacent ? weights + 4 * (x0 - dstRect.x) : nullptr, x1 - x0, out);
   };
   int haveA = -1, haveB = -1;
   for (int y = y0; y < y1; ++y) {

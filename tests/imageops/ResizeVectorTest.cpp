@@ -1,7 +1,8 @@
 // The linear resize against a pixel-by-pixel form of its fixed-point
 // arithmetic (11-bit weights, each row's products summed in 32 bits, rounded
 // once): shrinking and enlarging, regions, rectangles hanging over the
-// frame's edges, widths around the vector width, every weight.
+// frame's edges, widths around the vector widths (SSE2, and AVX2 where the
+// processor has it), every weight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +65,8 @@ TEST(ResizeVector, MatchesThePixelByPixelForm) {
       {9, 9, 0, 0, 9, 9, 1, 1, 0, 0, 1, 1},                   // down to one pixel
       {2048, 3, 0, 0, 2048, 3, 2049, 4, 0, 0, 2049, 4},       // every horizontal weight
       {17, 5, 0, 0, 17, 5, 13, 5, 0, 0, 13, 5},               // odd widths, rows kept
+      {2, 4, 0, 0, 2, 4, 11, 3, 0, 0, 11, 3},                 // the narrowest region of pixel pairs
+      {1280, 8, 1, 0, 1277, 8, 406, 3, 0, 0, 406, 3},         // the last pair at the region's right edge
   };
   std::mt19937 gen(21);
   for (const Case& k : cases) {
