@@ -22,6 +22,26 @@ void Clear(unsigned char* frame, int W, int H) {
   if (frame != nullptr) std::memset(frame, 0, static_cast<size_t>(W) * H * 4);
 }
 
+// Clears the frame outside rectangle r (all of it when r is empty): what a
+// resize onto r leaves as it was.
+void ClearOutside(unsigned char* frame, int W, int H, engine::PictureRect r) {
+  const int x0 = std::clamp(r.x, 0, W), y0 = std::clamp(r.y, 0, H);
+  const int x1 = std::clamp(r.x + std::max(r.width, 0), x0, W), y1 = std::clamp(r.y + std::max(r.height, 0), y0, H);
+  if (x0 >= x1 || y0 >= y1) {
+    Clear(frame, W, H);
+    return;
+  }
+  const size_t row = static_cast<size_t>(W) * 4;
+  std::memset(frame, 0, row * y0);
+  std::memset(frame + row * y1, 0, row * (H - y1));
+  if (x0 == 0 && x1 == W) return;
+  for (int y = y0; y < y1; ++y) {
+    unsigned char* line = frame + row * y;
+    std::memset(line, 0, static_cast<size_t>(x0) * 4);
+    std::memset(line + static_cast<size_t>(x1) * 4, 0, static_cast<size_t>(W - x1) * 4);
+  }
+}
+
 void ApplyWithArgs(void* instance, unsigned char* frame, int W, int H, int a0, int a1 = 0, int a2 = 0) {
   EffectArgs args{};
   args.arg[0] = a0;
@@ -199,13 +219,13 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   if (shown && overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
   const bool overlayDrawn = shown && overlay_ != nullptr && target.width >= 1 && target.height >= 1;
 
-  // A resize onto the whole frame writes every pixel: only a smaller picture
-  // needs its frame cleared first.
-  auto coversFrame = [W, H](engine::PictureRect r) { return r.x == 0 && r.y == 0 && r.width == W && r.height == H; };
+  // A resize writes every pixel of its rectangle: only the rest of the frame
+  // is cleared, and all of it when the resize could not be done.
   auto drawOnto = [&](unsigned char* frame, engine::PictureRect r, const unsigned char* source, int x, int y, int w,
                       int h) {
-    if (!coversFrame(r)) Clear(frame, W, H);
-    StretchBuffer(frame, W, H, r.x, r.y, r.width, r.height, source, sw, sh, x, y, w, h, sourceStretch_);
+    ClearOutside(frame, W, H, r);
+    if (!StretchBuffer(frame, W, H, r.x, r.y, r.width, r.height, source, sw, sh, x, y, w, h, sourceStretch_))
+      Clear(frame, W, H);
   };
   // Everything that reads the source; a decoder's picture is read in place.
   auto readSource = [&](const unsigned char* source) {
@@ -234,9 +254,10 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
     return;
   }
   EffectPass(overlay_, cropW, cropH);
-  if (!coversFrame(target)) Clear(primary, W, H);
-  StretchBuffer(primary, W, H, target.x, target.y, target.width, target.height, overlay_, W, H, 0, 0, W, H,
-                frameStretch_);
+  ClearOutside(primary, W, H, target);
+  if (!StretchBuffer(primary, W, H, target.x, target.y, target.width, target.height, overlay_, W, H, 0, 0, W, H,
+                     frameStretch_))
+    Clear(primary, W, H);
 }
 
 void CVideoItem::EffectPass(unsigned char* frame, int cropW, int cropH) {

@@ -29,17 +29,17 @@ void* GetStretchBuffer(int dstX, int dstY, int dstWidth, int dstHeight, int srcX
 
 void FreeStretchBuffer(void* buffer) { imgops::AlignedFree(buffer); }
 
-void StretchBuffer(unsigned char* dst, int dstWidth, int dstHeight, int rectX, int rectY,
+bool StretchBuffer(unsigned char* dst, int dstWidth, int dstHeight, int rectX, int rectY,
                    int rectWidth, int rectHeight, const unsigned char* src, int srcWidth,
                    int srcHeight, int regionX, int regionY, int regionWidth, int regionHeight,
                    void* buffer) {
-  if (dst == nullptr || src == nullptr || buffer == nullptr) return;
-  if (dstWidth < 1 || dstHeight < 1 || srcWidth < 1 || srcHeight < 1) return;
+  if (dst == nullptr || src == nullptr || buffer == nullptr) return false;
+  if (dstWidth < 1 || dstHeight < 1 || srcWidth < 1 || srcHeight < 1) return false;
   StretchHeader header;
   std::memcpy(&header, buffer, sizeof header);
   const imgops::Size rect{rectWidth, rectHeight}, region{regionWidth, regionHeight};
-  if (header.bytes < imgops::ResizeLinearBufferSize(region, rect)) return;
-  imgops::ResizeSqrPixelLinear_8u_C4R(
+  if (header.bytes < imgops::ResizeLinearBufferSize(region, rect)) return false;
+  return imgops::ResizeSqrPixelLinear_8u_C4R(
       src, srcWidth * 4, imgops::Size{srcWidth, srcHeight},
       imgops::Rect{regionX, regionY, regionWidth, regionHeight}, dst, dstWidth * 4,
       imgops::Size{dstWidth, dstHeight}, imgops::Rect{rectX, rectY, rectWidth, rectHeight},

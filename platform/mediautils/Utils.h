@@ -28,7 +28,8 @@ void FreeStretchBuffer(void* buffer);
 // (or outside dst) are untouched. Nothing happens when the region does not lie
 // inside src, a size is empty, or the buffer is too small for the rectangle
 // (it must come from GetStretchBuffer with a rectangle at least as wide).
-void StretchBuffer(unsigned char* dst, int dstWidth, int dstHeight, int rectX, int rectY,
+// True when the rectangle was written.
+bool StretchBuffer(unsigned char* dst, int dstWidth, int dstHeight, int rectX, int rectY,
                    int rectWidth, int rectHeight, const unsigned char* src, int srcWidth,
                    int srcHeight, int regionX, int regionY, int regionWidth, int regionHeight,
                    void* buffer);

@@ -277,6 +277,42 @@ TEST_F(Composition, FullFramePictureKeepsItsProportions) {
   for (int y : {20, 236}) EXPECT_EQ(c.At(200, y).a, 0) << y;
 }
 
+// Only the parts of a frame a picture does not cover are cleared: what an
+// earlier frame or the caller's target held must leave no trace. The overlay
+// covers the whole frame first, then sits pillarboxed in a flat rectangle
+// over a letterboxed main picture; the frame composed after that history into a
+// target full of garbage equals the one composed at once into a clean target.
+TEST_F(Composition, EveryPixelIsWrittenWhateverTheFramesHeldBefore) {
+  ASSERT_GT(AddPicture("wide.png", 0, 4000000, 0), 0);
+  const int first = AddPicture("overlay.png", 0, 2000000, 1);
+  const int second = AddPicture("wide.png", 2000000, 4000000, 1);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  ASSERT_EQ(CutEngine_SetShowRect(first, 0, 0, W, H), 0);
+  ASSERT_EQ(CutEngine_SetShowRect(second, 203, 129, 203, 50), 0);
+  constexpr int64_t kAt = 2500000;
+  const size_t bytes = static_cast<size_t>(W) * H * 4;
+  std::vector<unsigned char> afterHistory(bytes, 0xA5), atOnce(bytes, 0);
+  {
+    Composer c;
+    c.RunTo(kAt - kTick);
+    c.currentTime.store(kAt);
+    c.NextTime();
+    c.ProcessFrame(0, afterHistory.data());
+  }
+  {
+    Composer c;
+    c.currentTime.store(kAt);
+    c.NextTime();
+    c.ProcessFrame(0, atOnce.data());
+  }
+  int differing = 0;
+  for (size_t i = 0; i < bytes; ++i) differing += afterHistory[i] != atOnce[i];
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(atOnce[(static_cast<size_t>(5) * W + 100) * 4 + 3], 0);  // band above the main picture
+  EXPECT_EQ(atOnce[(static_cast<size_t>(150) * W + 300) * 4 + 3], 255);  // the overlay
+}
+
 TEST_F(Composition, PictureThatCannotBeLoadedDrawsNothing) {
   ASSERT_GT(AddPicture("quad.png", 0, 1000000, 0), 0);
   ASSERT_GT(AddPicture("text.mp4", 1000000, 3000000, 0), 0);
