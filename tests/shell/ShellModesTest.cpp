@@ -427,6 +427,22 @@ TEST_F(ShellModesTest, AClickOnTheCropAndEffectKindsOpensThem)
     EXPECT_TRUE(w.cropBox->isHidden());
 }
 
+// Preview mode, stopped, then a click on the edit-mode button: the editing
+// tools come back.
+TEST_F(ShellModesTest, AClickOnTheEditModeButtonAfterAStoppedPreviewShowsTheTools)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    ASSERT_NE(place(c, "a.mp4", 5), nullptr);
+    w.previewButton->click();
+    ASSERT_TRUE(w.undoButton->isHidden());
+    w.stopButton->click();
+    w.editModeButton->click();
+    EXPECT_FALSE(w.undoButton->isHidden());
+    EXPECT_TRUE(w.editModeButton->isChecked());
+    EXPECT_FALSE(w.previewButton->isChecked());
+}
+
 TEST_F(ShellModesTest, TheSettingsTabPlaysTheCurrentItemAndOpensItsPanel)
 {
     MainController &c = startWithTimeline();

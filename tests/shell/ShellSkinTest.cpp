@@ -106,6 +106,30 @@ TEST_F(ShellSkinTest, HidesTheEditModesControlsAndThePanelsNotShownAtStart)
     }
 }
 
+// Edit mode shows the preview-mode and edit-mode buttons together; each of
+// the timeline's tools it shows must be reachable by the pointer, so none
+// may lie over another (the edit-mode button once covered the preview one).
+TEST_F(ShellSkinTest, TheToolsEditModeShowsNeverCoverEachOther)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    c.gotoEditModel();
+    const QList<QWidget *> tools{w.timeAxisButton, w.videoTransitionButton, w.previewButton, w.editModeButton,
+                                 w.undoButton,     w.recoverButton,         w.deleteItemViewButton,
+                                 w.cutButton1,     w.saveButton,            w.audioCheckView,
+                                 w.audioCheckView2};
+    QList<QWidget *> shown;
+    for (QWidget *tool : tools)
+        if (!tool->isHidden())
+            shown << tool;
+    EXPECT_TRUE(shown.contains(w.previewButton));
+    EXPECT_TRUE(shown.contains(w.editModeButton));
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(frameInContent(w, shown[i]).intersects(frameInContent(w, shown[j])))
+                << shown[i]->objectName().toStdString() << " covers " << shown[j]->objectName().toStdString();
+}
+
 TEST_F(ShellSkinTest, EachFadeOffersNoFadeAndAFade)
 {
     MainController &c = start();
