@@ -443,6 +443,27 @@ TEST_F(ShellModesTest, AClickOnTheEditModeButtonAfterAStoppedPreviewShowsTheTool
     EXPECT_FALSE(w.previewButton->isChecked());
 }
 
+// Preview mode's backdrop covers the editing area but lets the pointer reach
+// the transport, the mode buttons and the export button.
+TEST_F(ShellModesTest, ThePreviewBackdropLetsThePointerReachTheTransportAndModeButtons)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    ASSERT_NE(place(c, "a.mp4", 5), nullptr);
+    c.previewButtonClick();
+    ASSERT_FALSE(w.backView1->isHidden());
+    QWidget *content = w.window->contentView();
+    const auto under = [&](QWidget *control) {
+        return content->childAt(control->mapTo(content, control->rect().center()));
+    };
+    for (QWidget *control : std::initializer_list<QWidget *>{w.pauseButton, w.stopButton, w.editModeButton,
+                                                             w.previewButton, w.saveButton})
+        EXPECT_EQ(under(control), control) << control->objectName().toStdString();
+    EXPECT_EQ(under(w.videoABox), w.backView1);
+    c.editModeButtonClick();
+    EXPECT_TRUE(w.backView1->mask().isEmpty());
+}
+
 TEST_F(ShellModesTest, TheSettingsTabPlaysTheCurrentItemAndOpensItsPanel)
 {
     MainController &c = startWithTimeline();

@@ -25,6 +25,8 @@
 #include "VRXtimeParentView.h"
 #include "VideoInfo.h"
 
+#include <QRegion>
+
 namespace {
 
 constexpr int kTransitionModeCode = 11;
@@ -34,6 +36,19 @@ constexpr int kOverlayLine = 1;
 bool selected(const QObject *button)
 {
     return MainFormAction::isSelected(button);
+}
+
+// The preview-mode backdrop lies over the whole window; it lets the pointer
+// through to the controls preview mode keeps in use (transport, mode
+// buttons, export, mute, zoom), which it would otherwise cover.
+void letPreviewControlsThrough(QWidget *backdrop, std::initializer_list<QWidget *> controls)
+{
+    QRegion covered(backdrop->rect());
+    for (QWidget *control : controls)
+        if (control && control->parentWidget())
+            covered -= QRect(backdrop->mapFrom(backdrop->window(), control->mapTo(backdrop->window(), QPoint(0, 0))),
+                             control->size());
+    backdrop->setMask(covered);
 }
 
 void setShown(std::initializer_list<QWidget *> widgets, bool shown)
@@ -86,6 +101,7 @@ void MainController::gotoEditModel()
     isPreviewVideo_ = false;
 
     w_.backView1->hide();
+    w_.backView1->clearMask();  // a project load covers the whole window again
     setShown({w_.undoButton, w_.recoverButton}, true);
     showDeleteItemViewButton();
     const bool storyboard = isStoryboardInFront();
@@ -187,6 +203,11 @@ void MainController::previewButtonClick()
         transitionListView_->setIsEnable(false);
 
     stopButtonClick();
+    letPreviewControlsThrough(w_.backView1,
+                              {w_.playButton, w_.pauseButton, w_.stopButton, w_.playProgress, w_.volumeButton,
+                               w_.audioVolumeSlider, w_.previewButton, w_.editModeButton, w_.saveButton,
+                               w_.audioCheckView, w_.audioCheckView2, w_.zoomInButton, w_.zoomOutButton,
+                               w_.timerSlider});
     w_.backView1->show();
     isPreviewVideo_ = true;
     setShown({w_.undoButton, w_.recoverButton, w_.settingCropButton, w_.settingEffectButton, w_.deleteItemViewButton,
