@@ -209,6 +209,47 @@ class ProEditor:
         e2e.check(int(round(value.currentValue)) == target,
                   "%s reached %r, %r wanted" % (name, value.currentValue, target))
 
+    def drag_knob(self, name, target, knob=14, tries=6):
+        """Drags a custom slider's knob with the pointer until the slider
+        holds `target`. The knob (`knob` points wide) travels the slider's
+        width less its own, so a value's knob centre lies at
+        x + knob/2 + fraction * (width - knob); each try presses on the
+        knob's centre, moves gradually to the aim, releases, and corrects
+        the aim by what the slider then reports. Every try is kept for the
+        failure message."""
+        slider = self.find(name)
+        value = slider.queryValue()
+        box = extents(slider)
+        low, high = value.minimumValue, value.maximumValue
+        e2e.check(high > low, "%s has a range (%r..%r)" % (name, low, high))
+        travel = box.width - knob
+        y = box.y + box.height // 2
+
+        def knob_x(v):
+            fraction = min(1.0, max(0.0, (v - low) / (high - low)))
+            return int(round(box.x + knob / 2.0 + fraction * travel))
+
+        aim, tried = float(target), []
+        for _ in range(tries):
+            now = value.currentValue
+            if int(round(now)) == target:
+                return
+            start, end = knob_x(now), knob_x(aim)
+            if start == end:
+                end += 1 if aim > now else -1
+            mouse_to(start, y)
+            subprocess.run(["xdotool", "mousedown", "1"], check=True)
+            for step in range(1, 9):
+                mouse_to(start + (end - start) * step / 8.0, y)
+            subprocess.run(["xdotool", "mouseup", "1"], check=True)
+            reached = e2e.wait_for(lambda: (lambda v: v if v != now else None)(value.currentValue),
+                                   what="%s to move (tries %r)" % (name, tried))
+            tried.append((now, start, end, reached))
+            aim += target - reached
+        e2e.check(int(round(value.currentValue)) == target,
+                  "%s reached %r, %r wanted (tries %r, range %r..%r)" % (name, value.currentValue, target,
+                                                                         tried, low, high))
+
     # --- export -------------------------------------------------------------
 
     def pick_profile(self, button, profile, most=40):
@@ -402,4 +443,46 @@ def disk_audio_is_sound(path):
     if not os.path.exists(path) or os.path.getsize(path) < 8192:
         return False
     with open(path, "rb") as sound:
+        return len(set(sound.read())) > 2
+
+
+def small_frame(path, seconds, size=(96, 54)):
+    """The frame at a time scaled to `size` (frames of different sizes
+    compare): (width, height, RGB bytes)."""
+    width, height = size
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-ss", "%.3f" % seconds, "-i", path, "-frames:v", "1",
+                          "-vf", "scale=%d:%d" % size, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                         capture_output=True, check=True).stdout
+    e2e.check(len(raw) == width * height * 3, "a whole frame of %s at %.3f s" % (path, seconds))
+    return width, height, raw
+
+
+def frame_mean(frame):
+    """The mean of a frame's bytes (0..255)."""
+    return sum(frame[2]) / float(len(frame[2]) or 1)
+
+
+def frame_difference(first, second):
+    """The mean absolute difference (0..255) of two frames of one size."""
+    e2e.check(first[:2] == second[:2], "frames of one size: %r, %r" % (first[:2], second[:2]))
+    return sum(abs(a - b) for a, b in zip(first[2], second[2])) / float(len(first[2]) or 1)
+
+
+
+def click_here():
+    """A left click where the pointer is."""
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def disk_audio_size(path):
+    return os.path.getsize(path) if os.path.exists(path) else 0
+
+
+def disk_audio_is_sound_since(path, offset):
+    """Whether what the SDL disk driver wrote past `offset` holds more than
+    silence (what an earlier playback wrote left out)."""
+    if disk_audio_size(path) < offset + 8192:
+        return False
+    with open(path, "rb") as sound:
+        sound.seek(offset)
         return len(set(sound.read())) > 2

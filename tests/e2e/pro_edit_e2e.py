@@ -1,9 +1,13 @@
 """A person's editing session in the real Pro editor, over the accessibility
 bus and real pointer and keyboard input: clips A (8 s) and B (6 s) imported
 through "Add Files" and the open panel, both dragged onto the main video
-row, exported with the "MPEG-4 AVC" profile through the export settings
+row, a transition dropped on A, a caption dropped on the caption row with
+its text typed, A's brightness dragged to 50, preview mode played with
+sound, exported with the "MPEG-4 AVC" profile through the export settings
 dialog; the exported file has one video and one audio stream and the
-timeline's length. A screenshot of the screen per step in <build>/e2e/pro_edit_e2e.
+timeline's length, A's frames are brighter, the transition's differ from
+both clips and the caption shows green in the top-left cell. A screenshot
+of the screen per step in <build>/e2e/pro_edit_e2e.
 
 Usage: pro_edit_e2e.py <CutDeskSuite.app>
 """
@@ -18,8 +22,11 @@ A_SECONDS = 8.0
 B_SECONDS = 6.0
 # A newly dropped transition's length.
 TRANSITION_SECONDS = 3.0
-# Where the caption is let go (past the playhead's handle, which covers the
-# row's first second while the playhead stands at 0), and what it says.
+# Where the caption is let go, and what it says. The playhead's handle
+# covers the rows' first second while the playhead stands at 0, and the
+# caption list's tab disables the ruler (a click there does not move the
+# playhead), so the caption goes past the handle; the export's length
+# follows from the rows.
 CAPTION_DROP_SECONDS = 1.5
 CAPTION_TEXT = "HELLO CUTDESK"
 # The zoom slider's value while the scenario edits: 10 points a second.
@@ -115,14 +122,24 @@ def text_of(node):
     return found.queryText().getText(0, -1) if found is not None else ""
 
 
+def click_clear_of_playhead(editor, item):
+    """Clicks a timeline item where the playhead's handle (which may stand
+    over the item, and moves while the preview plays) is farthest away."""
+    box = pro.extents(item)
+    handle = pro.extents(e2e.find(editor.pid, "VRXTimeLineView"))
+    middle = handle.x + handle.width / 2.0
+    x = box.x + 3 if middle - box.x > box.x + box.width - middle else box.x + box.width - 4
+    pro.mouse_to(x, box.y + box.height // 2)
+    pro.click_here()
+
+
 def brighten_a(session, editor):
     """A selected on the timeline, its brightness dragged to 50."""
-    item = editor.row_items("AxisVideo")[0]
-    e2e.click(item)
+    click_clear_of_playhead(editor, editor.row_items("AxisVideo")[0])
     editor.click("settingVideoButton")
     editor.find("brightnessSlider")
     session.screenshot("a-selected")
-    editor.drag_slider("brightnessSlider", 50)
+    editor.drag_knob("brightnessSlider", 50)
     label = editor.find("brightnessValue")
     e2e.wait_for(lambda: text_of(label) == "50%" or label.name == "50%",
                  what="the brightness label to read 50%% (%r)" % text_of(label))
@@ -130,23 +147,33 @@ def brighten_a(session, editor):
 
 
 def preview_plays(session, editor):
-    """Preview mode plays the timeline with sound: the playhead moves and
-    the disk audio file holds more than silence."""
-    editor.click("previewButton")
+    """Preview mode plays the timeline with sound: the editing tools hide,
+    the playhead moves and the disk audio file gains more than silence;
+    stop, then back to edit mode."""
+    undo = editor.find("undoButton")
+    written = pro.disk_audio_size(editor.audio)
     playhead = e2e.find(editor.pid, "VRXTimeLineView")
+    editor.click("previewButton")
+    e2e.wait_for(lambda: not e2e.is_showing(undo), what="preview mode (the undo button hidden)")
     before = pro.extents(playhead).x
-    editor.click("playButton")
+    # Preview mode starts playing by itself; play if it has not.
+    play = editor.find("playButton", showing=False)
+    if e2e.is_showing(play):
+        e2e.click(play)
     e2e.wait_for(lambda: pro.extents(playhead).x > before + 5, timeout=30, what="the playhead to move")
-    e2e.wait_for(lambda: pro.disk_audio_is_sound(editor.audio), timeout=30, what="sound in the disk audio file")
+    e2e.wait_for(lambda: pro.disk_audio_is_sound_since(editor.audio, written), timeout=30,
+                 what="sound in the disk audio file")
     session.screenshot("preview-playing")
     editor.click("stopButton")
+    e2e.wait_for(lambda: e2e.is_showing(play), what="the play button after the stop")
+    session.screenshot("preview-stopped")
     editor.click("editModeButton")
+    e2e.wait_for(lambda: e2e.is_showing(undo), what="edit mode (the undo button shown)")
+    session.screenshot("edit-mode-again")
 
 
-# Steps between the transition and the export; empty while they are not
-# proven yet (drop_caption passed once; brighten_a: the knob drag does not
-# move the slider yet; preview_plays follows it).
-LATER_STEPS = ()
+# Steps between the transition and the export.
+LATER_STEPS = (drop_caption, brighten_a, preview_plays)
 
 
 def export_and_probe(session, editor, name, seconds):
@@ -163,17 +190,52 @@ def export_and_probe(session, editor, name, seconds):
     return output
 
 
+def is_green(r, g, b):
+    """A pixel of the default caption's green."""
+    return g > r + 60 and g > b + 60
+
+
+def check_frames(session, output, a, b, done):
+    """The exported pictures: A brightened, the transition between A and B,
+    the caption's colour in its position's cell (top-left)."""
+    if "brighten_a" in done:
+        exported, own = pro.small_frame(output, 1.0), pro.small_frame(a, 1.0)
+        e2e.check(pro.frame_mean(exported) > pro.frame_mean(own) + 8,
+                  "the frame at 1 s (mean %.1f) is brighter than A's (%.1f)"
+                  % (pro.frame_mean(exported), pro.frame_mean(own)))
+    middle = A_SECONDS - TRANSITION_SECONDS + TRANSITION_SECONDS / 2
+    exported = pro.small_frame(output, middle)
+    for clip, at in ((a, middle), (b, middle - (A_SECONDS - TRANSITION_SECONDS))):
+        difference = pro.frame_difference(exported, pro.small_frame(clip, at))
+        e2e.check(difference > 6, "the frame at %.1f s differs from %s at %.1f s (by %.1f)"
+                  % (middle, os.path.basename(clip), at, difference))
+    if "drop_caption" in done:
+        start, length = done["drop_caption"]
+        # A time in the caption where B plays alone: B has no green of that shade.
+        at = min(start + length, A_SECONDS + B_SECONDS - TRANSITION_SECONDS) - 1.0
+        pro.frame_at(output, at, os.path.join(session.out, "export-caption-frame.png"))
+        stream = pro.streams_of(output, "video")[0]
+        size = (int(stream["width"]), int(stream["height"]))
+        counts = pro.cell_counts(pro.small_frame(output, at, size), is_green)
+        plain = pro.cell_counts(pro.small_frame(b, at - (A_SECONDS - TRANSITION_SECONDS), size), is_green)
+        added = {cell: counts[cell] - plain[cell] for cell in counts}
+        e2e.check(added[(1, 1)] > 30 and added[(1, 1)] == max(added.values()),
+                  "the caption's green in the top-left cell at %.1f s: %r (B alone: %r)" % (at, counts, plain))
+
+
 def scenario(session, editor, a, b):
     session.screenshot("started")
     place_clips(session, editor, a, b)
     drop_transition(session, editor)
     end = A_SECONDS + B_SECONDS - TRANSITION_SECONDS
+    done = {}
     for step in LATER_STEPS:
-        step(session, editor)
+        done[step.__name__] = step(session, editor)
     # The export lasts as long as the longest row (the caption may outlast the clips).
     for start, length in editor.item_times("AxisText"):
         end = max(end, start + length)
-    export_and_probe(session, editor, "first", end)
+    output = export_and_probe(session, editor, "first", end)
+    check_frames(session, output, a, b, done)
 
 
 if __name__ == "__main__":
