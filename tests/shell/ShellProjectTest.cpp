@@ -92,6 +92,18 @@ protected:
         r->currTimeLen = r->endTime = 6;
         return r;
     }
+    // A project file whose main row holds first at 0 s and second at 6 s
+    // (both in the video list).
+    QString projectOfTwoClips(const QString &name, const QString &first, const QString &second)
+    {
+        CutDeskInfo project;
+        project.videoData = {entry(first), entry(second)};
+        project.videoAViewsInfo = {sixSecondRecord(first, VRXtimeAxisDataInfo::kVideo, 0),
+                                   sixSecondRecord(second, VRXtimeAxisDataInfo::kVideo, 6)};
+        const QString path = temp(name);
+        EXPECT_TRUE(saveProjectFile(project, path));
+        return path;
+    }
     // A project file whose overlay row holds one clip at clipPath.
     QString projectWithOverlay(const QString &name, const QString &clipPath)
     {
@@ -556,12 +568,7 @@ TEST_F(ShellProjectTest, OpeningFollowsTheStoryboardInFrontAndLeavesPreviewMode)
 {
     const QString first = file("first.mp4"), second = file("second.mp4"), old = file("old.mp4");
     probeAsSixSecondClips({first, second, old});
-    CutDeskInfo project;
-    project.videoData = {entry(first), entry(second)};
-    project.videoAViewsInfo = {sixSecondRecord(first, VRXtimeAxisDataInfo::kVideo, 0),
-                               sixSecondRecord(second, VRXtimeAxisDataInfo::kVideo, 6)};
-    const QString path = temp("two.QXProj");
-    ASSERT_TRUE(saveProjectFile(project, path));
+    const QString path = projectOfTwoClips("two.QXProj", first, second);
 
     const struct {
         const char *name;
@@ -610,6 +617,31 @@ TEST_F(ShellProjectTest, OpeningFollowsTheStoryboardInFrontAndLeavesPreviewMode)
         }
         controller_.reset();
     }
+}
+
+// The editor's start hands a project over before the timeline's wiring
+// (0.5 s later) is done: the file is checked at once, and the rows are
+// rebuilt once the timeline is ready, not lost.
+TEST_F(ShellProjectTest, AProjectHandedOverAtStartFillsTheRowsOnceTheTimelineIsReady)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfTwoClips("launch.QXProj", first, second);
+
+    MainController &c = start();
+    ASSERT_FALSE(c.isTimeAxisReady());
+    ASSERT_TRUE(c.application_openFiles({path}));
+    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+        QCoreApplication::processEvents();
+        return c.projectName() == path;
+    }));
+    EXPECT_TRUE(c.isTimeAxisReady());
+    EXPECT_TRUE(alerts_.empty());
+    EXPECT_EQ(c.videosData().size(), 2u);
+    const QList<VRXtimeImageView *> items = c.timeRowData("AxisVideo");
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_FLOAT_EQ(items[0]->getViewDataInfo()->currStartTime, 0.f);
+    EXPECT_FLOAT_EQ(items[1]->getViewDataInfo()->currStartTime, 6.f);
 }
 
 }  // namespace

@@ -541,6 +541,8 @@ private:
     bool isProjectSaved_ = true;
     bool isPlayVideo_ = false;
     bool timeAxisReady_ = false;
+    // A project loaded before the timeline was wired; rebuilt by initTimeAxis.
+    QString pendingRebuildPath_;
     bool quitting_ = false;
     bool isCheckPathExtension_ = false;
     int selectedButtonIndex_ = 0;

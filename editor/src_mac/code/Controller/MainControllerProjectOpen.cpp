@@ -81,7 +81,12 @@ bool MainController::getCutDeskInfo(const QString &path)
         timeParentView_->clearAllDataView();
     w_.playButton->setEnabled(false);
     isAddProject_ = false;
-    QTimer::singleShot(kRebuildDelayMs, this, [this, path] { openCutDeskInfo(path); });
+    // A project handed over at start is loaded before the timeline's wiring:
+    // its rows are rebuilt once the timeline is ready (initTimeAxis).
+    if (timeAxisReady_)
+        QTimer::singleShot(kRebuildDelayMs, this, [this, path] { openCutDeskInfo(path); });
+    else
+        pendingRebuildPath_ = path;
     return true;
 }
 

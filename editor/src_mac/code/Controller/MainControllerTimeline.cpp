@@ -24,6 +24,8 @@
 
 #include <QScrollArea>
 
+#include <utility>
+
 namespace {
 
 // The zoom slider's range and start value; the set-up's step is the start.
@@ -84,6 +86,8 @@ void MainController::initTimeAxis()
         timeParentView_->setSetp(timeAxisStep_);
     }
     timeAxisReady_ = true;
+    if (!pendingRebuildPath_.isEmpty())
+        openCutDeskInfo(std::exchange(pendingRebuildPath_, QString()));
 }
 
 // ---- Answers ----
