@@ -2,12 +2,13 @@
 bus and real pointer and keyboard input: clips A (8 s) and B (6 s) imported
 through "Add Files" and the open panel, both dragged onto the main video
 row, a transition dropped on A, a caption dropped on the caption row with
-its text typed, A's brightness dragged to 50, preview mode played with
-sound, exported with the "MPEG-4 AVC" profile through the export settings
+its text typed, A's brightness dragged to 50, exported with the "MPEG-4 AVC" profile through the export settings
 dialog; the exported file has one video and one audio stream and the
 timeline's length, A's frames are brighter, the transition's differ from
-both clips and the caption shows green in the top-left cell. A screenshot
-of the screen per step in <build>/e2e/pro_edit_e2e.
+both clips and the caption shows green in the top-left cell. Then the
+project is saved, the editor quits and starts again with it, and a second
+export matches the first (pro_project_steps). A screenshot of the screen
+per step in <build>/e2e/pro_edit_e2e.
 
 Usage: pro_edit_e2e.py <CutDeskSuite.app>
 """
@@ -17,6 +18,7 @@ import sys
 
 import cutdesk_e2e as e2e
 import pro_driver as pro
+import pro_project_steps
 
 A_SECONDS = 8.0
 B_SECONDS = 6.0
@@ -46,11 +48,13 @@ def main():
         a, b = make_media(os.path.join(session.root, "media"))
         editor = pro.ProEditor(session, suite)
         try:
-            scenario(session, editor, a, b)
+            first_export = scenario(session, editor, a, b)
         except e2e.E2EFailure:
             session.screenshot("failure")
             pro.dump_tree(editor.pid, os.path.join(session.out, "failure-tree.txt"))
             raise
+        # Saved, quit, started again with the project, exported again.
+        pro_project_steps.continue_with_saved_project(session, suite, editor, first_export)
         print("ok: screenshots in " + session.out)
     return 0
 
@@ -240,6 +244,7 @@ def scenario(session, editor, a, b):
         end = max(end, start + length)
     output = export_and_probe(session, editor, "first", end)
     check_frames(session, output, a, b, done)
+    return output
 
 
 if __name__ == "__main__":
