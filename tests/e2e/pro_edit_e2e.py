@@ -2,8 +2,8 @@
 bus and real pointer and keyboard input: clips A (8 s) and B (6 s) imported
 through "Add Files" and the open panel, both dragged onto the main video
 row, a transition dropped on A, a caption dropped on the caption row with
-its text typed, A's brightness dragged to 50, exported with the "MPEG-4 AVC" profile through the export settings
-dialog; the exported file has one video and one audio stream and the
+its text typed, A's brightness dragged to 50, exported with the "MPEG-4
+AVC" profile through the export settings dialog; the exported file has one video and one audio stream and the
 timeline's length, A's frames are brighter, the transition's differ from
 both clips and the caption shows green in the top-left cell. Then the
 project is saved, the editor quits and starts again with it, and a second
