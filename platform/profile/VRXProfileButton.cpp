@@ -1,5 +1,6 @@
 #include "VRXProfileButton.h"
 
+#include "ProfileButtonAccessible.h"
 #include "VRXPlainWidgets.h"
 
 #include <QMenu>
@@ -7,7 +8,19 @@
 
 #include <algorithm>
 
-VRXProfileButton::VRXProfileButton(QWidget *parent) : QPushButton(parent), menu_(new QMenu(this))
+namespace {
+
+// The picker's accessibility is installed before its menu exists, so no
+// interface of Qt's own is cached for the menu first.
+QMenu *makeMenu(QWidget *button)
+{
+    profileaccessible::install();
+    return new QMenu(button);
+}
+
+}  // namespace
+
+VRXProfileButton::VRXProfileButton(QWidget *parent) : QPushButton(parent), menu_(makeMenu(this))
 {
     menu_->setObjectName(QStringLiteral("profileMenu"));
     setMenu(menu_);
@@ -20,6 +33,7 @@ void VRXProfileButton::setName(const QString &name)
     setObjectName(name);
     setAccessibleDescription(name);
     menu_->setObjectName(name + QStringLiteral(".menu"));
+    menu_->setAccessibleDescription(menu_->objectName());
     showSelection();
 }
 
@@ -97,6 +111,10 @@ void VRXProfileButton::rebuildMenu()
 
 void VRXProfileButton::pick(const QString &name)
 {
+    // A pick pressed by assistive technology leaves the menu open; a click or
+    // Return has closed it already.
+    if (menu_->isVisible())
+        menu_->hide();
     if (!setSelProfileByName(name))
         return;
     // The delegate may reload the picker: keep the record alive for the call.

@@ -2,7 +2,8 @@
 // The output profile picker: a push button showing the chosen profile's name
 // that opens a menu of the profiles of its profile folder, in file name
 // order. The menu's items are named menu items bearing the profile names, so
-// assistive technology finds them. A pick by the user changes the selection
+// assistive technology finds them (the menu is the button's accessible child,
+// ProfileButtonAccessible.h). A pick by the user changes the selection
 // and then tells the delegate OnProfileSelect once; setSelProfileByName never
 // tells it. The picker owns its records (handed out shared, so a reload
 // leaves a holder's record valid). Used by the export dialogs; main thread.

@@ -1,11 +1,13 @@
 // The profile picker over the shipped profiles: the menu lists them in file
 // order under their names, selecting by name tells no delegate, a pick in
 // the open menu tells it once after the selection changed, an unknown name
-// gives null.
+// gives null; assistive technology finds the menu under the button and
+// picks a profile by name through the same path.
 #include "TestApplication.h"
 #include "VRXProfileButton.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -108,6 +110,103 @@ TEST(ProfileButtonTest, APickInTheOpenMenuTellsTheDelegateOnceAfterSelecting)
     EXPECT_EQ(p.delegate.selectionDuringCall, QStringList({"WAV Audio"}));
     EXPECT_EQ(p.button.getSelProfileName(), "WAV Audio");
     EXPECT_EQ(p.button.text(), "WAV Audio");
+}
+
+namespace {
+
+// The child of `parent` with that accessible name, or null.
+QAccessibleInterface *childNamed(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (QAccessibleInterface *child = parent->child(i); child && child->text(QAccessible::Name) == name)
+            return child;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ProfileButtonTest, AssistiveTechnologyFindsTheMenuAndItsProfilesUnderTheButton)
+{
+    Picker p;
+    p.button.setSelProfileByName(QStringLiteral("MPEG-4 AVC"));
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(&p.button);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(button->text(QAccessible::Name), "MPEG-4 AVC");
+    EXPECT_EQ(button->text(QAccessible::Description), "winSet.profileButton");
+    EXPECT_TRUE(button->state().hasPopup);
+    EXPECT_FALSE(button->state().expanded);
+    ASSERT_EQ(button->childCount(), 1);
+    QAccessibleInterface *menu = button->child(0);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(menu->text(QAccessible::Description), "winSet.profileButton.menu");
+    EXPECT_EQ(button->indexOfChild(menu), 0);
+    EXPECT_EQ(menu->parent()->object(), &p.button);
+    ASSERT_EQ(menu->childCount(), int(p.button.profiles().size()));
+    for (const auto &profile : p.button.profiles()) {
+        SCOPED_TRACE(profile->DisplayName.toStdString());
+        QAccessibleInterface *item = childNamed(menu, profile->DisplayName);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_EQ(item->parent()->object(), p.button.profileMenu());
+        EXPECT_EQ(item->state().checked, profile->DisplayName == "MPEG-4 AVC");
+    }
+    // Changing the selection renames the button for a listener.
+    p.button.setSelProfileByName(QStringLiteral("WAV Audio"));
+    EXPECT_EQ(button->text(QAccessible::Name), "WAV Audio");
+}
+
+TEST(ProfileButtonTest, PressingTheButtonThenAProfileByNamePicksItOnceAndClosesTheMenu)
+{
+    Picker p;
+    p.button.setSelProfileByName(QStringLiteral("MPEG-4 AVC"));
+    p.button.show();
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(&p.button);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->actionInterface());
+    EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QMenu *menu = p.button.profileMenu();
+    bool expandedWhileOpen = false;
+    bool itemPressed = false;
+    // The press answers at once; the menu opens after it and runs its own
+    // loop, inside which the item is pressed as a screen reader does.
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(menu->isVisible());
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (itemPressed || !menu->isVisible())
+            return;
+        expandedWhileOpen = button->state().expanded;
+        QAccessibleInterface *item = childNamed(button->child(0), QStringLiteral("FLAC Audio"));
+        if (!item || !item->actionInterface()) {
+            menu->hide();
+            return;
+        }
+        itemPressed = true;
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    poll.start(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return itemPressed && !menu->isVisible(); }));
+    poll.stop();
+    EXPECT_TRUE(expandedWhileOpen);
+    EXPECT_EQ(p.delegate.picked, QStringList({"FLAC Audio"}));
+    EXPECT_EQ(p.delegate.selectionDuringCall, QStringList({"FLAC Audio"}));
+    EXPECT_EQ(p.button.text(), "FLAC Audio");
+    EXPECT_FALSE(button->state().expanded);
+}
+
+TEST(ProfileButtonTest, PressingADisabledPickerOpensNothing)
+{
+    Picker p;
+    p.button.show();
+    p.button.setEnabled(false);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(&p.button);
+    ASSERT_TRUE(button && button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p.button.profileMenu()->isVisible());
+    EXPECT_TRUE(p.delegate.picked.isEmpty());
 }
 
 TEST(ProfileButtonTest, AnUnknownNameGivesNull)
