@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -152,11 +153,15 @@ void VRXProfileButton::setTitleColor(const QColor &color)
 
 void VRXProfileButton::paintEvent(QPaintEvent *event)
 {
-    if (face_.isNull()) {
+    if (face_.isNull() && !isFlat()) {
         QPushButton::paintEvent(event);
         return;
     }
     QPainter painter(this);
+    if (face_.isNull()) {
+        paintFlat(painter);
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!isEnabled())
         painter.setOpacity(0.5);
@@ -170,6 +175,32 @@ void VRXProfileButton::paintEvent(QPaintEvent *event)
     const int arrow = std::max(hoverPart_.width(), pressedPart_.width());
     const QRect title = rect().adjusted(kTitleInset, 0, -(arrow + kTitleInset / 2), 0);
     painter.setPen(titleColor_.isValid() ? titleColor_ : palette().color(QPalette::ButtonText));
+    painter.setFont(font());
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));
+}
+
+void VRXProfileButton::paintFlat(QPainter &painter)
+{
+    // Without a border the title reads like a label beside it: left aligned,
+    // centred in height, in the title colour; the menu's arrow at the right.
+    QStyleOption option;
+    option.initFrom(this);
+    constexpr int kArrowWidth = 12;
+    constexpr int kInset = 4;
+    const QRect arrow(width() - kArrowWidth - kInset, (height() - kArrowWidth) / 2, kArrowWidth, kArrowWidth);
+    if (isDown() || menu_->isVisible() || underMouse()) {
+        QStyleOptionButton panel;
+        initStyleOption(&panel);
+        style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &panel, &painter, this);
+    }
+    const QColor colour = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::WindowText);
+    option.rect = arrow;
+    option.palette.setColor(QPalette::ButtonText, colour);
+    option.palette.setColor(QPalette::WindowText, colour);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+    const QRect title = rect().adjusted(kInset, 0, -(kArrowWidth + 2 * kInset), 0);
+    painter.setPen(isEnabled() ? colour : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.setFont(font());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 
 // Receiver of the user's picks; no-op by default.
 class VRXProfileDelegate {
@@ -50,7 +51,8 @@ public:
     // The skin's look: the whole face (drawn to the button's size), the
     // arrow part's images under the pointer and while pressed or open
     // (drawn at the right end), and the title's colour. The title sits on
-    // the face's left. Without a face the platform's button is drawn.
+    // the face's left. Without a face a bordered picker is the platform's
+    // button; a borderless one draws its title like a label, with an arrow.
     void setSkinImages(const QImage &face, const QImage &hoverPart, const QImage &pressedPart);
     void setTitleColor(const QColor &color);
     QImage skinFace() const { return face_; }
@@ -74,6 +76,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintFlat(QPainter &painter);
     void rebuildMenu();
     void pick(const QString &name);
     void showSelection();

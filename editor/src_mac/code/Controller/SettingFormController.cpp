@@ -122,6 +122,9 @@ void SettingFormController::initProfile()
     picker->setBezelStyle(2);
     picker->setBordered(false);
     picker->setButtonType(5);
+    // The borderless title reads like the labels beside it.
+    picker->setFont(c_->labFormat->font());
+    picker->setTitleColor(c_->labFormat->palette().color(QPalette::Text));
 
     if (UIAction::kProfileName.isEmpty())
         UIAction::kProfileName = kDefaultProfile;
