@@ -180,12 +180,10 @@ def choose(pid, box, item):
     e2e.wait_for(lambda: e2e.find(pid, box).name == item, what="%s to show %r" % (box, item))
 
 
-def pick_profile(pid, profile, position):
-    """Opens the profile picker's menu with a click and chooses the profile
-    at `position` (from 0) with the arrow keys: the menu is a popup of the
-    button, which Qt's accessibility tree does not list."""
-    e2e.click(e2e.find(pid, name("btProfile")))
-    basic_editor.key(*(["Down"] * (position + 1)), "Return")
+def pick_profile(pid, profile):
+    """Chooses a profile by name in the picker's menu over the accessibility
+    bus, as a screen reader does."""
+    e2e.pick_from_menu_button(e2e.find(pid, name("btProfile")), profile)
     e2e.wait_for(lambda: e2e.find(pid, name("btProfile")).name == profile, what="the picker to show " + profile)
 
 
@@ -303,7 +301,7 @@ def scenario(session, process, media, opened):
 
     # C: a sound-only profile through the picker.
     select_file(pid, "C.mp3")
-    pick_profile(pid, "MP3 Audio", 6)
+    pick_profile(pid, "MP3 Audio")
     e2e.wait_for(lambda: destinations(pid).get("C.mp3") == "C.mp3", what="C's destination to become C.mp3")
     e2e.check(destinations(pid)["A.mp4"] == "A.mp4", "the pick is C's alone: %r" % destinations(pid))
     session.screenshot("c-sound-only")

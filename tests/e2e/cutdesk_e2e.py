@@ -254,6 +254,21 @@ def press(node):
     raise E2EFailure("%r has no Press action" % node.description)
 
 
+def pick_from_menu_button(button, item, on_open=None):
+    """Chooses the entry `item` of a menu button's pop-up menu as a screen
+    reader does: the button's "Press" opens the menu (its accessible child),
+    the entry's "Press" chooses it; returns once the menu has closed.
+    `on_open` runs while the menu is open (a screenshot)."""
+    roles = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM)
+    press(button)
+    entry = wait_for(lambda: _find_where(button, lambda n: n.getRole() in roles and n.name == item and is_showing(n)),
+                     what="%r in the open menu of %r" % (item, button.description))
+    if on_open is not None:
+        on_open()
+    press(entry)
+    wait_for(lambda: not is_showing(entry), what="the menu of %r to close" % button.description)
+
+
 def centre(node):
     extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check(extents.width > 0 and extents.height > 0, "%r has no extents" % node.description)

@@ -252,29 +252,24 @@ class ProEditor:
 
     # --- export -------------------------------------------------------------
 
-    def pick_profile(self, button, profile, most=40):
-        """Picks an output profile from the profile button's menu by name.
-        Qt leaves a button's pop-up menu out of the accessibility tree, so
-        the menu is walked with the keyboard: open it, go down n entries,
-        Return, until the button shows the profile."""
-        for downs in range(1, most + 1):
-            if button.name == profile:
-                return
-            e2e.click(button)
-            # The button stays down while its menu is open.
-            e2e.wait_for(lambda: button.getState().contains(pyatspi.STATE_PRESSED), what="the profile menu to open")
-            key(*(["Down"] * downs), "Return")
-            e2e.wait_for(lambda: e2e.is_showing(button), what="the profile menu to close")
-        e2e.check(button.name == profile, "the profile menu has %r (the button shows %r)" % (profile, button.name))
+    def pick_profile(self, button, profile, menu_shot=None):
+        """Picks an output profile by name over the accessibility bus; the
+        button then bears its name. With `menu_shot`, a screenshot of the
+        open menu under that label."""
+        if button.name == profile and menu_shot is None:
+            return
+        e2e.pick_from_menu_button(button, profile, (lambda: self.shot(menu_shot)) if menu_shot else None)
+        e2e.wait_for(lambda: button.name == profile,
+                     what="the profile button to show %r (it shows %r)" % (profile, button.name))
 
-    def export(self, folder, file_name, profile="MPEG-4 AVC"):
+    def export(self, folder, file_name, profile="MPEG-4 AVC", menu_shot=None):
         """The export button, the settings dialog (profile picked from its
         menu by name, output folder and file name typed), OK, the export
         window until "Task finished !", whose OK it presses. Returns the
         output file's path."""
         self.click("saveButton")
         dialog = e2e.find(self.pid, "winSetting", timeout=30)
-        self.pick_profile(e2e.find(self.pid, "winSet.profileButton", within=dialog), profile)
+        self.pick_profile(e2e.find(self.pid, "winSet.profileButton", within=dialog), profile, menu_shot)
         set_field(e2e.find(self.pid, "winSet.savePath", within=dialog), folder)
         set_field(e2e.find(self.pid, "winSet.movieName", within=dialog), file_name)
         self.shot("export-settings")
@@ -292,6 +287,18 @@ class ProEditor:
         outputs = e2e.wait_for(lambda: [f for f in os.listdir(folder) if f.startswith(file_name)],
                                what="the exported file in %s" % folder)
         return os.path.join(folder, sorted(outputs)[0])
+
+
+def recording_failures(session, editor, steps):
+    """Runs `steps()`; a failure leaves a screenshot and the editor's
+    accessibility tree beside the step screenshots before it goes on."""
+    try:
+        steps()
+    except e2e.E2EFailure:
+        session.screenshot("failure")
+        dump_tree(editor.pid, os.path.join(session.out, "failure-tree.txt"))
+        raise
+    print("ok: screenshots in " + session.out)
 
 
 def dump_tree(pid, path):

@@ -47,15 +47,10 @@ def main():
     with e2e.Session("pro_edit_e2e") as session:
         a, b = make_media(os.path.join(session.root, "media"))
         editor = pro.ProEditor(session, suite)
-        try:
-            first_export = scenario(session, editor, a, b)
-        except e2e.E2EFailure:
-            session.screenshot("failure")
-            pro.dump_tree(editor.pid, os.path.join(session.out, "failure-tree.txt"))
-            raise
-        # Saved, quit, started again with the project, exported again.
-        pro_project_steps.continue_with_saved_project(session, suite, editor, first_export)
-        print("ok: screenshots in " + session.out)
+        # The edits and the first export, then the project saved, the editor
+        # quit and started again with it, and exported again.
+        pro.recording_failures(session, editor, lambda: pro_project_steps.continue_with_saved_project(
+            session, suite, editor, scenario(session, editor, a, b)))
     return 0
 
 
