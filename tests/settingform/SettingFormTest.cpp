@@ -1,16 +1,22 @@
 // The export settings dialog: the window and its registered controls, the
 // profile types and their groups (shown and read on OK), split lengths,
 // folders and names, closing without OK, rows shown at once, Default, a
-// target handed in before the first showing, and the fall-back profile.
+// target handed in before the first showing, the fall-back profile, and
+// the picker's title drawn like the label beside it.
 #include "SettingFormFixture.h"
 
 #include "VRXCheckBox.h"
+#include "VRXProfileButton.h"
 #include "VRXTextButton.h"
 #include "VRXTextField.h"
+#include "VRXWindow.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -349,4 +355,31 @@ TEST_F(SettingFormFixture, AProfileNameThatNamesNoProfileFallsBack)
         EXPECT_EQ(dialog.profileInfo()->videoResolution, "640x360");
         dialog.settingCancel();
     }
+}
+
+TEST_F(SettingFormFixture, ThePickersTitleReadsLikeTheLabelBesideIt)
+{
+    controller->showWindowModal();
+    VRXProfileButton *picker = controller->profileButton();
+    const auto *label = controller->window()->findChild<VRXTextField *>(QStringLiteral("winSet.labFormat"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(picker->font(), label->font());
+    EXPECT_TRUE(picker->isFlat());
+
+    // The title starts at the picker's left and is centred in height (the
+    // platform's flat button centres it across the width instead).
+    VRXWindow *window = controller->window();
+    const QImage image = window->grab(QRect(picker->mapTo(window, QPoint(0, 0)), picker->size())).toImage();
+    const QRgb background = image.pixel(1, 1);
+    int left = image.width(), top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x)
+            if (qAbs(qGray(image.pixel(x, y)) - qGray(background)) > 60) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, 0) << "no title drawn";
+    EXPECT_LE(left, 12);
+    EXPECT_NEAR((top + bottom) / 2.0, image.height() / 2.0, 3.0);
 }
