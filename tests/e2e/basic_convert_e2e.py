@@ -302,8 +302,9 @@ def scenario(session, process, media, opened):
     # C: a sound-only profile through the picker.
     select_file(pid, "C.mp3")
     pick_profile(pid, "MP3 Audio")
-    e2e.wait_for(lambda: destinations(pid).get("C.mp3") == "C.mp3", what="C's destination to become C.mp3")
-    e2e.check(destinations(pid)["A.mp4"] == "A.mp4", "the pick is C's alone: %r" % destinations(pid))
+    # The tree is read again whole after the pick: both rows are polled together.
+    e2e.wait_for(lambda: destinations(pid).get("C.mp3") == "C.mp3" and destinations(pid).get("A.mp4") == "A.mp4",
+                 what="C's destination to become C.mp3 while A's stays A.mp4 (the pick is C's alone)")
     session.screenshot("c-sound-only")
 
     # Each file its own output, in tree order; the folder opens at the end.
