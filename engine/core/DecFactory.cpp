@@ -68,7 +68,8 @@ int DecFactory::Init(const DecodeArg* arg) {
       WriteLog1(3, "Invalid frame size %dx%d for %s\n", request_.width, request_.height, request_.path);
       return -1;
     }
-    frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count);
+    frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count,
+                                     static_cast<size_t>(share::FrameBlockUsedBytes(slotSize_)));
     if (!frameBlock_) {
       WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
       return -1;

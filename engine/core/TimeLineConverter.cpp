@@ -148,7 +148,8 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   const EncoderSettings& s = options_.settings;
   if (s.noVideo == 0) {
     const int64_t blockSize = share::FrameBlockSize(frameBytes());
-    frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count);
+    frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count,
+                                     static_cast<size_t>(share::FrameBlockUsedBytes(frameBytes())));
     if (!frameBlock_) {
       WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
       return -1;
@@ -264,7 +265,8 @@ bool CTimeLineConverter::WriteSound(const uint8_t* pcm, int64_t bytes, int& posi
 bool CTimeLineConverter::WaitForFreeSlot() {
   auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
   auto inUse = [head] { return Atomic(head->slotsInUse).load(); };
-  return WaitForRoom([&] { return inUse() < share::kSlotCount; }, inUse, "frame");
+  const int inRing = share::SlotsToUse(frameBytes());
+  return WaitForRoom([&] { return inUse() < inRing; }, inUse, "frame");
 }
 
 void CTimeLineConverter::QueueFrame(int slot, int entry) {
@@ -346,7 +348,7 @@ void CTimeLineConverter::ThreadEntry() {
         renderer_->PutFrame(outputFrame());
       QueueFrame(slot, entry);
       entry = (entry + 1) % share::kRingEntries;
-      slot = (slot + 1) % share::kSlotCount;
+      slot = (slot + 1) % share::SlotsToUse(frameBytes());
     }
 
     // Black pictures or silence in place of a clip are no export.

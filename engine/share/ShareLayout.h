@@ -132,6 +132,26 @@ constexpr int64_t FrameBlockSize(int64_t slotSize) {
   return total > INT32_MAX ? -1 : total;
 }
 
+// How many of a frame ring's slots the writer cycles through. Large pictures
+// use only the first few (about 30 MB of them): the reader frees slots in the
+// order they were filled, so a writer that wraps early needs nothing else, and
+// only the slots in use are reserved and mapped (see FrameBlockUsedBytes).
+// Preview-size pictures still use all kSlotCount.
+constexpr int64_t kRingPictureBudget = 30LL * 1024 * 1024;
+constexpr int kMinSlotsInUse = 4;
+constexpr int SlotsToUse(int64_t slotSize) {
+  if (slotSize <= 0) return kSlotCount;
+  const int64_t fit = kRingPictureBudget / slotSize;
+  return static_cast<int>(fit < kMinSlotsInUse ? kMinSlotsInUse : fit > kSlotCount ? kSlotCount : fit);
+}
+
+// The leading bytes of a frame ring that its writer ever touches: the head
+// and the slots in use. The rest of the block stays a hole.
+constexpr int64_t FrameBlockUsedBytes(int64_t slotSize) {
+  if (slotSize <= 0) return -1;
+  return static_cast<int64_t>(kFrameSlotsOffset) + SlotsToUse(slotSize) * slotSize;
+}
+
 // Bytes of one BGRA frame, or -1 when the size is not positive or too large.
 constexpr int64_t FrameBytes(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return -1;

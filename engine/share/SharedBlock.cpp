@@ -1,5 +1,6 @@
 #include "SharedBlock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -69,7 +70,7 @@ void RemoveOwnBlocks() {
   RemoveBlocks([self](pid_t pid) { return pid == self; });
 }
 
-Block CreateBlock(size_t size, int32_t& counter) {
+Block CreateBlock(size_t size, int32_t& counter, size_t reserveBytes) {
   Block block;
   if (size == 0) {
     errno = EINVAL;
@@ -87,7 +88,8 @@ Block CreateBlock(size_t size, int32_t& counter) {
 
   // Reserve the memory now: a full /dev/shm is an error here, not a SIGBUS on
   // first touch.
-  int err = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+  int err = ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  if (err == 0) err = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(size, reserveBytes)));
   if (err != 0) {
     ::close(fd);
     ::shm_unlink(ShmPath(name).c_str());
@@ -109,7 +111,7 @@ Block CreateBlock(size_t size, int32_t& counter) {
   return block;
 }
 
-Block OpenBlock(const char* name, size_t expectedSize) {
+Block OpenBlock(const char* name, size_t expectedSize, size_t populateBytes) {
   Block block;
   if (name == nullptr || expectedSize == 0) return block;
   size_t len = ::strnlen(name, sizeof block.name);
@@ -125,10 +127,15 @@ Block OpenBlock(const char* name, size_t expectedSize) {
     return block;
   }
   // The helper fills the block: map its pages in one go rather than fault
-  // them in one by one while frames are written.
-  void* data = ::mmap(nullptr, expectedSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+  // them in one by one while frames are written. Only the part in use: a
+  // populated page of a hole would be allocated.
+  const bool whole = populateBytes >= expectedSize;
+  void* data = ::mmap(nullptr, expectedSize, PROT_READ | PROT_WRITE, MAP_SHARED | (whole ? MAP_POPULATE : 0), fd, 0);
   ::close(fd);
   if (data == MAP_FAILED) return block;
+#ifdef MADV_POPULATE_WRITE
+  if (!whole && populateBytes > 0) ::madvise(data, populateBytes, MADV_POPULATE_WRITE);  // a hint: may fail
+#endif
   block.data = data;
   block.size = expectedSize;
   std::memcpy(block.name, name, len);

@@ -23,12 +23,16 @@ struct Block {
 // n is the next value of `counter` (atomically incremented; a name already in
 // use takes the following number). Fails (empty Block, errno set) when the
 // block cannot be created, sized or mapped; never raises SIGBUS later, since
-// the memory is reserved up front.
-Block CreateBlock(size_t size, int32_t& counter);
+// the memory is reserved up front. With `reserveBytes` below `size`, only
+// that many leading bytes are reserved: the rest must stay untouched (a frame
+// ring whose writer uses fewer slots than the block holds).
+Block CreateBlock(size_t size, int32_t& counter, size_t reserveBytes = SIZE_MAX);
 
 // Opens an existing block for reading and writing. Fails (empty Block) unless
 // the block belongs to this user and is exactly `expectedSize` bytes long.
-Block OpenBlock(const char* name, size_t expectedSize);
+// The first `populateBytes` are mapped at once (all by default); the rest is
+// mapped page by page when first touched.
+Block OpenBlock(const char* name, size_t expectedSize, size_t populateBytes = SIZE_MAX);
 
 // Unmaps the block; the name stays.
 void UnmapBlock(Block& block);

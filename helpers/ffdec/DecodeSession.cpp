@@ -81,13 +81,14 @@ bool DecodeSession::Setup() {
       return false;
     }
     std::string name = BoundedText(options_->frameBlockName, sizeof options_->frameBlockName);
-    frameBlock_ = share::OpenBlock(name.c_str(), static_cast<size_t>(blockSize));
+    const int64_t slotSize = frameBytes_ + share::kDecoderSlotExtra;
+    frameBlock_ = share::OpenBlock(name.c_str(), static_cast<size_t>(blockSize),
+                                   static_cast<size_t>(share::FrameBlockUsedBytes(slotSize)));
     if (!frameBlock_) {
       WriteLog1(3, "ffdec: cannot open frame block %s\n", name.c_str());
       return false;
     }
-    frames_ = std::make_unique<FrameRingWriter>(static_cast<share::VideoShare*>(frameBlock_.data),
-                                                frameBytes_ + share::kDecoderSlotExtra);
+    frames_ = std::make_unique<FrameRingWriter>(static_cast<share::VideoShare*>(frameBlock_.data), slotSize);
   }
   if (wantSound_) {
     std::string name = BoundedText(options_->pcmBlockName, sizeof options_->pcmBlockName);

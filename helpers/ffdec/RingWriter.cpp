@@ -8,7 +8,7 @@ namespace ffdec {
 using share::Atomic;
 
 bool FrameRingWriter::CanPutNew() const {
-  return Atomic(head_->slotsInUse).load() < share::kSlotCount &&
+  return Atomic(head_->slotsInUse).load() < slots_ &&
          Atomic(head_->framesQueued).load() < share::kRingEntries;
 }
 
@@ -23,7 +23,7 @@ void FrameRingWriter::PutNew() {
   Atomic(head_->framesQueued).fetch_add(1);
   position_ = (position_ + 1) % share::kRingEntries;
   lastSlot_ = slot;
-  nextSlot_ = (slot + 1) % share::kSlotCount;
+  nextSlot_ = (slot + 1) % slots_;
 }
 
 void FrameRingWriter::PutRepeat() {

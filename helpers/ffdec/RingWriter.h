@@ -11,7 +11,8 @@ namespace ffdec {
 
 class FrameRingWriter {
  public:
-  FrameRingWriter(share::VideoShare* head, int64_t slotSize) : head_(head), slotSize_(slotSize) {}
+  FrameRingWriter(share::VideoShare* head, int64_t slotSize)
+      : head_(head), slotSize_(slotSize), slots_(share::SlotsToUse(slotSize)) {}
 
   // A new picture needs a free slot and a free ring entry.
   bool CanPutNew() const;
@@ -31,6 +32,7 @@ class FrameRingWriter {
  private:
   share::VideoShare* head_;
   int64_t slotSize_;
+  int slots_;  // the first slots_ of the ring's slots are cycled through
   int nextSlot_ = 0;
   int position_ = 0;
   int lastSlot_ = -1;

@@ -62,7 +62,9 @@ int Run(int argc, char** argv) {
 
   Blocks blocks;
   if (args.wantsVideo()) {
-    blocks.frames = share::OpenBlock(args.frameBlockName.c_str(), static_cast<size_t>(args.frameBlockSize));
+    const int64_t used = share::FrameBlockUsedBytes(share::FrameBytes(args.width, args.height));
+    blocks.frames = share::OpenBlock(args.frameBlockName.c_str(), static_cast<size_t>(args.frameBlockSize),
+                                     used > 0 ? static_cast<size_t>(used) : SIZE_MAX);
     if (!blocks.frames) return Refuse("cannot open frame block \"" + args.frameBlockName + "\"", kExitCannotStart);
   }
   if (args.wantsAudio()) {

@@ -1,10 +1,12 @@
 // The reading side of the decoder rings, driven by the test in place of the
 // child process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "DecFactory.h"
@@ -207,6 +209,49 @@ TEST(DecoderRingRecords, LayoutSizes) {
   EXPECT_EQ(share::FrameBytes(0, 10), -1);
   EXPECT_EQ(share::FrameBytes(40000, 10), -1);
   EXPECT_EQ(share::FrameBlockSize(share::FrameBytes(32768, 32768)), -1);  // would not fit 32 bits
+}
+
+// Slots a ring cycles through, by slot size: preview sizes keep all sixteen,
+// large pictures about 30 MB of them, never fewer than four.
+TEST(DecoderRingRecords, LargePicturesUseOnlyTheFirstSlots) {
+  struct Case {
+    int64_t slotSize;
+    int slots;
+    int64_t usedBytes;
+  } cases[] = {
+      {32, 16, 1184 + 16 * 32},
+      {640 * 360 * 4 + 16, 16, 1184 + 16 * (640 * 360 * 4 + 16)},
+      {1280 * 720 * 4, 8, 1184 + 8 * 1280 * 720 * 4},
+      {1280 * 720 * 4 + 16, 8, 1184 + 8 * (1280 * 720 * 4 + 16)},
+      {1920 * 1080 * 4 + 16, 4, 1184 + 4 * (1920 * 1080 * 4 + 16)},
+      {3840 * 2160 * 4, 4, 1184 + 4 * 3840 * 2160 * 4},
+      {0, 16, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(share::SlotsToUse(c.slotSize), c.slots) << c.slotSize;
+    EXPECT_EQ(share::FrameBlockUsedBytes(c.slotSize), c.usedBytes) << c.slotSize;
+  }
+}
+
+// A block reserves only the bytes asked for, yet has its whole size.
+TEST(DecoderRingRecords, BlockReservesOnlyItsLeadingPart) {
+  int32_t counter = 0;
+  constexpr size_t kSize = 8 << 20, kReserve = 1 << 20;
+  share::Block block = share::CreateBlock(kSize, counter, kReserve);
+  ASSERT_TRUE(block);
+  struct stat st {};
+  ASSERT_EQ(::stat((std::string("/dev/shm/") + block.name).c_str(), &st), 0);
+  EXPECT_EQ(static_cast<size_t>(st.st_size), kSize);
+  EXPECT_GE(static_cast<size_t>(st.st_blocks) * 512, kReserve);
+  EXPECT_LT(static_cast<size_t>(st.st_blocks) * 512, 2 * kReserve);
+  share::Block opened = share::OpenBlock(block.name, kSize, kReserve / 2);
+  ASSERT_TRUE(opened);
+  static_cast<uint8_t*>(opened.data)[kReserve - 1] = 7;
+  EXPECT_EQ(static_cast<uint8_t*>(block.data)[kReserve - 1], 7);
+  ASSERT_EQ(::stat((std::string("/dev/shm/") + block.name).c_str(), &st), 0);
+  EXPECT_LT(static_cast<size_t>(st.st_blocks) * 512, 2 * kReserve);  // opening populated no hole
+  share::UnmapBlock(opened);
+  share::ReleaseBlock(block);
 }
 
 }  // namespace

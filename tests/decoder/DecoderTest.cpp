@@ -1,6 +1,7 @@
 // Decoding real media through "ffdec": pictures at a constant frame time,
 // sound in the requested format, seeking, stopping and a dying child.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,8 @@
 #include "ChildReaper.h"
 #include "DecFactory.h"
 #include "ExportRequest.h"
+#include "ShareLayout.h"
+#include "SharedBlock.h"
 #include "TestSupport.h"
 #include "cutengine/CutEngine.h"
 
@@ -197,6 +200,48 @@ TEST_F(Decoder, InPlaceReadSeesTheCopiedPictureAndHoldsItsSlot) {
     EXPECT_TRUE(same) << "picture " << n;
     dec.NextVideoFrame();
   }
+}
+
+// A 1080p ring holds four pictures' worth of its sixteen slots: the child
+// wraps after those, every picture still arrives whole and in order, and the
+// slots beyond them are never allocated.
+TEST_F(Decoder, BigPicturesCycleThroughTheFirstSlotsAndLeaveTheRestUnallocated) {
+  constexpr int kBigWidth = 1920, kBigHeight = 1080;
+  const int64_t slotSize = share::FrameBytes(kBigWidth, kBigHeight) + share::kDecoderSlotExtra;
+  const int inUse = share::SlotsToUse(slotSize);
+  ASSERT_EQ(inUse, 4);
+  DecFactory dec;
+  path_ = Fixture("clip.mp4");
+  DecodeArg arg = ExportRequest(path_.c_str(), &info_, kBigWidth, kBigHeight);
+  ASSERT_EQ(dec.Init(&arg), 0);
+  dec.SetPreview(0);
+  const size_t blockSize = static_cast<size_t>(share::FrameBlockSize(slotSize));
+  share::Block block = share::OpenBlock(dec.FrameBlockName(), blockSize, 0);
+  ASSERT_TRUE(block);
+  const auto* head = static_cast<const share::VideoShare*>(block.data);
+
+  constexpr int kPictures = 24;  // 2.4 s: several laps of the slots in use
+  std::vector<uint8_t> copy(static_cast<size_t>(share::FrameBytes(kBigWidth, kBigHeight)));
+  std::vector<uint8_t> first;
+  for (int n = 0; n < kPictures; ++n) {
+    dec.GetVideoFrame(copy.data());
+    bool same = false;
+    dec.ReadVideoFrame([&](const uint8_t* picture) {
+      ASSERT_NE(picture, nullptr);
+      same = std::memcmp(picture, copy.data(), copy.size()) == 0;
+    });
+    EXPECT_TRUE(same) << "picture " << n;
+    if (n == 0) first = copy;
+    dec.NextVideoFrame();
+  }
+  EXPECT_NE(first, copy);  // the clip moved on: new pictures kept coming
+  for (int entry = 0; entry < kPictures; ++entry) EXPECT_LT(head->ring[entry], inUse) << "entry " << entry;
+
+  struct stat st {};
+  ASSERT_EQ(::stat((std::string("/dev/shm/") + dec.FrameBlockName()).c_str(), &st), 0);
+  EXPECT_EQ(static_cast<size_t>(st.st_size), blockSize);
+  EXPECT_LE(st.st_blocks * 512, share::FrameBlockUsedBytes(slotSize) + 4096);
+  share::UnmapBlock(block);
 }
 
 TEST_F(Decoder, InPlaceReadOfAFileThatCannotBeReadIsBlack) {
