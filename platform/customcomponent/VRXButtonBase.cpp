@@ -125,7 +125,7 @@ void VRXButtonBase::paintEvent(QPaintEvent *)
         drawPlainFace(painter);
     } else {
         if (!isEnabled())
-            painter.setOpacity(0.5);
+            painter.setOpacity(vrxlook::kDisabledOpacity);
         vrxlook::drawImageCentred(painter, image, rect());
         painter.setOpacity(1.0);
     }

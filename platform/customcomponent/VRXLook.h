@@ -26,6 +26,9 @@ QColor track();
 
 // Radius of the plain faces.
 constexpr qreal kRadius = 4.0;
+// Opacity of a disabled control's skin images: they fade into the panel
+// behind them, field, border and arrow alike.
+constexpr qreal kDisabledOpacity = 0.5;
 
 // A rounded face with a hairline border, for a control without images.
 void drawFace(QPainter &painter, const QRectF &rect, Face state, qreal radius = kRadius);

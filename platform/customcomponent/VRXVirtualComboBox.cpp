@@ -111,6 +111,23 @@ void VRXVirtualComboBox::setItemBackgroundColor(const QColor &color)
     itemBackgroundColor_ = color;
 }
 
+void VRXVirtualComboBox::takeLookOf(const VRXVirtualComboBox &model)
+{
+    backgroundImage_ = model.backgroundImage_;
+    buttonNormal_ = model.buttonNormal_;
+    buttonMove_ = model.buttonMove_;
+    buttonDown_ = model.buttonDown_;
+    roundLeft_ = model.roundLeft_;
+    roundRight_ = model.roundRight_;
+    itemHeight_ = model.itemHeight_;
+    textColor_ = model.textColor_;
+    itemTextColor_ = model.itemTextColor_;
+    itemSelectColor_ = model.itemSelectColor_;
+    itemBackgroundColor_ = model.itemBackgroundColor_;
+    setFont(model.font());
+    update();
+}
+
 void VRXVirtualComboBox::popUp()
 {
     if (!VRXInputGate::accepts(this))
@@ -183,6 +200,7 @@ void VRXVirtualComboBox::paintEvent(QPaintEvent *)
     const QRectF body(0, 0, width() - button, height());
     const QRectF buttonRect(width() - button, 0, button, height());
     const QImage buttonImage = currentButtonImage();
+    const bool enabled = isEnabled();
     if (backgroundImage_.isNull()) {
         vrxlook::Face face = vrxlook::Face::Normal;
         if (visualState() == State::Hover)
@@ -191,20 +209,24 @@ void VRXVirtualComboBox::paintEvent(QPaintEvent *)
             face = vrxlook::Face::Disabled;
         vrxlook::drawFace(painter, rect(), face);
     } else {
+        painter.setOpacity(enabled ? 1.0 : vrxlook::kDisabledOpacity);
         vrxlook::drawThreeSlice(painter, backgroundImage_, body, roundLeft_, 0);
     }
     if (buttonImage.isNull()) {
+        painter.setOpacity(1.0);
         vrxlook::drawArrow(painter, buttonRect, Qt::DownArrow, vrxlook::textFor(this));
     } else {
+        painter.setOpacity(enabled ? 1.0 : vrxlook::kDisabledOpacity);
         vrxlook::drawImageStretched(painter, buttonImage, buttonRect);
     }
-    if (hasFocus() && backgroundImage_.isNull()) {
+    painter.setOpacity(1.0);
+    if (hasFocus() && enabled && backgroundImage_.isNull()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(vrxlook::accent());
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), vrxlook::kRadius, vrxlook::kRadius);
     }
-    painter.setPen(!isEnabled() ? vrxlook::textDisabled() : textColor_.isValid() ? textColor_ : vrxlook::text());
+    painter.setPen(!enabled ? vrxlook::textDisabled() : textColor_.isValid() ? textColor_ : vrxlook::text());
     painter.drawText(body.adjusted(std::max(kTextMargin, roundLeft_), 0, -2, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, stringValue());
 }
@@ -220,6 +242,9 @@ bool VRXVirtualComboBox::event(QEvent *e)
     case QEvent::Leave:
     case QEvent::HoverLeave:
         hovered_ = false;
+        update();
+        break;
+    case QEvent::EnabledChange:
         update();
         break;
     default:

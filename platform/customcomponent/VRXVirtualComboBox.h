@@ -9,7 +9,8 @@
 // keys or selectItemAtIndex) is told to the delegate by
 // virtualComboBoxSelectionDidChange with a notification whose object is the
 // box, then posted at once through the default notification centre, and
-// emitted as selectionDidChange. Main thread only.
+// emitted as selectionDidChange. A disabled box draws its skin images and
+// arrow dimmed and shows no hover or press. Main thread only.
 #include "VRXAccessible.h"
 #include "VRXComboList.h"
 #include "VRXComponent.h"
@@ -75,6 +76,9 @@ public:
     QImage buttonNormalImage() const { return buttonNormal_; }
     QImage buttonMoveImage() const { return buttonMove_; }
     QImage buttonDownImage() const { return buttonDown_; }
+    // Takes the skin images, colours, row height and font of `model`, for a
+    // box the skin does not name that should read like its neighbours.
+    void takeLookOf(const VRXVirtualComboBox &model);
 
     // Rows the open list shows at most before it scrolls (at least 1).
     void setNumberOfVisibleItems(int rows) { visibleRows_ = rows < 1 ? 1 : rows; }

@@ -6,6 +6,8 @@
 
 #include "NotificationCenter.h"
 
+#include <algorithm>
+
 namespace {
 
 using notifications::Notification;
@@ -135,6 +137,85 @@ TEST_F(ComboBoxTest, VirtualBoxDrawsItsSkinAndStates)
     box.popUp();
     EXPECT_EQ(at(110), down);
     box.popUpList()->hide();
+}
+
+// Mean grey level of a picture.
+double brightness(const QImage &picture)
+{
+    double sum = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            sum += qGray(picture.pixel(x, y));
+    return sum / std::max(1, picture.width() * picture.height());
+}
+
+// A disabled box reads as off, with or without skin images, and shows no
+// hover: its picture differs from the enabled one and is dimmer.
+TEST_F(ComboBoxTest, DisabledVirtualBoxIsDrawnDimmedWithoutHover)
+{
+    UIInfoDB::getInstance().addTable("dimBox", formats({"44100 Hz"}));
+    const QColor body(120, 120, 130), normal(200, 200, 210), hover(30, 200, 30);
+    struct Case {
+        const char *name;
+        bool skinned;
+        int selected;
+    };
+    const Case cases[] = {{"skinned, empty", true, -1}, {"skinned, with text", true, 0},
+                          {"plain, empty", false, -1},  {"plain, with text", false, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VRXVirtualComboBox box(host());
+        box.setName("dimBox");
+        box.reloadData();
+        box.selectItemAtIndex(c.selected);
+        box.setGeometry(10, 10, 120, 22);
+        if (c.skinned) {
+            box.setBackgroundImage(solid(body, {102, 22}));
+            box.setRoundRight(18);
+            box.setButtonNormalImage(solid(normal, {18, 22}), solid(hover, {18, 22}), solid(hover, {18, 22}));
+        }
+        box.show();
+        const QImage enabled = box.grab().toImage();
+        box.setEnabled(false);
+        const QImage disabled = box.grab().toImage();
+        EXPECT_NE(enabled, disabled);
+        EXPECT_LT(brightness(disabled), brightness(enabled) - 5);
+
+        QEnterEvent enter(QPointF(110, 5), QPointF(110, 5), QPointF(110, 5));
+        QApplication::sendEvent(&box, &enter);
+        EXPECT_EQ(box.visualState(), VRXVirtualComboBox::State::Disabled);
+        EXPECT_EQ(box.grab().toImage(), disabled) << "no hover on a disabled box";
+        QTest::mouseClick(&box, Qt::LeftButton);
+        EXPECT_FALSE(box.isPopUpVisible()) << "no press on a disabled box";
+
+        box.setEnabled(true);
+        EXPECT_NE(box.grab().toImage(), disabled);
+    }
+}
+
+TEST_F(ComboBoxTest, VirtualBoxTakesTheLookOfAnother)
+{
+    const QColor body(30, 30, 200), normal(200, 30, 30), hover(30, 200, 30), down(230, 200, 30);
+    VRXVirtualComboBox model(host()), plain(host());
+    model.setBackgroundImage(solid(body, {102, 22}));
+    model.setRoundRight(18);
+    model.setButtonNormalImage(solid(normal, {18, 22}), solid(hover, {18, 22}), solid(down, {18, 22}));
+    model.setEveryItemHeight(19);
+    model.setTextColor(QColor(Qt::yellow));
+    QFont font = model.font();
+    font.setPointSize(13);
+    model.setFont(font);
+    model.setGeometry(10, 10, 120, 22);
+    plain.setGeometry(10, 40, 120, 22);
+    model.show();
+    plain.show();
+    EXPECT_NE(plain.grab().toImage(), model.grab().toImage());
+    plain.takeLookOf(model);
+    EXPECT_EQ(plain.grab().toImage(), model.grab().toImage());
+    EXPECT_EQ(plain.everyItemHeight(), 19);
+    EXPECT_EQ(plain.roundRight(), 18);
+    EXPECT_EQ(plain.font().pointSize(), 13);
+    EXPECT_EQ(plain.buttonDownImage(), model.buttonDownImage());
 }
 
 TEST_F(ComboBoxTest, DelegateThatIsGoneIsNotCalled)

@@ -2,7 +2,8 @@
 // profile types and their groups (shown and read on OK), split lengths,
 // folders and names, closing without OK, rows shown at once, Default, a
 // target handed in before the first showing, the fall-back profile, and
-// the picker's title drawn like the label beside it.
+// the picker's title drawn like the label beside it, boxes that are off
+// drawn dimmed and the split box in the codec boxes' look.
 #include "SettingFormFixture.h"
 
 #include "VRXCheckBox.h"
@@ -17,6 +18,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -382,4 +386,79 @@ TEST_F(SettingFormFixture, ThePickersTitleReadsLikeTheLabelBesideIt)
     ASSERT_GE(bottom, 0) << "no title drawn";
     EXPECT_LE(left, 12);
     EXPECT_NEAR((top + bottom) / 2.0, image.height() / 2.0, 3.0);
+}
+
+namespace {
+
+// A control's picture as the window shows it (over the dialog's background).
+QImage shown(VRXWindow *window, QWidget *control, QRect part = {})
+{
+    if (part.isNull())
+        part = control->rect();
+    return window->grab(QRect(control->mapTo(window, part.topLeft()), part.size())).toImage();
+}
+
+// The darkest and the brightest grey level of a picture.
+std::pair<int, int> greyRange(const QImage &picture)
+{
+    int low = 255, high = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            low = std::min(low, qGray(picture.pixel(x, y)));
+            high = std::max(high, qGray(picture.pixel(x, y)));
+        }
+    return {low, high};
+}
+
+// The largest difference of a colour channel between two pictures of one
+// size (256 for pictures of different sizes).
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
+                                qAbs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+}  // namespace
+
+TEST_F(SettingFormFixture, OffBoxesLookOffAndTheSplitBoxLooksLikeTheOthers)
+{
+    controller->showWindowModal();
+    VRXWindow *window = controller->window();
+    // The arrow's end of each box: an empty box that is on shows it too.
+    const QRect end(box(kVideoBoxes[0])->width() - box(kVideoBoxes[0])->buttonWidth(), 0,
+                    box(kVideoBoxes[0])->buttonWidth(), box(kVideoBoxes[0])->height());
+    std::vector<QImage> on;
+    for (const char *name : kVideoBoxes)
+        on.push_back(shown(window, box(name), end));
+    pick(QStringLiteral("MP3 Audio"));
+    for (size_t i = 0; i < std::size(kVideoBoxes); ++i) {
+        SCOPED_TRACE(kVideoBoxes[i]);
+        ASSERT_FALSE(box(kVideoBoxes[i])->isEnabled());
+        const QImage off = shown(window, box(kVideoBoxes[i]), end);
+        EXPECT_GT(largestDifference(off, on[i]), 20);
+        // Dimmed: a darker arrow on a field of less contrast.
+        const auto [offLow, offHigh] = greyRange(off);
+        const auto [onLow, onHigh] = greyRange(on[i]);
+        EXPECT_LT(offHigh, onHigh - 20);
+        EXPECT_LT(offHigh - offLow, onHigh - onLow - 20);
+    }
+
+    // The split box wears the codec boxes' skin: the same button and ends.
+    VRXVirtualComboBox *split = controller->cmbSplit();
+    VRXVirtualComboBox *encoder = box("winSet.cmbAudioEncoder");
+    ASSERT_EQ(split->size(), encoder->size());
+    ASSERT_FALSE(encoder->backgroundImage().isNull());
+    EXPECT_EQ(split->backgroundImage(), encoder->backgroundImage());
+    // (Their rounded corners show the panel behind them, which shades a little.)
+    EXPECT_LE(largestDifference(shown(window, split, end), shown(window, encoder, end)), 4);
+    const QRect start(0, 0, 3, encoder->height());
+    EXPECT_LE(largestDifference(shown(window, split, start), shown(window, encoder, start)), 4);
 }

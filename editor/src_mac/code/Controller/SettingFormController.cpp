@@ -108,6 +108,8 @@ void SettingFormController::registerAllComponent()
 void SettingFormController::applySkin()
 {
     LoadSkinAction::loadFormXmlInfo(c_->winSet);
+    // The skin names no split box: it reads like the codec boxes beside it.
+    c_->cmbSplit->takeLookOf(*c_->cmbAudioEncoder);
     skinIsChange_ = false;
 }
 
