@@ -130,6 +130,16 @@ Timeline::~Timeline()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+std::string PlayheadTimeline::skinFolder()
+{
+    static testsupport::TempDir *skin = [] {
+        auto *d = new testsupport::TempDir;
+        makeSkin(d->path(), 200);
+        return d;
+    }();
+    return skin->path();
+}
+
 VRXtimeImageView *Timeline::add(const char *rowId, std::shared_ptr<VRXtimeAxisDataInfo> r)
 {
     VRXtimeAxisView *target = row(rowId);

@@ -110,6 +110,16 @@ struct Timeline {
     CountingPoof poof;
 };
 
+// A timeline 200 points tall whose playhead needle (11 points wide) spans
+// it; the playhead starts at 0, its needle over the rows' start.
+struct PlayheadTimeline : Timeline {
+    PlayheadTimeline() : Timeline(skinFolder(), 800, 200) {}
+    static std::string skinFolder();
+    VRXTimeLineView *playhead() const { return container->timeLineView(); }
+    // A point in the playhead's grip (its own top-left coordinates).
+    QPointF grip() const { return QPointF(5, 5); }
+};
+
 // ---- drags over the rows (synthetic Qt events at a row's x, halfway up) ----
 // A drag payload: `record`'s keyed archive under `type`.
 std::unique_ptr<QMimeData> payload(const QString &type, const VRXtimeAxisDataInfo &record);

@@ -489,22 +489,6 @@ TEST(TimelineItem, ADeepCopyKeepsTheClipObject)
 
 // ---- the playhead --------------------------------------------------------------------------
 
-struct PlayheadTimeline : Timeline {
-    PlayheadTimeline() : Timeline(skinFolder(), 800, 200) {}
-    static std::string skinFolder()
-    {
-        static testsupport::TempDir *skin = [] {
-            auto *d = new testsupport::TempDir;
-            makeSkin(d->path(), 200);
-            return d;
-        }();
-        return skin->path();
-    }
-    VRXTimeLineView *playhead() const { return container->timeLineView(); }
-    // A point in the playhead's grip (its own top-left coordinates).
-    QPointF grip() const { return QPointF(5, 5); }
-};
-
 TEST(TimelinePlayhead, WithoutItemsItStaysAtZero)
 {
     PlayheadTimeline t;

@@ -3,6 +3,7 @@
 #include "CutDeskInfo.h"
 #include "VRXtimeAxisDataInfo.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 
 #include <cmath>
@@ -46,6 +47,16 @@ std::unique_ptr<QMimeData> writePayload(const VRXtimeAxisDataInfo &record, const
         if (!data->hasFormat(types[i]))
             data->setData(types[i], QByteArray());
     return data;
+}
+
+void answerDrag(QDropEvent *event, bool taken)
+{
+    if (taken) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 }  // namespace timeaxis

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QDropEvent;
 class QMimeData;
 class VRXtimeAxisDataInfo;
 
@@ -35,5 +36,8 @@ bool isUsableRecord(const VRXtimeAxisDataInfo &record);
 // writeToPasteboard: every one of `types`, the record's archive under the
 // first, the others empty. Null without a type.
 std::unique_ptr<QMimeData> writePayload(const VRXtimeAxisDataInfo &record, const QStringList &types);
+
+// A drag step or drop a row takes is taken as a copy; one it refuses is ignored.
+void answerDrag(QDropEvent *event, bool taken);
 
 }  // namespace timeaxis

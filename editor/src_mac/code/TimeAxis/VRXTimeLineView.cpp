@@ -18,6 +18,7 @@ VRXTimeLineView::VRXTimeLineView(VRXtimeParentView *container) : QAbstractSlider
     setAccessibleDescription(objectName());
     setOrientation(Qt::Horizontal);
     setFocusPolicy(Qt::TabFocus);
+    setAcceptDrops(true);
     seekTimer_.setSingleShot(true);
     seekTimer_.setInterval(kSeekDelayMs);
     connect(&seekTimer_, &QTimer::timeout, container_, &VRXtimeParentView::vrxchangeFrameEvent);

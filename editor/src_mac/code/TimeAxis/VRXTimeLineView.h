@@ -4,13 +4,17 @@
 // container permits. A drag asks the container to seek 0.15 s after the last
 // move (one restarted single-shot timer). A slider for assistive technology:
 // its value is its x in points, and a value set through the keyboard or an
-// accessibility client takes the same path as a drag. Main thread.
+// accessibility client takes the same path as a drag. The needle lies over
+// the rows' start while the playhead is at 0, so drags and drops over it go
+// on to the row beneath (VRXTimeLineViewDrop.cpp). Main thread.
 #include "PlayheadModel.h"
 
 #include <QAbstractSlider>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
+class VRXtimeAxisView;
 class VRXtimeParentView;
 
 class VRXTimeLineView : public QAbstractSlider {
@@ -49,11 +53,22 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void sliderChange(SliderChange change) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void syncGeometry();
     void requestSeek();
     QPointF toContainer(const QPointF &widgetPoint) const;
+    // Drags over the needle, handed to the row beneath.
+    VRXtimeAxisView *rowUnder(const QPointF &widgetPoint) const;
+    QPointF rowPoint(VRXtimeAxisView *row, const QPointF &widgetPoint) const;  // bottom-left
+    // The row under the pointer entered (after leaving another) and updated;
+    // whether it takes the drag.
+    bool forwardHover(const QDropEvent *event);
+    void leaveDropRow();
 
     VRXtimeParentView *container_;
     PlayheadModel model_;
@@ -62,4 +77,5 @@ private:
     double containerHeight_ = 0;
     QTimer seekTimer_;
     bool syncing_ = false;
+    QPointer<VRXtimeAxisView> dropRow_;  // the row a drag over the needle hovers
 };

@@ -28,17 +28,6 @@ const QColor kMarkerOutline = QColor::fromRgbF(1, 0, 0, 1);
 const QColor kHighlightEdge = QColor::fromRgbF(0.6f, 0.6f, 0.6f, 0.6f);
 constexpr double kDropImageOpacity = 0.5;
 constexpr double kMarkerOutlineWidth = 2;
-
-// A drag or drop the row takes is taken as a copy.
-void answer(QDropEvent *event, bool taken)
-{
-    if (taken) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
 }  // namespace
 
 timeaxis::Payload VRXtimeAxisView::getPbData(const QMimeData *data)
@@ -170,12 +159,12 @@ bool VRXtimeAxisView::performDragOperation(const QMimeData *data, const QPointF 
 
 void VRXtimeAxisView::dragEnterEvent(QDragEnterEvent *event)
 {
-    answer(event, draggingEntered(event->mimeData(), flipped(event->position(), model_.rowHeight)));
+    timeaxis::answerDrag(event, draggingEntered(event->mimeData(), flipped(event->position(), model_.rowHeight)));
 }
 
 void VRXtimeAxisView::dragMoveEvent(QDragMoveEvent *event)
 {
-    answer(event, draggingUpdated(flipped(event->position(), model_.rowHeight)));
+    timeaxis::answerDrag(event, draggingUpdated(flipped(event->position(), model_.rowHeight)));
 }
 
 void VRXtimeAxisView::dragLeaveEvent(QDragLeaveEvent *)
@@ -185,7 +174,8 @@ void VRXtimeAxisView::dragLeaveEvent(QDragLeaveEvent *)
 
 void VRXtimeAxisView::dropEvent(QDropEvent *event)
 {
-    answer(event, performDragOperation(event->mimeData(), flipped(event->position(), model_.rowHeight)));
+    timeaxis::answerDrag(event,
+                         performDragOperation(event->mimeData(), flipped(event->position(), model_.rowHeight)));
 }
 
 // ---- the highlight --------------------------------------------------------------

@@ -199,6 +199,14 @@ void VRXtimeParentView::layOutChildren()
     timeLineView_->setFrame(f, height());
 }
 
+VRXtimeAxisView *VRXtimeParentView::rowAt(const QPointF &point) const
+{
+    for (VRXtimeAxisView *row : subViewArr_)
+        if (row && row->isVisible() && QRectF(row->geometry()).contains(point))
+            return row;
+    return nullptr;
+}
+
 void VRXtimeParentView::resizeEvent(QResizeEvent *)
 {
     layOutChildren();

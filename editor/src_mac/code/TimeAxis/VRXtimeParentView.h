@@ -88,6 +88,8 @@ public:
     bool isHaveFiles() const;
     // The rows in the order "AxisVideo", "AxisVideoB", "AxisText", "AxisAudio".
     const std::array<VRXtimeAxisView *, 4> &rows() const { return subViewArr_; }
+    // The visible row under a point of this widget (top-left); none there.
+    VRXtimeAxisView *rowAt(const QPointF &point) const;
     VRXTimeLineView *timeLineView() const { return timeLineView_; }
     const TimeAxisZoom &zoom() const { return zoom_; }
     const TimeAxisSettings &settings() const { return settings_; }
