@@ -24,12 +24,10 @@ A_SECONDS = 8.0
 B_SECONDS = 6.0
 # A newly dropped transition's length.
 TRANSITION_SECONDS = 3.0
-# Where the caption is let go, and what it says. The playhead's handle
-# covers the rows' first second while the playhead stands at 0, and the
-# caption list's tab disables the ruler (a click there does not move the
-# playhead), so the caption goes past the handle; the export's length
-# follows from the rows.
-CAPTION_DROP_SECONDS = 1.5
+# Where the caption is let go, and what it says: at the start of the
+# timeline, where the playhead's needle stands over the row (a drop there
+# goes on to the row beneath); the export's length follows from the rows.
+CAPTION_DROP_SECONDS = 0.0
 CAPTION_TEXT = "HELLO CUTDESK"
 # The zoom slider's value while the scenario edits: 10 points a second.
 EDIT_ZOOM = 120
