@@ -9,6 +9,7 @@ Every control is found by its description (the component name) over AT-SPI;
 pointer and keyboard input are real X events (xdotool). Waits poll.
 """
 
+import contextlib
 import os
 import stat
 import subprocess
@@ -289,15 +290,23 @@ class ProEditor:
         return os.path.join(folder, sorted(outputs)[0])
 
 
-def recording_failures(session, editor, steps):
-    """Runs `steps()`; a failure leaves a screenshot and the editor's
-    accessibility tree beside the step screenshots before it goes on."""
+@contextlib.contextmanager
+def failures_recorded(session, editor, label="failure"):
+    """A failing step leaves a screenshot and the editor's accessibility
+    tree beside the step screenshots before it goes on."""
     try:
-        steps()
+        yield
     except e2e.E2EFailure:
-        session.screenshot("failure")
-        dump_tree(editor.pid, os.path.join(session.out, "failure-tree.txt"))
+        session.screenshot(label)
+        dump_tree(editor.pid, os.path.join(session.out, label + "-tree.txt"))
         raise
+
+
+def recording_failures(session, editor, steps):
+    """Runs `steps()` with its failures recorded, then says where the
+    screenshots are."""
+    with failures_recorded(session, editor):
+        steps()
     print("ok: screenshots in " + session.out)
 
 
@@ -402,14 +411,6 @@ def frame_at(path, seconds, out):
     return out
 
 
-def frame_pixels(path, seconds):
-    """The frame at a time as (width, height, RGB bytes)."""
-    stream = streams_of(path, "video")[0]
-    width, height = int(stream["width"]), int(stream["height"])
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-ss", "%.3f" % seconds, "-i", path, "-frames:v", "1",
-                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
-    e2e.check(len(raw) == width * height * 3, "a whole frame of %s at %.3f s" % (path, seconds))
-    return width, height, raw
 
 
 def cell_counts(frame, test):
@@ -428,29 +429,10 @@ def cell_counts(frame, test):
     return counts
 
 
-def image_mean(path, crop=None):
-    """The mean brightness (0..1) of an image or an area ("WxH+X+Y")."""
-    command = ["convert", path]
-    if crop:
-        command += ["-crop", crop, "+repage"]
-    command += ["-colorspace", "Gray", "-format", "%[fx:mean]", "info:"]
-    return float(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
 
 
-def image_difference(first, second):
-    """The root-mean-square difference (0..1) of two images of one size."""
-    result = subprocess.run(["compare", "-metric", "RMSE", first, second, "null:"],
-                            capture_output=True, text=True)
-    # "12345 (0.1884)" on stderr
-    return float(result.stderr.split("(")[1].split(")")[0])
 
 
-def disk_audio_is_sound(path):
-    """Whether the SDL disk driver's file holds more than silence."""
-    if not os.path.exists(path) or os.path.getsize(path) < 8192:
-        return False
-    with open(path, "rb") as sound:
-        return len(set(sound.read())) > 2
 
 
 def small_frame(path, seconds, size=(96, 54)):
@@ -485,9 +467,9 @@ def disk_audio_size(path):
     return os.path.getsize(path) if os.path.exists(path) else 0
 
 
-def disk_audio_is_sound_since(path, offset):
+def disk_audio_is_sound(path, offset=0):
     """Whether what the SDL disk driver wrote past `offset` holds more than
-    silence (what an earlier playback wrote left out)."""
+    silence (an offset leaves out what an earlier playback wrote)."""
     if disk_audio_size(path) < offset + 8192:
         return False
     with open(path, "rb") as sound:

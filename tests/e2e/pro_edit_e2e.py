@@ -158,7 +158,7 @@ def preview_plays(session, editor):
     if e2e.is_showing(play):
         e2e.click(play)
     e2e.wait_for(lambda: pro.extents(playhead).x > before + 5, timeout=30, what="the playhead to move")
-    e2e.wait_for(lambda: pro.disk_audio_is_sound_since(editor.audio, written), timeout=30,
+    e2e.wait_for(lambda: pro.disk_audio_is_sound(editor.audio, written), timeout=30,
                  what="sound in the disk audio file")
     session.screenshot("preview-playing")
     editor.click("stopButton")

@@ -11,7 +11,6 @@ Called by pro_edit_e2e.py at the end of its run:
     editor = continue_with_saved_project(session, suite, editor, first_export)
 """
 
-import contextlib
 import os
 
 import pyatspi
@@ -159,27 +158,17 @@ def export_again(session, editor, first_export):
     return second
 
 
-@contextlib.contextmanager
-def tree_dumped_on_failure(session, editor, label):
-    """A failing step leaves a screenshot and the editor's accessibility tree."""
-    try:
-        yield
-    except e2e.E2EFailure:
-        session.screenshot("failure-" + label)
-        pro.dump_tree(editor.pid, os.path.join(session.out, "failure-%s-tree.txt" % label))
-        raise
-
 
 def continue_with_saved_project(session, suite, editor, first_export):
     """Save, quit, start with the project, compare, export again. Returns
     the reopened editor (the first one has quit)."""
-    with tree_dumped_on_failure(session, editor, "saving"):
+    with pro.failures_recorded(session, editor, "failure-saving"):
         before = timeline_state(editor)
         e2e.check(before["AxisVideo"], "clips on the main video row before saving")
         project = save_through_file_menu(session, editor, os.path.join(session.root, "projects"))
         quit_without_prompt(session, editor)
     reopened = pro.ProEditor(session, suite, [project])
-    with tree_dumped_on_failure(session, reopened, "reopened"):
+    with pro.failures_recorded(session, reopened, "failure-reopened"):
         wait_restored(session, reopened, before)
         after = timeline_state(reopened)
         tolerance = 2 * reopened.seconds_per_point()
