@@ -1,23 +1,27 @@
 #include "ExportRun.h"
 
-#include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <thread>
+#include <mutex>
 
 #include "cutengine/CutEngine.h"
 
 namespace exportrun {
 namespace {
 
-std::atomic<int> g_ended{0};
-std::atomic<int> g_argument{-1};
+// The end message arrives on an engine thread; the benchmark sleeps until
+// then instead of polling, so it takes no CPU from the export it measures.
+std::mutex g_lock;
+std::condition_variable g_endSeen;
+bool g_ended = false;
+int g_argument = -1;
 
 void OnMessage(int code, int argument) {
-  if (code == CUTENGINE_MSG_CONVERT_END) {
-    g_argument.store(argument);
-    g_ended.store(1);
-  }
+  if (code != CUTENGINE_MSG_CONVERT_END) return;
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_argument = argument;
+  g_ended = true;
+  g_endSeen.notify_all();
 }
 
 }  // namespace
@@ -41,12 +45,16 @@ ConvertOpts Options(const std::string& path, const char* format, const char* vid
 }
 
 int ExportAndWait(ConvertOpts& options) {
-  g_ended.store(0);
-  g_argument.store(-1);
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_ended = false;
+    g_argument = -1;
+  }
   if (CutEngineConvert(&options, nullptr) != 0) return -1000;
   CutEngineSetMsgCallback(OnMessage);
-  while (g_ended.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  return g_argument.load();
+  std::unique_lock<std::mutex> hold(g_lock);
+  g_endSeen.wait(hold, [] { return g_ended; });
+  return g_argument;
 }
 
 }  // namespace exportrun

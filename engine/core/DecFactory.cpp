@@ -10,6 +10,7 @@
 #include "ChildReaper.h"
 #include "EngineState.h"
 #include "HelperProcess.h"
+#include "RingWait.h"
 #include "XDebug.h"
 #include "cutengine/CutEngine.h"
 
@@ -21,6 +22,11 @@ using Clock = std::chrono::steady_clock;
 // A read that sees no progress from a living child for this long gives up.
 constexpr auto kStallLimit = std::chrono::seconds(10);
 constexpr int kPreviewSoundWaits = 5;  // of 1 ms each
+// An export's read sleeps on the ring's counter until the child delivers (it
+// wakes us), for at most this long at a time; a preview's picture read for at
+// most 1 ms at a time, ten times.
+constexpr std::chrono::microseconds kRingWaitLimit{5000};
+constexpr std::chrono::microseconds kPreviewPictureWait{1000};
 
 void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -39,10 +45,16 @@ DecFactory::~DecFactory() {
   // The end flags are the stop request to the child.
   if (frames()) Atomic(frames()->end).store(1);
   if (pcm()) Atomic(pcm()->end).store(1);
+  WakeChild();
   std::lock_guard<std::mutex> guard(lock_);
   pid_t pid = child_.exchange(0);
   if (pid > 0 && !childGone_.load()) engine::ReapLater(pid);
   ReleaseBlocks();
+}
+
+void DecFactory::WakeChild() {
+  if (frames()) share::WakeWaiters(frames()->framesQueued);
+  if (pcm()) share::WakeWaiters(pcm()->bytesAvailable);
 }
 
 void DecFactory::ReleaseBlocks() {
@@ -205,7 +217,7 @@ const uint8_t* DecFactory::PictureAtReadPosition() {
     } else if (Stalled("picture")) {
       break;
     }
-    SleepMillis(1);
+    share::WaitWhileEqual(head->framesQueued, 0, preview_.load() == 1 ? kPreviewPictureWait : kRingWaitLimit);
   }
   if (Atomic(head->framesQueued).load() > 0) Delivered();
 
@@ -227,6 +239,7 @@ void DecFactory::NextVideoFrame() {
   if (stop_.load() || head == nullptr || SeekPending()) return;
   if (Atomic(head->framesQueued).load() <= 0) return;
   Atomic(head->framesQueued).fetch_sub(1);
+  share::WakeWaiters(head->framesQueued);  // a child waiting for room
   int slot = head->ring[ringPosition_];
   if (slot >= share::kSlotCount) slot = 0;
   currentSlot_ = slot;
@@ -265,7 +278,11 @@ void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
     } else if (!preview && Stalled("sound")) {
       break;
     }
-    SleepMillis(1);
+    // A preview counts its waits: it sleeps its millisecond whatever arrives.
+    if (preview)
+      SleepMillis(1);
+    else
+      share::WaitWhileEqual(ring->bytesAvailable, available, kRingWaitLimit);
   }
   if (Atomic(ring->bytesAvailable).load() > 0) Delivered();
   int64_t available = std::clamp<int64_t>(Atomic(ring->bytesAvailable).load(), 0, share::kPcmRingBytes);
@@ -283,6 +300,7 @@ void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
   pcmPosition_ = (pcmPosition_ + take) % share::kPcmRingBytes;
   if (take < bytes) std::memset(dst + take, 0, static_cast<size_t>(bytes - take));
   Atomic(ring->bytesAvailable).fetch_sub(static_cast<int32_t>(take));
+  share::WakeWaiters(ring->bytesAvailable);  // a child waiting for room
   if (preview && take < bytes && Atomic(ring->end).load() == 0) soundOwed_ += bytes - take;
 }
 
@@ -293,6 +311,7 @@ int DecFactory::Seek(int64_t position) {
   std::lock_guard<std::mutex> guard(lock_);
   options()->seekTime = position;
   Atomic(options()->seekRequest).store(1);
+  WakeChild();
   currentSlot_ = 0;
   lastReleasedSlot_ = 0;
   consumedAny_ = false;

@@ -110,6 +110,8 @@ class DecFactory {
   // the lock.
   const uint8_t* PictureAtReadPosition();
   void ReleaseBlocks();
+  // Wakes a child sleeping on the ring counters after a stop or seek request.
+  void WakeChild();
 
   char optionsName_[64];
   char frameName_[64];

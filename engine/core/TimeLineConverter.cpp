@@ -9,6 +9,7 @@
 
 #include "HelperProcess.h"
 #include "PartName.h"
+#include "RingWait.h"
 #include "ShareLayout.h"
 #include "VideoManager.h"
 #include "VideoRender.h"
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kReadyAttempts = 3000;          // of 1 ms each: the encoder's 3 s to get ready
 constexpr auto kRingStall = std::chrono::seconds(20);  // a ring that does not move with a living encoder
+// A full ring is slept on until the encoder takes from it, but no longer than
+// this, so an abort or the encoder's end is seen soon.
+constexpr std::chrono::microseconds kRingWaitLimit{5000};
 constexpr int kEncoderFinishMs = 30000;      // for the encoder to finish its file after the end flags
 constexpr auto kJoinGrace = std::chrono::seconds(15);  // abort: then the encoder is killed
 constexpr int64_t kMinSplitLength = 1000000;
@@ -217,8 +221,9 @@ void CTimeLineConverter::converter_UnInit(bool composition) {
   std::fill(std::begin(slots_), std::end(slots_), nullptr);
 }
 
-template <typename HasRoom, typename Counter>
-bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, Counter counter, const char* ring) {
+template <typename HasRoom>
+bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, int32_t& word, const char* ring) {
+  auto counter = [&word] { return Atomic(word).load(); };
   auto last = counter();
   auto lastMove = Clock::now();
   while (!hasRoom()) {
@@ -240,7 +245,7 @@ bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, Counter counter, const cha
       failed_ = true;
       return false;
     }
-    SleepMillis(1);
+    share::WaitWhileEqual(word, now_value, kRingWaitLimit);
   }
   return true;
 }
@@ -250,12 +255,14 @@ bool CTimeLineConverter::WriteSound(const uint8_t* pcm, int64_t bytes, int& posi
   while (bytes > 0) {
     const int32_t piece = static_cast<int32_t>(std::min<int64_t>(bytes, share::kPcmRingBytes));
     auto available = [ring] { return Atomic(ring->bytesAvailable).load(); };
-    if (!WaitForRoom([&] { return available() + piece <= share::kPcmRingBytes; }, available, "PCM")) return false;
+    if (!WaitForRoom([&] { return available() + piece <= share::kPcmRingBytes; }, ring->bytesAvailable, "PCM"))
+      return false;
     const int32_t first = std::min(piece, share::kPcmRingBytes - position);
     std::memcpy(ring->ring + position, pcm, static_cast<size_t>(first));
     if (piece > first) std::memcpy(ring->ring, pcm + first, static_cast<size_t>(piece - first));
     position = (position + piece) % share::kPcmRingBytes;
     Atomic(ring->bytesAvailable).fetch_add(piece);
+    share::WakeWaiters(ring->bytesAvailable);  // the encoder's sound thread
     pcm += piece;
     bytes -= piece;
   }
@@ -266,7 +273,7 @@ bool CTimeLineConverter::WaitForFreeSlot() {
   auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
   auto inUse = [head] { return Atomic(head->slotsInUse).load(); };
   const int inRing = share::SlotsToUse(frameBytes());
-  return WaitForRoom([&] { return inUse() < inRing; }, inUse, "frame");
+  return WaitForRoom([&] { return inUse() < inRing; }, head->slotsInUse, "frame");
 }
 
 void CTimeLineConverter::QueueFrame(int slot, int entry) {
@@ -274,11 +281,21 @@ void CTimeLineConverter::QueueFrame(int slot, int entry) {
   head->ring[entry] = static_cast<uint8_t>(slot);
   Atomic(head->slotsInUse).fetch_add(1);
   Atomic(head->framesQueued).fetch_add(1);
+  share::WakeWaiters(head->framesQueued);  // the encoder's main thread
 }
 
 bool CTimeLineConverter::EndPart() {
-  if (frameBlock_) Atomic(static_cast<share::VideoShare*>(frameBlock_.data)->end).store(1);
-  if (pcmBlock_) Atomic(static_cast<share::AudioShare*>(pcmBlock_.data)->end).store(1);
+  // The encoder sleeps on the counters; the end flags are news for it too.
+  if (frameBlock_) {
+    auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
+    Atomic(head->end).store(1);
+    share::WakeWaiters(head->framesQueued);
+  }
+  if (pcmBlock_) {
+    auto* ring = static_cast<share::AudioShare*>(pcmBlock_.data);
+    Atomic(ring->end).store(1);
+    share::WakeWaiters(ring->bytesAvailable);
+  }
   if (codec_.child <= 0) return !failed_;
   const int exitCode = ffenc_api::Uninstance(codec_, kEncoderFinishMs, &hurry_);
   if (exitCode != 0) {

@@ -72,11 +72,12 @@ class CTimeLineConverter : public CTimeLineBase {
   bool WaitForFreeSlot();
   // Hands the picture composed in `slot` to the encoder as ring entry `entry`.
   void QueueFrame(int slot, int entry);
-  // Waits, polling every millisecond, until `hasRoom` holds. False when the
-  // export is aborted, when the encoder has ended, or when the ring has not
-  // moved for a long time.
-  template <typename HasRoom, typename Counter>
-  bool WaitForRoom(HasRoom hasRoom, Counter counter, const char* ring);
+  // Waits until `hasRoom` holds, sleeping on the ring's counter `word` (the
+  // encoder wakes us as it takes from the ring). False when the export is
+  // aborted, when the encoder has ended, or when the ring has not moved for a
+  // long time.
+  template <typename HasRoom>
+  bool WaitForRoom(HasRoom hasRoom, int32_t& word, const char* ring);
 
   ConvertOpts options_{};
   CodecOpts codec_{};

@@ -6,6 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "RingWait.h"
 #include "XDebug.h"
 
 namespace ffdec {
@@ -135,7 +136,23 @@ int DecodeSession::Run() {
       ReadInput();
       progressed = true;
     }
-    if (!progressed) SleepMillis(1);
+    if (!progressed) WaitForTheEngine();
+  }
+}
+
+// Nothing to do until the engine takes from a ring (or seeks, or stops). The
+// engine wakes us as it takes a picture, or sound when there are no pictures;
+// the limit keeps the other cases within a few milliseconds.
+void DecodeSession::WaitForTheEngine() {
+  constexpr std::chrono::microseconds kLimit{2000};
+  if (frames_) {
+    int32_t& queued = static_cast<share::VideoShare*>(frameBlock_.data)->framesQueued;
+    share::WaitWhileEqual(queued, Atomic(queued).load(), kLimit);
+  } else if (pcm_) {
+    int32_t& available = static_cast<share::AudioShare*>(pcmBlock_.data)->bytesAvailable;
+    share::WaitWhileEqual(available, Atomic(available).load(), kLimit);
+  } else {
+    SleepMillis(1);
   }
 }
 
@@ -392,7 +409,9 @@ bool DecodeSession::FlushPictures() {
 void DecodeSession::MarkPicturesEnded() {
   if (!frameBlock_) return;
   picturesEnded_ = true;
-  Atomic(static_cast<share::VideoShare*>(frameBlock_.data)->end).store(1);
+  auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
+  Atomic(head->end).store(1);
+  share::WakeWaiters(head->framesQueued);
 }
 
 // --- Sound ----------------------------------------------------------------
@@ -512,7 +531,9 @@ bool DecodeSession::FlushSound() {
 void DecodeSession::MarkSoundEnded() {
   if (!pcmBlock_) return;
   soundEnded_ = true;
-  Atomic(static_cast<share::AudioShare*>(pcmBlock_.data)->end).store(1);
+  auto* ring = static_cast<share::AudioShare*>(pcmBlock_.data);
+  Atomic(ring->end).store(1);
+  share::WakeWaiters(ring->bytesAvailable);
 }
 
 }  // namespace ffdec

@@ -39,6 +39,7 @@ class DecodeSession {
   bool Setup();
   void Restart(int64_t position);
   bool StopRequested();
+  void WaitForTheEngine();
   void FinishSeek();
 
   bool FlushPictures();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "RingWait.h"
+
 namespace ffdec {
 
 using share::Atomic;
@@ -21,6 +23,7 @@ void FrameRingWriter::PutNew() {
   head_->ring[position_] = static_cast<uint8_t>(slot);
   Atomic(head_->slotsInUse).fetch_add(1);
   Atomic(head_->framesQueued).fetch_add(1);
+  share::WakeWaiters(head_->framesQueued);  // an engine waiting for a picture
   position_ = (position_ + 1) % share::kRingEntries;
   lastSlot_ = slot;
   nextSlot_ = (slot + 1) % slots_;
@@ -29,6 +32,7 @@ void FrameRingWriter::PutNew() {
 void FrameRingWriter::PutRepeat() {
   head_->ring[position_] = static_cast<uint8_t>(lastSlot_);
   Atomic(head_->framesQueued).fetch_add(1);
+  share::WakeWaiters(head_->framesQueued);
   position_ = (position_ + 1) % share::kRingEntries;
 }
 
@@ -61,6 +65,7 @@ void PcmRingWriter::Write(const uint8_t* data, int64_t size) {
   if (size > first) place(ring_->ring, first, size - first);
   position_ = (position_ + size) % share::kPcmRingBytes;
   Atomic(ring_->bytesAvailable).fetch_add(static_cast<int32_t>(size));
+  share::WakeWaiters(ring_->bytesAvailable);  // an engine waiting for sound
 }
 
 void PcmRingWriter::Reset() {

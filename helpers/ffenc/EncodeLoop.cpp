@@ -17,9 +17,12 @@ namespace {
 
 constexpr int kFramesPerTurn = 4;        // frames converted before looking at the workers again
 constexpr int kPictures = 3;             // converted pictures in flight to the encoder
-constexpr int kFreePictureWaitMs = 1;    // for the encoder to give a picture back
+constexpr int kFreePictureWaitMs = 20;   // at most, for the encoder to give a picture back (it wakes us)
 constexpr int kSoundBytesPerTurn = 65536;
-constexpr useconds_t kIdleSleep = 1000;  // µs, when a ring is empty
+constexpr useconds_t kIdleSleep = 1000;  // µs, waiting for the sound thread at the end
+// An empty ring is waited on until the engine fills it (it wakes us), but no
+// longer than this, so the stop and parent checks keep running.
+constexpr std::chrono::microseconds kRingWaitLimit{5000};
 
 // What the threads of one run share: the stop request, the first failure and
 // the sound thread's end.
@@ -66,7 +69,7 @@ void RunSound(PcmRingReader* sound, int channels, AudioEncoder* audio, RunState*
       state->soundDone.store(true);
       return;
     }
-    ::usleep(kIdleSleep);
+    sound->WaitForSound(kRingWaitLimit);
   }
 }
 
@@ -188,7 +191,10 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
       workers.Stop();
       return Fail(output, "the engine is gone; stopping", kExitParentGone);
     }
-    ::usleep(kIdleSleep);
+    if (framesClosed)
+      ::usleep(kIdleSleep);
+    else
+      frames->WaitForFrames(kRingWaitLimit);
   }
 
   workers.Join();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "RingWait.h"
+
 using share::Atomic;
 
 FrameRingReader::FrameRingReader(void* block, int64_t frameBytes)
@@ -25,6 +27,7 @@ void FrameRingReader::Consume() {
   if (slot != lastSlot_) {
     lastSlot_ = slot;
     Atomic(head_->slotsInUse).fetch_sub(1);
+    share::WakeWaiters(head_->slotsInUse);  // an export waiting for a free slot
   }
   position_ = (position_ + 1) % share::kRingEntries;
 }
@@ -35,10 +38,15 @@ bool FrameRingReader::Ended() const {
   return Atomic(head_->end).load() != 0 && Atomic(head_->framesQueued).load() <= 0;
 }
 
+void FrameRingReader::WaitForFrames(std::chrono::microseconds limit) const {
+  share::WaitWhileEqual(head_->framesQueued, 0, limit);
+}
+
 void FrameRingReader::SetReady() { Atomic(head_->readerReady).store(1); }
 
 int PcmRingReader::Take(uint8_t* dest, int maxBytes, int align) {
   int available = Atomic(ring_->bytesAvailable).load();
+  seen_ = available;
   int n = std::min(available, maxBytes);
   n -= n % align;
   if (n <= 0) return 0;
@@ -47,6 +55,7 @@ int PcmRingReader::Take(uint8_t* dest, int maxBytes, int align) {
   std::memcpy(dest + first, ring_->ring, static_cast<size_t>(n - first));
   position_ = (position_ + n) % share::kPcmRingBytes;
   Atomic(ring_->bytesAvailable).fetch_sub(n);
+  share::WakeWaiters(ring_->bytesAvailable);  // an export waiting for room
   return n;
 }
 
@@ -57,9 +66,14 @@ bool PcmRingReader::Ended(int align) {
     // Less than one whole sample: nothing to encode.
     position_ = (position_ + available) % share::kPcmRingBytes;
     Atomic(ring_->bytesAvailable).fetch_sub(available);
+    share::WakeWaiters(ring_->bytesAvailable);
     return true;
   }
   return available <= 0;
+}
+
+void PcmRingReader::WaitForSound(std::chrono::microseconds limit) {
+  share::WaitWhileEqual(ring_->bytesAvailable, seen_, limit);
 }
 
 void PcmRingReader::SetReady() { Atomic(ring_->readerReady).store(1); }

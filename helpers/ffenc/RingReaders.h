@@ -3,6 +3,7 @@
 // starting at 0, and lowers the engine's counters as it consumes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "ShareLayout.h"
@@ -19,6 +20,9 @@ class FrameRingReader {
   void Consume();
   // True once the engine has said no more frames follow and all are consumed.
   bool Ended() const;
+  // Sleeps until the engine queues a frame or ends the ring (it wakes us),
+  // for at most `limit`.
+  void WaitForFrames(std::chrono::microseconds limit) const;
   void SetReady();
 
  private:
@@ -39,9 +43,13 @@ class PcmRingReader {
   // True once the engine has said no more sound follows and all is taken.
   // A trailing partial sample (fewer than `align` bytes) is dropped then.
   bool Ended(int align);
+  // Sleeps until the engine adds sound or ends the ring after a Take that
+  // found too little, for at most `limit`.
+  void WaitForSound(std::chrono::microseconds limit);
   void SetReady();
 
  private:
   share::AudioShare* ring_;
   int position_ = 0;
+  int32_t seen_ = 0;  // the count the last Take found
 };

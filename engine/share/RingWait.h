@@ -1,0 +1,23 @@
+// Waiting on a counter of a shared block without polling it.
+//
+// The engine and its helpers change the ring counters in place (see
+// ShareLayout.h). A side that finds a ring full or empty sleeps on the
+// counter's own word (a futex shared between processes) until the other side
+// changes it and wakes it, or until a short limit passes, so the caller's
+// checks (stop, a helper gone, a stall) still run at that pace.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace share {
+
+// Sleeps while `word` still holds `seen`, for at most `limit`. May return
+// early for no reason; the caller looks at the counter again either way.
+void WaitWhileEqual(int32_t& word, int32_t seen, std::chrono::microseconds limit);
+
+// Wakes every thread of any process sleeping on `word`. Call it after
+// changing the counter (or a flag the sleepers look at along with it).
+void WakeWaiters(int32_t& word);
+
+}  // namespace share
