@@ -24,7 +24,9 @@ namespace {
 using share::Atomic;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kReadyAttempts = 3000;          // of 1 ms each: the encoder's 3 s to get ready
+// The encoder's time to get ready. Generous: the decoders for time 0 start
+// alongside it, and a loaded machine (or a sanitizer build) slows both.
+constexpr auto kEncoderReadyLimit = std::chrono::seconds(10);
 constexpr auto kRingStall = std::chrono::seconds(20);  // a ring that does not move with a living encoder
 // A full ring is slept on until the encoder takes from it, but no longer than
 // this, so an abort or the encoder's end is seen soon.
@@ -182,19 +184,15 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
     return -1;
   }
 
-  // The encoder says it is ready only once its file and encoders are open.
-  // The decoders for the start go right after: started before, they compete
-  // with the encoder's start for the processors, and a slow machine then
-  // misses the bound below.
+  // The decoders for the start load and open their files while the encoder
+  // opens its own; it says it is ready once its file and encoders are open.
+  if (startDecoders) StartDecodersAhead(0);
   auto* frames = static_cast<share::VideoShare*>(frameBlock_.data);
   auto* pcm = static_cast<share::AudioShare*>(pcmBlock_.data);
-  auto ready = [&] {
-    if (startDecoders) StartDecodersAhead(0);
-    return 0;
-  };
-  for (int attempt = 0; attempt < kReadyAttempts; ++attempt) {
-    if (frames != nullptr && Atomic(frames->readerReady).load() == 1) return ready();
-    if (pcm != nullptr && Atomic(pcm->readerReady).load() > 0) return ready();
+  const auto deadline = Clock::now() + kEncoderReadyLimit;
+  while (Clock::now() < deadline) {
+    if (frames != nullptr && Atomic(frames->readerReady).load() == 1) return 0;
+    if (pcm != nullptr && Atomic(pcm->readerReady).load() > 0) return 0;
     int status = 0;
     if (engine::ReapIfEnded(codec_.child, &status)) {
       WriteLog1(3, "The encoder ended with status %d before it was ready\n", ffenc_api::ExitCode(status));
