@@ -18,7 +18,8 @@ set(CUTDESK_SUITE_BUNDLE ${CUTDESK_OUT_DIR}/CutDeskSuite.app)
 #                [PRODUCT_TEXTS file])
 # Makes dir the bundle of the executable target `exe`: the executable is
 # built into it; the shared-library targets LIBRARIES and the executable
-# targets PROGRAMS are copied beside it on every build (when changed);
+# targets PROGRAMS are copied beside it on every build (when changed), with
+# the links a program's CUTDESK_LINKS property names;
 # "ProductInfo" is written beside it; Resources/skin gets the default skin
 # with the forms and pictures of the SKIN folders added; RESOURCES files
 # are copied into Resources/; PRODUCT_TEXTS replaces the suite's product
@@ -32,6 +33,14 @@ function(cutdesk_bundle)
   set(commands COMMAND ${CMAKE_COMMAND} -E make_directory ${B_FOLDER}/Resources)
   foreach(part IN LISTS B_LIBRARIES B_PROGRAMS)
     list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${part}> ${B_FOLDER}/)
+  endforeach()
+  foreach(part IN LISTS B_PROGRAMS)
+    get_target_property(links ${part} CUTDESK_LINKS)
+    foreach(link IN LISTS links)
+      if(link)
+        list(APPEND commands COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE_NAME:${part}> ${B_FOLDER}/${link})
+      endif()
+    endforeach()
   endforeach()
   foreach(file IN LISTS B_RESOURCES)
     list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${B_FOLDER}/Resources/)

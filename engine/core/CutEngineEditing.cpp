@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ChildReaper.h"
+#include "SpareDecoder.h"
 #include "EngineGlobals.h"
 #include "EngineIds.h"
 #include "FxBank.h"
@@ -452,8 +453,10 @@ void CutEngineDestory(void) {
     engine::DestroyTempProject();
     engine::DestroyProject();
     if (engine::Hooks().destroyExport != nullptr) engine::Hooks().destroyExport();
-    // Whatever helper is still on its way out (a stopped one, say) goes now.
+    // Whatever helper is still on its way out (a stopped one, say) goes now,
+    // and so does the spare decoder.
     engine::KillHandedOver();
+    engine::EndSpareDecoder();
   } catch (...) {
   }
 }

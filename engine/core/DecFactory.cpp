@@ -10,6 +10,7 @@
 #include "ChildReaper.h"
 #include "EngineState.h"
 #include "HelperProcess.h"
+#include "SpareDecoder.h"
 #include "RingWait.h"
 #include "XDebug.h"
 #include "cutengine/CutEngine.h"
@@ -142,7 +143,7 @@ int DecFactory::Init(const DecodeArg* arg) {
   return 0;
 }
 
-pid_t DecFactory::StartChild() { return engine::StartHelper("ffdec", {optionsName_}, GetLogFileHandle()); }
+pid_t DecFactory::StartChild() { return engine::StartDecoderHelper(optionsName_, GetLogFileHandle()); }
 
 bool DecFactory::ChildGone() {
   if (childGone_.load()) return true;

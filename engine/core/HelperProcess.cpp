@@ -83,7 +83,8 @@ class Spawner {
   std::deque<Job*> jobs_;
 };
 
-pid_t Spawn(const std::string& folder, const std::string& exe, const std::vector<std::string>& args, int logFd) {
+pid_t Spawn(const std::string& folder, const std::string& exe, const std::vector<std::string>& args, int logFd,
+            int inputFd) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(exe.c_str()));
   std::vector<std::string> copies(args);
@@ -96,6 +97,7 @@ pid_t Spawn(const std::string& folder, const std::string& exe, const std::vector
   // The log is close-on-exec like every other descriptor of ours; this keeps
   // it open in the child alone.
   if (logFd > 0) posix_spawn_file_actions_adddup2(&actions, logFd, logFd);
+  if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -122,13 +124,17 @@ pid_t Spawn(const std::string& folder, const std::string& exe, const std::vector
 }  // namespace
 
 pid_t StartHelper(const char* name, const std::vector<std::string>& args, int logFd) {
+  return StartHelperWithInput(name, args, logFd, -1);
+}
+
+pid_t StartHelperWithInput(const char* name, const std::vector<std::string>& args, int logFd, int inputFd) {
   std::string folder = ExecutableFolder();
   if (folder.empty()) {
     WriteLog1(3, "Faild to locate the folder of the running executable for %s\n", name);
     return -1;
   }
   const std::string exe = folder + name;
-  return Spawner::Run([&] { return Spawn(folder, exe, args, logFd); });
+  return Spawner::Run([&] { return Spawn(folder, exe, args, logFd, inputFd); });
 }
 
 bool ReapIfEnded(pid_t pid, int* status) {

@@ -22,6 +22,9 @@ std::string ExecutableFolder();
 // id, or -1 after logging the failure.
 pid_t StartHelper(const char* name, const std::vector<std::string>& args, int logFd);
 
+// StartHelper with `inputFd` (when 0 or above) as the child's standard input.
+pid_t StartHelperWithInput(const char* name, const std::vector<std::string>& args, int logFd, int inputFd);
+
 // Collects the child when it has ended. Returns true once it is gone (and
 // stores its wait status when asked); false while it still runs.
 bool ReapIfEnded(pid_t pid, int* status = nullptr);

@@ -6,6 +6,7 @@
 
 #include "DecoderInfoCheck.h"
 #include "HelperProcess.h"
+#include "SpareDecoder.h"
 #include "ShareLayout.h"
 #include "SharedBlock.h"
 #include "XDebug.h"
@@ -44,7 +45,7 @@ int Probe(const char* path, const char* thumbnail, DECODER_INFO* out) {
   opt->size = sizeof(share::ShareOpt);
 
   int result = -1;
-  pid_t pid = engine::StartHelper("ffdec", {block.name}, GetLogFileHandle());
+  pid_t pid = engine::StartDecoderHelper(block.name, GetLogFileHandle());
   if (pid > 0) {
     bool killed = false;
     int status = engine::WaitOrKill(pid, kProbeTimeoutMs, &killed);

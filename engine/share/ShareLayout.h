@@ -18,6 +18,12 @@ namespace share {
 constexpr int32_t kCommandProbe = 111;
 constexpr int32_t kCommandDecode = 112;
 
+// In place of a block name on "ffdec"'s command line: a spare started ahead of
+// need, which reads the block name from its standard input (one line).
+constexpr const char* kSpareArgument = "--spare";
+// The name a spare runs under until it gets its block (a link to "ffdec").
+constexpr const char* kSpareDecoderName = "ffdec_spare";
+
 constexpr int kSlotCount = 16;             // frame slots in a frame ring
 constexpr int kRingEntries = 1024;         // slot numbers in delivery order
 constexpr int32_t kPcmRingBytes = 1048576; // PCM ring

@@ -1,10 +1,14 @@
 // "ffdec": the engine's media reader. Started by the engine with the name of
 // an options block in shared memory as its one argument; probes a file
-// (command 111) or decodes it into the engine's rings (command 112).
+// (command 111) or decodes it into the engine's rings (command 112). Started
+// as a spare ("--spare"), it reads that name from its standard input.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "DecodeSession.h"
 #include "Ffmpeg.h"
@@ -44,6 +48,24 @@ int RunProbe(share::ShareOpt& options) {
   return 0;
 }
 
+// A spare's block name: one line on its standard input, which is then let go.
+// False when the engine closes it first (the spare is not needed).
+bool ReadBlockName(std::string& name) {
+  char c = 0;
+  for (;;) {
+    const ssize_t n = ::read(0, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n' || name.size() >= share::kBlockNameSize) break;
+    name.push_back(c);
+  }
+  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (nothing >= 0) {
+    ::dup2(nothing, 0);
+    ::close(nothing);
+  }
+  return c == '\n' && !name.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,10 +73,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ffdec OPTIONS-BLOCK\n");
     return 2;
   }
-  if (!share::DieWithEngine(share::BlockCreator(argv[1]))) return 2;  // the engine is gone
-  share::Block block = share::OpenBlock(argv[1], sizeof(share::ShareOpt));
+  std::string blockName = argv[1];
+  if (blockName == share::kSpareArgument) {
+    if (!share::DieWithEngine(0)) return 2;
+    blockName.clear();
+    if (!ReadBlockName(blockName)) return 0;
+    ::prctl(PR_SET_NAME, "ffdec");  // a working decoder from now on
+  }
+  if (!share::DieWithEngine(share::BlockCreator(blockName.c_str()))) return 2;  // the engine is gone
+  share::Block block = share::OpenBlock(blockName.c_str(), sizeof(share::ShareOpt));
   if (!block) {
-    std::fprintf(stderr, "ffdec: cannot open options block %s\n", argv[1]);
+    std::fprintf(stderr, "ffdec: cannot open options block %s\n", blockName.c_str());
     return 2;
   }
   auto* options = static_cast<share::ShareOpt*>(block.data);
@@ -66,7 +95,7 @@ int main(int argc, char** argv) {
   if (options->command == share::kCommandProbe) {
     status = RunProbe(*options);
   } else if (options->command == share::kCommandDecode) {
-    ffdec::DecodeSession session(options, argv[1]);
+    ffdec::DecodeSession session(options, blockName.c_str());
     status = session.Run();
   } else {
     WriteLog1(3, "ffdec: unknown command %d\n", options->command);

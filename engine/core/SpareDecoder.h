@@ -1,0 +1,25 @@
+// Starting "ffdec" through a spare.
+//
+// Most of a helper's start is the loading of its hundred-odd shared libraries.
+// A spare is a copy of "ffdec" started ahead of need: it loads them while the
+// engine does other work, then waits on its standard input (a socket) for the
+// name of the options block that makes it a probe or a decoder. The spare runs
+// as "ffdec_spare" (a link beside "ffdec") until it gets its block, so it is
+// never taken for a working decoder.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace engine {
+
+// Starts "ffdec" for the options block `blockName` like StartHelper, through
+// the waiting spare when there is one (started with the same log descriptor),
+// and leaves a new spare waiting for the next start. Without the link it is
+// StartHelper. Returns the child's id, or -1.
+pid_t StartDecoderHelper(const std::string& blockName, int logFd);
+
+// Ends the waiting spare, if any.
+void EndSpareDecoder();
+
+}  // namespace engine
