@@ -1,5 +1,6 @@
 #include "Utils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -9,20 +10,25 @@
 
 namespace {
 
-// One pixel as the overlay has always blended it. Unsigned 32-bit arithmetic:
-// a negative difference wraps, and since 2^32 leaves 1 modulo 255 the stored
-// low byte lands next to the exact blend (d - floor((k - 2) / 255) with
-// k = (d - s) * a), which the vector path below reproduces.
+// One pixel of the blend. Towards a brighter source: d + floor(k / 255);
+// towards a darker one: d + 1 - floor((k + 253) / 255), with k = |s - d| * a.
+// The second is what unsigned 32-bit arithmetic on the negative difference
+// always gave (2^32 leaves 1 modulo 255), kept so pictures stay as they were,
+// except for k = 1, where that arithmetic stepped one level away from the
+// source (d + 1, and a white pixel wrapped to black); it stays at d.
 inline void BlendPixel(unsigned char* d, const unsigned char* s) {
-  const uint32_t a = s[3];
+  const int a = s[3];
   if (a == 0) return;
   if (a == 255) {
     std::memcpy(d, s, 4);
     return;
   }
   for (int c = 0; c < 3; ++c) {
-    const uint32_t diff = static_cast<uint32_t>(s[c]) - static_cast<uint32_t>(d[c]);
-    d[c] = static_cast<unsigned char>(d[c] + diff * a / 255u);
+    const int dc = d[c], sc = s[c];
+    if (sc >= dc)
+      d[c] = static_cast<unsigned char>(dc + (sc - dc) * a / 255);
+    else
+      d[c] = static_cast<unsigned char>(dc + 1 - std::max((dc - sc) * a + 253, 255) / 255);
   }
 }
 
@@ -35,15 +41,16 @@ inline __m128i Div255(__m128i x) {
 
 // Two pixels widened to 16-bit lanes: the colour lanes of the blend, in the
 // same arithmetic as BlendPixel. s >= d: d + floor(k / 255); s < d:
-// d + 1 - floor((k + 253) / 255), k = |s - d| * a, kept modulo 256.
+// d + 1 - max(floor((k + 253) / 255), 1), k = |s - d| * a.
 inline __m128i BlendLanes(__m128i d, __m128i s) {
   const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
   const __m128i below = _mm_cmpgt_epi16(d, s);
   const __m128i diff = _mm_sub_epi16(_mm_max_epi16(s, d), _mm_min_epi16(s, d));
   const __m128i k = _mm_mullo_epi16(diff, a);
+  const __m128i one = _mm_set1_epi16(1);
   const __m128i q = Div255(_mm_add_epi16(k, _mm_and_si128(below, _mm_set1_epi16(253))));
   const __m128i up = _mm_add_epi16(d, q);
-  const __m128i down = _mm_sub_epi16(_mm_add_epi16(d, _mm_set1_epi16(1)), q);
+  const __m128i down = _mm_sub_epi16(_mm_add_epi16(d, one), _mm_max_epi16(q, one));
   const __m128i r = _mm_or_si128(_mm_and_si128(below, down), _mm_andnot_si128(below, up));
   return _mm_and_si128(r, _mm_set1_epi16(0xFF));
 }

@@ -9,8 +9,10 @@
 
 namespace pixelref {
 
-// src over dst by src's alpha, `bytes` bytes; the 32-bit wrap of a negative
-// difference is part of the result.
+// src over dst by src's alpha, `bytes` bytes; towards a darker source the
+// result is what 32-bit arithmetic on the wrapped negative difference gives,
+// except that it never steps past the destination (the wrap once turned a
+// white pixel under a source one level darker, at alpha 1, black).
 inline void Blend(unsigned char* dst, const unsigned char* src, int bytes) {
   if (dst == nullptr || src == nullptr || bytes < 4) return;
   for (int i = 0; i < bytes / 4; ++i) {
@@ -24,7 +26,8 @@ inline void Blend(unsigned char* dst, const unsigned char* src, int bytes) {
     }
     for (int c = 0; c < 3; ++c) {
       const uint32_t diff = static_cast<uint32_t>(s[c]) - static_cast<uint32_t>(d[c]);
-      d[c] = static_cast<unsigned char>(d[c] + diff * a / 255u);
+      const unsigned char wrapped = static_cast<unsigned char>(d[c] + diff * a / 255u);
+      d[c] = s[c] < d[c] && (wrapped > d[c] || wrapped < s[c]) ? d[c] : wrapped;
     }
   }
 }

@@ -85,7 +85,8 @@ Frame Compose(const Frame& A, const Frame& B, int w, int h, Map map) {
 
 // The cross-fade's blend of one colour byte (unsigned 32-bit arithmetic).
 inline uint8_t BlendByte(uint8_t d, uint8_t s, uint32_t a) {
-  return uint8_t(uint32_t(d) + (uint32_t(s) - uint32_t(d)) * a / 255u);
+  const uint8_t wrapped = uint8_t(uint32_t(d) + (uint32_t(s) - uint32_t(d)) * a / 255u);
+  return s < d && (wrapped > d || wrapped < s) ? d : wrapped;  // never past the destination
 }
 
 inline uint8_t AddSat(uint8_t v, int level) { return uint8_t(std::min(255, v + level)); }

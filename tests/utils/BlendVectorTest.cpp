@@ -3,6 +3,7 @@
 // and its tail can meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -37,6 +38,32 @@ TEST(BlendVector, EveryValueMatchesTheReference) {
     pixelref::Blend(expected.data(), src.data(), static_cast<int>(src.size()));
     bend_32bpp_full(dst.data(), src.data(), static_cast<int>(src.size()));
     ASSERT_EQ(dst, expected) << "alpha " << a;
+  }
+}
+
+TEST(BlendVector, EveryResultLiesBetweenDestinationAndSource) {
+  // White under a source one level darker at alpha 1 once wrapped to black.
+  unsigned char white[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+  const unsigned char nearWhite[8] = {254, 254, 254, 1, 254, 254, 254, 1};
+  bend_32bpp_full(white, nearWhite, 8);
+  for (int c : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(white[c], 255) << "channel " << c;
+
+  std::vector<unsigned char> dst(65536 * 4), src(65536 * 4);
+  for (int a = 1; a < 255; ++a) {
+    for (int i = 0; i < 65536; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        dst[4 * i + c] = static_cast<unsigned char>(i & 0xFF);
+        src[4 * i + c] = static_cast<unsigned char>(i >> 8);
+      }
+      dst[4 * i + 3] = 255;
+      src[4 * i + 3] = static_cast<unsigned char>(a);
+    }
+    bend_32bpp_full(dst.data(), src.data(), static_cast<int>(dst.size()));
+    for (int i = 0; i < 65536; ++i) {
+      const int d = i & 0xFF, s = i >> 8, r = dst[4 * i];
+      ASSERT_LE(std::min(d, s), r) << "d " << d << " s " << s << " alpha " << a;
+      ASSERT_LE(r, std::max(d, s)) << "d " << d << " s " << s << " alpha " << a;
+    }
   }
 }
 
