@@ -1,13 +1,17 @@
 #include "PreviewSurface.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPixmap>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace render {
 
@@ -77,19 +81,38 @@ void PreviewViewBase::PointerPressed(QWidget* self, QPointF position) {
 
 void PreviewViewBase::PointerLeft(QWidget* self) { self->setCursor(Qt::ArrowCursor); }
 
+bool IsSoftwareRenderer(const char* renderer) {
+  if (renderer == nullptr) return false;
+  const QByteArray name = QByteArray(renderer).toLower();
+  for (const char* software : {"llvmpipe", "softpipe", "swrast"}) {
+    if (name.contains(software)) return true;
+  }
+  return false;
+}
+
+bool PreferOpenGL(const char* renderer, const char* force) {
+  if (force != nullptr && std::strcmp(force, "1") == 0) return true;
+  if (force != nullptr && std::strcmp(force, "0") == 0) return false;
+  return !IsSoftwareRenderer(renderer);
+}
+
 bool OpenGLUsable() {
   static const bool usable = [] {
     // Qt's offscreen platform has no windows to draw OpenGL into.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    const char* force = std::getenv("CUTDESK_PREVIEW_OPENGL");
+    if (force != nullptr && std::strcmp(force, "0") == 0) return false;
     QOpenGLContext context;
     if (!context.create()) return false;
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface)) return false;
+    const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const bool prefer = PreferOpenGL(renderer, force);
     context.doneCurrent();
-    return true;
+    return prefer;
   }();
   return usable;
 }

@@ -1,7 +1,7 @@
 // What both kinds of preview view share: the frame they show, the redraw
 // timer, the cursor images and the mouse editing of the crop or show
 // rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
-// QImage where no OpenGL context can be made. Both live on the main thread;
+// QImage where no OpenGL context can be made or OpenGL runs in software. Both live on the main thread;
 // only the frame slot is touched from other threads.
 #pragma once
 
@@ -89,7 +89,19 @@ class PreviewSurface : public Base, public PreviewViewBase {
   QTimer timer_;
 };
 
-// Whether OpenGL contexts can be made in this process (checked once).
+// Whether the preview draws through OpenGL in this process (checked once):
+// a context can be made and its renderer is a real GPU, or the environment
+// variable "CUTDESK_PREVIEW_OPENGL" is "1".
 bool OpenGLUsable();
+
+// Whether an OpenGL renderer name (GL_RENDERER) is a software rasteriser.
+// There the painted-image view is faster: an OpenGL child makes Qt compose
+// the whole window through GL, on the CPU, on every repaint.
+bool IsSoftwareRenderer(const char* renderer);
+
+// The choice OpenGLUsable() makes once a context works: `force` is the value
+// of "CUTDESK_PREVIEW_OPENGL" (null when unset); "1" keeps OpenGL even on a
+// software renderer (the OpenGL view's own tests), "0" never uses it.
+bool PreferOpenGL(const char* renderer, const char* force);
 
 }  // namespace render
