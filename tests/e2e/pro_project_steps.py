@@ -118,17 +118,23 @@ def show_timeline_and_storyboard(session, editor, clip_names):
     storyboard = e2e.find(editor.pid, "TransitionListView")
 
     def filled_names():
-        # The cells in tree order, which is their order on screen. The editor
-        # may be too busy to answer (the selected clip starts playing): ask again.
+        # The cells in tree order, which is their order on screen; each name
+        # is read once. A live cell always has a name (the thumbnail's, or
+        # the component name while empty), so an empty name is a read that
+        # got no reply (the editor busy, or a cell replaced meanwhile): the
+        # whole reading is asked again.
         try:
-            return [cell.name for cell in e2e.descendants(
-                storyboard, lambda n: n.description == "TransitionItemView" and n.name != "TransitionItemView"
-                and e2e.is_showing(n))]
+            cells = e2e.descendants(storyboard, lambda n: n.description == "TransitionItemView"
+                                    and e2e.is_showing(n))
+            names = [cell.name for cell in cells]
         except Exception:
-            return []
+            return None
+        if any(not name for name in names):
+            return None
+        filled = [name for name in names if name != "TransitionItemView"]
+        return filled if len(filled) == len(clip_names) else None
 
-    names = e2e.wait_for(lambda: (lambda found: len(found) == len(clip_names) and found)(filled_names()),
-                         timeout=30, what="%d filled storyboard cells" % len(clip_names))
+    names = e2e.wait_for(filled_names, timeout=30, what="%d filled storyboard cells" % len(clip_names))
     e2e.check(all(name.startswith(clip) for name, clip in zip(names, clip_names)),
               "the storyboard's cells %r, clips %r" % (names, clip_names))
     e2e.grab(session, storyboard, "restored-storyboard")
