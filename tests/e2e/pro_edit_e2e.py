@@ -2,8 +2,10 @@
 bus and real pointer and keyboard input: clips A (8 s) and B (6 s) imported
 through "Add Files" and the open panel, both dragged onto the main video
 row, a transition dropped on A, a caption dropped on the caption row with
-its text typed, A's brightness dragged to 50, exported with the "MPEG-4
-AVC" profile through the export settings dialog; the exported file has one video and one audio stream and the
+its text typed, A's brightness dragged to 50, preview mode playing the
+timeline with sound (the disk sound driver's file), exported with the
+"MPEG-4 AVC" profile through the export settings dialog; the exported file
+has one video and one audio stream and the
 timeline's length, A's frames are brighter, the transition's differ from
 both clips and the caption shows green in the top-left cell. Then the
 project is saved, the editor quits and starts again with it, and a second
@@ -169,12 +171,9 @@ def preview_plays(session, editor):
     session.screenshot("edit-mode-again")
 
 
-# Steps between the transition and the export. preview_plays passed on a
-# quiet machine but twice, under a heavy load, the editor gave no
-# accessibility reply for 25 s right after entering preview mode (its main
-# thread busy starting the whole timeline's playback): kept out until that
-# start no longer holds the main thread.
-LATER_STEPS = (drop_caption, brighten_a)
+# Steps between the transition and the export; the export checks what the
+# first two left (the brightened A, the caption).
+LATER_STEPS = (drop_caption, brighten_a, preview_plays)
 
 
 def export_and_probe(session, editor, name, seconds):
