@@ -114,8 +114,18 @@ def show_timeline_and_storyboard(session, editor, clip_names):
     timeline."""
     e2e.grab(session, editor.find("timeScrollView"), "restored-timeline")
     session.screenshot("restored-timeline")
+    # Choosing the storyboard selects the current clip's cell, which plays
+    # that clip over and over; it is paused before the cells are read, so the
+    # reading does not compete with the playback for the editor's time. The
+    # controls are found first, while the editor is idle, and the storyboard
+    # is then looked for inside its own scroll view rather than in the whole
+    # window.
+    pause = editor.find("pauseButton", showing=False)
+    board_view = editor.find("videoTransitionScrollView", showing=False)
     editor.click("videoTransitionButton")
-    storyboard = e2e.find(editor.pid, "TransitionListView")
+    e2e.wait_for(lambda: e2e.is_showing(pause), timeout=pro.LONG_TIMEOUT, what="the chosen clip to play")
+    e2e.click(pause)
+    storyboard = e2e.find(editor.pid, "TransitionListView", timeout=pro.LONG_TIMEOUT, within=board_view)
 
     def filled_names():
         # The cells in tree order, which is their order on screen; each name
