@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define YUV420_HAVE_AVX2_PATH 1
+#endif
 
 namespace {
 
@@ -26,6 +30,8 @@ constexpr int kChromaShift = kShift + 1 - 6;
 constexpr int kTaps = 8;
 constexpr int kTapWeights[kTaps] = {-58, -173, 493, 1786, 1786, 493, -173, -58};
 constexpr int kFilterShift = 12 + 6;
+// The rounding of the filter with the chroma offset of 128 folded in.
+constexpr int kFilterRound = (128 << kFilterShift) + (1 << (kFilterShift - 1));
 constexpr int kWorkRows = 8;  // the rows one chroma row reads: a ring of picture rows
 
 static_assert(kTapWeights[0] + kTapWeights[1] + kTapWeights[2] + kTapWeights[3] + kTapWeights[4] +
@@ -76,14 +82,135 @@ inline __m128i Chroma4(__m128i sumsA, __m128i sumsB, __m128i coefficients, __m12
 }
 #endif
 
+#if defined(YUV420_HAVE_AVX2_PATH)
+// The AVX2 forms of the steps above, on two 128-bit lanes at once. Unpacks,
+// packs and pmaddwd stay within their lane, so each lane does exactly what the
+// SSE2 form does on its half, and the results are put back in order with one
+// permutation where the packs interleave the lanes.
+
+// SumPerPixel per lane, as one horizontal add of neighbouring products.
+__attribute__((target("avx2"))) inline __m256i SumPerPixel8(__m256i lo, __m256i hi) {
+  return _mm256_hadd_epi32(lo, hi);
+}
+
+// Luma of 8 pixels as int32, in order.
+__attribute__((target("avx2"))) inline __m256i Luma8(__m256i pixels, __m256i coefficients, __m256i round) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi8(pixels, zero), coefficients);
+  const __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi8(pixels, zero), coefficients);
+  return _mm256_srai_epi32(_mm256_add_epi32(SumPerPixel8(lo, hi), round), kShift);
+}
+
+// Channel sums of the 4 pixel pairs in 8 pixels, as int16 (B, G, R, A) × 4.
+__attribute__((target("avx2"))) inline __m256i PairSums8(__m256i pixels) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = _mm256_unpacklo_epi8(pixels, zero);
+  const __m256i hi = _mm256_unpackhi_epi8(pixels, zero);
+  return _mm256_add_epi16(_mm256_unpacklo_epi64(lo, hi), _mm256_unpackhi_epi64(lo, hi));
+}
+
+// Chroma of 8 pixel pairs (from two PairSums8 results, pairs 0-3 and 4-7) as
+// int32 in the lane order (0, 1, 4, 5 | 2, 3, 6, 7).
+__attribute__((target("avx2"))) inline __m256i Chroma8(__m256i sumsA, __m256i sumsB, __m256i coefficients,
+                                                       __m256i round) {
+  const __m256i a = _mm256_madd_epi16(sumsA, coefficients);
+  const __m256i b = _mm256_madd_epi16(sumsB, coefficients);
+  return _mm256_srai_epi32(_mm256_add_epi32(SumPerPixel8(a, b), round), kChromaShift);
+}
+
+// Luma and pair-averaged chroma of the first pixels of a row, 32 at a time.
+// Returns how many pixels it did (a multiple of 32).
+__attribute__((target("avx2"))) int ConvertRowAvx2(const uint8_t* __restrict bgra, int width,
+                                                   uint8_t* __restrict luma, int16_t* __restrict u,
+                                                   int16_t* __restrict v) {
+  const __m256i yCoefficients = _mm256_setr_epi16(kYb, kYg, kYr, 0, kYb, kYg, kYr, 0, kYb, kYg, kYr, 0, kYb, kYg,
+                                                  kYr, 0);
+  const __m256i uCoefficients = _mm256_setr_epi16(kUb, kUg, kUr, 0, kUb, kUg, kUr, 0, kUb, kUg, kUr, 0, kUb, kUg,
+                                                  kUr, 0);
+  const __m256i vCoefficients = _mm256_setr_epi16(kVb, kVg, kVr, 0, kVb, kVg, kVr, 0, kVb, kVg, kVr, 0, kVb, kVg,
+                                                  kVr, 0);
+  const __m256i yRound = _mm256_set1_epi32((16 << kShift) + (1 << (kShift - 1)));
+  const __m256i cRound = _mm256_set1_epi32(1 << (kChromaShift - 1));
+  // After the packs the 4-byte groups (4 luma values, or 2 chroma values)
+  // stand in the order 0, 2, 4, 6 | 1, 3, 5, 7.
+  const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int x = 0;
+  for (; x + 32 <= width; x += 32) {
+    const __m256i* p = reinterpret_cast<const __m256i*>(bgra + 4 * x);
+    const __m256i p0 = _mm256_loadu_si256(p), p1 = _mm256_loadu_si256(p + 1);
+    const __m256i p2 = _mm256_loadu_si256(p + 2), p3 = _mm256_loadu_si256(p + 3);
+    const __m256i y01 = _mm256_packs_epi32(Luma8(p0, yCoefficients, yRound), Luma8(p1, yCoefficients, yRound));
+    const __m256i y23 = _mm256_packs_epi32(Luma8(p2, yCoefficients, yRound), Luma8(p3, yCoefficients, yRound));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x),
+                        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(y01, y23), inOrder));
+
+    const __m256i s0 = PairSums8(p0), s1 = PairSums8(p1), s2 = PairSums8(p2), s3 = PairSums8(p3);
+    const __m256i uOut = _mm256_packs_epi32(Chroma8(s0, s1, uCoefficients, cRound),
+                                            Chroma8(s2, s3, uCoefficients, cRound));
+    const __m256i vOut = _mm256_packs_epi32(Chroma8(s0, s1, vCoefficients, cRound),
+                                            Chroma8(s2, s3, vCoefficients, cRound));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(u + x / 2), _mm256_permutevar8x32_epi32(uOut, inOrder));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + x / 2), _mm256_permutevar8x32_epi32(vOut, inOrder));
+  }
+  return x;
+}
+
+// 16 filtered values of one plane as int16, in order: unpacklo/hi give the
+// columns (0-3 | 8-11) and (4-7 | 12-15), which packs_epi32 puts back in order.
+__attribute__((target("avx2"))) inline __m256i Filter16(const int16_t* const* in, int at, const __m256i* weights,
+                                                        __m256i round) {
+  __m256i lo = round, hi = round;
+  for (int k = 0; k < kTaps / 2; ++k) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[2 * k] + at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[2 * k + 1] + at));
+    lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights[k]));
+    hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights[k]));
+  }
+  return _mm256_packs_epi32(_mm256_srai_epi32(lo, kFilterShift), _mm256_srai_epi32(hi, kFilterShift));
+}
+
+// The vertical chroma filter of both planes for the first values of a chroma
+// row, 16 at a time. Returns how many values it did (a multiple of 16).
+__attribute__((target("avx2"))) int FilterChromaRowAvx2(const int16_t* const* uIn, const int16_t* const* vIn,
+                                                        int count, uint8_t* __restrict u, uint8_t* __restrict v) {
+  __m256i weights[kTaps / 2];
+  for (int k = 0; k < kTaps / 2; ++k) {
+    weights[k] = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(kTapWeights[2 * k + 1]) << 16) |
+                                                    (static_cast<uint32_t>(kTapWeights[2 * k]) & 0xffff)));
+  }
+  const __m256i round = _mm256_set1_epi32(kFilterRound);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    // Bytes (u 0-7, v 0-7 | u 8-15, v 8-15); quadwords 0, 2, 1, 3 give u then v.
+    const __m256i bytes = _mm256_packus_epi16(Filter16(uIn, i, weights, round), Filter16(vIn, i, weights, round));
+    const __m256i planar = _mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(u + i), _mm256_castsi256_si128(planar));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), _mm256_extracti128_si256(planar, 1));
+  }
+  return i;
+}
+#endif
+
 }  // namespace
 
 Yuv420Converter::Yuv420Converter(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       chromaWidth_((width_ + 1) / 2),
+      wide_(HasWidePath()),
       uRows_(static_cast<size_t>(kWorkRows) * static_cast<size_t>(chromaWidth_)),
       vRows_(uRows_.size()) {}
+
+bool Yuv420Converter::HasWidePath() {
+#if defined(YUV420_HAVE_AVX2_PATH)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+void Yuv420Converter::UseWidePath(bool use) { wide_ = use && HasWidePath(); }
 
 bool Yuv420Converter::MatchesScalerAt(int width, int height) {
   return width >= kMinimumSide && height >= kMinimumSide && width % 2 == 0 && height % 2 == 0;
@@ -93,6 +220,9 @@ void Yuv420Converter::ConvertRow(const uint8_t* __restrict bgra, uint8_t* __rest
                                  int16_t* __restrict v) const {
   const int w = width_;
   int x = 0;
+#if defined(YUV420_HAVE_AVX2_PATH)
+  if (wide_) x = ConvertRowAvx2(bgra, w, luma, u, v);
+#endif
 #if defined(__SSE2__)
   {
     const __m128i yCoefficients = _mm_setr_epi16(kYb, kYg, kYr, 0, kYb, kYg, kYr, 0);
@@ -140,9 +270,11 @@ void Yuv420Converter::FilterChromaRow(int chromaRow, uint8_t* __restrict u, uint
     uIn[k] = uRows_.data() + offset;
     vIn[k] = vRows_.data() + offset;
   }
-  constexpr int kRound = (128 << kFilterShift) + (1 << (kFilterShift - 1));
   const int cw = chromaWidth_;
   int i = 0;
+#if defined(YUV420_HAVE_AVX2_PATH)
+  if (wide_) i = FilterChromaRowAvx2(uIn, vIn, cw, u, v);
+#endif
 #if defined(__SSE2__)
   {
     __m128i weights[kTaps / 2];
@@ -150,7 +282,7 @@ void Yuv420Converter::FilterChromaRow(int chromaRow, uint8_t* __restrict u, uint
       weights[k] = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(kTapWeights[2 * k + 1]) << 16) |
                                                    (static_cast<uint32_t>(kTapWeights[2 * k]) & 0xffff)));
     }
-    const __m128i round = _mm_set1_epi32(kRound);
+    const __m128i round = _mm_set1_epi32(kFilterRound);
     // 8 chroma values of one plane: taps taken two rows at a time.
     auto filter8 = [&](const int16_t* const* in, int at) {
       __m128i lo = round, hi = round;
@@ -170,7 +302,7 @@ void Yuv420Converter::FilterChromaRow(int chromaRow, uint8_t* __restrict u, uint
   }
 #endif
   for (; i < cw; ++i) {
-    int su = kRound, sv = kRound;
+    int su = kFilterRound, sv = kFilterRound;
     for (int k = 0; k < kTaps; ++k) {
       su += kTapWeights[k] * uIn[k][i];
       sv += kTapWeights[k] * vIn[k][i];

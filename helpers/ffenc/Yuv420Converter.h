@@ -8,6 +8,10 @@
 // the height with each chroma row centred between its two picture rows;
 // rows beyond the picture repeat its edge.
 //
+// Rows go through 32-pixel AVX2 steps where the CPU has them (checked once at
+// run time), then 16-pixel SSE2 steps, then single pixels: every path does the
+// same integer arithmetic, so the planes are the same byte for byte.
+//
 // One converter per picture size; used by one thread at a time (the
 // conversion thread of "ffenc").
 #pragma once
@@ -31,6 +35,13 @@ class Yuv420Converter {
   // (height + 1) / 2).
   void Convert(const uint8_t* bgra, int bgraStride, uint8_t* const planes[3], const int strides[3]);
 
+  // True where this CPU runs the AVX2 path; new converters then use it.
+  static bool HasWidePath();
+  // Turns the AVX2 path off or back on (on only where HasWidePath()); tests
+  // compare the two paths with it.
+  void UseWidePath(bool use);
+  bool usesWidePath() const { return wide_; }
+
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -43,6 +54,7 @@ class Yuv420Converter {
   int width_;
   int height_;
   int chromaWidth_;
+  bool wide_;
   std::vector<int16_t> uRows_;  // kWorkRows rows of chromaWidth_, by picture row % kWorkRows
   std::vector<int16_t> vRows_;
 };

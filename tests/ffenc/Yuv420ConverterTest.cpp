@@ -1,6 +1,7 @@
 // The 4:2:0 conversion of "ffenc" against the scaler library's (bicubic,
 // default colour settings), which it replaces: every plane within 1 per sample
-// on a table of pictures.
+// on a table of pictures; and its AVX2 path against its SSE2 path, byte for
+// byte.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -108,9 +109,10 @@ Planes ConvertWithScaler(const Picture& p) {
   return out;
 }
 
-Planes ConvertWithOurs(const Picture& p) {
+Planes ConvertWithOurs(const Picture& p, bool widePath = Yuv420Converter::HasWidePath()) {
   Planes out(p.width, p.height);
   Yuv420Converter converter(p.width, p.height);
+  converter.UseWidePath(widePath);
   converter.Convert(p.bgra.data(), p.width * 4, out.plane, out.stride);
   return out;
 }
@@ -235,6 +237,81 @@ TEST(Yuv420Converter, OddAndTinySizesAreLeftToTheScaler) {
       const int want = i == 0 ? 235 : 128;
       EXPECT_EQ(out.plane[i][0], want);
       EXPECT_EQ(out.plane[i][(out.PlaneHeight(i) - 1) * out.stride[i] + out.PlaneWidth(i) - 1], want);
+    }
+  }
+}
+
+// One column white, the next black: neighbouring pixels as far apart as they
+// go, so a pixel or chroma pair out of place shows.
+void AlternatingColumns(int x, int, uint8_t* p) {
+  const uint8_t v = x % 2 != 0 ? 255 : 0;
+  p[0] = p[1] = p[2] = v;
+  p[3] = 255;
+}
+
+// Each pixel's channels from its own position, so that every column and row
+// of a plane is distinct.
+void Positions(int x, int y, uint8_t* p) {
+  p[0] = static_cast<uint8_t>(x);
+  p[1] = static_cast<uint8_t>(y);
+  p[2] = static_cast<uint8_t>(x * 5 + y * 3);
+  p[3] = static_cast<uint8_t>(x ^ y);
+}
+
+// The first sample where two conversions differ, or empty.
+std::string FirstDifference(const Planes& a, const Planes& b) {
+  static const char* kNames[3] = {"Y", "U", "V"};
+  for (int i = 0; i < 3; ++i) {
+    for (int y = 0; y < a.PlaneHeight(i); ++y) {
+      for (int x = 0; x < a.PlaneWidth(i); ++x) {
+        const int av = a.plane[i][y * a.stride[i] + x], bv = b.plane[i][y * b.stride[i] + x];
+        if (av != bv) {
+          return std::string(kNames[i]) + " at (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
+                 std::to_string(av) + " against " + std::to_string(bv);
+        }
+      }
+    }
+  }
+  return {};
+}
+
+TEST(Yuv420Converter, UsesTheWidePathWhereTheProcessorHasIt) {
+  Yuv420Converter converter(64, 64);
+  EXPECT_EQ(converter.usesWidePath(), Yuv420Converter::HasWidePath());
+  converter.UseWidePath(false);
+  EXPECT_FALSE(converter.usesWidePath());
+  converter.UseWidePath(true);  // never on a processor without it
+  EXPECT_EQ(converter.usesWidePath(), Yuv420Converter::HasWidePath());
+}
+
+// The AVX2 path gives the SSE2 path's planes exactly: at every width its
+// 32-pixel and 16-value steps leave a different remainder to the narrower
+// steps and to single pixels (odd widths and heights included).
+TEST(Yuv420Converter, WidePathGivesTheSamePlanesAsTheNarrowPath) {
+  if (!Yuv420Converter::HasWidePath()) GTEST_SKIP() << "this processor has no AVX2";
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {1920, 1080}, {720, 576}, {64, 64},  {32, 32}, {34, 18}, {33, 17},
+               {31, 9},     {48, 16},     {50, 20},   {63, 15},  {65, 3},  {80, 8}, {95, 7},
+               {96, 6},     {97, 5},      {100, 40},  {127, 33}, {16, 16}, {2, 2},  {1, 1}};
+  for (const auto& size : sizes) {
+    const struct {
+      const char* name;
+      PixelRule rule;
+    } pictures[] = {
+        {"random", Random(static_cast<unsigned>(size.width * 7919 + size.height))},
+        {"positions", Positions},
+        {"all 0", [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 0; }},
+        {"all 255", [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 255; }},
+        {"alternating columns", AlternatingColumns},
+        {"one-pixel checks", Checks},
+        {"saturated colour rows", ColourRows},
+    };
+    for (const auto& picture : pictures) {
+      SCOPED_TRACE(std::string(picture.name) + " " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+      const Picture p = Make(size.width, size.height, picture.rule);
+      EXPECT_EQ(FirstDifference(ConvertWithOurs(p, true), ConvertWithOurs(p, false)), "");
     }
   }
 }
