@@ -16,8 +16,9 @@ using share::Atomic;
 
 constexpr int kPicturesLow = 2;    // decode more when fewer new pictures wait
 constexpr int kPicturesHigh = 24;  // never hold more decoded pictures than this
-// ... nor more than about this many bytes of them (large sources hold fewer).
-constexpr int64_t kMaxPendingPictureBytes = 96LL * 1024 * 1024;
+// ... nor more than about this many bytes of them (large sources hold fewer:
+// eleven 1280x720 pictures; the packets behind them wait undecoded).
+constexpr int64_t kMaxPendingPictureBytes = 16LL * 1024 * 1024;
 // Picture packets read on for the sound while kPicturesHigh pictures wait are
 // kept undecoded up to this many bytes (each counted with kPacketCostBytes
 // more for its bookkeeping).
