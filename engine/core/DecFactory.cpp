@@ -44,9 +44,8 @@ DecFactory::DecFactory() {
 DecFactory::~DecFactory() {
   stop_.store(1);
   // The end flags are the stop request to the child.
-  if (frames()) Atomic(frames()->end).store(1);
-  if (pcm()) Atomic(pcm()->end).store(1);
-  WakeChild();
+  if (frames()) share::MarkEnded(*frames());
+  if (pcm()) share::MarkEnded(*pcm());
   std::lock_guard<std::mutex> guard(lock_);
   pid_t pid = child_.exchange(0);
   if (pid > 0 && !childGone_.load()) engine::ReapLater(pid);

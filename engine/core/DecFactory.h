@@ -110,7 +110,7 @@ class DecFactory {
   // the lock.
   const uint8_t* PictureAtReadPosition();
   void ReleaseBlocks();
-  // Wakes a child sleeping on the ring counters after a stop or seek request.
+  // Wakes a child sleeping on the ring counters after a seek request.
   void WakeChild();
 
   char optionsName_[64];

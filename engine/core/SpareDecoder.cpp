@@ -61,8 +61,8 @@ void MakeSpare(Spare& spare, int logFd) {
 // Hands `blockName` to the spare. Its id, or -1 when it cannot take it.
 pid_t HandOver(Spare& spare, const std::string& blockName, int logFd) {
   if (spare.pid <= 0) return -1;
-  if (spare.logFd != logFd || ReapIfEnded(spare.pid)) {
-    if (spare.logFd == logFd) spare.pid = -1;  // already collected
+  if (ReapIfEnded(spare.pid)) spare.pid = -1;  // died meanwhile: collected
+  if (spare.pid <= 0 || spare.logFd != logFd) {
     Discard(spare);
     return -1;
   }

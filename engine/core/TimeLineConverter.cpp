@@ -283,17 +283,8 @@ void CTimeLineConverter::QueueFrame(int slot, int entry) {
 }
 
 bool CTimeLineConverter::EndPart() {
-  // The encoder sleeps on the counters; the end flags are news for it too.
-  if (frameBlock_) {
-    auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
-    Atomic(head->end).store(1);
-    share::WakeWaiters(head->framesQueued);
-  }
-  if (pcmBlock_) {
-    auto* ring = static_cast<share::AudioShare*>(pcmBlock_.data);
-    Atomic(ring->end).store(1);
-    share::WakeWaiters(ring->bytesAvailable);
-  }
+  if (frameBlock_) share::MarkEnded(*static_cast<share::VideoShare*>(frameBlock_.data));
+  if (pcmBlock_) share::MarkEnded(*static_cast<share::AudioShare*>(pcmBlock_.data));
   if (codec_.child <= 0) return !failed_;
   const int exitCode = ffenc_api::Uninstance(codec_, kEncoderFinishMs, &hurry_);
   if (exitCode != 0) {

@@ -21,4 +21,14 @@ void WaitWhileEqual(int32_t& word, int32_t seen, std::chrono::microseconds limit
 
 void WakeWaiters(int32_t& word) { ::syscall(SYS_futex, &word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0); }
 
+void MarkEnded(VideoShare& ring) {
+  Atomic(ring.end).store(1);
+  WakeWaiters(ring.framesQueued);
+}
+
+void MarkEnded(AudioShare& ring) {
+  Atomic(ring.end).store(1);
+  WakeWaiters(ring.bytesAvailable);
+}
+
 }  // namespace share

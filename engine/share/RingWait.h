@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "ShareLayout.h"
+
 namespace share {
 
 // Sleeps while `word` still holds `seen`, for at most `limit`. May return
@@ -19,5 +21,10 @@ void WaitWhileEqual(int32_t& word, int32_t seen, std::chrono::microseconds limit
 // Wakes every thread of any process sleeping on `word`. Call it after
 // changing the counter (or a flag the sleepers look at along with it).
 void WakeWaiters(int32_t& word);
+
+// Raises a ring's end flag (no more data, or the engine's stop) and wakes
+// whoever sleeps on the ring's counter, where both sides wait.
+void MarkEnded(VideoShare& ring);
+void MarkEnded(AudioShare& ring);
 
 }  // namespace share

@@ -410,9 +410,7 @@ bool DecodeSession::FlushPictures() {
 void DecodeSession::MarkPicturesEnded() {
   if (!frameBlock_) return;
   picturesEnded_ = true;
-  auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
-  Atomic(head->end).store(1);
-  share::WakeWaiters(head->framesQueued);
+  share::MarkEnded(*static_cast<share::VideoShare*>(frameBlock_.data));
 }
 
 // --- Sound ----------------------------------------------------------------
@@ -532,9 +530,7 @@ bool DecodeSession::FlushSound() {
 void DecodeSession::MarkSoundEnded() {
   if (!pcmBlock_) return;
   soundEnded_ = true;
-  auto* ring = static_cast<share::AudioShare*>(pcmBlock_.data);
-  Atomic(ring->end).store(1);
-  share::WakeWaiters(ring->bytesAvailable);
+  share::MarkEnded(*static_cast<share::AudioShare*>(pcmBlock_.data));
 }
 
 }  // namespace ffdec
