@@ -107,11 +107,9 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   audioEffect_.Init(sampleRate, bits, channels, end - start);
   audioEffect_.SetVideoFadeInAndOut(fadeIn, fadeOut, volume);
 
-  if (kind_ != 1 && videoOff == 1 && audioOff == 1) {
-    initialised_.store(0);
-    return -1;
-  }
-  if (W_ < 1 || H_ < 1) {
+  // A composition without a frame (a sound-only export) takes sound alone.
+  const bool pictures = W_ >= 1 && H_ >= 1;
+  if ((kind_ != 1 && videoOff == 1 && audioOff == 1) || (!pictures && (kind_ == 1 || audioOff == 1))) {
     initialised_.store(0);
     return -1;
   }
@@ -127,7 +125,7 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     DecodeArg arg;
     arg.path = path_;
     arg.info = &info_;
-    arg.videoOff = videoOff;
+    arg.videoOff = pictures ? videoOff.load() : 1;
     arg.audioOff = audioOff;
     arg.start = inPoint;
     arg.frameTimeNum = num;
@@ -161,6 +159,7 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   }
   info_.m_Width = std::max(info_.m_Width, 1);
   info_.m_Height = std::max(info_.m_Height, 1);
+  if (!pictures) return 0;
   sourceStretch_ = GetStretchBuffer(0, 0, W_, H_, 0, 0, info_.m_Width, info_.m_Height);
   frameStretch_ = GetStretchBuffer(0, 0, W_, H_, 0, 0, W_, H_);
   return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LayerItems.h"
+#include "MediaMeasure.h"
 #include "MediaProbe.h"
 #include "QtEvents.h"
 #include "Reelshift.h"
@@ -180,6 +181,41 @@ TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {
   Reelshift_ConvertEndCallBack(OnEnd);
   testsupport::Spin(500);
   EXPECT_EQ(g_ends.load(), 0);
+}
+
+// A sound-only option block, as the Basic editor fills it for an audio
+// profile, with the picture of each item turned off: the output has the
+// sound of the source, at its level and length.
+TEST_F(ReelshiftConvert, SoundOnlyConversionsKeepTheSoundsLevelAndLength) {
+  const std::string tone = "sine=frequency=440:sample_rate=44100:duration=3.5,volume=4";
+  ASSERT_TRUE(testsupport::MakeMedia({"-f", "lavfi", "-i", tone, "-c:a", "flac", dir_.File("tone.flac")}));
+  ASSERT_TRUE(testsupport::MakeMedia({"-f", "lavfi", "-i", "testsrc2=size=160x96:rate=25:duration=3.5", "-f",
+                                      "lavfi", "-i", tone, "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                      "-b:a", "192k", "-shortest", dir_.File("clip.mp4")}));
+  struct Case {
+    const char* source;
+    const char* format;
+    const char* codec;
+  } cases[] = {{"tone.flac", "mp3", "libmp3lame"}, {"tone.flac", "wav", "pcm_s16le"}, {"clip.mp4", "flac", "flac"},
+               {"clip.mp4", "adts", "aac"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " to " + c.format);
+    g_ends.store(0);
+    MediaItem item = reelshifttest::ItemOfFile(dir_.File(c.source), 0, 0);
+    item.m_MediaEndPos = item.m_Info.m_Duration;
+    item.m_VideoDisable = 1;
+    const std::string out = dir_.File(std::string(c.source) + "." + c.format);
+    ConvertOpts options = testsupport::SoundOnlyOptions(out, c.format, c.codec);
+    ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+    EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+    const testsupport::SoundMeasure source = testsupport::MeasureSound(dir_.File(c.source));
+    const testsupport::SoundMeasure written = testsupport::MeasureSound(out);
+    ASSERT_TRUE(written.readable);
+    std::printf("%s -> %s: %.3f s at %.1f dB (source %.3f s at %.1f dB)\n", c.source, c.format, written.seconds,
+                written.rmsDb, source.seconds, source.rmsDb);
+    EXPECT_NEAR(written.rmsDb, source.rmsDb, 1.0);
+    EXPECT_NEAR(written.seconds, static_cast<double>(item.m_Info.m_Duration) / 1e6, 0.05);
+  }
 }
 
 TEST_F(ReelshiftConvert, BadInputIsRefused) {
