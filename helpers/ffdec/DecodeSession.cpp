@@ -26,6 +26,8 @@ constexpr int64_t kMaxQueuedPictureBytes = 32LL * 1024 * 1024;
 constexpr int64_t kPacketCostBytes = 256;
 constexpr int64_t kMaxSilenceMicros = 60 * 1000000LL;
 constexpr int64_t kMicrosPerSecond = 1000000;
+// A picture's timestamp may lie this fraction of a frame late (see OnPicture).
+constexpr int64_t kTimestampSlack = 4;
 
 // Timestamps come from the file and may be anything: sums saturate.
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -313,6 +315,10 @@ int64_t DecodeSession::FirstIndexAtOrAfter(int64_t time) const {
   return index < 0 ? INT64_MAX : index;  // beyond int64: never reached
 }
 
+int64_t DecodeSession::FrameTimeMicros() const {
+  return av_rescale(frameNum_, kMicrosPerSecond, frameDen_);
+}
+
 // Every output time before `time` not yet given shows the current picture.
 void DecodeSession::ShowCurrentUntil(int64_t time) {
   const int64_t until = FirstIndexAtOrAfter(time);
@@ -324,7 +330,6 @@ void DecodeSession::ShowCurrentUntil(int64_t time) {
 void DecodeSession::OnPicture(AVFrame* frame) {
   int64_t at = input_.ToMicros(videoIndex_, frame->best_effort_timestamp);
   if (at == AV_NOPTS_VALUE) at = current_ ? SaturatingAdd(currentAt_, currentDuration_) : base_;
-  if (current_) ShowCurrentUntil(at);
   int64_t duration = frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, input_.format()->streams[videoIndex_]->time_base,
                                                          AVRational{1, 1000000})
                                           : 0;
@@ -332,6 +337,10 @@ void DecodeSession::OnPicture(AVFrame* frame) {
     AVRational rate = input_.format()->streams[videoIndex_]->avg_frame_rate;
     duration = (rate.num > 0 && rate.den > 0) ? av_rescale(1000000, rate.den, rate.num) : 40000;
   }
+  // Timestamps are rounded (to the stream's time base, to milliseconds in
+  // some containers, to microseconds here): a picture that begins within
+  // a quarter frame after an output time is the one shown at that time.
+  if (current_) ShowCurrentUntil(SaturatingAdd(at, -std::min(duration, FrameTimeMicros()) / kTimestampSlack));
   const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
   if (bytes > 0)
     picturesHigh_ = static_cast<int>(std::clamp<int64_t>(kMaxPendingPictureBytes / bytes, kPicturesLow + 1, kPicturesHigh));

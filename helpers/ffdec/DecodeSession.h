@@ -57,6 +57,7 @@ class DecodeSession {
   // Converts `picture` to the delivered size and format into `into`.
   void Convert(const AVFrame& picture, uint8_t* into);
   int64_t FirstIndexAtOrAfter(int64_t time) const;
+  int64_t FrameTimeMicros() const;  // one output frame
 
   void OnSound(AVFrame* frame);
   void EndOfSound();
