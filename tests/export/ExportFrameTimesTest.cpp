@@ -17,7 +17,6 @@
 
 namespace {
 
-using testsupport::TempDir;
 
 // A frame rate as the ffmpeg tool writes it and as the export's frame time.
 struct Rate {
@@ -64,14 +63,8 @@ std::vector<int> OnScreen(int frames, const Rate& in, const Rate& out, double sh
   return shown;
 }
 
-class ExportFrameTimes : public ::testing::Test {
+class ExportFrameTimes : public testsupport::EngineExportTest {
  protected:
-  void SetUp() override { CutEngineDestory(); }
-  void TearDown() override {
-    CutEngineDestory();
-    EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
-    EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
-  }
 
   // Two seconds of numbered frames at `rate`, H.264 with B-frames, in
   // `container` (MP4 keeps exact times, Matroska rounds them to milliseconds).
@@ -89,7 +82,6 @@ class ExportFrameTimes : public ::testing::Test {
     return path;
   }
 
-  TempDir dir_;
   std::map<std::string, bool> made_;
 };
 

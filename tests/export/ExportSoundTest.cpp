@@ -21,18 +21,8 @@ using testsupport::ExportAndWait;
 using testsupport::MakeMedia;
 using testsupport::MeasureSound;
 using testsupport::SoundMeasure;
-using testsupport::TempDir;
 
-class ExportSound : public ::testing::Test {
- protected:
-  void SetUp() override { CutEngineDestory(); }
-  void TearDown() override {
-    CutEngineDestory();
-    EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
-    EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
-  }
-  TempDir dir_;
-};
+class ExportSound : public testsupport::EngineExportTest {};
 
 // 5.04 s of a 440 Hz tone at half of full scale (-9 dB RMS), as a sound file
 // and under 160 x 96 pictures.

@@ -3,6 +3,8 @@
 // waiting for message 1001 (header only; the test links the engine).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <string>
 
@@ -43,5 +45,18 @@ inline int AddProbedMedia(const std::string& path, int line, int64_t start = 0, 
   if (length < 1) length = info.m_Duration;
   return CutEngine_AddVideo(path.c_str(), &info, 0, start, start + length, line, 0);
 }
+
+// A test that exports: it starts from an empty project and, at its end,
+// leaves no encoder and no shared-memory block behind.
+class EngineExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CutEngineDestory(); }
+  void TearDown() override {
+    CutEngineDestory();
+    EXPECT_TRUE(ChildrenNamed("ffenc").empty());
+    EXPECT_TRUE(OwnSharedBlocks().empty());
+  }
+  TempDir dir_;
+};
 
 }  // namespace testsupport
