@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "RingWait.h"
+#include "SoundConverter.h"
 #include "XDebug.h"
 
 namespace ffdec {
@@ -128,6 +129,7 @@ int DecodeSession::Run() {
   Restart(start_);
   for (;;) {
     if (StopRequested()) return 0;
+    if (soundUnusable_) return 1;
     if (Atomic(options_->seekRequest).load() != 0) {
       FinishSeek();
       continue;
@@ -428,24 +430,16 @@ bool DecodeSession::EnsureResampler(const AVFrame* frame) {
   if (resampler_ && resamplerRate_ == frame->sample_rate && resamplerFormat_ == frame->format &&
       av_channel_layout_compare(&resamplerLayout_, &frame->ch_layout) == 0)
     return true;
-  AVChannelLayout out{};
-  av_channel_layout_default(&out, channels_);
-  SwrContext* raw = nullptr;
-  int err = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, sampleRate_, const_cast<AVChannelLayout*>(&frame->ch_layout),
-                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&out);
-  // A mono source plays at its own level on every output channel.
-  if (err >= 0 && raw != nullptr && frame->ch_layout.nb_channels == 1 && channels_ > 1) {
-    std::vector<double> everyChannel(static_cast<size_t>(channels_), 1.0);
-    swr_set_matrix(raw, everyChannel.data(), 1);
-  }
-  if (err < 0 || raw == nullptr || swr_init(raw) < 0) {
-    swr_free(&raw);
-    resampler_.reset();
-    WriteLog1(3, "ffdec: cannot convert the sound of %s\n", path_.c_str());
+  std::string why;
+  resampler_ = MakeSoundConverter(*frame, sampleRate_, channels_, &why);
+  if (!resampler_) {
+    // Silence in its place would pass for the file's sound: the decoder
+    // ends instead, and the engine reports the clip.
+    WriteLog1(3, "ffdec: cannot convert the sound of %s (%d channels at %d Hz): %s\n", path_.c_str(),
+              frame->ch_layout.nb_channels, frame->sample_rate, why.c_str());
+    soundUnusable_ = true;
     return false;
   }
-  resampler_.reset(raw);
   resamplerRate_ = frame->sample_rate;
   resamplerFormat_ = frame->format;
   av_channel_layout_uninit(&resamplerLayout_);

@@ -130,6 +130,7 @@ class DecodeSession {
   int64_t soundDropBytes_ = 0;
   bool soundDecoded_ = false;
   bool soundEnded_ = false;
+  bool soundUnusable_ = false;  // its sound cannot be converted: the decoder ends
 
   bool inputExhausted_ = false;
   bool hasRead_ = false;

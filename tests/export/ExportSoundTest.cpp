@@ -76,4 +76,51 @@ TEST_F(ExportSound, SoundOnlyOutputsCarryTheSourcesSoundAtItsLevelAndLength) {
   }
 }
 
+// A WAV of `channels` channels without a standard layout (their order
+// unknown), each carrying the tone when `everyChannel`, else only the last.
+bool MakeChannels(const std::string& path, int channels, bool everyChannel) {
+  std::vector<std::string> args;
+  for (int c = 0; c < channels; ++c) {
+    const bool tone = everyChannel || c == channels - 1;
+    args.insert(args.end(), {"-f", "lavfi", "-i",
+                             tone ? "sine=frequency=440:sample_rate=44100:duration=2,volume=4"
+                                  : "anullsrc=sample_rate=44100:channel_layout=mono:duration=2"});
+  }
+  const std::string raw = path + ".raw";
+  args.insert(args.end(), {"-filter_complex", "amerge=inputs=" + std::to_string(channels), "-f", "s16le", raw});
+  return MakeMedia(args) && MakeMedia({"-f", "s16le", "-ac", std::to_string(channels), "-ar", "44100", "-i", raw,
+                                       "-c:a", "pcm_s16le", path});
+}
+
+// Sound of any channel count is mixed down to the output's two channels:
+// none of it is dropped as silence.
+TEST_F(ExportSound, AnyChannelCountIsMixedDown) {
+  struct Case {
+    int channels;
+    bool everyChannel;
+    double atLeastDb;  // the written level, at least
+  } cases[] = {{6, true, -15}, {9, true, -15}, {16, true, -15}, {32, true, -15}, {9, false, -40}, {32, false, -40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.channels) + (c.everyChannel ? " channels" : " channels, the last one sounding"));
+    CutEngineDestory();
+    const std::string source = dir_.File("ch" + std::to_string(c.channels) + (c.everyChannel ? "all" : "last") + ".wav");
+    ASSERT_TRUE(MakeChannels(source, c.channels, c.everyChannel));
+    ASSERT_EQ(MeasureSound(source).channels, c.channels);
+    const int id = AddProbedMedia(source, 2);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(CutEngine_SetAudio(id, 100, 0, 0, 0), 0);
+    const std::string out = source + ".out.wav";
+    ConvertOpts options = testsupport::SoundOnlyOptions(out, "wav", "pcm_s16le");
+    EXPECT_EQ(ExportAndWait(options), CUTENGINE_CONVERT_FINISHED);
+    const SoundMeasure written = MeasureSound(out);
+    ASSERT_TRUE(written.readable);
+    std::printf("%d channels (%s): %.1f dB RMS, %.2f s\n", c.channels, c.everyChannel ? "all" : "last",
+                written.rmsDb, written.seconds);
+    EXPECT_EQ(written.channels, 2);
+    EXPECT_GT(written.rmsDb, c.atLeastDb);
+    EXPECT_LT(written.peakDb, 0.0);  // no clipping from the sum
+    EXPECT_NEAR(written.seconds, 2.0, 0.05);
+  }
+}
+
 }  // namespace
