@@ -125,7 +125,9 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     DecodeArg arg;
     arg.path = path_;
     arg.info = &info_;
-    arg.videoOff = pictures ? videoOff.load() : 1;
+    // A file without pictures (a sound file) is asked for none, even with
+    // its picture turned on: it shows black.
+    arg.videoOff = pictures && info_.m_bVideoStream != 0 ? videoOff.load() : 1;
     arg.audioOff = audioOff;
     arg.start = inPoint;
     arg.frameTimeNum = num;

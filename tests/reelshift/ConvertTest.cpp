@@ -218,6 +218,32 @@ TEST_F(ReelshiftConvert, SoundOnlyConversionsKeepTheSoundsLevelAndLength) {
   }
 }
 
+// A sound file converted with a video profile, as the Basic editor asks for it
+// (the picture left on): black pictures as long as the sound, with the sound.
+TEST_F(ReelshiftConvert, ASoundFileWithAVideoProfileGetsBlackPictures) {
+  ASSERT_TRUE(testsupport::MakeMedia({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2.5,volume=4",
+                                      "-c:a", "flac", dir_.File("tone.flac")}));
+  MediaItem item = reelshifttest::ItemOfFile(dir_.File("tone.flac"), 0, 0);
+  ASSERT_EQ(item.m_Info.m_bVideoStream, 0);
+  item.m_MediaEndPos = item.m_Info.m_Duration;
+  const std::string out = dir_.File("tone.mp4");
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+
+  const auto video = StreamsOfType(ProbeStreams(out), "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0].at("nb_read_frames"), "63");  // 2.5 s at 25 frames a second
+  int bright = 0;
+  EXPECT_TRUE(testsupport::ForEachPicture(out, [&](double, const uint8_t* bgra, int width, int height) {
+    for (int i = 0; i < width * height; ++i) bright += bgra[i * 4] > 32 || bgra[i * 4 + 1] > 32 || bgra[i * 4 + 2] > 32;
+  }));
+  EXPECT_EQ(bright, 0);
+  const testsupport::SoundMeasure written = testsupport::MeasureSound(out);
+  EXPECT_NEAR(written.rmsDb, testsupport::MeasureSound(dir_.File("tone.flac")).rmsDb, 1.0);
+  EXPECT_NEAR(written.seconds, 2.5, 0.05);
+}
+
 TEST_F(ReelshiftConvert, BadInputIsRefused) {
   MediaItem item = ItemOf("red.mp4", 0, kSecond);
   ConvertOpts options = Mp4Options(dir_.File("x.mp4"), 320, 240);
