@@ -62,9 +62,21 @@ bool MediaInput::Open(const char* path) {
     if (par->width <= 0 || par->height <= 0) ReadPictureSize(path, videoStream_, par->width, par->height);
     if (par->width <= 0 || par->height <= 0) videoStream_ = -1;
   }
+  StartAtFirstPicture();
   int audio = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   bestAudioStream_ = audio >= 0 ? audio : -1;
   return true;
+}
+
+void MediaInput::StartAtFirstPicture() {
+  if (videoStream_ < 0) return;
+  const AVStream* video = format_->streams[videoStream_];
+  if (video->start_time == AV_NOPTS_VALUE) return;
+  const int64_t first = av_rescale_q(video->start_time, video->time_base, AVRational{1, 1000000});
+  const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0) return;
+  const int64_t frame = av_rescale(1000000, rate.den, rate.num);
+  if (first > startMicros_ && first - startMicros_ < frame) startMicros_ = first;
 }
 
 bool MediaInput::IsAudioStream(int index) const {

@@ -36,12 +36,20 @@ class MediaInput {
   // The stream time of `ts` in microseconds from the file's start.
   // AV_NOPTS_VALUE when unknown or beyond 64 bits.
   int64_t ToMicros(int streamIndex, int64_t ts) const;
-  // The file's start time in microseconds (0 when unknown).
+  // The file's start time in microseconds (0 when unknown): its first
+  // picture when that comes less than a frame after the earliest stream.
   int64_t startMicros() const { return startMicros_; }
   // The length of the file in microseconds (0 when unknown).
   int64_t DurationMicros() const;
 
  private:
+  // Sound often begins a little before the first picture (its encoder's
+  // priming, a muxer's offset). Counted from the sound, every picture would
+  // fall between two output frames and be shown up to a frame late; counted
+  // from the first picture, pictures and sound keep together, and the sound
+  // before it (less than a frame) is left out.
+  void StartAtFirstPicture();
+
   FormatPtr format_;
   int videoStream_ = -1;
   int bestAudioStream_ = -1;
