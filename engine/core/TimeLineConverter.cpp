@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "HelperProcess.h"
+#include "OutputPicture.h"
 #include "PartName.h"
 #include "RingWait.h"
 #include "ShareLayout.h"
@@ -112,15 +113,24 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
   checkConvertOpt();
 
   const bool video = s.noVideo == 0;
+  // Composed in square pixels at the displayed shape; the stream carries
+  // the display aspect.
+  const cutexport::OutputPicture picture = cutexport::OutputPictureFor(s.width, s.height, s.aspectNum, s.aspectDen);
+  composeWidth_ = video ? picture.composeWidth : s.width;
+  composeHeight_ = video ? picture.composeHeight : s.height;
   if (!video) {
     s.frameTimeNum = 1;  // one loop per second of sound
     s.frameTimeDen = 1;
-  } else if (share::FrameBlockSize(share::FrameBytes(s.width, s.height)) < 0) {
+  } else if (share::FrameBlockSize(share::FrameBytes(s.width, s.height)) < 0 ||
+             share::FrameBlockSize(share::FrameBytes(composeWidth_, composeHeight_)) < 0) {
     WriteLog1(3, "Invalid export frame size %dx%d\n", s.width, s.height);
     return -1;
+  } else {
+    s.aspectNum = picture.aspectNum;
+    s.aspectDen = picture.aspectDen;
   }
 
-  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, s.width, s.height);
+  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, composeWidth_, composeHeight_);
   SetStartAhead(kExportStartAhead);
   currentTime.store(0);
 
@@ -135,7 +145,7 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
 
   if (video && view_ != nullptr) {
     renderer_ = std::make_unique<render::VideoRender>();
-    if (renderer_->VideoView_init(view_, s.width, s.height, 2) == 0)
+    if (renderer_->VideoView_init(view_, composeWidth_, composeHeight_, 2) == 0)
       renderer_->StartTimer();
     else
       renderer_.reset();  // no GUI here: export without a preview
@@ -176,6 +186,8 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   std::snprintf(codec_.frameBlockName, sizeof codec_.frameBlockName, "%s", frameBlock_.name);
   std::snprintf(codec_.pcmBlockName, sizeof codec_.pcmBlockName, "%s", pcmBlock_.name);
   codec_.frameBlockSize = static_cast<int32_t>(frameBlock_.size);
+  codec_.pictureWidth = composeWidth_;
+  codec_.pictureHeight = composeHeight_;
   codec_.settings.size = kCodecOptsSize;
 
   if (ffenc_api::Instance(codec_, "") != 0) {

@@ -93,6 +93,7 @@ class CTimeLineConverter : public CTimeLineBase {
   std::atomic<bool> threadDone_{false};
   std::atomic<int> previewFlag_{1};
   std::atomic<int> partIndex_{0};
+  int composeWidth_ = 0, composeHeight_ = 0;  // the composition (see OutputPicture.h)
   int64_t splitLength_ = 0;        // 0: no splitting
   int64_t nextSplit_ = 0;
   bool failed_ = false;            // export thread only

@@ -154,11 +154,14 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
     error = "out of memory";
     return false;
   }
-  if (c->pix_fmt == AV_PIX_FMT_YUV420P && Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
+  ringWidth_ = args.ringWidth();
+  ringHeight_ = args.ringHeight();
+  const bool sameSize = ringWidth_ == c->width && ringHeight_ == c->height;
+  if (sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P && Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
     converter_ = std::make_unique<Yuv420Converter>(c->width, c->height);
     return true;
   }
-  scaler_ = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
+  scaler_ = sws_getContext(ringWidth_, ringHeight_, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
                            SWS_BICUBIC, nullptr, nullptr, nullptr);
   if (scaler_ == nullptr) {
     error = std::string("cannot convert pictures to ") + av_get_pix_fmt_name(c->pix_fmt);
@@ -182,8 +185,8 @@ void VideoEncoder::Convert(const uint8_t* bgra, AVFrame* picture) {
     converter_->Convert(bgra, ctx()->width * 4, picture->data, picture->linesize);
   } else {
     const uint8_t* planes[1] = {bgra};
-    const int strides[1] = {ctx()->width * 4};
-    sws_scale(scaler_, planes, strides, 0, ctx()->height, picture->data, picture->linesize);
+    const int strides[1] = {ringWidth_ * 4};
+    sws_scale(scaler_, planes, strides, 0, ringHeight_, picture->data, picture->linesize);
   }
   picture->pts = nextPts_++;
 }

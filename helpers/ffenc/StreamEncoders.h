@@ -53,8 +53,8 @@ class VideoEncoder : public StreamEncoder {
  public:
   ~VideoEncoder() override;
   bool Open(AVFormatContext* output, const EncoderArgs& args, std::string& error);
-  // Encodes one frame (width × height × 4 bytes, rows packed). The frame is
-  // copied before this returns.
+  // Encodes one frame (the ring's picture size × 4 bytes, rows packed). The
+  // frame is copied before this returns.
   bool Write(const uint8_t* bgra, std::string& error);
 
   // The two halves of Write, for a conversion thread ahead of the encoding
@@ -68,6 +68,7 @@ class VideoEncoder : public StreamEncoder {
   SwsContext* scaler_ = nullptr;
   AVFrame* frame_ = nullptr;
   int64_t nextPts_ = 0;
+  int ringWidth_ = 0, ringHeight_ = 0;  // the pictures the engine composes
 };
 
 // Sound: interleaved signed 16-bit PCM, converted to the encoder's sample

@@ -125,8 +125,12 @@ TEST_F(ExportFrameTimes, EveryOutputFrameShowsTheSourceFrameOfItsTime) {
     std::printf("%s %s -> %s: %d repeated (%d due), %d missing (%d due)\n", c.in.text, c.container, c.out.text,
                 got.repeated, due.repeated, got.missing, due.missing);
     const double inRate = double(c.in.den) / c.in.num, outRate = double(c.out.den) / c.out.num;
-    if (inRate <= outRate) EXPECT_EQ(got.missing, 0);
-    if (inRate >= outRate) EXPECT_EQ(got.repeated, 0);
+    if (inRate <= outRate) {
+      EXPECT_EQ(got.missing, 0);
+    }
+    if (inRate >= outRate) {
+      EXPECT_EQ(got.repeated, 0);
+    }
     for (size_t i = 0; i < shown.size(); ++i) {
       EXPECT_GE(shown[i], earliest[i]) << "output frame " << i;
       EXPECT_LE(shown[i], latest[i]) << "output frame " << i;
