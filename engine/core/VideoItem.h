@@ -14,9 +14,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "AuidoEffect.h"
 #include "EffectListManager.h"
+#include "PictureRect.h"
+#include "PictureTurn.h"
 #include "cutengine/DecoderInfo.h"
 
 class DecFactory;
@@ -43,6 +46,11 @@ class CVideoItem {
   void nextFrame();
   void setAudio(int volume, int fadeIn, int fadeOut, int mute);
   void setAudioStream(int index);
+  // The item's current picture at its own size: its crop at the source's
+  // size (at most what the delivered picture holds of it), turned,
+  // mirrored, coloured and through its effects, as 32-bit pixels (rows of
+  // width × 4 bytes). -1 when the item shows no picture now.
+  int OwnPicture(std::vector<unsigned char>& out, int& width, int& height);
   // True when the decoder reports the end of its stream.
   bool DecoderAtEnd();
   // True when the item's media could not be decoded: its decoder could not be
@@ -89,8 +97,20 @@ class CVideoItem {
   CEffectListManager& effects() { return effects_; }
 
  private:
-  // The built-in effects and the chain, with this frame's crop size.
-  void EffectPass(unsigned char* frame, int cropW, int cropH);
+  // This frame's crop: its size as set, and the part of the delivered
+  // picture it takes (inside the picture).
+  struct Crop {
+    int cropW = 0, cropH = 0;
+    engine::PictureRect region;
+  };
+  Crop CurrentCrop() const;
+  // Scales `region` of the delivered picture `source` onto rectangle `r` of
+  // a W × H frame, turned, and clears the rest of the frame.
+  void DrawRegion(unsigned char* frame, int W, int H, engine::PictureRect r, const unsigned char* source,
+                  engine::PictureRect region, const PictureTurn& turn, void* stretch);
+  // The built-in effects and the chain on a W × H frame, with this frame's
+  // crop size.
+  void EffectPass(unsigned char* frame, int W, int H, int cropW, int cropH);
   void ReleaseBuffers();
 
   char path_[1024] = {};
@@ -117,4 +137,8 @@ class CVideoItem {
   unsigned char* picture_ = nullptr;  // loaded still picture
   unsigned char* fitted_ = nullptr;
   unsigned char* overlay_ = nullptr;
+  std::vector<unsigned char> turning_;  // a quarter-turned picture before it is turned
+  // The size of the pixels read: the source's, or less for a large picture
+  // (DeliveredSize.h); the crop is in the source's own units.
+  int deliveredWidth_ = 0, deliveredHeight_ = 0;
 };

@@ -108,7 +108,11 @@ bool DecodeSession::Setup() {
   if (!input_.Open(path_.c_str())) return false;
   if (wantPictures_) {
     videoIndex_ = input_.videoStream();
-    if (videoIndex_ >= 0) videoDecoder_ = input_.OpenDecoder(videoIndex_);
+    // Pictures are delivered as shown: the decoder fills the upright picture,
+    // which is then turned into the slot.
+    shown_.Setup(input_.geometry().orientation, width_, height_);
+    if (videoIndex_ >= 0)
+      videoDecoder_ = input_.OpenDecoder(videoIndex_, 0, shown_.uprightWidth(), shown_.uprightHeight());
     if (!videoDecoder_) videoIndex_ = -1;
   }
   if (wantSound_) {
@@ -371,19 +375,6 @@ void DecodeSession::EmitPictures(int64_t count) {
   }
 }
 
-void DecodeSession::Convert(const AVFrame& picture, uint8_t* into) {
-  scaler_.reset(sws_getCachedContext(scaler_.release(), picture.width, picture.height,
-                                     static_cast<AVPixelFormat>(picture.format), width_, height_, AV_PIX_FMT_BGRA,
-                                     SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!scaler_ || picture.data[0] == nullptr) {
-    std::memset(into, 0, static_cast<size_t>(frameBytes_));  // black rather than an old picture
-    return;
-  }
-  uint8_t* planes[4] = {into, nullptr, nullptr, nullptr};
-  int strides[4] = {width_ * 4, 0, 0, 0};
-  sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
-}
-
 void DecodeSession::EndOfPictures() {
   if (picturesDecoded_) return;
   picturesDecoded_ = true;
@@ -400,7 +391,7 @@ bool DecodeSession::FlushPictures() {
     bool isNew = next.isNew || !frames_->HasPicture();
     if (isNew ? !frames_->CanPutNew() : !frames_->CanPutRepeat()) break;
     if (isNew) {
-      Convert(*next.picture, frames_->NewSlot());
+      shown_.Convert(*next.picture, frames_->NewSlot());
       frames_->PutNew();
     } else
       frames_->PutRepeat();

@@ -10,6 +10,7 @@
 
 #include "Ffmpeg.h"
 #include "MediaInput.h"
+#include "ShownPicture.h"
 #include "RingWriter.h"
 #include "SharedBlock.h"
 
@@ -54,8 +55,6 @@ class DecodeSession {
   void EndOfPictures();
   void ShowCurrentUntil(int64_t time);
   void EmitPictures(int64_t count);
-  // Converts `picture` to the delivered size and format into `into`.
-  void Convert(const AVFrame& picture, uint8_t* into);
   int64_t FirstIndexAtOrAfter(int64_t time) const;
   int64_t FrameTimeMicros() const;  // one output frame
 
@@ -80,8 +79,9 @@ class DecodeSession {
   bool wantPictures_ = false;
   bool wantSound_ = false;
   int frameNum_ = 1, frameDen_ = 10;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // delivered (shown) size
   int64_t frameBytes_ = 0;
+  ShownPictureConverter shown_;  // decoded pictures into slots, as shown
   int sampleRate_ = 22050, channels_ = 2;
   int bytesPerSampleFrame_ = 4;
 
@@ -95,7 +95,6 @@ class DecodeSession {
   int audioIndex_ = -1;
   CodecPtr videoDecoder_;
   CodecPtr audioDecoder_;
-  SwsPtr scaler_;
   SwrPtr resampler_;
   int resamplerRate_ = 0;
   int resamplerFormat_ = -1;

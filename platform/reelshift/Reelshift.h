@@ -153,9 +153,11 @@ REELSHIFT_API int Reelshift_IsEnd(void);
 // Of the current preview or conversion; 0 without one.
 REELSHIFT_API int64_t Reelshift_GetCurrentTime(void);
 REELSHIFT_API int64_t Reelshift_GetDuration(void);
-// The frame on show as x, R, G, B bytes (stride width x 4) in a buffer of the
-// layer, valid until the next call; writes the real size. 0, or -1 without a
-// frame.
+// The picture on show as x, R, G, B bytes (stride width x 4) in a buffer of
+// the layer, valid until the next call: the previewed file's picture at its
+// own size (shown size, crop, rotation, mirrors and colour applied), or the
+// preview frame when it has none; writes the real size. 0, or -1 without a
+// picture.
 REELSHIFT_API int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, int* unused1,
                                              int* unused2);
 // Stops the preview or the conversion.

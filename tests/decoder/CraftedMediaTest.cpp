@@ -150,18 +150,22 @@ TEST_F(CraftedMedia, LateSoundStartsWithSilenceWithinBoundedMemory) {
   ExpectChildrenWithinBound();
 }
 
-// A large photograph is described in full; its thumbnail is scaled down, and
-// a picture too large to decode within the bound gets none.
+// A large photograph is described in full; its thumbnail is scaled down (a
+// JPEG is decoded at a smaller scale), and a picture too large to decode
+// within the bound gets a plain grey one of its proportions, so that it still
+// shows in a list.
 TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
   struct Case {
     const char* fixture;
     int width, height;
-    const char* thumbnail;  // its size, or null for none
+    const char* thumbnail;  // its size
+    char colour;            // at its middle ('\0': not checked)
   };
   const Case cases[] = {
-      {"huge.png", 16000, 16000, nullptr},
-      {"large.png", 4000, 3000, "1920,1440"},
-      {"picture.png", 160, 120, "160,120"},
+      {"huge.png", 16000, 16000, "1920,1920", 'g'},
+      {"large.png", 4000, 3000, "1920,1440", '\0'},
+      {"photo48.jpg", 8000, 6000, "1920,1440", '\0'},
+      {"picture.png", 160, 120, "160,120", '\0'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -173,10 +177,14 @@ TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
     EXPECT_EQ(info.m_Width, c.width);
     EXPECT_EQ(info.m_Height, c.height);
     EXPECT_EQ(info.m_AudioSteamCnt, 0);
-    if (c.thumbnail != nullptr)
-      EXPECT_EQ(testsupport::PictureSize(thumbnail), c.thumbnail);
-    else
-      EXPECT_FALSE(testsupport::FileExists(thumbnail));
+    EXPECT_EQ(testsupport::PictureSize(thumbnail), c.thumbnail);
+    if (c.colour != '\0') {
+      const testsupport::Picture picture = testsupport::ReadPicture(thumbnail);
+      ASSERT_FALSE(picture.pixels.empty());
+      const size_t middle = (static_cast<size_t>(picture.height / 2) * picture.width + picture.width / 2) * 4;
+      EXPECT_EQ(testsupport::ColourName(reinterpret_cast<const unsigned char*>(picture.pixels.data()) + middle),
+                c.colour);
+    }
   }
   ExpectChildrenWithinBound();
 }

@@ -1,11 +1,13 @@
 // Previews through the converter layer on real media: the end flag, position
-// and seek, the frame's byte order, live edits reaching the engine, a crop
+// and seek, the snapshot picture, live edits reaching the engine, a crop
 // dragged in the crop view, and the release during a preview.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "LayerItems.h"
 #include "QtEvents.h"
@@ -96,23 +98,57 @@ TEST_F(ReelshiftPreview, PositionAdvancesAndSeekMovesIt) {
   EXPECT_LT(Reelshift_GetCurrentTime(), 6 * kSecond);
 }
 
-TEST_F(ReelshiftPreview, TheFrameOfARedClipIsInXRGBOrder) {
-  MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
-  Start(&item, 1, false);
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0, a = 0, b = 0;
-  ASSERT_TRUE(SpinUntil(5000, [&] {
-    w = item.m_Info.m_Width, h = item.m_Info.m_Height;  // preset as the editor does
-    return Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b) == 0 && pixels[(129 * w + 203) * 4 + 1] > 150;
-  }));
-  EXPECT_EQ(w, 406);
-  EXPECT_EQ(h, 258);
-  const unsigned char* p = pixels + (129 * w + 203) * 4;  // the middle: 0xC82828
-  EXPECT_NEAR(p[1], 0xC8, 16);
-  EXPECT_NEAR(p[2], 0x28, 16);
-  EXPECT_NEAR(p[3], 0x28, 16);
-  EXPECT_EQ(a, 0);
-  EXPECT_EQ(b, 0);
+// A snapshot is the previewed file's own picture at its shown size (display
+// matrix and sample aspect applied), with the item's rotation, in x, R, G, B
+// order; not the 406 x 258 preview frame.
+TEST_F(ReelshiftPreview, CurrentBitmapIsTheSourcePictureAtItsOwnSizeInXRGBOrder) {
+  struct Case {
+    const char* fixture;
+    int rotation;
+    int width, height;
+    const char* quadrants;  // top left, top right, bottom left, bottom right; null: flat 0xC82828
+  };
+  const Case cases[] = {
+      {"red.mp4", 0, 320, 240, nullptr},
+      {"quad169.mp4", 90, 180, 320, "GWRB"},
+      {"rot90.mp4", 0, 180, 320, "GWRB"},
+      {"anamorphic.ts", 0, 1024, 576, "RGBW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    MediaItem item = ItemOf(c.fixture, 0, kSecond);
+    item.m_RotateAngle = c.rotation;
+    Start(&item, 1, false);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0, a = 0, b = 0;
+    ASSERT_TRUE(SpinUntil(5000, [&] {
+      w = item.m_Info.m_Width, h = item.m_Info.m_Height;  // preset as the editor does
+      if (Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b) != 0) return false;
+      const unsigned char* p = pixels + (h / 4 * w + w / 4) * 4;  // decoded: no longer black
+      return std::max({p[1], p[2], p[3]}) > 150;
+    }));
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    if (c.quadrants == nullptr) {
+      const unsigned char* p = pixels + (h / 2 * w + w / 2) * 4;  // x, R, G, B
+      EXPECT_NEAR(p[1], 0xC8, 16);
+      EXPECT_NEAR(p[2], 0x28, 16);
+      EXPECT_NEAR(p[3], 0x28, 16);
+    } else {
+      std::vector<unsigned char> bgra(static_cast<size_t>(w) * h * 4);
+      for (size_t i = 0; i < bgra.size(); i += 4) {
+        bgra[i] = pixels[i + 3];
+        bgra[i + 1] = pixels[i + 2];
+        bgra[i + 2] = pixels[i + 1];
+        bgra[i + 3] = 0xFF;
+      }
+      EXPECT_EQ(testsupport::QuadrantColours(bgra.data(), w * 4, 0, 0, w, h), c.quadrants);
+    }
+    Reelshift_Abort();
+    Reelshift_Destory();
+  }
 }
 
 TEST_F(ReelshiftPreview, LiveEditsReachTheEngineOnTheNextTurn) {

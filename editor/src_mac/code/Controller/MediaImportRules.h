@@ -5,6 +5,7 @@
 // the text of the decode-failure alert. Used by MainController's import;
 // any thread (no state).
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,10 @@ QStringList folderEntries(const QString &folder, int kind);
 // file exists already (a clip of the same name from another folder in the
 // same second), "-2", "-3", ... is added before the extension.
 QString thumbnailPath(const QString &folder, const QString &filePath, const QDateTime &now);
+
+// The size thumbnails are read at for the lists, the storyboard and the
+// timeline (each draws them whole, proportions kept, in its own box).
+inline constexpr QSize kThumbnailBox(400, 300);
 
 // The decode-failure alert's message for one file.
 QString decodeFailedText(const QString &fileName);
