@@ -128,6 +128,16 @@ make gap.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+2/TB\,T
   -bsf:a "setts=ts=if(gte(TS*TB\,0.4)\,TS+2/TB\,TS)" -f matroska
 make jump.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+1000000000/TB\,TS)" -f matroska
 make jump-pts.mkv -i numbered4.mkv -c copy -bsf:v "setts=pts=if(gte(N\,10)\,PTS+1000000000/TB\,PTS)" -f matroska
+# Sync marks: 4 s of black with one white frame at 3 s (frame 75) and a 10 ms
+# 1 kHz click at 3 s in silence; in flash-gap.mkv both streams are stamped
+# 2 s later from 1 s on (a real gap), so the mark is at 5 s.
+make flash.mkv -f lavfi \
+  -i "color=c=black:size=160x120:rate=25:duration=4,drawbox=c=white:t=fill:enable='between(t,3,3.03)'" \
+  -f lavfi -i "aevalsrc='if(between(t,3,3.01),0.8*sin(2*PI*1000*t),0)':s=22050:d=4" \
+  -c:v libx264 -qp 0 -bf 0 -g 25 -pix_fmt yuv444p -c:a pcm_s16le -f matroska
+need flash.mkv
+make flash-gap.mkv -i flash.mkv -c copy -bsf:v "setts=ts=if(gte(TS*TB\,1)\,TS+2/TB\,TS)" \
+  -bsf:a "setts=ts=if(gte(TS*TB\,1)\,TS+2/TB\,TS)" -f matroska
 # Sound stamped 10^9 s after the pictures from its start.
 make late-sound.mkv -i numbered4.mkv -c copy -bsf:a "setts=ts=TS+1000000000/TB" -f matroska
 # Orientation and shape: 320x180 of four quadrants (red, green / blue,
@@ -187,6 +197,29 @@ fi
 make alpha-box.png -f lavfi -i "color=c=black@0.0:size=320x180,format=rgba" \
   -f lavfi -i "color=c=red@0.6:size=160x90,format=rgba" -f lavfi -i "color=c=white:size=40x30,format=rgba" \
   -filter_complex "[1][2]overlay=60:30:format=rgb[box];[0][box]overlay=80:45:format=rgb" -frames:v 1 -f image2 -c:v png
+# Sources that hold less than their headers claim. cut.mp4: the first half
+# of the bytes of a 20 s clip whose index lies before its data (it describes
+# 20 s; about 10 s decode). lying.mkv: 8 s whose Matroska header says 10 hours
+# (its Duration, in milliseconds, overwritten).
+make cut-whole.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -shortest -movflags +faststart -f mp4
+need cut-whole.mp4
+[ -s cut.mp4 ] || { head -c $(( $(stat -c %s cut-whole.mp4) / 2 )) cut-whole.mp4 > "tmp-$$-cut.mp4" && mv -f "tmp-$$-cut.mp4" cut.mp4; }
+make lying-source.mkv -f lavfi -i testsrc2=size=160x120:rate=25:duration=8 \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=8 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -shortest -f matroska
+need lying-source.mkv
+[ -s lying.mkv ] || python3 - lying-source.mkv "tmp-$$-lying.mkv" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+info = data.find(b"\x15\x49\xa9\x66")         # the Segment Info element
+at = data.find(b"\x44\x89\x88", info)          # its Duration, an 8-byte float
+assert info >= 0 and at > info
+data[at + 3:at + 11] = struct.pack(">d", 10 * 3600 * 1000.0)
+open(sys.argv[2], "wb").write(data)
+PY
+[ -s lying.mkv ] || mv -f "tmp-$$-lying.mkv" lying.mkv
 # Converter layer: a 5 s clip dark red (128, 0, 0) on its left half and blue on
 # its right, lossless so the colours stay; and 3 s of sound as MP3.
 make halves.mp4 -f lavfi -i color=c=0x800000:size=160x240:rate=25:duration=5 \

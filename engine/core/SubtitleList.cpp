@@ -93,6 +93,21 @@ void CSubtitleList::SubtitleProc(unsigned char* frame, int64_t t) {
     if (e.start <= t && t <= e.end && e.instance != nullptr) SubtitleEffectProcess(e.instance, frame, t - e.start);
 }
 
+bool CSubtitleList::Covers(int64_t t) {
+  std::lock_guard<std::mutex> guard(lock_);
+  for (const Entry& e : entries_)
+    if (e.start <= t && t <= e.end && e.instance != nullptr) return true;
+  return false;
+}
+
+int64_t CSubtitleList::NextStartAfter(int64_t t) {
+  std::lock_guard<std::mutex> guard(lock_);
+  int64_t next = INT64_MAX;
+  for (const Entry& e : entries_)
+    if (e.start > t && e.instance != nullptr) next = std::min(next, e.start);
+  return next;
+}
+
 void CSubtitleList::Init(int width, int height) {
   std::lock_guard<std::mutex> guard(lock_);
   width_ = width;

@@ -122,7 +122,9 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   sampleRate_ = sampleRate;
   channels_ = channels;
   bits_ = bits;
-  audioEffect_.Init(sampleRate, bits, channels, end - start);
+  int64_t length = 0;
+  if (__builtin_sub_overflow(end.load(), start.load(), &length)) length = start.load() < 0 ? INT64_MAX : 0;
+  audioEffect_.Init(sampleRate, bits, channels, length);
   audioEffect_.SetVideoFadeInAndOut(fadeIn, fadeOut, volume);
 
   // A composition without a frame (a sound-only export) takes sound alone.
@@ -163,6 +165,8 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     decoder_ = std::make_unique<DecFactory>();
     decoder_->SetPreview(waitMode.load());
     if (decoder_->Init(&arg) != 0) {
+      initFailure_ = decoder_->FailureReason();
+      if (initFailure_.empty()) initFailure_ = std::string("No decoder could be started for ") + path_;
       decoder_.reset();  // draws and sounds nothing
       decoderFailed_.store(true);
       WriteLog1(3, "No decoder could be started for %s\n", path_);
@@ -405,6 +409,22 @@ bool CVideoItem::DecoderFailed() {
   if (!IsInitialised()) return false;
   std::lock_guard<std::mutex> guard(lock_);
   return decoder_ && decoder_->Failed();
+}
+
+std::string CVideoItem::FailureReason() {
+  if (decoderFailed_.load()) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return initFailure_;
+  }
+  if (!IsInitialised()) return {};
+  std::lock_guard<std::mutex> guard(lock_);
+  return decoder_ ? decoder_->FailureReason() : std::string();
+}
+
+bool CVideoItem::DecoderDeliveredAll() {
+  if (!IsInitialised()) return false;
+  std::lock_guard<std::mutex> guard(lock_);
+  return decoder_ && decoder_->DeliveredAll();
 }
 
 bool CVideoItem::HasFirstDelivery(int soundBytes) {

@@ -13,8 +13,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <algorithm>
 #include <mutex>
 #include <vector>
+#include <string>
 
 #include "AuidoEffect.h"
 #include "EffectListManager.h"
@@ -57,6 +59,12 @@ class CVideoItem {
   // made, or failed (see DecFactory::Failed). A still picture that cannot be
   // loaded only draws nothing.
   bool DecoderFailed();
+  // Why, as one sentence naming the file; "" while the decoder has not
+  // failed.
+  std::string FailureReason();
+  // True when the item's decoder has delivered all its source holds (see
+  // DecFactory::DeliveredAll).
+  bool DecoderDeliveredAll();
   // True when the item can be read at once: its decoder delivered its first
   // picture and `soundBytes` of sound, or it has none (see DecFactory).
   bool HasFirstDelivery(int soundBytes);
@@ -91,6 +99,11 @@ class CVideoItem {
   // Both are cleared when the item is uninitialised.
   std::atomic<bool> onScreen{false};
   std::atomic<int64_t> startedAheadAt{-1};
+  // The timeline time at which the item's media was found to end, before the
+  // item's own end (an export sets it; a composition's start clears it):
+  // from then on the item counts as ended. INT64_MAX while not.
+  std::atomic<int64_t> mediaEnd{INT64_MAX};
+  int64_t EffectiveEnd() const { return std::min(end.load(), mediaEnd.load()); }
 
   DECODER_INFO& info() { return info_; }
   const char* path() const { return path_; }
@@ -126,6 +139,7 @@ class CVideoItem {
 
   std::atomic<int> initialised_{0};
   std::atomic<bool> decoderFailed_{false};  // the last initialisation made no decoder
+  std::string initFailure_;                 // why, under the lock
   std::mutex lock_;
   std::unique_ptr<DecFactory> decoder_;
   int W_ = 0, H_ = 0;

@@ -26,6 +26,9 @@ constexpr int64_t kMaxPendingPictureBytes = 16LL * 1024 * 1024;
 constexpr int64_t kMaxQueuedPictureBytes = 32LL * 1024 * 1024;
 constexpr int64_t kPacketCostBytes = 256;
 constexpr int64_t kMaxSilenceMicros = 60 * 1000000LL;
+// Sound whose timestamps leave a gap (or step back) by more than this is put
+// back on the source's clock; less is taken as the container's rounding.
+constexpr int64_t kSoundClockTolerance = 20000;
 constexpr int64_t kMicrosPerSecond = 1000000;
 // A picture's timestamp may lie this fraction of a frame late (see OnPicture).
 constexpr int64_t kTimestampSlack = 4;
@@ -201,7 +204,10 @@ void DecodeSession::Restart(int64_t position) {
   silencePendingBytes_ = 0;
   soundPending_.clear();
   soundHead_ = 0;
+  soundGaps_.clear();
+  soundGapBytes_ = 0;
   soundStarted_ = false;
+  soundNextAt_ = 0;
   soundDropBytes_ = 0;
   soundDecoded_ = audioIndex_ < 0;
   inputExhausted_ = false;
@@ -231,7 +237,9 @@ bool DecodeSession::NeedMoreInput() const {
   // Sound is read ahead about two seconds (in the ring and waiting), so that
   // pictures decoded alongside it do not pile up.
   const int64_t soundAhead =
-      pcm_ ? share::kPcmRingBytes - pcm_->FreeBytes() + silencePendingBytes_ + PendingSoundBytes() : 0;
+      pcm_ ? SaturatingAdd(share::kPcmRingBytes - pcm_->FreeBytes() + PendingSoundBytes(),
+                           SaturatingAdd(silencePendingBytes_, soundGapBytes_))
+           : 0;
   bool wantSound = pcm_ && !soundDecoded_ && soundAhead < 2LL * sampleRate_ * bytesPerSampleFrame_;
   // The other stream may lie further on in the file (or far later in time,
   // after a gap in the pictures): keep reading while what waits stays within
@@ -440,9 +448,10 @@ bool DecodeSession::EnsureResampler(const AVFrame* frame) {
 
 void DecodeSession::OnSound(AVFrame* frame) {
   if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || !EnsureResampler(frame)) return;
+  const int64_t at = input_.ToMicros(audioIndex_, frame->best_effort_timestamp);
   if (!soundStarted_) {
     soundStarted_ = true;
-    int64_t at = input_.ToMicros(audioIndex_, frame->best_effort_timestamp);
+    soundNextAt_ = at != AV_NOPTS_VALUE ? at : base_;
     if (at != AV_NOPTS_VALUE) {
       if (at > base_)  // sound starts later than the start position
         silencePendingBytes_ = SoundBytes(std::min(at - base_, kMaxSilenceMicros));
@@ -450,6 +459,7 @@ void DecodeSession::OnSound(AVFrame* frame) {
         soundDropBytes_ = SoundBytes(SaturatingAdd(base_, -at));
     }
   }
+  FollowSoundClock(*frame);
   int capacity = swr_get_out_samples(resampler_.get(), frame->nb_samples);
   if (capacity <= 0) return;
   std::vector<uint8_t> converted(static_cast<size_t>(capacity) * bytesPerSampleFrame_);
@@ -457,6 +467,42 @@ void DecodeSession::OnSound(AVFrame* frame) {
   int produced = swr_convert(resampler_.get(), out, capacity, const_cast<const uint8_t**>(frame->extended_data),
                              frame->nb_samples);
   if (produced > 0) AppendSound(converted.data(), static_cast<int64_t>(produced) * bytesPerSampleFrame_);
+}
+
+void DecodeSession::FollowSoundClock(const AVFrame& frame) {
+  const int64_t at = input_.ToMicros(audioIndex_, frame.best_effort_timestamp);
+  if (at != AV_NOPTS_VALUE) {
+    const int64_t gap = SaturatingAdd(at, -soundNextAt_);
+    // The pictures hold their last one over a gap, however long: the sound
+    // stays silent just as long, so that what follows is heard with its
+    // pictures.
+    if (gap > kSoundClockTolerance)
+      AppendSilence(SoundBytes(gap));
+    else if (gap < -kSoundClockTolerance)
+      soundDropBytes_ = SaturatingAdd(soundDropBytes_, SoundBytes(-gap));
+    soundNextAt_ = at;
+  }
+  soundNextAt_ = SaturatingAdd(soundNextAt_, av_rescale(frame.nb_samples, kMicrosPerSecond, frame.sample_rate));
+}
+
+void DecodeSession::AppendSilence(int64_t bytes) {
+  if (bytes <= 0) return;
+  // Sound still to be dropped comes out of the silence first.
+  const int64_t dropped = std::min(bytes, soundDropBytes_);
+  soundDropBytes_ -= dropped;
+  bytes -= dropped;
+  if (bytes <= 0) return;
+  soundGapBytes_ = SaturatingAdd(soundGapBytes_, bytes);
+  if (PendingSoundBytes() == 0 && soundGaps_.empty()) {
+    silencePendingBytes_ = SaturatingAdd(silencePendingBytes_, bytes);
+    soundGapBytes_ -= bytes;
+    return;
+  }
+  const int64_t at = static_cast<int64_t>(soundPending_.size());
+  if (!soundGaps_.empty() && soundGaps_.back().at == at)
+    soundGaps_.back().bytes = SaturatingAdd(soundGaps_.back().bytes, bytes);
+  else
+    soundGaps_.push_back({at, bytes});
 }
 
 // The delivered sound's bytes for `micros` µs, whole sample frames,
@@ -489,32 +535,42 @@ void DecodeSession::EndOfSound() {
 bool DecodeSession::FlushSound() {
   if (!pcm_) return false;
   bool progressed = false;
-  if (silencePendingBytes_ > 0) {
-    // Whole sample frames only, so the reader never sees half a sample.
-    int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
-    int64_t amount = std::min(silencePendingBytes_, room);
-    if (amount > 0) {
-      pcm_->PutSilence(amount);
-      silencePendingBytes_ -= amount;
-      progressed = true;
+  for (;;) {
+    if (silencePendingBytes_ > 0) {
+      // Whole sample frames only, so the reader never sees half a sample.
+      int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
+      int64_t amount = std::min(silencePendingBytes_, room);
+      if (amount > 0) {
+        pcm_->PutSilence(amount);
+        silencePendingBytes_ -= amount;
+        progressed = true;
+      }
+      if (silencePendingBytes_ > 0) return progressed;
     }
-    if (silencePendingBytes_ > 0) return progressed;
+    // Decoded sound up to the next gap, then that gap's silence.
+    const int64_t until = soundGaps_.empty() ? static_cast<int64_t>(soundPending_.size()) : soundGaps_.front().at;
+    const int64_t pending = until - soundHead_;
+    if (pending > 0) {
+      int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
+      int64_t amount = std::min(pending, room);
+      if (amount > 0) {
+        pcm_->Put(soundPending_.data() + soundHead_, amount);
+        soundHead_ += amount;
+        progressed = true;
+      }
+      if (amount < pending) break;
+    }
+    if (soundGaps_.empty()) break;
+    silencePendingBytes_ = soundGaps_.front().bytes;
+    soundGapBytes_ -= silencePendingBytes_;
+    soundGaps_.pop_front();
   }
-  int64_t pending = PendingSoundBytes();
-  if (pending > 0) {
-    int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
-    int64_t amount = std::min(pending, room);
-    if (amount > 0) {
-      pcm_->Put(soundPending_.data() + soundHead_, amount);
-      soundHead_ += amount;
-      progressed = true;
-    }
-    if (soundHead_ > static_cast<int64_t>(soundPending_.size()) / 2 && soundHead_ > 65536) {
-      soundPending_.erase(soundPending_.begin(), soundPending_.begin() + soundHead_);
-      soundHead_ = 0;
-    }
+  if (soundHead_ > static_cast<int64_t>(soundPending_.size()) / 2 && soundHead_ > 65536) {
+    soundPending_.erase(soundPending_.begin(), soundPending_.begin() + soundHead_);
+    for (SoundGap& gap : soundGaps_) gap.at -= soundHead_;
+    soundHead_ = 0;
   }
-  if (PendingSoundBytes() == 0 && soundDecoded_ && !soundEnded_) {
+  if (PendingSoundBytes() == 0 && silencePendingBytes_ == 0 && soundGaps_.empty() && soundDecoded_ && !soundEnded_) {
     MarkSoundEnded();
     progressed = true;
   }

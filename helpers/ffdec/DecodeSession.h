@@ -59,9 +59,14 @@ class DecodeSession {
   int64_t FrameTimeMicros() const;  // one output frame
 
   void OnSound(AVFrame* frame);
+  // Keeps the sound on the source's clock: silence for a gap in its
+  // timestamps, sound dropped where they step back.
+  void FollowSoundClock(const AVFrame& frame);
   void EndOfSound();
   int64_t SoundBytes(int64_t micros) const;
   void AppendSound(const uint8_t* data, int64_t bytes);
+  // Silence after all the sound that waits (held as a count).
+  void AppendSilence(int64_t bytes);
   bool EnsureResampler(const AVFrame* frame);
   // Sound decoded and waiting for room in the ring.
   int64_t PendingSoundBytes() const { return static_cast<int64_t>(soundPending_.size()) - soundHead_; }
@@ -121,11 +126,20 @@ class DecodeSession {
   bool picturesEnded_ = false;    // end flag set by us
 
   // Sound waiting for room in the ring: first silence (a count, never held
-  // as bytes), then decoded sound.
+  // as bytes), then decoded sound, with the silence of gaps in its
+  // timestamps between (counts, each before the byte of soundPending_ at
+  // `at`).
+  struct SoundGap {
+    int64_t at;
+    int64_t bytes;
+  };
   int64_t silencePendingBytes_ = 0;
   std::vector<uint8_t> soundPending_;
   int64_t soundHead_ = 0;
+  std::deque<SoundGap> soundGaps_;
+  int64_t soundGapBytes_ = 0;  // their sum
   bool soundStarted_ = false;  // first sound after a start or seek placed
+  int64_t soundNextAt_ = 0;    // source time (µs) the next decoded sound should start at
   int64_t soundDropBytes_ = 0;
   bool soundDecoded_ = false;
   bool soundEnded_ = false;

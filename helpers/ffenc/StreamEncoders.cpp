@@ -87,6 +87,10 @@ bool StreamEncoder::OpenStream(std::string& error) {
 }
 
 bool StreamEncoder::Encode(AVFrame* frame, std::string& error) {
+  if (writeError_ != 0) {
+    error = "the output file could not be written: " + AvError(writeError_);
+    return false;
+  }
   int err = avcodec_send_frame(ctx_, frame);
   if (err < 0) {
     error = std::string("encoder \"") + codec_->name + "\" refused a frame: " + AvError(err);
@@ -108,6 +112,7 @@ bool StreamEncoder::Encode(AVFrame* frame, std::string& error) {
       err = av_interleaved_write_frame(output_, packet_);
     }
     if (err < 0) {
+      writeError_ = err;
       error = "cannot write to the output file: " + AvError(err);
       return false;
     }
@@ -262,12 +267,18 @@ bool AudioEncoder::Write(const uint8_t* pcm, int bytes, std::string& error) {
 }
 
 bool AudioEncoder::Finish(std::string& error) {
-  int left = av_audio_fifo_size(queue_);
-  if (left > 0 && !EncodeQueued(left, error)) return false;
+  // A failed write can leave several frames queued.
+  for (int left = av_audio_fifo_size(queue_); left > 0; left = av_audio_fifo_size(queue_)) {
+    if (!EncodeQueued(std::min(left, frameSamples_), error)) return false;
+  }
   return Flush(error);
 }
 
 bool AudioEncoder::EncodeQueued(int samples, std::string& error) {
+  if (samples > frameSamples_) {
+    error = "more queued sound than an encoder frame holds";
+    return false;
+  }
   // The encoder may still hold the previous frame.
   if (av_frame_make_writable(frame_) < 0) {
     error = "out of memory";

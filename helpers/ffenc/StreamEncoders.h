@@ -32,6 +32,9 @@ class StreamEncoder {
   // The lock held around each write into the muxer, shared by the streams of
   // one file; none by default.
   void SetMuxerLock(std::mutex* lock) { muxerLock_ = lock; }
+  // The error of the first write into the output file that failed (an
+  // AVERROR), or 0. Once a write has failed nothing more is encoded.
+  int writeError() const { return writeError_; }
 
   AVCodecContext* ctx() { return ctx_; }
 
@@ -45,6 +48,7 @@ class StreamEncoder {
   AVStream* stream_ = nullptr;
   AVPacket* packet_ = nullptr;
   std::mutex* muxerLock_ = nullptr;
+  int writeError_ = 0;
 };
 
 // Pictures: BGRA frames of the output size, converted to the encoder's format
@@ -79,7 +83,8 @@ class AudioEncoder : public StreamEncoder {
   bool Open(AVFormatContext* output, const EncoderArgs& args, std::string& error);
   // Takes whole samples (bytes a multiple of channels × 2).
   bool Write(const uint8_t* pcm, int bytes, std::string& error);
-  // Encodes what is left in the queue as a last, shorter frame, then flushes.
+  // Encodes what is left in the queue, a frame at a time (the last one may
+  // be shorter), then flushes.
   bool Finish(std::string& error);
 
  private:

@@ -7,6 +7,7 @@
 // or exits with a non-zero EncoderExit status on any failure (logged into the
 // descriptor passed with -logfile).
 #include <fcntl.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <string>
@@ -50,6 +51,9 @@ struct Blocks {
 
 int Run(int argc, char** argv) {
   const pid_t parent = ::getppid();
+  // A write past the file-size limit fails (EFBIG) and ends the export as a
+  // full disk does, instead of killing the encoder without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   AttachLogFile(0);  // nothing is logged before the engine's descriptor is known
 
   EncoderArgs args;

@@ -121,8 +121,10 @@ static_assert(offsetof(MediaItem, m_Contrast) == 2736);
 static_assert(offsetof(MediaItem, m_EffectID) == 2740);
 static_assert(offsetof(MediaItem, m_audioStreamIndex) == 2744);
 
-// The last conversion's outcome (Reelshift_GetConvertResult).
-enum ConvertResult { kConvertFinished = 0, kConvertCancelled = 1 };
+// The last conversion's outcome (Reelshift_GetConvertResult). Incomplete: the
+// output is whole but shorter, since a source ended before its span did (a
+// file cut off, a header claiming more than the file holds).
+enum ConvertResult { kConvertFinished = 0, kConvertCancelled = 1, kConvertIncomplete = 2 };
 
 }  // namespace reelshift
 
@@ -175,6 +177,11 @@ REELSHIFT_API int Reelshift_Convert(reelshift::MediaItem* items, int count, Conv
 REELSHIFT_API void Reelshift_ConvertEndCallBack(ReelshiftCallback function);
 // 1 shows the conversion in its view, 0 hides it; kept for later conversions.
 REELSHIFT_API void Reelshift_ShowConvertPreview(int show);
-// The last conversion's outcome: 0 finished, 1 cancelled, other failed; -1
-// before the first end.
+// The last conversion's outcome: 0 finished, 1 cancelled, 2 incomplete,
+// other failed; -1 before the first end. A cancelled or failed conversion
+// leaves no output file.
 REELSHIFT_API int Reelshift_GetConvertResult(void);
+// Why the last conversion failed (also one refused at its start), or what
+// ended early in an incomplete one: one line naming the file, copied into
+// `text` (at most `size` bytes with its NUL). Returns its length, 0 for none.
+REELSHIFT_API int Reelshift_GetConvertReason(char* text, int size);

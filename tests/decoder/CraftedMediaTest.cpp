@@ -131,6 +131,25 @@ TEST_F(CraftedMedia, TimestampJumpHoldsTheLastPictureWithinBoundedMemory) {
   ExpectChildrenWithinBound();
 }
 
+// In gap.mkv both streams jump 2 s ahead at 0.4 s (the sound at its first
+// packet from 0.4 s on, 0.418 s): the sound is silent through the gap, as the
+// last picture holds, and comes back with the pictures after it, at 2.42 s.
+TEST_F(CraftedMedia, SoundKeepsToThePicturesOverAGap) {
+  constexpr int kTickBytes = 22050 / 10 * 4;
+  DecFactory dec;
+  DecodeArg arg = Request("gap.mkv");
+  ASSERT_EQ(dec.Init(&arg), 0);
+  const std::vector<uint8_t> sound =
+      Read(dec, 0, 40, kTickBytes, 4, [](int64_t ms) { return FrameShownAt(ms, 2000); });
+  ASSERT_EQ(sound.size(), 40u * kTickBytes);
+  auto silent = [&](int tick) {
+    return std::all_of(sound.begin() + tick * kTickBytes, sound.begin() + (tick + 1) * kTickBytes,
+                       [](uint8_t b) { return b == 0; });
+  };
+  for (int tick = 5; tick < 24; ++tick) EXPECT_TRUE(silent(tick)) << "sound in the gap at " << tick * kTickMs << " ms";
+  for (int tick = 25; tick < 40; ++tick) EXPECT_FALSE(silent(tick)) << "no sound at " << tick * kTickMs << " ms";
+}
+
 // Sound stamped 10^9 s after the pictures starts after a capped silence,
 // placed in the ring without ever being held whole, even at the largest sound
 // format a decoder delivers.

@@ -154,7 +154,7 @@ TEST_F(ReelshiftConvert, AOneFrameConversionEndsExactlyOnce) {
   EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
 }
 
-TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledWithAShorterFile) {
+TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledAndLeavesNoFile) {
   MediaItem item = ItemOf("clip.mp4", 0, 6 * kSecond);
   const std::string out = dir_.File("aborted.mp4");
   ConvertOpts options = Mp4Options(out, 1280, 720);
@@ -166,11 +166,46 @@ TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledWithAShorterFile) {
   testsupport::Spin(300);
   EXPECT_EQ(g_ends.load(), 1);
   EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertCancelled);
+  EXPECT_FALSE(testsupport::FileExists(out));
+}
+
+std::string ConvertReason() {
+  char text[2048] = {};
+  Reelshift_GetConvertReason(text, sizeof text);
+  return text;
+}
+
+// Two files joined, the first holding 8 s where its header claims 10 hours:
+// the conversion ends, incomplete, with the second file right after those
+// 8 s, and says which file ended where.
+TEST_F(ReelshiftConvert, ASourceShorterThanItsHeaderEndsWhereItsMediaEnds) {
+  MediaItem items[2] = {ItemOf("lying.mkv", 0, 0), ItemOf("red.mp4", 0, 2 * kSecond)};
+  items[0].m_MediaEndPos = items[0].m_Info.m_Duration;
+  ASSERT_EQ(items[0].m_MediaEndPos, 36000 * kSecond);
+  const std::string out = dir_.File("joined.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 120);
+  ASSERT_TRUE(ConvertAndWait(items, 2, options));
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertIncomplete);
+  EXPECT_EQ(ConvertReason().rfind("The media of " + testsupport::Fixture("lying.mkv") + " ends at 8.0", 0), 0u)
+      << ConvertReason();
   const auto video = StreamsOfType(ProbeStreams(out), "video");
   ASSERT_EQ(video.size(), 1u);
-  const int frames = std::stoi(video[0].at("nb_read_frames"));
-  EXPECT_GT(frames, 0);
-  EXPECT_LT(frames, 150);
+  EXPECT_NEAR(std::stoi(video[0].at("nb_read_frames")), 250, 2);
+}
+
+// A source deleted before its conversion: failed, the cause said, no file.
+TEST_F(ReelshiftConvert, AFailedConversionSaysWhyAndLeavesNoFile) {
+  const std::string clip = dir_.File("gone.mp4");
+  ASSERT_EQ(testsupport::Run({"cp", testsupport::Fixture("red.mp4"), clip}).status, 0);
+  MediaItem item = ItemOf("red.mp4", 0, 2 * kSecond);
+  std::snprintf(item.m_FileName, sizeof item.m_FileName, "%s", clip.c_str());
+  ASSERT_EQ(std::remove(clip.c_str()), 0);
+  const std::string out = dir_.File("failed.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 120);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  EXPECT_NE(Reelshift_GetConvertResult() & 0x100, 0) << Reelshift_GetConvertResult();
+  EXPECT_EQ(ConvertReason(), clip + " is missing: No such file or directory");
+  EXPECT_FALSE(testsupport::FileExists(out));
 }
 
 TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {
@@ -178,6 +213,7 @@ TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {
   ConvertOpts options = Mp4Options(dir_.File("none.mp4"), 320, 240);
   std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "no_such_encoder");
   EXPECT_NE(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(ConvertReason(), "The encoder could not open " + dir_.File("none.mp4") + " with the export's settings");
   Reelshift_ConvertEndCallBack(OnEnd);
   testsupport::Spin(500);
   EXPECT_EQ(g_ends.load(), 0);

@@ -278,6 +278,13 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, oldHandler_);
 }
 
+bool LimitChildFileSize(pid_t child, long bytes) {
+  rlimit limit{};
+  if (::prlimit(child, RLIMIT_FSIZE, nullptr, &limit) != 0) return false;
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  return ::prlimit(child, RLIMIT_FSIZE, &limit, nullptr) == 0;
+}
+
 }  // namespace testsupport
 
 namespace testsupport {

@@ -131,4 +131,9 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
+// A full disk for a child process: its files may not grow past `bytes` (a
+// write past it fails with EFBIG where SIGXFSZ is ignored). False when the
+// limit could not be set.
+bool LimitChildFileSize(pid_t child, long bytes);
+
 }  // namespace testsupport

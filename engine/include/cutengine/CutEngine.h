@@ -127,6 +127,13 @@ CUTENGINE_API int64_t CutEngineConvertGetCurrent(void);
 // 1 shows every twentieth frame in the export's view, anything else none.
 // 0, or -1 without an export.
 CUTENGINE_API int CutEngineConvertSetConvertRenderShow(int flag);
+// Why the export failed, or what ended early in an incomplete one, as one
+// line naming the file concerned ("The disk is full: ... could not be
+// written", "... is missing", "The media of ... ends at 8.000 s, ..."):
+// copied into `text` (at most `size` bytes with its NUL). Returns the
+// reason's length (0 while running, after a plain end or a cancel), or -1
+// without an export.
+CUTENGINE_API int CutEngineConvertGetEndReason(char* text, int size);
 
 #include "cutengine/CutEngineMessages.h"
 #include "cutengine/CutEngineRender.h"
