@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPixmap>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +40,20 @@ PreviewViewBase::PreviewViewBase(std::shared_ptr<FrameSlot> slot)
   editor_.SetFrameSize(slot_->Width(), slot_->Height());
 }
 
+QRectF FittedFrameRect(const QSizeF& view, int frameWidth, int frameHeight) {
+  if (frameWidth <= 0 || frameHeight <= 0 || view.width() <= 0 || view.height() <= 0)
+    return QRectF(QPointF(0, 0), view);
+  const double scale = std::min(view.width() / frameWidth, view.height() / frameHeight);
+  const QSizeF size(frameWidth * scale, frameHeight * scale);
+  return QRectF(QPointF((view.width() - size.width()) / 2, (view.height() - size.height()) / 2), size);
+}
+
 QPointF PreviewViewBase::ToFrame(const QWidget* self, QPointF position) const {
-  // The frame is stretched over the whole view; the pointer is scaled back.
-  const double sx = self->width() > 0 ? double(slot_->Width()) / self->width() : 1.0;
-  const double sy = self->height() > 0 ? double(slot_->Height()) / self->height() : 1.0;
-  return {position.x() * sx, position.y() * sy};
+  // The pointer is taken back into the frame where the view draws it.
+  const QRectF shown = FittedFrameRect(QSizeF(self->size()), slot_->Width(), slot_->Height());
+  const double sx = shown.width() > 0 ? slot_->Width() / shown.width() : 1.0;
+  const double sy = shown.height() > 0 ? slot_->Height() / shown.height() : 1.0;
+  return {(position.x() - shown.x()) * sx, (position.y() - shown.y()) * sy};
 }
 
 QCursor PreviewViewBase::CursorFor(ZoneCursor cursor) const {

@@ -1,12 +1,13 @@
-// What both kinds of preview view share: the frame they show, the redraw
-// timer, the cursor images and the mouse editing of the crop or show
-// rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
+// What both kinds of preview view share: the frame they show (fitted into
+// the view with its proportions), the redraw timer, the cursor images and
+// the mouse editing of the crop or show rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
 // QImage where no OpenGL context can be made or OpenGL runs in software. Both live on the main thread;
 // only the frame slot is touched from other threads.
 #pragma once
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,11 @@ namespace render {
 
 // Called after each drag that edited the rectangle (frame units).
 using RectEditedHandler = std::function<void(const EditRect&)>;
+
+// Where a frame of `frameWidth` x `frameHeight` is drawn in a view of `view`
+// size: as large as fits with the frame's proportions, centred (the rest of
+// the view stays black). The whole view for an empty frame.
+QRectF FittedFrameRect(const QSizeF& view, int frameWidth, int frameHeight);
 
 class PreviewViewBase {
  public:

@@ -187,6 +187,11 @@ void MainController::updateTransitionItemView(TransitionItemView *cell, const QM
         const std::shared_ptr<VRXtimeAxisDataInfo> record = item->getDataInfo();
         if (!record)
             return;
+        // A transition leads into the next clip: the last one takes none.
+        if (index >= count - 1)
+            return;
+        // Its undo gives back the transition the clip had before.
+        VRXtimeAxisView::EditStart edit(row);
         if (record->transitionInstanceID > 0 && timeAxisAction_) {
             stopButtonClick();
             timeAxisAction_->deleteTranition(record);
@@ -276,10 +281,11 @@ void MainController::transitionDeleteSeleteView(TransitionItemView *cell)
             clip->timeAxisDataInfo = record;
         if (timeAxisAction_ && record->transitionInstanceID > 0)
             timeAxisAction_->deleteTranition(record);
+        // The row keeps the transition for its undo before it goes.
+        row->deleteTranOfView(item);
         record->transitionInstanceID = 0;
         record->transitionID = 0;
         record->transitionTimeLen = 0;
-        row->deleteTranOfView(item);
         arrangementChanged();
         if (!item)
             return;
