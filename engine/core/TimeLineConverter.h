@@ -41,8 +41,9 @@ class CTimeLineConverter : public CTimeLineBase {
   int TimeLineConverter_Convert(const CVideoManager& project, const ConvertOpts& options, QWidget* view);
 
   // Stops a running export at the next frame (the encoder still finishes its
-  // file and 1001 is sent), waits for the thread (bounded), then releases the
-  // preview, the composition and the blocks. Main thread.
+  // file, which is then removed, and 1001 is sent), waits for the thread
+  // (bounded), then releases the preview, the composition and the blocks.
+  // Main thread.
   void abort();
 
   void SetPreviewFlag(int flag) { previewFlag_.store(flag); }

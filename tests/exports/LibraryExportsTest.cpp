@@ -59,7 +59,7 @@ const LibraryExports kLibraries[] = {
       "CutEngine_GetMediaInfo",
       // export
       "CutEngineConvert", "CutEngineConvertGetDuration", "CutEngineConvertGetCurrent",
-      "CutEngineConvertSetConvertRenderShow",
+      "CutEngineConvertSetConvertRenderShow", "CutEngineConvertGetEndReason",
       // preview player and messages
       "CutEngine_Play", "CutEngineRender", "CutEngineRender2", "CutEngineRender3", "CutEngineRender_Item",
       "CutEngineRender_Item2", "CutEngineRender_Item3", "CutEngineRenderPause", "CutEngineRenderResume",

@@ -48,6 +48,6 @@ CUTENGINE_API void CutEngineSetMsgCallback(CutEngineMsgCallback callback);
 // nothing reads it.
 CUTENGINE_API void CutEngineSetMsgHwnd(void* window);
 // Aborts the current preview player and the current export, each when present.
-// An aborted export finishes its file, waits for its encoder and sends 1001
-// (CUTENGINE_CONVERT_CANCELLED) before this returns.
+// An aborted export stops, waits for its encoder, removes the unfinished file
+// and sends 1001 (CUTENGINE_CONVERT_CANCELLED) before this returns.
 CUTENGINE_API void CutEngineAbort(void);
