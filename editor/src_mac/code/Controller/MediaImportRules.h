@@ -39,5 +39,8 @@ QString thumbnailPath(const QString &folder, const QString &filePath, const QDat
 
 // The decode-failure alert's message for one file.
 QString decodeFailedText(const QString &fileName);
+// The alert's message for dropped files that no list takes (by extension):
+// their count, each name on a line of its own, then "unsupported".
+QString unsupportedTypesText(const QStringList &fileNames);
 
 }  // namespace mediaimport
