@@ -122,17 +122,24 @@ def drag_crop_corner(session, pid):
     session.screenshot("crop-drag-after")
 
 
-def keeps_proportions(session, view, label):
+def keeps_proportions(session, view):
     """The 16:9 clip keeps its shape in the nearly square player view: plain
-    black bars above and below, the moving picture between them."""
+    black bars above and below, the moving picture between them (looked at
+    until a drawn picture shows it)."""
     extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    path = os.path.join(session.out, "grab-%s.png" % label)
+    path = os.path.join(session.out, "grab-proportions.png")
     bar = extents.height * 15 // 100
-    for name_, top in (("top", 0), ("bottom", extents.height - bar)):
-        mean, spread = area_mean_and_spread(path, "%dx%d+0+%d" % (extents.width, bar, top))
-        e2e.check(mean < 0.05 and spread < 0.02, "a black bar at the %s of the player (%.3f, %.3f)" % (name_, mean, spread))
-    _, spread = area_mean_and_spread(path, "%dx%d+0+%d" % (extents.width, extents.height // 5, extents.height * 2 // 5))
-    e2e.check(spread > 0.1, "the picture between the bars (spread %.3f)" % spread)
+    seen = []
+
+    def shown():
+        grab(session, view, "proportions")
+        areas = [area_mean_and_spread(path, "%dx%d+0+%d" % (extents.width, bar, top))
+                 for top in (0, extents.height - bar)]
+        middle = area_mean_and_spread(path, "%dx%d+0+%d" % (extents.width, extents.height // 5, extents.height * 2 // 5))
+        seen[:] = areas + [middle]
+        return all(mean < 0.05 and spread < 0.02 for mean, spread in areas) and middle[1] > 0.1
+
+    e2e.wait_for(shown, what="black bars above and below the picture in the player (top, bottom, middle: %r)" % seen)
 
 
 def drag_trim_handle(session, pid):
@@ -204,9 +211,6 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.check("clip2.mp4" in rows.values(), "the last clip is selected: %r" % rows)
     session.screenshot("two-clips-added")
 
-    # The start handle dragged along the play slider: the drawer's start row
-    # and the tree's trim length follow at once.
-    drag_trim_handle(session, pid)
 
     # The drawer opened by the second clip lies beside the window's right
     # edge; a click on its button closes it, and another opens it at the end.
@@ -220,7 +224,7 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.click(e2e.find(pid, name("btMainPlay")))
     e2e.wait_for(lambda: not e2e.is_enabled(e2e.find(pid, name("btMainPlay"))), what="the player to play")
     first = grab(session, player, "playing-1")
-    keeps_proportions(session, player, "playing-1")
+    keeps_proportions(session, player)
     e2e.wait_for(lambda: grab(session, player, "playing-2") != first, what="the player's picture to move")
     session.screenshot("playing")
     e2e.wait_for(lambda: os.path.exists(audio) and os.path.getsize(audio) > 4096, what="sound in the disk file")
@@ -254,6 +258,10 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.wait_for(lambda: grab(session, player, "cropped") != still, what="the paused preview to be cropped")
     session.screenshot("crop-top-40")
     drag_crop_corner(session, pid)
+
+    # The start handle dragged along the play slider: the drawer's start row
+    # and the tree's trim length follow at once.
+    drag_trim_handle(session, pid)
 
     # Play, pause, snapshot.
     e2e.click(e2e.find(pid, name("btMainPlay")))

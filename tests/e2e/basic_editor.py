@@ -107,7 +107,9 @@ def type_into(node, text):
 
 def area_mean_and_spread(path, crop):
     """The mean and standard deviation (0..1) of an area of an image."""
-    result = subprocess.run(["convert", path, "-crop", crop, "-format", "%[fx:mean] %[fx:standard_deviation]", "info:"],
+    # +repage: a screen grab keeps its place on the screen as its page offset.
+    result = subprocess.run(["convert", path, "+repage", "-crop", crop, "-format",
+                             "%[fx:mean] %[fx:standard_deviation]", "info:"],
                             capture_output=True, text=True, check=True)
     mean, spread = result.stdout.split()
     return float(mean), float(spread)
