@@ -13,6 +13,7 @@
 #include "VRXCustomComponent.h"
 #include "VRXWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -108,6 +109,16 @@ TEST_F(MainFormFiles, AddsRemovalsDrawerAndTheRememberedFolder)
     EXPECT_FALSE(controller_->isDrawerShown());
     EXPECT_TRUE(w().sldBrightness->isEnabled());
     EXPECT_TRUE(w().btTrimLeft->isVisibleTo(w().window));
+    // The colour panel's Preview button has no action: it shows disabled
+    // with the edit controls enabled, and stays registered.
+    EXPECT_FALSE(w().btDisplayEffect->isEnabled());
+    EXPECT_EQ(UIAction::getComponentFromForm("winKstMain", "winKstMain.btDisplayEffect"), w().btDisplayEffect);
+    // The buttons beside Start and End set those points to the play
+    // position, and are heard so.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w().btMoveStartButton)->text(QAccessible::Name),
+              "Set the start to the playhead");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w().btMoveEndButton)->text(QAccessible::Name),
+              "Set the end to the playhead");
 
     // Two more: the last one selected, the drawer opens on the right edge.
     controller_->addFiles({file("b.mp3", "tone.mp3"), file("c.mp4", "len05.mp4")});
