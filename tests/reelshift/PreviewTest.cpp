@@ -184,6 +184,15 @@ TEST_F(ReelshiftPreview, LiveEditsReachTheEngineOnTheNextTurn) {
   EXPECT_EQ(Reelshift_IsEnd(), 1);
 }
 
+// A source pixel's place in a view that shows the whole source (sw x sh) in
+// proportion, centred with bars.
+QPointF InPicture(const QWidget* view, int x, int y, int sw, int sh) {
+  double w = view->width(), h = w * sh / sw;
+  if (h > view->height()) h = view->height(), w = h * sw / sh;
+  const double left = (view->width() - w) / 2, top = (view->height() - h) / 2;
+  return {left + x * w / sw, top + y * h / sh};
+}
+
 TEST_F(ReelshiftPreview, ADragInTheCropViewWritesTheFirstItemAndCallsOnce) {
   MediaItem items[2] = {ItemOf("red.mp4", 0, 4 * kSecond), ItemOf("blue.mp4", 0, 2 * kSecond)};
   items[0].m_cropX = 32, items[0].m_cropY = 24, items[0].m_cropW = 256, items[0].m_cropH = 192;
@@ -191,7 +200,8 @@ TEST_F(ReelshiftPreview, ADragInTheCropViewWritesTheFirstItemAndCallsOnce) {
   QWidget* cropView = ViewIn(crop_.get());
   ASSERT_NE(cropView, nullptr);
   // The crop's top-left corner in view units, dragged 20 points inwards.
-  const int x = 32 * 406 / 320, y = 24 * 258 / 240;
+  const QPointF corner = InPicture(cropView, 32, 24, 320, 240);
+  const int x = int(corner.x()), y = int(corner.y());
   testsupport::Hover(cropView, x + 2, y + 2);
   testsupport::Press(cropView, x + 2, y + 2);
   testsupport::DragTo(cropView, x + 22, y + 22);
@@ -210,6 +220,35 @@ TEST_F(ReelshiftPreview, ADragInTheCropViewWritesTheFirstItemAndCallsOnce) {
   Reelshift_Render_SetCrop(0, 0, 160, 120);
   Spin(50);
   EXPECT_EQ(g_cropCalls, 1);
+}
+
+TEST_F(ReelshiftPreview, DraggingOneCornerLeavesTheOppositeEdgesExactlyWhereTheyWere) {
+  // The 320 x 240 source, shown 4:3 in the view: the top-left corner dragged
+  // inwards moves the left and top edges only, whatever the rounding between
+  // the view, the frame and the source.
+  const struct {
+    int x, y, w, h;
+  } crops[] = {{0, 0, 320, 240}, {32, 24, 256, 192}, {7, 5, 301, 229}};
+  for (const auto& c : crops) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
+    item.m_cropX = c.x, item.m_cropY = c.y, item.m_cropW = c.w, item.m_cropH = c.h;
+    Start(&item, 1, true);
+    QWidget* cropView = ViewIn(crop_.get());
+    ASSERT_NE(cropView, nullptr);
+    const QPointF corner = InPicture(cropView, c.x, c.y, 320, 240);
+    testsupport::Hover(cropView, corner.x() + 2, corner.y() + 2);
+    testsupport::Press(cropView, corner.x() + 2, corner.y() + 2);
+    testsupport::DragTo(cropView, corner.x() + 40, corner.y() + 30);
+    testsupport::Release(cropView, corner.x() + 40, corner.y() + 30);
+    Spin(20);
+    EXPECT_GT(item.m_cropX, c.x + 20);
+    EXPECT_GT(item.m_cropY, c.y + 15);
+    EXPECT_EQ(item.m_cropX + item.m_cropW, c.x + c.w);
+    EXPECT_EQ(item.m_cropY + item.m_cropH, c.y + c.h);
+    Reelshift_Abort();
+    Reelshift_Destory();
+  }
 }
 
 TEST_F(ReelshiftPreview, ReleaseDuringAPreviewLeavesItRunning) {

@@ -44,5 +44,8 @@ inline constexpr QSize kThumbnailBox(400, 300);
 
 // The decode-failure alert's message for one file.
 QString decodeFailedText(const QString &fileName);
+// The alert's message for dropped files that no list takes (by extension):
+// their count, each name on a line of its own, then "unsupported".
+QString unsupportedTypesText(const QStringList &fileNames);
 
 }  // namespace mediaimport
