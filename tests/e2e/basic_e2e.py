@@ -161,6 +161,14 @@ def drag_trim_handle(session, pid):
     session.screenshot("trim-start-dragged-to-" + start.replace(":", ""))
 
 
+def picture_size(path):
+    """(width, height) of an image as ffprobe reads it."""
+    probe = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height", "-of", "csv=p=0", path], capture_output=True, text=True)
+    width, height = probe.stdout.strip().split(",")
+    return int(width), int(height)
+
+
 def decodes(path):
     """The image's codec name as ffprobe reads it, or None."""
     probe = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
@@ -272,12 +280,16 @@ def scenario(session, process, clips, bad, audio, opened):
                          what="the snapshot file")
     e2e.check(decodes(shots[0]) == "mjpeg", "the snapshot %s decodes as JPEG" % shots[0])
     shutil.copy(shots[0], os.path.join(session.out, "snapshot.jpg"))
-    # The 640 x 360 clip turned a quarter stands upright in the wider frame:
-    # plain bars at the sides, the coloured test picture in the middle.
-    _, bar_spread = area_mean_and_spread(shots[0], "40x258+0+0")
-    _, middle_spread = area_mean_and_spread(shots[0], "100x100+150+80")
-    e2e.check(bar_spread < 0.02 and middle_spread > 0.1,
-              "the snapshot shows the rotated picture (spreads %.3f, %.3f)" % (bar_spread, middle_spread))
+    # The snapshot is the picture at the source's own size, not the preview
+    # frame: the crop of the 640 x 360 clip, turned a quarter (upright), with
+    # no bars beside it.
+    margins = crop_margins(pid)
+    upright = (SOURCE_HEIGHT - margins["Top"] - margins["Bottom"], SOURCE_WIDTH - margins["Left"] - margins["Right"])
+    shot_size = picture_size(shots[0])
+    e2e.check(shot_size == upright, "the snapshot is the turned crop %r: %r" % (upright, shot_size))
+    w, h = shot_size
+    _, middle_spread = area_mean_and_spread(shots[0], "%dx%d+%d+%d" % (w // 2, h // 2, w // 4, h // 4))
+    e2e.check(middle_spread > 0.1, "the snapshot shows the test picture (spread %.3f)" % middle_spread)
     session.screenshot("snapshot")
 
     # Options: PNG into another folder.
