@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EngineIds.h"
+#include "PreviewFormat.h"
 #include "SortByStart.h"
 #include "captionbank/CaptionBank.h"
 
@@ -28,6 +29,9 @@ int CSubtitleList::IndexOf(int id) const {
 
 int CSubtitleList::AddItem(int templateId, int64_t start, int64_t end) {
   void* instance = getSubtitleEffectById(templateId, 0, 0, end - start);
+  // A caption is edited on the preview's frame: its size and place there
+  // follow every other frame it is drawn on.
+  SetSubtitleEffectDesignSize(instance, engine::kPreviewWidth, engine::kPreviewHeight);
   std::lock_guard<std::mutex> guard(lock_);
   if (static_cast<int>(entries_.size()) >= engine::kMaxListEntries) {
     SubtitleEffectDestroy(instance);

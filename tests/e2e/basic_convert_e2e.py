@@ -5,7 +5,7 @@ typed into its field, A trimmed to 1-4 s (the start typed, the end with its
 stepper; the tree's trim length follows at once) and given 640 x 360 at 25 fps in its settings
 dialog, B cropped to its left half, zoomed "Full" and brightened, C given
 a sound-only profile through the picker. The conversion window converts
-each into its own file (ffprobe checks them) and opens the output folder
+each into its own file (ffprobe checks them; C keeps its sound's level) and opens the output folder
 (a recording xdg-open first on PATH); then C is unchecked and A and B are
 merged into one "Merge Video.mp4"; then a long run goes on to its end
 after the question's "No", and another stops at its "Yes". A screenshot of the screen per step in
@@ -302,7 +302,7 @@ def scenario(session, process, media, opened):
     session.screenshot("each-file-done")
     close_face = grab(session, e2e.find(pid, converter("btClose")), "close-button")
     close_window(pid)
-    check_each_output(session, folder, b)
+    check_each_output(session, folder, b, c)
     e2e.check(not os.path.exists(default_folder), "nothing went to the folder shown before the typed one")
 
     # C unchecked, A selected, merge on: one output of A's 3 s and B's 4 s.
@@ -373,7 +373,7 @@ def start_long_run(pid):
                  what="the long run to start")
 
 
-def check_each_output(session, folder, source_b):
+def check_each_output(session, folder, source_b, source_c):
     outputs = sorted(os.listdir(folder))
     e2e.check(outputs == ["A.mp4", "B.mp4", "C.mp3"], "one output per file: %r" % outputs)
 
@@ -404,6 +404,9 @@ def check_each_output(session, folder, source_b):
     # C: sound only.
     info = probe(os.path.join(folder, "C.mp3"))
     e2e.check(not streams(info, "video") and len(streams(info, "audio")) == 1, "C is sound only: %r" % info["streams"])
+    level, source_level = e2e.mean_volume(os.path.join(folder, "C.mp3")), e2e.mean_volume(source_c)
+    e2e.check(level is not None and abs(level - source_level) <= 1.0,
+              "C's sound is at its source's level: %s dB, source %s dB" % (level, source_level))
     for kept in ("A.mp4", "B.mp4", "C.mp3"):
         shutil.copy(os.path.join(folder, kept), os.path.join(session.out, "output-" + kept))
 

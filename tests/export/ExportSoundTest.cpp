@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,22 @@ TEST_F(ExportSound, AnyChannelCountIsMixedDown) {
     EXPECT_LT(written.peakDb, 0.0);  // no clipping from the sum
     EXPECT_NEAR(written.seconds, 2.0, 0.05);
   }
+}
+
+// Sound the decoder cannot convert at all (more channels than the sound
+// library takes) fails the export, and the log says which file and why,
+// rather than an export of silence reported as finished.
+TEST_F(ExportSound, SoundThatCannotBeUsedFailsTheExportSayingWhy) {
+  const std::string raw = dir_.File("72.raw");
+  { std::ofstream(raw, std::ios::binary) << std::string(72 * 2 * 44100, '\0'); }
+  const std::string source = dir_.File("72 channels.wav");
+  ASSERT_TRUE(MakeMedia({"-f", "s16le", "-ac", "72", "-ar", "44100", "-i", raw, "-c:a", "pcm_s16le", source}));
+  ASSERT_GT(AddProbedMedia(source, 2), 0);
+  ConvertOpts options = testsupport::SoundOnlyOptions(dir_.File("out.wav"), "wav", "pcm_s16le");
+  const int end = ExportAndWait(options);
+  EXPECT_EQ(end & CUTENGINE_CONVERT_FAILED, CUTENGINE_CONVERT_FAILED) << end;
+  const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
+  EXPECT_NE(log.find("cannot convert the sound of " + source + " (72 channels"), std::string::npos) << log;
 }
 
 }  // namespace
