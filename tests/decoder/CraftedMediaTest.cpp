@@ -160,7 +160,7 @@ TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
   };
   const Case cases[] = {
       {"huge.png", 16000, 16000, nullptr},
-      {"large.png", 4000, 3000, "1920,1440"},
+      {"large.png", 4000, 3000, "768,576"},
       {"picture.png", 160, 120, "160,120"},
   };
   for (const Case& c : cases) {
