@@ -6,6 +6,7 @@
 // rule is checked on the raw arguments, before Qt takes its own options out
 // of them, and the engine's notification names exist before any object
 // that observes them.
+#include "BoundedRead.h"
 #include "EngineNotificationNames.h"
 #include "MainController.h"
 #include "MainFormAction.h"
@@ -30,6 +31,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+    // Before the first QSettings: a store that is no settings file (a FIFO, a
+    // file larger than any store) is set aside instead of holding the start.
+    boundedread::setAsideUnreadableSettingsStore();
     // Closing the main window quits through the controller's close path.
     QApplication::setQuitOnLastWindowClosed(false);
     VRXURLButton::setPageOpener(&UIAction::openOnePage);
