@@ -9,6 +9,7 @@
 #include "LaunchArguments.h"
 #include "MainFormController.h"
 #include "SuiteContract.h"
+#include "Termination.h"
 
 #include <QApplication>
 
@@ -34,5 +35,8 @@ int main(int argc, char *argv[])
     MainFormController controller;
     controller.awakeFromNib();
     controller.applicationDidFinishLaunching();
+    // Asked to end from outside (a logout, SIGTERM), the editor quits in
+    // order, its settings written on the way.
+    termination::endInOrderOnSignals();
     return app.exec();
 }

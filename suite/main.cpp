@@ -7,6 +7,7 @@
 #include "AppDelegate.h"
 #include "BoundedRead.h"
 #include "SuiteValues.h"
+#include "Termination.h"
 #include "UIAction.h"
 #include "VRXURLButton.h"
 
@@ -42,5 +43,7 @@ int main(int argc, char *argv[])
     AppDelegate delegate;
     delegate.awakeFromNib();
     delegate.applicationDidFinishLaunching();
+    // Asked to end from outside (a logout, SIGTERM), the launcher quits.
+    termination::endInOrderOnSignals();
     return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "MainController.h"
 #include "MainFormAction.h"
 #include "SuiteContract.h"
+#include "Termination.h"
 #include "UIAction.h"
 #include "VRXURLButton.h"
 
@@ -51,5 +52,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 2)
         controller.application_openFiles({arguments.at(1)});
+    // Asked to end from outside (a logout, SIGTERM), the editor ends in order
+    // without asking, keeping unsaved changes in a recovery copy.
+    termination::endInOrderOnSignals([&controller] { controller.terminateWithoutAsking(); });
     return app.exec();
 }
