@@ -13,8 +13,10 @@
 namespace ffdec {
 namespace {
 
-// Thumbnails are scaled down to fit this many pixels each way.
-constexpr int kMaxThumbnailEdge = 1920;
+// Thumbnails are scaled down to fit this many pixels each way: enough for
+// the editor's largest picture of one (the crop panel, 384 x 216 points, on
+// a screen of two pixels a point); larger ones only fill its caches.
+constexpr int kMaxThumbnailEdge = 768;
 
 void FillVideo(const MediaInput& input, DECODER_INFO& info) {
   int index = input.videoStream();

@@ -181,9 +181,9 @@ TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
     char colour;            // at its middle ('\0': not checked)
   };
   const Case cases[] = {
-      {"huge.png", 16000, 16000, "1920,1920", 'g'},
-      {"large.png", 4000, 3000, "1920,1440", '\0'},
-      {"photo48.jpg", 8000, 6000, "1920,1440", '\0'},
+      {"huge.png", 16000, 16000, "768,768", 'g'},
+      {"large.png", 4000, 3000, "768,576", '\0'},
+      {"photo48.jpg", 8000, 6000, "768,576", '\0'},
       {"picture.png", 160, 120, "160,120", '\0'},
   };
   for (const Case& c : cases) {

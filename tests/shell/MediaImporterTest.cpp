@@ -6,14 +6,19 @@
 #include "ImageInfo.h"
 #include "MediaImportRules.h"
 #include "MediaValueObjects.h"
+#include "ThumbnailCache.h"
 #include "VideoInfo.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utime.h>
 
 namespace {
 
@@ -63,7 +68,7 @@ TEST_F(MediaImporterTest, AClipTakesTheProbesFactsAndAThumbnailInTheFolder)
     ASSERT_EQ(probes.size(), 1u);
     EXPECT_EQ(clip.imageName, probes[0].second);
     EXPECT_TRUE(clip.imageName.startsWith(dir.filePath("thumbs/clip")));
-    EXPECT_TRUE(clip.imageName.endsWith(".bmp"));
+    EXPECT_TRUE(clip.imageName.endsWith(".png"));
     EXPECT_EQ(clip.fileInfo->imageName, clip.imageName);
     EXPECT_EQ(clip.fileInfo->source, path);
     EXPECT_EQ(clip.fileInfo->fileName, path);
@@ -130,6 +135,32 @@ TEST_F(MediaImporterTest, RefusesDuplicatesOtherKindsAndFilesThatDoNotDecode)
     ASSERT_EQ(probes.size(), 2u);
     EXPECT_TRUE(probes[0].first.endsWith("broken.mp4"));
     EXPECT_TRUE(probes[1].first.endsWith("broken.wav"));
+}
+
+// The thumbnail an import made is reused by the next import of the same
+// file (after its entry was deleted, or in a project opened again): the
+// probe is asked for none. A thumbnail that is not there, or empty, is made.
+TEST_F(MediaImporterTest, ImportingAClipAgainReusesItsThumbnail)
+{
+    QDir().mkpath(dir.filePath("thumbs"));
+    const QString path = file("clip.mp4", 10);
+    ASSERT_EQ(importer.importFile(path, {}, kVideo), Result::Added);
+    const QString thumbnail = videos[0]->imageName;
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0].second, thumbnail);
+    file("thumbs/" + QFileInfo(thumbnail).fileName(), 100);  // the probe's writing
+    for (int again = 0; again < 3; ++again) {
+        videos.clear();
+        ASSERT_EQ(importer.importFile(path, {}, kVideo), Result::Added);
+        EXPECT_EQ(videos[0]->imageName, thumbnail);
+        EXPECT_EQ(probes.back().second, "") << "no thumbnail asked for";
+    }
+    EXPECT_EQ(QDir(dir.filePath("thumbs")).entryList(QDir::Files).size(), 1);
+
+    file("thumbs/" + QFileInfo(thumbnail).fileName(), 0);  // a thumbnail that was never written
+    videos.clear();
+    ASSERT_EQ(importer.importFile(path, {}, kVideo), Result::Added);
+    EXPECT_EQ(probes.back().second, thumbnail);
 }
 
 // A JPEG of `picture` whose orientation tag says "turn 90 degrees
@@ -227,6 +258,41 @@ TEST_F(MediaImporterTest, APictureStandsForThirtySecondsWithUprightFittedThumbna
         }
     }
     EXPECT_TRUE(probes.empty());
+}
+
+// At start the thumbnail folder keeps its most recently used files within
+// the bounds; the others go.
+TEST(ThumbnailCacheTest, TrimKeepsTheMostRecentlyUsedWithinTheBounds)
+{
+    QTemporaryDir dir;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    auto make = [&](int n, int bytes) {
+        const QString path = dir.filePath(QStringLiteral("t%1.png").arg(n));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+        file.close();
+        const utimbuf times{time_t(now - 1000 + n), time_t(now - 1000 + n)};  // t0 oldest
+        EXPECT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+    };
+    for (int n = 0; n < 300; ++n)
+        make(n, 100);
+    QDir(dir.path()).mkdir("folder");
+    EXPECT_EQ(thumbnails::trim(dir.path(), 256, 1 << 20), 44);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 256);
+    EXPECT_FALSE(left.contains("t43.png"));
+    EXPECT_TRUE(left.contains("t44.png"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir()) << "folders stay";
+
+    // Reusing one makes it the most recent; a byte bound of 10 files keeps it.
+    EXPECT_TRUE(thumbnails::reuse(dir.filePath("t44.png")));
+    EXPECT_EQ(thumbnails::trim(dir.path(), 256, 1000), 246);
+    left = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 10);
+    EXPECT_TRUE(left.contains("t44.png"));
+    EXPECT_TRUE(left.contains("t299.png"));
+    EXPECT_FALSE(thumbnails::reuse(dir.filePath("t0.png")));
 }
 
 }  // namespace

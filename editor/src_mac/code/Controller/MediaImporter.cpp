@@ -6,10 +6,10 @@
 #include "MediaValueObjects.h"
 #include "PictureLoad.h"
 #include "PlayVideo.h"
+#include "ThumbnailCache.h"
 #include "UIAction.h"
 #include "VideoInfo.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -82,8 +82,11 @@ MediaImporter::Result MediaImporter::importFile(const QString &path, const QByte
 
 MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByteArray &bookmark)
 {
-    const QString thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path, QDateTime::currentDateTimeUtc());
-    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, thumbnail) : std::nullopt;
+    // The thumbnail made by an earlier import of the same file is reused:
+    // the probe then writes none.
+    const QString thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path);
+    const bool made = thumbnails::reuse(thumbnail);
+    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, made ? QStringLiteral("") : thumbnail) : std::nullopt;
     if (!facts)
         return Result::DecodeFailed;
     std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
