@@ -217,14 +217,16 @@ function(cutdesk_without_tsan)
 endfunction()
 
 # cutdesk_e2e_test(NAME name SCRIPT file.py [ARGS ...] [DEPENDS target...]
-#                  [LABELS ...] [TIMEOUT s])
+#                  [LABELS ...] [TIMEOUT s] [FIXTURES media])
 # An end-to-end test: the Python script runs in Debian's /usr/bin/python3
 # under "xvfb-run -a dbus-run-session" with an accessibility bus
 # (tests/e2e/run-e2e.sh), with the driver module tests/e2e/cutdesk_e2e.py on
 # its path and its screenshots in <build>/e2e/<name>. Labelled "e2e". The
-# script gets ARGS (generator expressions allowed: $<TARGET_FILE:...>).
+# script gets ARGS (generator expressions allowed: $<TARGET_FILE:...>). With
+# FIXTURES media it runs after the media fixtures are made and finds them in
+# CUTDESK_FIXTURES.
 function(cutdesk_e2e_test)
-  cmake_parse_arguments(E "" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  cmake_parse_arguments(E "" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS;FIXTURES" ${ARGN})
   if(NOT E_TIMEOUT)
     set(E_TIMEOUT 90)
   endif()
@@ -236,5 +238,8 @@ function(cutdesk_e2e_test)
   set_tests_properties(${E_NAME} PROPERTIES
     LABELS "e2e;${E_LABELS}"
     TIMEOUT ${E_TIMEOUT}
-    ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/e2e;CUTDESK_E2E_OUT=${out};QT_QPA_PLATFORM=xcb")
+    ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/e2e;CUTDESK_E2E_OUT=${out};QT_QPA_PLATFORM=xcb;CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
+  if(E_FIXTURES)
+    set_tests_properties(${E_NAME} PROPERTIES FIXTURES_REQUIRED "${E_FIXTURES}")
+  endif()
 endfunction()

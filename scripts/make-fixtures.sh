@@ -197,6 +197,36 @@ fi
 make alpha-box.png -f lavfi -i "color=c=black@0.0:size=320x180,format=rgba" \
   -f lavfi -i "color=c=red@0.6:size=160x90,format=rgba" -f lavfi -i "color=c=white:size=40x30,format=rgba" \
   -filter_complex "[1][2]overlay=60:30:format=rgb[box];[0][box]overlay=80:45:format=rgb" -frames:v 1 -f image2 -c:v png
+# The same picture written as PNG files store it besides RGBA: palette
+# colours with a transparency chunk (alpha-pal8.png, as ImageMagick writes
+# such a picture) and grey with alpha (alpha-grey.png, the box black at 60%).
+alpha_png_now() { # alpha_png_now NAME LAYOUT: LAYOUT "palette" or "grey"
+  python3 - "tmp-$$-$1" "$2" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+name, layout = sys.argv[1], sys.argv[2]
+width, height = 320, 180
+def part(x, y):  # 0 clear, 1 the box at 60 %, 2 the opaque white one
+    if 140 <= x < 180 and 75 <= y < 105:
+        return 2
+    return 1 if 80 <= x < 240 and 45 <= y < 135 else 0
+if layout == "palette":
+    colour_type, pixel = 3, lambda p: bytes([p])
+    extra = chunk(b"PLTE", bytes([0, 0, 0, 255, 0, 0, 255, 255, 255])) + chunk(b"tRNS", bytes([0, 153]))
+else:
+    colour_type, pixel = 4, lambda p: bytes(((0, 0), (0, 153), (255, 255))[p])
+    extra = b""
+rows = b"".join(b"\0" + b"".join(pixel(part(x, y)) for x in range(width)) for y in range(height))
+header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+with open(name, "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(rows))
+              + chunk(b"IEND", b""))
+PY
+  mv -f "tmp-$$-$1" "$1"
+}
+[ -s alpha-pal8.png ] || spawn alpha-pal8.png alpha_png_now alpha-pal8.png palette
+[ -s alpha-grey.png ] || spawn alpha-grey.png alpha_png_now alpha-grey.png grey
 # Sources that hold less than their headers claim. cut.mp4: the first half
 # of the bytes of a 20 s clip whose index lies before its data (it describes
 # 20 s; about 10 s decode). lying.mkv: 8 s whose Matroska header says 10 hours

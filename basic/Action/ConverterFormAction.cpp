@@ -83,7 +83,7 @@ void ConverterFormAction::startConvertThread()
     arrWaitForCon.clear();
     curConvertNode_.reset();
     convertedTime_ = 0;
-    finishedOutputs_ = 0;
+    writtenOutputs_ = 0;
     // A fresh system has no output folder yet.
     UIAction::creatOutputDirectory(UIAction::kDefOutputPath);
     bool started = false;
@@ -97,7 +97,7 @@ void ConverterFormAction::startConvertThread()
         m_iTotalTime = started ? int64_t(convertMedia_->getLength()) : 0;
         setSingleMaximum(m_iTotalTime);
         if (!started && delegate)
-            delegate->oneReelshiftFail(mergeName_);
+            delegate->oneReelshiftFail(mergeName_, convertMedia_->startFailure());
     } else {
         m_iTotalTime = 0;
         for (const NodeInfoPtr &child : root->getChildNode()) {
@@ -131,7 +131,7 @@ bool ConverterFormAction::startNextFile()
         }
         // Refused: reported, counted as done, and the next one goes.
         if (delegate)
-            delegate->oneReelshiftFail(logName(*curConvertNode_));
+            delegate->oneReelshiftFail(logName(*curConvertNode_), convertMedia_->startFailure());
         convertedTime_ += spanOf(*curConvertNode_);
     }
     curConvertNode_.reset();
@@ -150,16 +150,19 @@ void ConverterFormAction::convertEnd()
 {
     if (!convertMedia_ || convertStatue_ != 0)
         return;
-    const bool finished = ConvertMedia::getConvertResult() == reelshift::kConvertFinished;
-    if (finished)
-        ++finishedOutputs_;
+    const int result = ConvertMedia::getConvertResult();
+    const bool finished = result == reelshift::kConvertFinished;
+    const bool incomplete = result == reelshift::kConvertIncomplete;
+    if (finished || incomplete)
+        ++writtenOutputs_;
     if (delegate) {
-        if (curConvertNode_ && finished)
+        const QString name = curConvertNode_ ? logName(*curConvertNode_) : mergeName_;
+        if (finished && curConvertNode_)
             delegate->oneReelshiftFinish(curConvertNode_);
-        else if (curConvertNode_)
-            delegate->oneReelshiftFail(logName(*curConvertNode_));
+        else if (incomplete)
+            delegate->oneReelshiftIncomplete(name, ConvertMedia::getConvertReason());
         else if (!finished)
-            delegate->oneReelshiftFail(mergeName_);
+            delegate->oneReelshiftFail(name, ConvertMedia::getConvertReason());
     }
     if (curConvertNode_)
         convertedTime_ += spanOf(*curConvertNode_);
@@ -176,7 +179,7 @@ void ConverterFormAction::finishAll()
     convertStatue_ = 1;
     clean();
     // Full bars say the work is done; a job that wrote nothing leaves them empty.
-    const bool wrote = finishedOutputs_ > 0;
+    const bool wrote = writtenOutputs_ > 0;
     if (singleProgress)
         singleProgress->setValue(wrote ? singleProgress->maximum() : singleProgress->minimum());
     if (totalProgress)

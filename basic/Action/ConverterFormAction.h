@@ -4,8 +4,8 @@
 // file in tree order (each started from the end of the one before) or, with
 // the merge box on, one output "Merge Video" joining them all. It moves the
 // current-output and whole-job bars every second and tells its delegate,
-// the conversion window's controller, of each finished or failed output and
-// of the job's end. A request the job or the layer refuses is reported as
+// the conversion window's controller, of each finished, incomplete or failed
+// output (with the layer's reason) and of the job's end. A request the job or the layer refuses is reported as
 // failed and the queue goes on. Times are 64-bit microseconds; the bars
 // show them scaled into their int range. Made once by ConverterFormController
 // and kept; main thread only.
@@ -30,9 +30,13 @@ public:
     // One output is finished: the file's node, or null for a merged output.
     virtual void oneReelshiftFinish(const NodeInfoPtr &node) = 0;
     // One output failed, was refused or cancelled by the layer: the name the
-    // log gives it (the file's name, or the merged output's file name).
-    virtual void oneReelshiftFail(const QString &name) = 0;
-    // The job has ended (not after a cancel); finishedOutputs() tells
+    // log gives it (the file's name, or the merged output's file name) and
+    // the layer's reason ("" when it gave none).
+    virtual void oneReelshiftFail(const QString &name, const QString &reason) = 0;
+    // One output is whole but shorter than asked, since a source ended
+    // early: its log name and the layer's words on what ended where.
+    virtual void oneReelshiftIncomplete(const QString &name, const QString &reason) = 0;
+    // The job has ended (not after a cancel); writtenOutputs() tells
     // whether it wrote anything.
     virtual void allReelshiftFinish() = 0;
 };
@@ -74,8 +78,9 @@ public:
     int64_t totalTime() const { return m_iTotalTime; }
     int64_t singleTime() const { return singleTime_; }
     int64_t convertedTime() const { return convertedTime_; }
-    // Outputs of the current (or last) job that the layer reported finished.
-    int finishedOutputs() const { return finishedOutputs_; }
+    // Outputs of the current (or last) job that the layer reported finished
+    // or incomplete: files that were written.
+    int writtenOutputs() const { return writtenOutputs_; }
     // Each bar's value for `position` of `maximum` microseconds.
     static int barValue(int64_t position, int64_t maximum);
 
@@ -97,6 +102,6 @@ private:
     int64_t singleTime_ = 0;
     int64_t convertedTime_ = 0;
     int convertStatue_ = 1;
-    int finishedOutputs_ = 0;
+    int writtenOutputs_ = 0;
     QTimer *_timer = nullptr;
 };

@@ -165,15 +165,25 @@ void ConverterFormController::oneReelshiftFinish(const NodeInfoPtr &node)
         appendLog(QStringLiteral("file:%1 Convert Successfully!\n").arg(QString::fromStdString(node->displayInfo().source())));
 }
 
-void ConverterFormController::oneReelshiftFail(const QString &name)
+void ConverterFormController::oneReelshiftFail(const QString &name, const QString &reason)
 {
-    appendLog(QStringLiteral("file:%1 Convert Failed!\n").arg(name));
+    if (reason.isEmpty())
+        appendLog(QStringLiteral("file:%1 Convert Failed!\n").arg(name));
+    else
+        appendLog(QStringLiteral("file:%1 Convert Failed! %2.\n").arg(name, reason));
+}
+
+void ConverterFormController::oneReelshiftIncomplete(const QString &name, const QString &reason)
+{
+    // The layer's reasons are one line without a full stop.
+    const QString what = reason.isEmpty() ? QStringLiteral("A source ended before its clip did") : reason;
+    appendLog(QStringLiteral("file:%1 Convert Incomplete! %2. The output was cut there.\n").arg(name, what));
 }
 
 void ConverterFormController::allReelshiftFinish()
 {
     w_.btClose->setText(kCloseTitle);
-    if (action_ && action_->finishedOutputs() == 0) {
+    if (action_ && action_->writtenOutputs() == 0) {
         // Nothing was written: nothing to open.
         appendLog(kNothingConverted);
         return;

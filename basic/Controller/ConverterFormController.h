@@ -3,8 +3,8 @@
 // main window's controller at the first conversion and kept. Each showing
 // empties the log, sets both bars to 0 and the close button to "Cancel",
 // starts a job of its queue (ConverterFormAction) and runs the window
-// application-modally until it closes. The log gets a line per finished or
-// failed file; at the job's end the button reads "Close" and, with its box
+// application-modally until it closes. The log gets a line per finished,
+// incomplete or failed file, with the converter's reason; at the job's end the button reads "Close" and, with its box
 // on, the output folder opens (a job that wrote nothing says so instead). Closing while a job may run asks "Cancel
 // conversion ?" first. After "skinDidChange" the window skins itself again
 // at its next showing. Main thread only.
@@ -43,7 +43,8 @@ public:
     void skinDidChange() { skinIsChange_ = true; }
 
     void oneReelshiftFinish(const NodeInfoPtr &node) override;
-    void oneReelshiftFail(const QString &name) override;
+    void oneReelshiftFail(const QString &name, const QString &reason) override;
+    void oneReelshiftIncomplete(const QString &name, const QString &reason) override;
     void allReelshiftFinish() override;
 
     // The names registered in the form, in order.

@@ -136,6 +136,7 @@ int ConvertMedia::encode(const NodeInfoPtr &node, QWidget *previewView)
         return kNoNode;
     count_ = 0;
     outputPath_.clear();
+    startFailure_.clear();
     const std::shared_ptr<ProfileSettingInfo> profile = node->curProfileSetting();
     if (initMediaData(*node) != 0 || count_ == 0 || !profile)
         return kRefused;
@@ -146,8 +147,10 @@ int ConvertMedia::encode(const NodeInfoPtr &node, QWidget *previewView)
     const int width = previewView ? previewView->width() : 0;
     const int height = previewView ? previewView->height() : 0;
     const int result = Reelshift_Convert(items_, count_, &options, previewView, width, height, 0);
-    if (result != 0)
+    if (result != 0) {
+        startFailure_ = getConvertReason();
         return result;
+    }
     ++g_endsToCome;
     Reelshift_ConvertEndCallBack(enCodeEnd);
     showConvertPreview(preview_);
@@ -181,6 +184,12 @@ void ConvertMedia::showConvertPreview(bool show)
 int ConvertMedia::getConvertResult()
 {
     return Reelshift_GetConvertResult();
+}
+
+QString ConvertMedia::getConvertReason()
+{
+    char text[2048] = {};
+    return Reelshift_GetConvertReason(text, sizeof text) > 0 ? QString::fromUtf8(text) : QString();
 }
 
 void enCodeEnd()

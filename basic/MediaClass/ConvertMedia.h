@@ -56,9 +56,16 @@ public:
     void showConvertPreview(bool show);
     bool previewShown() const { return preview_; }
     // The layer's outcome of the last ended request: 0 finished, 1
-    // cancelled, anything else failed; -1 before the first end.
+    // cancelled, 2 incomplete (whole but shorter: a source ended early),
+    // anything else failed; -1 before the first end.
     static int getConvertResult();
+    // The layer's reason for the last request's failure (also a start it
+    // refused) or for an incomplete one, naming the file; "" for none.
+    static QString getConvertReason();
 
+    // Why the layer refused the last request at its start, in its words;
+    // "" when it started or the job itself refused it.
+    const QString &startFailure() const { return startFailure_; }
     // The path of the last request (empty before one got so far).
     const QString &outputPath() const { return outputPath_; }
     int itemCount() const { return count_; }
@@ -86,6 +93,7 @@ private:
     int count_ = 0;
     bool preview_ = true;
     QString outputPath_;
+    QString startFailure_;
 };
 
 // The layer's end function: carries the end to the main thread without

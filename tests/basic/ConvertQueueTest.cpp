@@ -287,8 +287,10 @@ TEST_F(ConvertQueue, RefusedAndFailingFilesAreLoggedAndTheQueueGoesOn)
     absent->videoEncoder = QStringLiteral("no_such_encoder");
     root()->getChildNode()[1]->setCurProfileSetting(absent);
     convert();
-    EXPECT_EQ(log(), "file:len05.mp4 Convert Failed!\nfile:red.mp4 Convert Failed!\n"
-                     "file:len29.mp4 Convert Successfully!\n");
+    // The job's own refusal has no words of the layer; the layer's refusal
+    // says why.
+    EXPECT_EQ(log(), "file:len05.mp4 Convert Failed!\nfile:red.mp4 Convert Failed! The encoder could not open " +
+                         out_ + "/red.mp4 with the export's settings.\nfile:len29.mp4 Convert Successfully!\n");
     EXPECT_TRUE(outputs().contains("len29.mp4"));
     // 2.9 s stays 2.9 s; the folder did not exist before.
     EXPECT_NEAR(durationOf(out_ + "/len29.mp4"), 2.9, 0.05);
@@ -321,7 +323,8 @@ TEST_F(ConvertQueue, AnEncoderKilledMidwayGivesTheFailureLineAndTheNextConverts)
         killed = encoder > 0 && ::kill(encoder, SIGKILL) == 0;
     });
     ASSERT_TRUE(killed);
-    EXPECT_EQ(log(), "file:clip.mp4 Convert Failed!\nfile:len05.mp4 Convert Successfully!\n");
+    EXPECT_EQ(log(), "file:clip.mp4 Convert Failed! The encoder was killed (signal 9).\n"
+                     "file:len05.mp4 Convert Successfully!\n");
 }
 
 TEST_F(ConvertQueue, AnOverLongOutputFolderIsRefusedWithItsLine)

@@ -62,14 +62,8 @@ protected:
     {
         QList<QUrl> urls;
         for (const QString &name : names) {
-            reelshift::DECODER_INFO info{};
-            info.m_Duration = 10000000;
-            info.m_bVideoStream = 1;
-            info.m_AudioSteamCnt = 1;
-            info.m_Width = 64;
-            info.m_Height = 48;
             const QString path = home_.filePath("media/" + name);
-            fake().SetMediaInfo(path.toStdString(), info);
+            fake().SetClip(path.toStdString(), 10000000);
             urls << QUrl::fromLocalFile(path);
         }
         fake().duration = 10000000;

@@ -327,6 +327,53 @@ TEST_F(ConvertFormTest, AFailedExportNamesItsFileAndStatusAndOpensNoFolder)
     EXPECT_EQ(rate(), QString());
 }
 
+// The end is told in the engine's words: a failure by its real cause (the
+// encoder's status only when the engine names none), an export whose source
+// ended early as a warning that names the source and where it ended, never
+// as "Task finished !" nor as a failure; its whole (shorter) file is there,
+// so its folder opens.
+TEST_F(ConvertFormTest, TheEndIsToldByTheEnginesReason)
+{
+    const std::string disk = "The disk is full: " + output() + " could not be written";
+    const std::string cut = "The media of /media/cut.mp4 ends at 2.000 s, before its clip's end at 4.000 s";
+    const struct {
+        const char *what;
+        int outcome;
+        std::string reason;
+        const char *title;
+        AlertPanel::Style style;
+        std::vector<std::string> said;
+        int opened;
+    } cases[] = {
+        {"disk full", CUTENGINE_CONVERT_FAILED | 5, disk, "error", AlertPanel::Style::Critical, {disk + "."}, 0},
+        {"source gone", CUTENGINE_CONVERT_FAILED, "/media/a.mp4 is missing", "error", AlertPanel::Style::Critical,
+         {"/media/a.mp4 is missing."}, 0},
+        {"no reason", CUTENGINE_CONVERT_FAILED | 6, "", "error", AlertPanel::Style::Critical, {"status 6"}, 0},
+        {"cut off", CUTENGINE_CONVERT_INCOMPLETE, cut, "CutDesk", AlertPanel::Style::Warning,
+         {output(), cut + ".", "cut where the source ended"}, 1},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const size_t first = alerts().size();
+        urls_.urls.clear();
+        engine().SetEndReason("");
+        showAndStart();
+        engine().SetEndReason(k.reason);
+        endExport(k.outcome);
+        ASSERT_EQ(alerts().size(), first + 1);
+        const AlertPanel::Alert &told = alerts()[first];
+        EXPECT_EQ(told.messageText, QString::fromUtf8(k.title));
+        EXPECT_EQ(told.style, k.style);
+        EXPECT_NE(told.informativeText, QStringLiteral("Task finished !"));
+        EXPECT_EQ(told.informativeText.contains(QStringLiteral("status")), k.reason.empty());
+        for (const std::string &part : k.said)
+            EXPECT_TRUE(told.informativeText.contains(QString::fromStdString(part)))
+                << told.informativeText.toStdString() << " lacks " << part;
+        EXPECT_EQ(urls_.urls.size(), k.opened);
+        EXPECT_FALSE(form_.window()->isVisible());
+    }
+}
+
 TEST_F(ConvertFormTest, TheMainWindowIgnoresInputOnlyWhileTheWindowShows)
 {
     EXPECT_FALSE(UIAction::unSendMainFormEvent);

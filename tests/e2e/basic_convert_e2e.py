@@ -25,8 +25,8 @@ import pyatspi
 
 import basic_editor
 import cutdesk_e2e as e2e
-from basic_editor import (add_files, area_mean_and_spread, cell_text, grab, name, property_rows, put_first_on_path,
-                          recording_opener, row_of, tree_rows, type_into)
+from basic_editor import (add_files, area_mean_and_spread, cell_text, grab, name, property_rows, row_of, tree_rows,
+                          type_into)
 
 CONVERTER = "winKstConverting"
 SETTING = "winKstSetting"
@@ -201,11 +201,7 @@ def main():
     suite = sys.argv[1]
     with e2e.Session("basic_convert_e2e") as session:
         media = make_media(os.path.join(session.root, "media"))
-        opened = os.path.join(session.root, "opened.txt")
-        put_first_on_path(session, recording_opener(os.path.join(session.root, "bin"), opened))
-        session.env["SDL_AUDIODRIVER"] = "disk"
-        session.env["SDL_DISKAUDIOFILE"] = os.path.join(session.root, "audio.raw")
-        process = basic_editor.start(session, suite)
+        process, opened = basic_editor.start_recorded(session, suite)
         try:
             scenario(session, process, media, opened)
         except Exception:

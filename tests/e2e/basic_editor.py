@@ -36,6 +36,16 @@ def put_first_on_path(session, folder):
     session.env["PATH"] = folder + ":" + session.env["PATH"]
 
 
+def start_recorded(session, suite):
+    """Starts the editor with a recording xdg-open first on PATH and the SDL
+    disk sound driver: its process and the opener's record file."""
+    opened = os.path.join(session.root, "opened.txt")
+    put_first_on_path(session, recording_opener(os.path.join(session.root, "bin"), opened))
+    session.env["SDL_AUDIODRIVER"] = "disk"
+    session.env["SDL_DISKAUDIOFILE"] = os.path.join(session.root, "audio.raw")
+    return start(session, suite), opened
+
+
 def add_files(pid, paths):
     """Clicks Add Files and types the quoted paths into Qt's open panel."""
     e2e.click(e2e.find(pid, name("btAddFile")))

@@ -19,7 +19,8 @@ import sys
 import basic_convert_e2e as conv
 import basic_editor
 import cutdesk_e2e as e2e
-from basic_editor import add_files, name, put_first_on_path, recording_opener
+from basic_editor import add_files, name
+from cutdesk_e2e import colour_at, quadrants
 
 QUADRANTS = "[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack"
 
@@ -45,34 +46,11 @@ def make_media(folder):
     return phone, pal
 
 
-def colour_at(image, x, y):
-    """The plain colour nearest a pixel: R, G, B, W, K (black) or ?."""
-    text = subprocess.run(["convert", image, "-format", "%%[fx:int(255*p{%d,%d}.r)] %%[fx:int(255*p{%d,%d}.g)] "
-                           "%%[fx:int(255*p{%d,%d}.b)]" % (x, y, x, y, x, y), "info:"],
-                          capture_output=True, text=True, check=True).stdout.split()
-    r, g, b = (int(v) for v in text)
-    for label, (cr, cg, cb) in (("R", (255, 0, 0)), ("G", (0, 255, 0)), ("B", (0, 0, 255)), ("W", (255, 255, 255)),
-                                ("K", (0, 0, 0))):
-        if abs(r - cr) <= 60 and abs(g - cg) <= 60 and abs(b - cb) <= 60:
-            return label
-    return "?"
-
-
-def quadrants(image, x, y, w, h):
-    """The colours at the middles of the rectangle's quarters: top left, top
-    right, bottom left, bottom right."""
-    return "".join(colour_at(image, x + w * i // 4, y + h * j // 4) for j in (1, 3) for i in (1, 3))
-
-
 def main():
     suite = sys.argv[1]
     with e2e.Session("basic_shown_pictures_e2e") as session:
         media = make_media(os.path.join(session.root, "media"))
-        put_first_on_path(session, recording_opener(os.path.join(session.root, "bin"),
-                                                    os.path.join(session.root, "opened.txt")))
-        session.env["SDL_AUDIODRIVER"] = "disk"
-        session.env["SDL_DISKAUDIOFILE"] = os.path.join(session.root, "audio.raw")
-        process = basic_editor.start(session, suite)
+        process, _ = basic_editor.start_recorded(session, suite)
         try:
             scenario(session, process, media)
         except Exception:

@@ -43,15 +43,44 @@ def wait_for(predicate, timeout=DEFAULT_TIMEOUT, what="condition"):
         time.sleep(POLL)
 
 
-def mean_volume(path):
+def mean_volume(path, start=None, seconds=None):
     """The mean level of a file's sound in dB (full scale 0 dB) as the ffmpeg
-    tool's volumedetect measures it; -inf for silence, None without sound."""
-    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-i", path, "-vn", "-af", "volumedetect",
+    tool's volumedetect measures it, over the whole file or `seconds` from
+    `start`; -inf for silence, None without sound."""
+    span = (["-ss", "%.3f" % start] if start is not None else []) + (["-t", "%.3f" % seconds] if seconds else [])
+    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", *span, "-i", path, "-vn", "-af", "volumedetect",
                              "-f", "null", "-"], capture_output=True, text=True)
     for line in result.stderr.splitlines():
         if "mean_volume:" in line:
             return float(line.split("mean_volume:")[1].split("dB")[0])
     return None
+
+
+def fixture(name):
+    """A media fixture of scripts/make-fixtures.sh (the CTest fixture
+    "media"; its folder in CUTDESK_FIXTURES)."""
+    path = os.path.join(os.environ.get("CUTDESK_FIXTURES", ""), name)
+    check(os.path.isfile(path), "the media fixture %s (CUTDESK_FIXTURES)" % path)
+    return path
+
+
+def colour_at(image, x, y):
+    """The plain colour nearest a pixel: R, G, B, W, K (black) or ?."""
+    text = subprocess.run(["convert", image, "-format", "%%[fx:int(255*p{%d,%d}.r)] %%[fx:int(255*p{%d,%d}.g)] "
+                           "%%[fx:int(255*p{%d,%d}.b)]" % (x, y, x, y, x, y), "info:"],
+                          capture_output=True, text=True, check=True).stdout.split()
+    r, g, b = (int(v) for v in text)
+    for label, (cr, cg, cb) in (("R", (255, 0, 0)), ("G", (0, 255, 0)), ("B", (0, 0, 255)), ("W", (255, 255, 255)),
+                                ("K", (0, 0, 0))):
+        if abs(r - cr) <= 60 and abs(g - cg) <= 60 and abs(b - cb) <= 60:
+            return label
+    return "?"
+
+
+def quadrants(image, x, y, w, h):
+    """The colours at the middles of the rectangle's quarters: top left, top
+    right, bottom left, bottom right."""
+    return "".join(colour_at(image, x + w * i // 4, y + h * j // 4) for j in (1, 3) for i in (1, 3))
 
 
 def check(condition, message):

@@ -268,6 +268,14 @@ class ProEditor:
         menu by name, output folder and file name typed), OK, the export
         window until "Task finished !", whose OK it presses. Returns the
         output file's path."""
+        told = self.export_told(folder, file_name, profile, menu_shot)
+        e2e.check("Task finished !" in told, "the export finished: %r" % told)
+        outputs = e2e.wait_for(lambda: outputs_named(folder, file_name), what="the exported file in %s" % folder)
+        return outputs[0]
+
+    def export_told(self, folder, file_name, profile="MPEG-4 AVC", menu_shot=None):
+        """The same steps up to the alert that ends the export, whatever it
+        says, and its OK: returns the alert's texts (its labels, in order)."""
         self.click("saveButton")
         dialog = e2e.find(self.pid, "winSetting", timeout=30)
         self.pick_profile(e2e.find(self.pid, "winSet.profileButton", within=dialog), profile, menu_shot)
@@ -278,16 +286,27 @@ class ProEditor:
         e2e.find(self.pid, "converter", timeout=30)
         self.shot("exporting")
         ok = e2e.find_role(self.pid, pyatspi.ROLE_PUSH_BUTTON, "OK", timeout=LONG_TIMEOUT)
-        alert = e2e.wait_for(lambda: e2e._find_where(
-            e2e.application_of(self.pid),
-            lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "Task finished !" and e2e.is_showing(n)),
-            what="the \"Task finished !\" alert")
-        e2e.check(alert is not None, "the export finished")
-        self.shot("export-finished")
+        alert = window_of(ok)
+        told = e2e.wait_for(lambda: [n.name for n in e2e.descendants(
+            alert, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name and e2e.is_showing(n))],
+            what="the texts of the alert that ends the export")
+        self.shot("export-ended")
         e2e.press(ok)
-        outputs = e2e.wait_for(lambda: [f for f in os.listdir(folder) if f.startswith(file_name)],
-                               what="the exported file in %s" % folder)
-        return os.path.join(folder, sorted(outputs)[0])
+        e2e.wait_for(lambda: not e2e.is_showing(ok), what="the alert to close")
+        return told
+
+
+def outputs_named(folder, file_name):
+    """The paths of a folder's files whose names start with `file_name`, sorted."""
+    return [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.startswith(file_name)]
+
+
+def window_of(node):
+    """The dialog or window that holds an accessible."""
+    while node is not None and node.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pyatspi.ROLE_FRAME,
+                                                      pyatspi.ROLE_WINDOW):
+        node = node.parent
+    return node
 
 
 @contextlib.contextmanager

@@ -23,6 +23,7 @@
 #include "EngineGlobals.h"
 #include "ExportOptions.h"
 #include "MediaProbe.h"
+#include "OverlayPictures.h"
 #include "TestSupport.h"
 #include "TimeLineConverter.h"
 #include "XDebug.h"
@@ -240,30 +241,37 @@ TEST_F(Export, EveryClipStartsOnItsFirstPicture) {
 }
 
 // A half-transparent part of an overlay picture is written blended by its
-// alpha over the main picture, as the preview shows it: a red box at 60 %
-// opacity around an opaque white one, over the blue clip (40, 40, 200).
+// alpha over the main picture, as the preview shows it: a box at 60 %
+// opacity around an opaque white one, over the blue clip (40, 40, 200),
+// from a PNG file stored as RGBA, as palette colours with a transparency
+// chunk (as ImageMagick writes it) and as grey with alpha.
 TEST_F(Export, HalfTransparentOverlayIsWrittenBlended) {
-  ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
-  const int overlay = AddMedia("alpha-box.png", 0, 2000000, 1, 1);
-  ASSERT_GT(overlay, 0);
-  ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, 406, 258), 0);
-  const std::string out = dir_.File("overlay.mp4");
-  ConvertOpts options = Mp4Options(out, 640, 360);
-  ASSERT_EQ(Start(options), 0);
-  ASSERT_TRUE(WaitForEnd(90000));
-  const std::vector<uint8_t> frame = FrameAt(out, "1.0");
-  ASSERT_EQ(frame.size(), 640u * 360 * 4);
-  // The overlay fills the 640 x 360 frame: its box lies over x 160-480,
-  // y 90-270, the white one over x 280-360, y 150-210; the 4:3 clip over x 80-560.
-  const Pixel box = At(frame, 640, 200, 120);
-  EXPECT_NEAR(box.r, 40 + (255 - 40) * 153 / 255, 20);
-  EXPECT_NEAR(box.g, 40 - 40 * 153 / 255, 20);
-  EXPECT_NEAR(box.b, 200 - 200 * 153 / 255, 20);
-  const Pixel white = At(frame, 640, 320, 180);
-  EXPECT_GT(std::min({white.r, white.g, white.b}), 230);
-  const Pixel beside = At(frame, 640, 120, 180);
-  EXPECT_NEAR(beside.b, 200, 20);
-  EXPECT_NEAR(beside.r, 40, 20);
+  using testsupport::OverBy60Percent;
+  for (const testsupport::OverlayPicture& picture : testsupport::kOverlayPictures) {
+    SCOPED_TRACE(picture.fixture);
+    ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
+    const int overlay = AddMedia(picture.fixture, 0, 2000000, 1, 1);
+    ASSERT_GT(overlay, 0);
+    ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, 406, 258), 0);
+    const std::string out = dir_.File(std::string("overlay-") + picture.fixture + ".mp4");
+    ConvertOpts options = Mp4Options(out, 640, 360);
+    ASSERT_EQ(Start(options), 0);
+    ASSERT_TRUE(WaitForEnd(90000));
+    const std::vector<uint8_t> frame = FrameAt(out, "1.0");
+    ASSERT_EQ(frame.size(), 640u * 360 * 4);
+    // The overlay fills the 640 x 360 frame: its box lies over x 160-480,
+    // y 90-270, the white one over x 280-360, y 150-210; the 4:3 clip over x 80-560.
+    const Pixel box = At(frame, 640, 200, 120);
+    EXPECT_NEAR(box.r, OverBy60Percent(picture.r, 40), 20);
+    EXPECT_NEAR(box.g, OverBy60Percent(picture.g, 40), 20);
+    EXPECT_NEAR(box.b, OverBy60Percent(picture.b, 200), 20);
+    const Pixel white = At(frame, 640, 320, 180);
+    EXPECT_GT(std::min({white.r, white.g, white.b}), 230);
+    const Pixel beside = At(frame, 640, 120, 180);
+    EXPECT_NEAR(beside.b, 200, 20);
+    EXPECT_NEAR(beside.r, 40, 20);
+    CutEngineDestory();
+  }
 }
 
 // An export whose clip cannot be decoded ends as failed, naming the file in

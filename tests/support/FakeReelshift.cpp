@@ -1,5 +1,6 @@
 #include "FakeReelshift.h"
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <thread>
@@ -38,6 +39,7 @@ void FakeReelshift::Reset() {
   lastOptions_.reset();
   convertItems_.clear();
   endFunction_ = nullptr;
+  convertReason_.clear();
   currentTime = 0;
   duration = 0;
   running = 0;
@@ -77,6 +79,16 @@ void FakeReelshift::SetResult(const std::string& name, int64_t value) {
 void FakeReelshift::SetMediaInfo(const std::string& path, const reelshift::DECODER_INFO& info) {
   std::lock_guard<std::mutex> hold(lock_);
   media_[path] = info;
+}
+
+void FakeReelshift::SetClip(const std::string& path, int64_t duration) {
+  reelshift::DECODER_INFO info{};
+  info.m_Duration = duration;
+  info.m_bVideoStream = 1;
+  info.m_AudioSteamCnt = 1;
+  info.m_Width = 64;
+  info.m_Height = 48;
+  SetMediaInfo(path, info);
 }
 
 void FakeReelshift::SetFrame(std::optional<Frame> frame) {
@@ -180,6 +192,16 @@ bool FakeReelshift::FireConvertEnd() {
   if (function == nullptr) return false;
   function();
   return true;
+}
+
+void FakeReelshift::SetConvertReason(const std::string& reason) {
+  std::lock_guard<std::mutex> hold(lock_);
+  convertReason_ = reason;
+}
+
+std::string FakeReelshift::ConvertReason() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return convertReason_;
 }
 
 void FakeReelshift::StoreCropFunction(ReelshiftCallback function) {
@@ -290,4 +312,11 @@ void Reelshift_ShowConvertPreview(int show) { Note("Reelshift_ShowConvertPreview
 int Reelshift_GetConvertResult(void) {
   Note("Reelshift_GetConvertResult", "");
   return static_cast<int>(Fake().Answer("Reelshift_GetConvertResult", -1));
+}
+
+int Reelshift_GetConvertReason(char* text, int size) {
+  Note("Reelshift_GetConvertReason", Join(Ptr(text), size));
+  const std::string reason = Fake().ConvertReason();
+  if (text != nullptr && size > 0) std::snprintf(text, static_cast<size_t>(size), "%s", reason.c_str());
+  return static_cast<int>(reason.size());
 }

@@ -46,6 +46,9 @@ class FakeReelshift {
   void SetResult(const std::string& name, int64_t value);
   // Reelshift_GetMediaInfo of `path` hands out `info` and answers 0; other paths -1.
   void SetMediaInfo(const std::string& path, const reelshift::DECODER_INFO& info);
+  // The same for a clip of `duration` microseconds with a 64 x 48 picture
+  // and one sound stream.
+  void SetClip(const std::string& path, int64_t duration);
   // What Reelshift_GetCurrentBitmap hands out; none answers -1.
   void SetFrame(std::optional<Frame> frame);
 
@@ -69,6 +72,9 @@ class FakeReelshift {
   std::optional<ConvertOpts> LastOptions() const;
   std::vector<reelshift::MediaItem> LastConvertItems() const;
   bool FireConvertEnd();
+  // What Reelshift_GetConvertReason hands out ("" after Reset).
+  void SetConvertReason(const std::string& reason);
+  std::string ConvertReason() const;
 
   // ---- Used by the stand-in functions ----
   void Converted(const reelshift::MediaItem* items, int count, const ConvertOpts* options);
@@ -96,6 +102,7 @@ class FakeReelshift {
   std::optional<ConvertOpts> lastOptions_;
   std::vector<reelshift::MediaItem> convertItems_;
   ReelshiftCallback endFunction_ = nullptr;
+  std::string convertReason_;
 };
 
 }  // namespace fakereelshift

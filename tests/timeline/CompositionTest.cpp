@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineGlobals.h"
+#include "OverlayPictures.h"
 #include "TestSupport.h"
 #include "TimeLineBase.h"
 #include "VideoManager.h"
@@ -454,29 +455,34 @@ TEST_F(Composition, PicturesAreShownWholeAndFitted) {
 
 // A half-transparent part of an overlay picture lets the main picture show
 // through by its alpha; its opaque parts cover it, its transparent ones leave
-// it. The overlay: a red box at 60 % opacity around an opaque white one, over
-// the blue clip (40, 40, 200), read both ways a picture is read: loaded as a
-// still picture, or decoded by "ffdec" as a one-picture clip.
+// it. The overlay: a box at 60 % opacity around an opaque white one, over
+// the blue clip (40, 40, 200), stored as RGBA, as palette colours with a
+// transparency chunk and as grey with alpha, each read both ways a picture
+// is read: loaded as a still picture, or decoded by "ffdec" as a
+// one-picture clip.
 TEST_F(Composition, HalfTransparentOverlayBlendsByItsAlpha) {
-  for (int kind : {1, 0}) {
-    SCOPED_TRACE(kind == 1 ? "loaded" : "decoded");
-    ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
-    const int overlay =
-        kind == 1 ? AddPicture("alpha-box.png", 0, 2000000, 1) : AddMedia("alpha-box.png", 0, 2000000, 1);
-    ASSERT_GT(overlay, 0);
-    ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, W, H), 0);
-    {
-      Composer c;
-      c.RunTo(500000);
-      // The 4:3 clip fills x 31 to 374. The 320 x 180 overlay fills rows 15
-      // to 242: its box lies over x 101-304, y 72-186, the white one over
-      // x 177-228, y 110-148.
-      ExpectColour(c.At(120, 90), 40 + (255 - 40) * 153 / 255, 40 - 40 * 153 / 255, 200 - 200 * 153 / 255, 8,
-                   "60 % red over blue");
-      ExpectColour(c.At(203, 129), 255, 255, 255, 4, "opaque white");
-      ExpectColour(c.At(60, 129), 40, 40, 200, 8, "the clip beside the box");
+  using testsupport::OverBy60Percent;
+  for (const testsupport::OverlayPicture& picture : testsupport::kOverlayPictures) {
+    for (int kind : {1, 0}) {
+      SCOPED_TRACE(std::string(picture.fixture) + (kind == 1 ? " loaded" : " decoded"));
+      ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
+      const int overlay =
+          kind == 1 ? AddPicture(picture.fixture, 0, 2000000, 1) : AddMedia(picture.fixture, 0, 2000000, 1);
+      ASSERT_GT(overlay, 0);
+      ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, W, H), 0);
+      {
+        Composer c;
+        c.RunTo(500000);
+        // The 4:3 clip fills x 31 to 374. The 320 x 180 overlay fills rows 15
+        // to 242: its box lies over x 101-304, y 72-186, the white one over
+        // x 177-228, y 110-148.
+        ExpectColour(c.At(120, 90), OverBy60Percent(picture.r, 40), OverBy60Percent(picture.g, 40),
+                     OverBy60Percent(picture.b, 200), 8, "the box at 60 % over blue");
+        ExpectColour(c.At(203, 129), 255, 255, 255, 4, "opaque white");
+        ExpectColour(c.At(60, 129), 40, 40, 200, 8, "the clip beside the box");
+      }
+      CutEngineDestory();
     }
-    CutEngineDestory();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ConvertFormController.h"
 
 #include "AlertPanel.h"
+#include "ConvertMedia.h"
 #include "LoadSkinAction.h"
 #include "NotificationCenter.h"
 #include "SaveInfo.h"
@@ -240,6 +241,25 @@ void ConvertFormController::convertEnd(int outcome)
     QMetaObject::invokeMethod(this, [this, outcome] { convertEnd2(outcome); }, Qt::QueuedConnection);
 }
 
+QString ConvertFormController::failureText(const QString &output, int outcome)
+{
+    const QString reason = ConvertMedia::endReason();
+    if (reason.isEmpty())
+        return tr("The export to \"%1\" failed: the encoder ended with status %2.")
+            .arg(output, QString::number(outcome & 0xFF));
+    // The engine's reasons are one line without a full stop.
+    return tr("The export to \"%1\" failed: %2.").arg(output, reason);
+}
+
+QString ConvertFormController::incompleteText(const QString &output)
+{
+    QString reason = ConvertMedia::endReason();
+    if (reason.isEmpty())
+        reason = tr("A source ended before its clip did");
+    return tr("The export to \"%1\" is shorter than the project. %2. The output was cut where the source ended.")
+        .arg(output, reason);
+}
+
 void ConvertFormController::convertEnd2(int outcome)
 {
     if (cancelQuestion_.isOpen()) {
@@ -250,13 +270,17 @@ void ConvertFormController::convertEnd2(int outcome)
     isConverter_ = false;
     const QString output = convertAction_ ? convertAction_->outputPath() : QString();
     if ((outcome & CUTENGINE_CONVERT_FAILED) != 0) {
-        AlertPanel::run({QStringLiteral("error"),
-                         tr("The export to \"%1\" failed: the encoder ended with status %2.")
-                             .arg(output, QString::number(outcome & 0xFF)),
-                         {QStringLiteral("OK")},
+        AlertPanel::run({QStringLiteral("error"), failureText(output, outcome), {QStringLiteral("OK")},
                          AlertPanel::Style::Critical});
     } else if (outcome == CUTENGINE_CONVERT_CANCELLED) {
         AlertPanel::run({UIAction::kProductName, kCancelledText, {QStringLiteral("OK")}});
+    } else if (outcome == CUTENGINE_CONVERT_INCOMPLETE) {
+        // The file is whole but shorter than the project: neither a plain
+        // success nor a failure, and worth looking at.
+        AlertPanel::run({UIAction::kProductName, incompleteText(output), {QStringLiteral("OK")},
+                         AlertPanel::Style::Warning});
+        if (saveInfo_)
+            UIAction::openOutputPath(saveInfo_->outputPath);
     } else {
         AlertPanel::run({UIAction::kProductName, QStringLiteral("Task finished !"), {QStringLiteral("OK")}});
         if (saveInfo_)

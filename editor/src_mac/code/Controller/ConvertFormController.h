@@ -79,8 +79,11 @@ public:
     bool answersConvertEnd() const override { return true; }
     void convertEnd(int outcome) override;
     // Announces the end: a finished export with "Task finished !" and the
-    // output folder opened; a cancelled one with kCancelledText, a failed one
-    // with the file and the encoder's status, neither opening anything. Then
+    // output folder opened; an incomplete one (a source ended before its
+    // clip) as a warning naming what ended where, the output folder opened;
+    // a cancelled one with kCancelledText, a failed one with the file and
+    // the engine's reason (else the encoder's status), neither opening
+    // anything. Then
     // empties the window and closes it. While the cancel question is open it
     // takes the question back and announces once the question has closed.
     void convertEnd2(int outcome);
@@ -110,6 +113,9 @@ private:
     void awakeFromNib();
     void applySkin();
     void resetProgress();
+    // The alerts' texts for a failed and for an incomplete export to `output`.
+    static QString failureText(const QString &output, int outcome);
+    static QString incompleteText(const QString &output);
 
     std::shared_ptr<SaveInfo> saveInfo_;
     std::unique_ptr<ConvertAction> convertAction_;

@@ -26,8 +26,8 @@ public:
     virtual ~ConvertActionDelegate() = default;
     // Whether convertEnd is answered at all; when not, it is never sent.
     virtual bool answersConvertEnd() const { return false; }
-    // The export ended: CUTENGINE_CONVERT_FINISHED, _CANCELLED, or _FAILED
-    // with the encoder's exit status in the low byte.
+    // The export ended: CUTENGINE_CONVERT_FINISHED, _CANCELLED, _INCOMPLETE,
+    // or _FAILED with the encoder's exit status in the low byte.
     virtual void convertEnd(int outcome) { (void)outcome; }
 };
 

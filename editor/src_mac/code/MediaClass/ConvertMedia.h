@@ -14,8 +14,8 @@ class SaveInfo;
 class ConvertMedia {
 public:
     // The key of the export's outcome in MSG_CONVERTEND's user information
-    // (an int: CUTENGINE_CONVERT_FINISHED, _CANCELLED, or _FAILED with the
-    // encoder's exit status in the low byte).
+    // (an int: CUTENGINE_CONVERT_FINISHED, _CANCELLED, _INCOMPLETE, or
+    // _FAILED with the encoder's exit status in the low byte).
     static inline const QString kOutcomeKey = QStringLiteral("outcome");
 
     // Starts the export, showing it in `view` (may be null). 0 started; -1
