@@ -11,9 +11,7 @@
 //   ten rounds of probing the three clips with a thumbnail each and stops.
 #include <QGuiApplication>
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,8 +27,6 @@
 #include "cutengine/ConvertOpts.h"
 #include "cutengine/CutEngine.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -39,28 +35,9 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr int64_t kSecond = 1000000;
 constexpr int kFrames = 29 * 25;  // three 10 s clips overlapping by 1 s
 
-// Runs a program found on PATH without a shell, its output discarded.
-bool Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", 1, 0);
-  pid_t pid = 0;
-  int err = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (err != 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool MakeClip(const std::string& path, const char* source, int frequency) {
   if (std::filesystem::exists(path)) return true;
-  return Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+  return exportrun::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
               std::string(source) + "=size=1280x720:rate=25:duration=10", "-f", "lavfi", "-i",
               "sine=frequency=" + std::to_string(frequency) + ":sample_rate=44100:duration=10", "-c:v", "libx264",
               "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-shortest", path});
@@ -168,7 +145,7 @@ int main(int argc, char** argv) {
   // as "ffenc" does), and for reference already in 4:2:0.
   auto encodeAlone = [&](const char* source, bool* ok) {
     const auto begin = Clock::now();
-    *ok = Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
+    *ok = exportrun::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
                std::to_string(kFrames), "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "medium", "-f", "mp4",
                folder + "/floor.mp4"});
     return Seconds(Clock::now() - begin);

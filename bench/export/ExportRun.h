@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cutengine/ConvertOpts.h"
 
@@ -17,5 +18,9 @@ ConvertOpts Options(const std::string& path, const char* format, const char* vid
 // Starts the export of the current project and waits for message 1001.
 // Returns its argument, or -1000 when the export did not start.
 int ExportAndWait(ConvertOpts& options);
+
+// Runs a program found on PATH (the ffmpeg tool) without a shell, its output
+// discarded; true when it exits with 0.
+bool RunTool(const std::vector<std::string>& args);
 
 }  // namespace exportrun

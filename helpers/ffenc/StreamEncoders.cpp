@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "EncoderTuning.h"
+
 namespace {
 
 // The encoder's picture format: 4:2:0 when it takes it (what players expect),
@@ -62,8 +64,8 @@ bool StreamEncoder::Find(AVFormatContext* output, AVMediaType type, const std::s
   return true;
 }
 
-bool StreamEncoder::OpenStream(std::string& error) {
-  int err = avcodec_open2(ctx_, codec_, nullptr);
+bool StreamEncoder::OpenStream(std::string& error, AVDictionary** options) {
+  int err = avcodec_open2(ctx_, codec_, options);
   if (err < 0) {
     error = std::string("cannot open encoder \"") + codec_->name + "\": " + AvError(err);
     return false;
@@ -134,7 +136,6 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
   c->time_base = AVRational{args.frameTimeNum, args.frameTimeDen};
   c->framerate = AVRational{args.frameTimeDen, args.frameTimeNum};
   c->pix_fmt = ChoosePixelFormat(codec_);
-  c->thread_count = 0;  // as many as the encoder sees fit
   if (args.videoBitRate > 0) c->bit_rate = args.videoBitRate;
   if (args.aspectNum > 0 && args.aspectDen > 0) {
     // Display aspect to pixel aspect: (num / den) × (height / width).
@@ -145,7 +146,11 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
     // probes show the picture in the shape of its frame.
     c->sample_aspect_ratio = AVRational{1, 1};
   }
-  if (!OpenStream(error)) return false;
+  AVDictionary* options = nullptr;
+  ApplyEncoderSpeed(c, &options);
+  const bool opened = OpenStream(error, &options);
+  av_dict_free(&options);
+  if (!opened) return false;
 
   frame_ = av_frame_alloc();
   if (frame_ == nullptr) {

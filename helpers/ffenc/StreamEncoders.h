@@ -25,8 +25,9 @@ class StreamEncoder {
   // Finds the encoder by name, or the container's default for `type` when the
   // name is empty. False with a message when there is none.
   bool Find(AVFormatContext* output, AVMediaType type, const std::string& name, std::string& error);
-  // Opens the encoder and adds its stream (after the caller set up ctx()).
-  bool OpenStream(std::string& error);
+  // Opens the encoder with its private `options` (what it does not take is
+  // left in them) and adds its stream (after the caller set up ctx()).
+  bool OpenStream(std::string& error, AVDictionary** options = nullptr);
   // Flushes the encoder; its last packets go to the muxer.
   bool Flush(std::string& error) { return Encode(nullptr, error); }
   // The lock held around each write into the muxer, shared by the streams of

@@ -2,17 +2,25 @@
 // its sizes, sound-only and picture-only ones are there, and every profile
 // names an allowed container and encoders of this system's FFmpeg with
 // sample rates and channel counts each encoder accepts, even frame sizes and
-// frame rates written exactly.
+// frame rates written exactly; every picture encoder opens with settings that
+// use the machine's cores (VP9 at a real-time deadline and speed, its rows in
+// parallel).
 #include "MuxerAllowList.h"
 #include "ProfileFileReader.h"
+#include "StreamEncoders.h"
 
 #include <QDir>
 #include <QSet>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
+#include <libavutil/opt.h>
 }
 
 namespace {
@@ -115,4 +123,66 @@ TEST(ShippedProfilesTest, ContainersEncodersAndValuesTheEncodersAccept)
                 EXPECT_TRUE(b.toInt() == 0 || b.toInt() >= 32000) << "bits per second: " << b.toStdString();
         }
     }
+}
+
+// Each picture encoder of each profile, opened for the profile's largest size
+// as an export opens it: encoders with threads of their own choose their
+// count (the ffmpeg tool's "auto"), slice- or frame-threaded ones get one per
+// core, and VP9 runs at the real-time deadline at a real-time speed with its
+// rows in parallel over as many tile columns as the width allows.
+TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
+{
+    int vp9 = 0;
+    for (const auto &p : shipped()) {
+        if (!p->hasVideo())
+            continue;
+        int width = 0, height = 0;
+        for (const QString &size : p->sub(QStringLiteral("s"))->values()) {
+            const QStringList wh = size.split(QLatin1Char('x'));
+            if (wh.size() == 2 && wh[0].toInt() * wh[1].toInt() > width * height) {
+                width = wh[0].toInt();
+                height = wh[1].toInt();
+            }
+        }
+        for (const QString &name : p->sub(QStringLiteral("vcodec"))->values()) {
+            SCOPED_TRACE(p->DisplayName.toStdString() + " " + name.toStdString());
+            AVFormatContext *container = nullptr;
+            ASSERT_GE(avformat_alloc_output_context2(&container, nullptr, p->Format.toUtf8().constData(), nullptr),
+                      0);
+            const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext *)> output(container,
+                                                                                       avformat_free_context);
+            {
+                EncoderArgs args;
+                args.videoCodec = name.toStdString();
+                args.width = width;
+                args.height = height;
+                args.frameTimeNum = 1;
+                args.frameTimeDen = 30;
+                args.videoBitRate = 2000000;
+                VideoEncoder encoder;
+                std::string error;
+                ASSERT_TRUE(encoder.Open(output.get(), args, error)) << error;
+                AVCodecContext *c = encoder.ctx();
+                if (c->codec->capabilities & AV_CODEC_CAP_OTHER_THREADS) {
+                    EXPECT_EQ(c->thread_count, 0) << "the encoder's own automatic threads";
+                } else if (c->codec->capabilities & (AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_FRAME_THREADS)) {
+                    EXPECT_TRUE(c->thread_count > 1 || av_cpu_count() == 1) << c->thread_count << " threads";
+                }
+                if (name == QLatin1String("libvpx-vp9")) {
+                    ++vp9;
+                    int64_t rowMt = 0, deadline = 0, speed = 0, tiles = 0;
+                    ASSERT_GE(av_opt_get_int(c->priv_data, "row-mt", 0, &rowMt), 0);
+                    ASSERT_GE(av_opt_get_int(c->priv_data, "deadline", 0, &deadline), 0);
+                    ASSERT_GE(av_opt_get_int(c->priv_data, "cpu-used", 0, &speed), 0);
+                    ASSERT_GE(av_opt_get_int(c->priv_data, "tile-columns", 0, &tiles), 0);
+                    EXPECT_EQ(rowMt, 1);
+                    EXPECT_EQ(deadline, 1) << "the real-time deadline";
+                    EXPECT_GE(speed, 5) << "a real-time speed";
+                    EXPECT_TRUE(tiles >= 0 && (width >> tiles) >= 256 && (tiles == 4 || (width >> (tiles + 1)) < 256))
+                        << "2^" << tiles << " columns of at least 256 pixels, as many as fit " << width;
+                }
+            }
+        }
+    }
+    EXPECT_GE(vp9, 1) << "the VP9 profile is among the shipped ones";
 }

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Plain conversion: the Basic editor's converter layer against the ffmpeg tool.
+
+Usage: plain-vs-ffmpeg.py [--out BUILD-OUT] [--work DIR] [--runs N] [--seconds S] [--cores LIST ...]
+
+A file of S seconds (default 30) of 1920x1080 30 fps H.264 at 8 Mbit/s with
+stereo AAC sound is converted, with no edits, by plain_convert (the converter
+layer, as the Basic editor converts) and by the ffmpeg tool with the same
+output: libx264 at its default preset, size, frame rate, bit rate, AAC at the
+same rate, channels and bit rate, MP4. Two cases: 1080p30 at 8 Mbit/s, and the
+default profile (640x360, 25 fps, 2 Mbit/s, 128 kbit/s). The two programs
+alternate (the first of each pair swapped every run), N runs each (default 5),
+once for every core set (default: all cores, then taskset -c 0,1). Times are
+whole processes; the medians and the per-run ratios ours/ffmpeg are printed
+with the load average before and after each core set.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# name, width, height, frame rate, video bits, sample rate, channels, audio bits
+CASES = [
+    ("1080p30 H.264 8 Mbit/s", 1920, 1080, 30, 8000000, 44100, 2, 128000),
+    ("default profile 640x360", 640, 360, 25, 2000000, 44100, 2, 128000),
+]
+
+
+def timed(argv, env=None):
+    start = time.monotonic()
+    result = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True, env=env)
+    wall = time.monotonic() - start
+    if result.returncode != 0:
+        sys.exit(f"failed ({result.returncode}): {' '.join(argv)}\n{result.stderr}")
+    return wall
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", default=os.path.join(HERE, "..", "..", "build", "out"))
+    parser.add_argument("--work", default="/tmp/plain-vs-ffmpeg")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--seconds", type=int, default=30)
+    parser.add_argument("--cores", nargs="*", default=["all", "0,1"],
+                        help="core sets for taskset -c ('all' runs unpinned)")
+    options = parser.parse_args()
+    out = os.path.abspath(options.out)
+    work = os.path.abspath(options.work)
+    os.makedirs(work, exist_ok=True)
+    source = os.path.join(work, f"source-1080p30-{options.seconds}s.mp4")
+    if not os.path.exists(source):
+        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                        f"testsrc2=size=1920x1080:rate=30:duration={options.seconds}", "-f", "lavfi", "-i",
+                        f"sine=frequency=440:sample_rate=44100:duration={options.seconds}", "-ac", "2",
+                        "-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-pix_fmt", "yuv420p",
+                        "-c:a", "aac", "-b:a", "128k", "-shortest", source], check=True)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    ours_file, ffmpeg_file = os.path.join(work, "ours.mp4"), os.path.join(work, "ffmpeg.mp4")
+
+    for cores in options.cores:
+        pin = [] if cores == "all" else ["taskset", "-c", cores]
+        print(f"== cores: {cores}; load average before: {load()} ({os.cpu_count()} cores online)")
+        for name, width, height, rate, vbits, srate, channels, abits in CASES:
+            ours_argv = pin + [os.path.join(out, "plain_convert"), source, ours_file, str(width), str(height),
+                               str(rate), str(vbits), str(srate), str(channels), str(abits)]
+            ffmpeg_argv = pin + ["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", source, "-c:v", "libx264",
+                                 "-b:v", str(vbits), "-s", f"{width}x{height}", "-r", str(rate), "-pix_fmt",
+                                 "yuv420p", "-c:a", "aac", "-b:a", str(abits), "-ar", str(srate), "-ac",
+                                 str(channels), "-f", "mp4", ffmpeg_file]
+            times = {"ours": [], "ffmpeg": []}
+            print(f"  {name}")
+            for i in range(options.runs):
+                order = ["ours", "ffmpeg"] if i % 2 == 0 else ["ffmpeg", "ours"]
+                for who in order:
+                    wall = timed(ours_argv, env) if who == "ours" else timed(ffmpeg_argv)
+                    times[who].append(wall)
+                    print(f"    run {i + 1} {who:6} {wall:7.2f} s", flush=True)
+            ratios = [o / f for o, f in zip(times["ours"], times["ffmpeg"])]
+            ours, ffmpeg = statistics.median(times["ours"]), statistics.median(times["ffmpeg"])
+            print(f"    median: ours {ours:.2f} s, ffmpeg {ffmpeg:.2f} s, ours/ffmpeg {ours / ffmpeg:.2f} "
+                  f"(run by run: {', '.join(f'{r:.2f}' for r in ratios)})", flush=True)
+        print(f"  load average after: {load()}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
