@@ -1,8 +1,11 @@
 // The engine's log file: created anew by the first entry of a process.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "TestSupport.h"
@@ -59,6 +62,30 @@ TEST(LogFile, LinkPlantedAtTheLogPathIsNotFollowed) {
   ASSERT_EQ(::lstat(kLog.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_NE(testsupport::ReadFile(kLog).find(" *** entry\n"), std::string::npos);
+}
+
+// Probes start on several threads at once, each handing the log to its
+// helper: every caller gets the log's descriptor, none a 0 taken while
+// another thread was still creating the file.
+TEST(LogFile, ThreadsAskingForTheLogTogetherAllGetItsDescriptor) {
+  constexpr int kThreads = 16;
+  std::atomic<int> waiting{kThreads};
+  std::vector<int> seen(kThreads, -100);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) {
+      }
+      CreateLogFile();
+      seen[i] = GetLogFileHandle();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  ASSERT_GT(GetLogFileHandle(), 0);
+  for (int i = 0; i < kThreads; ++i) EXPECT_EQ(seen[i], GetLogFileHandle()) << "thread " << i;
+  // The banner comes first, whatever thread wrote it.
+  EXPECT_EQ(testsupport::ReadFile(kLog).substr(0, kRule.size()), kRule);
 }
 
 }  // namespace

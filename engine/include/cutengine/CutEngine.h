@@ -1,7 +1,8 @@
 // The edit engine's exported interface (libCutEngine_mac).
 //
-// All functions are called on the main thread. Results: 0 for success, -1
-// (or another non-zero value) for failure.
+// All functions are called on the main thread, except CutEngine_GetMediaInfo,
+// which any thread may call, several at once. Results: 0 for success, -1 (or
+// another non-zero value) for failure.
 #pragma once
 
 #include <stdint.h>
@@ -24,7 +25,9 @@ CUTENGINE_API int32_t i_name_count;
 // Probes the media file at `path` through "ffdec": fills `out` and writes a
 // thumbnail picture to `thumbnail` (format by its extension; "/tmp/tmp.bmp"
 // when null; an empty text writes none). Returns 0 when the probe ran to its
-// end, -1 otherwise (`out` is then untouched). Blocks until the probe ends.
+// end, -1 otherwise (`out` is then untouched). Blocks until the probe ends
+// (at most about 30 s). Safe on any thread and from several threads at once:
+// it touches no project state, only its own options block and child.
 CUTENGINE_API int CutEngine_GetMediaInfo(const char* path, const char* thumbnail, DECODER_INFO* out);
 
 // ---- Timeline editing -------------------------------------------------------

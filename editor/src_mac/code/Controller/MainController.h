@@ -50,6 +50,8 @@
 class AudioInfo;
 class EffectInfo;
 class ImageInfo;
+class MediaFactsBatch;
+class MediaProbeCache;
 class PlayVideo;
 class ItemDefaultInfo;
 class TableView;
@@ -508,6 +510,17 @@ private:
     void releaseVideoAction();
     void openFilesInto(int kind);
     void importChosen(const QStringList &paths, int kind);
+    // The kind a path is imported as: by its extension during a drop, else
+    // the list being filled.
+    int importKindOf(const QString &path) const;
+    // Imports the files under the progress sheet: their facts found on the
+    // workers first (MediaFactsBatch), then each file's entry, with the
+    // decode-failure alert of each file that failed.
+    void importFiles(const QStringList &paths, const QList<QByteArray> &bookmarks);
+    // One file's entry from what `facts` found; the alert unless `alert`
+    // is false (a project open reports all its failures at once).
+    void importOne(const QString &path, const QByteArray &bookmark, const MediaFactsBatch &facts,
+                   bool alert = true);
     // The lists' helpers.
     static TemplateCatalogues readCatalogues();
     // "<skinPath>/<skinStylePath>/form/<file>".
@@ -533,6 +546,11 @@ private:
     void showCropThumbnail();
     void beginProgress(int steps);
     void advanceProgress();
+    // The session's probes (made at first use), handed to every engine
+    // bridge of the timeline.
+    const std::shared_ptr<MediaProbeCache> &probeCache();
+    // Shows `done` of `total` on the sheet's whole range.
+    void setProgress(int done, int total);
     void endProgress();
 
     SuiteLaunchArguments arguments_;
@@ -557,6 +575,9 @@ private:
     std::unique_ptr<SettingFormController> settingForm_;
     std::unique_ptr<ConvertFormController> convertForm_;
     std::unique_ptr<PlayVideo> timeAxisAction_;
+    // Every probe of this session, shared with the engine bridge: a file
+    // is probed again only when it changed.
+    std::shared_ptr<MediaProbeCache> probeCache_;
     std::shared_ptr<AudioInfo> audioInfo_;
     std::shared_ptr<VideoInfo> videoInfo_;
     std::shared_ptr<VRXtimeAxisDataInfo> dataInfo_;
@@ -584,6 +605,9 @@ private:
     bool isPlayTableViewItemMedia_ = false;
     bool playerDisable_ = false;
     bool isAddProject_ = false;
+    // Set from the start to the end of a rebuild (openCutDeskInfo), which
+    // handles events while its files are probed: no second load meanwhile.
+    bool isRebuildingProject_ = false;
     bool isAddItemViewToTransitionListView_ = false;
     // Set while the delete button runs: a nested delete returns at once.
     bool isDeletingItemView_ = false;

@@ -90,22 +90,29 @@ QStringList folderEntries(const QString &folder, int kind)
     return entries;
 }
 
-QString thumbnailPath(const QString &folder, const QString &filePath, const QDateTime &now)
+QString thumbnailPath(const QString &folder, const QString &filePath, const QDateTime &now,
+                      const QSet<QString> &taken)
 {
     const QString stamp = now.toTimeZone(QTimeZone(kStampZoneSeconds))
                               .toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString stem = QStringLiteral("%1/%2%3").arg(folder, QFileInfo(filePath).completeBaseName(), stamp);
     QString path = stem + QStringLiteral(".bmp");
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; taken.contains(path) || QFileInfo::exists(path); ++n)
         path = QStringLiteral("%1-%2.bmp").arg(stem).arg(n);
     return path;
 }
 
 QString decodeFailedText(const QString &fileName)
 {
-    // One pass over both fields, so a "%" in the name is shown as it is.
+    return decodeFailedText(QStringList{fileName});
+}
+
+QString decodeFailedText(const QStringList &fileNames)
+{
+    // One pass over both fields, so a "%" in a name is shown as it is.
     return QStringLiteral("There is ") +
-           QStringLiteral("%1 file:\n%2 Decode failed").arg(QString::number(1), fileName + QLatin1Char('\n'));
+           QStringLiteral("%1 file:\n%2 Decode failed")
+               .arg(QString::number(fileNames.size()), fileNames.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 }  // namespace mediaimport

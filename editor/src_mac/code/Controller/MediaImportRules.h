@@ -5,6 +5,7 @@
 // the text of the decode-failure alert. Used by MainController's import;
 // any thread (no state).
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,10 +35,14 @@ QStringList folderEntries(const QString &folder, int kind);
 // The thumbnail file for the clip `filePath` in `folder`: its base name and
 // the time stamp of `now` in UTC+8 ("yyyyMMddHHmmss"), ".bmp". When that
 // file exists already (a clip of the same name from another folder in the
-// same second), "-2", "-3", ... is added before the extension.
-QString thumbnailPath(const QString &folder, const QString &filePath, const QDateTime &now);
+// same second), or is in `taken` (promised to another probe of the same
+// batch), "-2", "-3", ... is added before the extension.
+QString thumbnailPath(const QString &folder, const QString &filePath, const QDateTime &now,
+                      const QSet<QString> &taken = {});
 
-// The decode-failure alert's message for one file.
+// The decode-failure alert's message for one file, and for several (one
+// name a line, counted the same way).
 QString decodeFailedText(const QString &fileName);
+QString decodeFailedText(const QStringList &fileNames);
 
 }  // namespace mediaimport

@@ -43,6 +43,8 @@ void takeFacts(VideoInfo &clip, const QString &path, const MediaImporter::ProbeF
     clip.fileInfo->frameHeight = facts.height;
     clip.fileInfo->videoStream = facts.videoStream;
     clip.fileInfo->audioStream = facts.audioStream;
+    if (facts.media)
+        MediaProbeCache::storeInto(*clip.fileInfo, *facts.media);
 }
 
 }  // namespace
@@ -69,6 +71,9 @@ MediaImporter::Result MediaImporter::importFile(const QString &path, const QByte
         return Result::NotForAList;
     if (holds(path, kind))
         return Result::Duplicate;
+    const MediaFileStamp stamp = MediaFileStamp::of(path);
+    if (stamp.exists && !stamp.regular)
+        return Result::DecodeFailed;
     switch (kind) {
     case mediaimport::kVideo:
         return importVideo(path, bookmark);
@@ -81,10 +86,11 @@ MediaImporter::Result MediaImporter::importFile(const QString &path, const QByte
 
 MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByteArray &bookmark)
 {
-    const QString thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path, QDateTime::currentDateTimeUtc());
-    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, thumbnail) : std::nullopt;
+    const QString asked = mediaimport::thumbnailPath(thumbnailFolder_, path, QDateTime::currentDateTimeUtc());
+    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, asked) : std::nullopt;
     if (!facts)
         return Result::DecodeFailed;
+    const QString thumbnail = facts->thumbnail.isNull() ? asked : facts->thumbnail;
     std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
     clip->imageName = thumbnail;
     clip->fileInfo->source = path;
@@ -97,30 +103,26 @@ MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByt
 
 MediaImporter::Result MediaImporter::importPicture(const QString &path, const QByteArray &bookmark)
 {
-    // Every frame of the file counts for its size, as the largest one.
-    std::vector<QImage> frames;
-    QImageReader reader(path);
-    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
-        frames.push_back(frame);
-        if (!reader.jumpToNextImage())
-            break;
-    }
     // A picture that cannot be read is refused like a clip that cannot be
     // decoded, rather than listed with an empty cell.
-    if (frames.empty())
+    const std::optional<PictureFacts> facts = readPicture_ ? readPicture_(path) : std::nullopt;
+    if (!facts)
         return Result::DecodeFailed;
     std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
     clip->imageName = path;
     clip->videoTime = kPictureSeconds;
-    const QSizeF size = imageSize(frames);
-    clip->fileInfo->frameWidth = int(size.width());
-    clip->fileInfo->frameHeight = int(size.height());
+    clip->fileInfo->frameWidth = int(facts->size.width());
+    clip->fileInfo->frameHeight = int(facts->size.height());
+    if (facts->stamp.regular) {
+        clip->fileInfo->fileBytes = facts->stamp.bytes;
+        clip->fileInfo->fileModified = facts->stamp.modifiedNs;
+    }
 
     auto picture = std::make_shared<ImageInfo>();
     picture->nodeInfo = clip;
     picture->pathBM = bookmark;
-    picture->image = pictureThumbnail(frames.front(), false);
-    picture->image2 = pictureThumbnail(frames.front(), true);
+    picture->image = facts->image;
+    picture->image2 = facts->image2;
     picture->path = path;
     picture->imageName = QFileInfo(path).fileName();
     images_.push_back(picture);
@@ -140,6 +142,41 @@ MediaImporter::Result MediaImporter::importAudio(const QString &path, const QByt
     clip->audioInfo->audioSize = clip->videoSize;
     audio_.push_back(clip);
     return Result::Added;
+}
+
+std::optional<MediaImporter::PictureFacts> MediaImporter::readPicture(const QString &path)
+{
+    PictureFacts facts;
+    facts.stamp = MediaFileStamp::of(path);
+    if (!facts.stamp.regular)
+        return std::nullopt;
+    // Every frame of the file counts for its size, as the largest one.
+    std::vector<QImage> frames;
+    QImageReader reader(path);
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+        frames.push_back(frame);
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    if (frames.empty())
+        return std::nullopt;
+    facts.size = imageSize(frames);
+    facts.image = pictureThumbnail(frames.front(), false);
+    facts.image2 = pictureThumbnail(frames.front(), true);
+    return facts;
+}
+
+MediaImporter::ProbeFacts MediaImporter::factsOf(const QString &path, const ProbedMedia &media)
+{
+    ProbeFacts facts;
+    facts.lengthUs = double(media.info.m_Duration);
+    facts.width = media.info.m_Width;
+    facts.height = media.info.m_Height;
+    facts.videoStream = media.info.m_bVideoStream > 0 && !PlayVideo::isAudioFile(path) ? 1 : 0;
+    facts.audioStream = media.info.m_AudioSteamCnt > 0 ? 1 : 0;
+    facts.media = media;
+    facts.thumbnail = media.thumbnail;
+    return facts;
 }
 
 QImage MediaImporter::pictureThumbnail(const QImage &picture, bool flipped)
