@@ -10,7 +10,8 @@
 //   media15        the 15 files in the lists and on the rows, never opened
 //   media15-again  the same project as the editor saved it after opening
 //   clips500       500 clips of two of the clips, never opened
-//   clips2000      2000 clips over the 15 files, never opened
+//   clips2000      2000 clips over the 15 files (1000 on the main row, 500
+//                  on the overlay row, 500 pieces of music), never opened
 //   clips2000-again the same as the editor saved it
 // Prints one line per run and case, then the medians.
 //
@@ -50,6 +51,9 @@ namespace {
 constexpr int kDefaultRuns = 5;
 constexpr int kClips = 8, kPhotos = 4, kMusic = 3;
 constexpr float kClipSeconds = 10, kPhotoSeconds = 5, kMusicSeconds = 120;
+// The 2000 clips of the long project, over the rows: the engine takes at
+// most 1024 items a line.
+constexpr int kLongMain = 1000, kLongOverlay = 500, kLongSound = 500;
 // A generous bound on one opening: a run that takes longer has failed.
 constexpr qint64 kOpenLimitMs = 30 * 60 * 1000;
 
@@ -137,9 +141,11 @@ std::shared_ptr<VRXtimeAxisDataInfo> record(const QString &path, int type, float
 }
 
 // Every file in its list; the main row takes `mainClips` clips over the
-// clips (and photos when `withPhotos`) in turn; the music on the sound row.
+// clips (and photos when `withPhotos`) in turn, the overlay row `overlayClips`
+// clips and the sound row `soundClips` pieces of the music, one after the
+// other; without `soundClips` the music lies whole on the sound row.
 std::shared_ptr<CutDeskInfo> project(const Media &media, const QStringList &listedClips, int mainClips,
-                                     bool withPhotos)
+                                     bool withPhotos, int overlayClips = 0, int soundClips = 0)
 {
     auto made = std::make_shared<CutDeskInfo>();
     CutDeskInfo &p = *made;
@@ -167,13 +173,20 @@ std::shared_ptr<CutDeskInfo> project(const Media &media, const QStringList &list
             record(path, photo ? VRXtimeAxisDataInfo::kPicture : VRXtimeAxisDataInfo::kVideo, at, length));
         at += length;
     }
-    if (withPhotos) {
-        float musicAt = 0;
-        for (const QString &path : media.music) {
-            p.audioViewsInfo.push_back(record(path, VRXtimeAxisDataInfo::kAudio, musicAt, kMusicSeconds));
-            musicAt += kMusicSeconds;
-        }
+    for (int i = 0; i < overlayClips; ++i) {
+        auto r = record(listedClips[i % listedClips.size()], VRXtimeAxisDataInfo::kVideo, i * kClipSeconds / 2,
+                        kClipSeconds / 2);
+        r->videoInfo()->timeAxisLine = 1;
+        p.videoBViewsInfo.push_back(r);
     }
+    if (withPhotos && soundClips == 0) {
+        for (int i = 0; i < media.music.size(); ++i)
+            p.audioViewsInfo.push_back(
+                record(media.music[i], VRXtimeAxisDataInfo::kAudio, i * kMusicSeconds, kMusicSeconds));
+    }
+    for (int i = 0; i < soundClips; ++i)
+        p.audioViewsInfo.push_back(record(media.music[i % media.music.size()], VRXtimeAxisDataInfo::kAudio,
+                                          i * kClipSeconds, kClipSeconds));
     return made;
 }
 
@@ -288,7 +301,7 @@ int main(int argc, char **argv)
                   clips2000 = work + "/clips2000.QXProj";
     if (!saveProjectFile(*project(media, media.clips, kClips + kPhotos, true), media15) ||
         !saveProjectFile(*project(media, media.clips.mid(0, 2), 500, false), clips500) ||
-        !saveProjectFile(*project(media, media.clips, 2000, true), clips2000)) {
+        !saveProjectFile(*project(media, media.clips, kLongMain, true, kLongOverlay, kLongSound), clips2000)) {
         std::fprintf(stderr, "could not write the projects\n");
         return 1;
     }

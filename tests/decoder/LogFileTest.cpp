@@ -4,6 +4,7 @@
 #include <atomic>
 #include <regex>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -66,24 +67,40 @@ TEST(LogFile, LinkPlantedAtTheLogPathIsNotFollowed) {
 
 // Probes start on several threads at once, each handing the log to its
 // helper: every caller gets the log's descriptor, none a 0 taken while
-// another thread was still creating the file.
+// another thread was still creating the file. The log is made once per
+// process, so each round races in a fresh child process.
 TEST(LogFile, ThreadsAskingForTheLogTogetherAllGetItsDescriptor) {
+  constexpr int kRounds = 40;
   constexpr int kThreads = 16;
-  std::atomic<int> waiting{kThreads};
-  std::vector<int> seen(kThreads, -100);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&, i] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) {
+  int unlucky = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::atomic<int> waiting{kThreads};
+      std::vector<int> seen(kThreads, -100);
+      std::vector<std::thread> threads;
+      for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+          waiting.fetch_sub(1);
+          while (waiting.load() > 0) {
+          }
+          CreateLogFile();
+          seen[i] = GetLogFileHandle();
+        });
       }
-      CreateLogFile();
-      seen[i] = GetLogFileHandle();
-    });
+      for (std::thread& t : threads) t.join();
+      const int fd = GetLogFileHandle();
+      bool all = fd > 0;
+      for (int value : seen) all = all && value == fd;
+      ::_exit(all ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    unlucky += WEXITSTATUS(status) != 0;
   }
-  for (std::thread& t : threads) t.join();
-  ASSERT_GT(GetLogFileHandle(), 0);
-  for (int i = 0; i < kThreads; ++i) EXPECT_EQ(seen[i], GetLogFileHandle()) << "thread " << i;
+  EXPECT_EQ(unlucky, 0) << unlucky << " of " << kRounds << " rounds had a thread without the descriptor";
   // The banner comes first, whatever thread wrote it.
   EXPECT_EQ(testsupport::ReadFile(kLog).substr(0, kRule.size()), kRule);
 }

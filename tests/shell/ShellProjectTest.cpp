@@ -858,6 +858,27 @@ TEST_F(ShellProjectTest, AFileThatFailsItsProbeIsNamedAndItsClipsStayInTheProjec
         EXPECT_EQ(record->videoInfo()->itemId >= 1, record->videoInfo()->videoPath == good);
 }
 
+// Clips whose files decode but that the engine refuses (it holds a limited
+// number of items a line): counted once, kept on the row, not called
+// undecodable.
+TEST_F(ShellProjectTest, ClipsTheEngineRefusesAreCountedAndKept)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfClips("refused.QXProj", {first, second}, 8);
+    MainController &c = startWithTimeline();
+    fakeengine::FakeEngine::Instance().SetResult("CutEngine_AddVideo", -1);
+    openAndWait(c, path);
+
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "Information:");
+    EXPECT_FALSE(alerts_[0].informativeText.contains("Decode failed"));
+    EXPECT_TRUE(alerts_[0].informativeText.startsWith("8 clips of the timeline could not be added"))
+        << alerts_[0].informativeText.toStdString();
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), 8);
+    EXPECT_EQ(c.videosData().size(), 2u);
+}
+
 // A FIFO blocks whoever opens it: it is never handed to a probe. In the
 // media list it is named as undecodable; on the timeline it refuses the
 // project like a missing file; imported, it gets the decode alert.

@@ -538,14 +538,16 @@ private:
     void addMediaCell(int kind);
     void showFilledBackground(TableView *list);
     bool isStoryboardInFront() const;
+    // backView1 over the whole window while a project is rebuilt.
+    void showBackdrop();
     void showDeleteItemViewButton();
     int engineItemCount() const;
     // The main row's item views in time order (the storyboard's cells).
     QList<VRXtimeImageView *> mainRowItems() const;
     void giveMainWindowFocus();
     void showCropThumbnail();
-    void beginProgress(int steps);
-    void advanceProgress();
+    // The progress sheet over the main window, titled for what it waits on.
+    void beginProgress(int steps, const QString &title = QString());
     // The session's probes (made at first use), handed to every engine
     // bridge of the timeline.
     const std::shared_ptr<MediaProbeCache> &probeCache();

@@ -18,8 +18,9 @@
 
 #include <utility>
 
-void MainController::beginProgress(int steps)
+void MainController::beginProgress(int steps, const QString &title)
 {
+    w_.progressPanel->setWindowTitle(title);
     w_.progressBar->setRange(0, std::max(steps, 1));
     w_.progressBar->setValue(0);
     // A sheet: a dialog of the main window, modal to it alone, hanging
@@ -35,11 +36,6 @@ void MainController::beginProgress(int steps)
     panel->move(frame.topLeft());
     panel->show();
     panel->raise();
-}
-
-void MainController::advanceProgress()
-{
-    w_.progressBar->setValue(std::min(w_.progressBar->value() + 1, w_.progressBar->maximum()));
 }
 
 void MainController::endProgress()
@@ -120,7 +116,7 @@ int MainController::importKindOf(const QString &path) const
 
 void MainController::importFiles(const QStringList &paths, const QList<QByteArray> &bookmarks)
 {
-    beginProgress(int(paths.size()));
+    beginProgress(int(paths.size()), QStringLiteral("Importing media files\u2026"));
     // What each new file holds is found first, every file at once on the
     // workers, while the sheet moves; then the entries are made in order.
     MediaFactsBatch facts(*probeCache(), thumbnailFolder_);

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPalette>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
@@ -40,6 +41,8 @@ namespace {
 
 // The pause between the load's clear and the rebuild.
 constexpr int kRebuildDelayMs = 100;
+// The backdrop's darkening of the window during a rebuild (of 255).
+constexpr int kBackdropAlpha = 110;
 // Files named one by one in an alert; the rest are counted.
 constexpr int kNamedFilesMax = 40;
 
@@ -92,20 +95,30 @@ void missingFilesAlert(const QStringList &paths)
                                      "and open the project again."));
 }
 
-// The files a rebuilt project could not decode: the list entries left out,
-// and the clips kept on the timeline but not in the engine.
-void undecodedFilesAlert(const QStringList &paths, bool clipsKept)
+// What a rebuilt project could not use: the files that did not decode
+// (their list entries left out, their clips kept on the rows), and clips
+// whose file decoded but that the engine refused. One alert for all.
+void leftOutAlert(const QStringList &undecoded, bool undecodedClipsKept, int refusedClips)
 {
-    QStringList names;
-    for (const QString &path : paths)
-        names << QFileInfo(path).fileName();
     AlertPanel::Alert alert;
-    alert.messageText = mediaimport::decodeFailedText(names.mid(0, kNamedFilesMax));
-    alert.informativeText = fileLines(paths);
-    if (clipsKept)
-        alert.informativeText += QStringLiteral("\n\nTheir clips stay on the timeline and in the project, but "
-                                                "are left out of the preview and the export until the files can be "
-                                                "decoded.");
+    QStringList notes;
+    if (!undecoded.isEmpty()) {
+        QStringList names;
+        for (const QString &path : undecoded.mid(0, kNamedFilesMax))
+            names << QFileInfo(path).fileName();
+        alert.messageText = mediaimport::decodeFailedText(names);
+        notes << fileLines(undecoded);
+        if (undecodedClipsKept)
+            notes << QStringLiteral("Their clips stay on the timeline and in the project, but are left out of the "
+                                    "preview and the export until the files can be decoded.");
+    } else {
+        alert.messageText = QStringLiteral("Information:");
+    }
+    if (refusedClips > 0)
+        notes << QStringLiteral("%1 clips of the timeline could not be added to the preview and the export: the "
+                                "engine refused them. They stay on the timeline and in the project.")
+                     .arg(refusedClips);
+    alert.informativeText = notes.join(QStringLiteral("\n\n"));
     alert.buttons = {QStringLiteral("OK")};
     AlertPanel::run(alert);
 }
@@ -160,6 +173,18 @@ bool refuse(const CheckedProject &checked)
 
 }  // namespace
 
+void MainController::showBackdrop()
+{
+    // The skin gives the backdrop no picture: a dark wash over the window's
+    // content says that it is busy and takes the clicks meant for it.
+    w_.backView1->setAutoFillBackground(true);
+    QPalette wash = w_.backView1->palette();
+    wash.setColor(QPalette::Window, QColor(0, 0, 0, kBackdropAlpha));
+    w_.backView1->setPalette(wash);
+    w_.backView1->show();
+    w_.backView1->raise();
+}
+
 bool MainController::getCutDeskInfo(const QString &path)
 {
     // The sheet of a rebuild keeps the window's commands away; nothing else
@@ -199,8 +224,7 @@ void MainController::openCutDeskInfo(const QString &path)
     isRebuildingProject_ = true;
     const auto rebuilt = qScopeGuard([this] { isRebuildingProject_ = false; });
 
-    w_.backView1->show();
-    w_.backView1->raise();
+    showBackdrop();
     initEffectViewList({});
     const bool storyboardShown = isStoryboardInFront();
     w_.audioCheckView->setVisible(!storyboardShown);
@@ -273,7 +297,7 @@ void MainController::openCutDeskInfo(const QString &path)
             if (clip->fileInfo)
                 facts.offer(clip->videoPath, *clip->fileInfo);
         }
-    beginProgress(facts.wanted());
+    beginProgress(facts.wanted(), QStringLiteral("Opening the project\u2026"));
     if (!facts.run([this](int done, int total) { setProgress(done, total); })) {
         // The application is quitting: leave an empty, unnamed editor.
         endProgress();
@@ -298,7 +322,11 @@ void MainController::openCutDeskInfo(const QString &path)
     // The rows. Every transition is marked as not yet in the engine; the
     // re-timing at the end puts them there. The clips' engine ids belong to
     // the engine project they were saved from: none is in the new one yet.
+    // Clips that are not in the engine, by their file.
     QStringList clipsLeftOut;
+    int refusedClips = 0;
+    const QStringList undecoded = facts.failures();
+    const QSet<QString> undecodedSet(undecoded.begin(), undecoded.end());
     if (timeParentView_) {
         QHash<QString, QString> thumbnails;  // the new video list's, by path
         for (const auto &entry : videosData_)
@@ -313,8 +341,12 @@ void MainController::openCutDeskInfo(const QString &path)
                 record->transitionInstanceID = 0;
                 clip->itemId = 0;
                 row->addItem(record);
-                if (clip->itemId < 1 && !clipsLeftOut.contains(clip->videoPath))
-                    clipsLeftOut << clip->videoPath;
+                if (clip->itemId < 1) {
+                    if (!undecodedSet.contains(clip->videoPath))
+                        ++refusedClips;
+                    else if (!clipsLeftOut.contains(clip->videoPath))
+                        clipsLeftOut << clip->videoPath;
+                }
                 // The clip keeps its file's probe too, for the next opening.
                 if (clip->itemId >= 1 && clip->fileInfo && record->type != VRXtimeAxisDataInfo::kPicture)
                     if (const std::optional<ProbedMedia> probed = probeCache()->find(clip->videoPath))
@@ -388,11 +420,7 @@ void MainController::openCutDeskInfo(const QString &path)
         selectItemView_andDataInfo(current, current->getViewDataInfo());
     }
 
-    // Every file that could not be decoded, once, after the project is up.
-    QStringList undecoded = facts.failures();
-    for (const QString &clipPath : clipsLeftOut)
-        if (!undecoded.contains(clipPath))
-            undecoded << clipPath;
-    if (!undecoded.isEmpty())
-        undecodedFilesAlert(undecoded, !clipsLeftOut.isEmpty());
+    // What could not be used, once, after the project is up.
+    if (!undecoded.isEmpty() || refusedClips > 0)
+        leftOutAlert(undecoded, !clipsLeftOut.isEmpty(), refusedClips);
 }
