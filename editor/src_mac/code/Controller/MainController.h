@@ -610,6 +610,8 @@ private:
     // Set from the start to the end of a rebuild (openCutDeskInfo), which
     // handles events while its files are probed: no second load meanwhile.
     bool isRebuildingProject_ = false;
+    struct LoadedProject;
+    std::shared_ptr<LoadedProject> loadedProject_;
     bool isAddItemViewToTransitionListView_ = false;
     // Set while the delete button runs: a nested delete returns at once.
     bool isDeletingItemView_ = false;

@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -133,10 +134,11 @@ struct CheckedProject {
 // rows (captions and the media lists are not checked: the lists re-import
 // what is left). A record without a clip or a file name is damage; a file
 // that is not where the project says is reported by name.
-CheckedProject checkProject(const QString &path)
+CheckedProject checkProject(const QString &path, std::shared_ptr<CutDeskInfo> project = nullptr)
 {
     CheckedProject checked;
-    std::shared_ptr<CutDeskInfo> project = openProjectFile(path);
+    if (!project)
+        project = openProjectFile(path);
     if (!project)
         return checked;
     QSet<QString> seen;
@@ -173,6 +175,14 @@ bool refuse(const CheckedProject &checked)
 
 }  // namespace
 
+// The project the load read, kept for the rebuild while its file stays as
+// it was then (a long project takes a noticeable time to read).
+struct MainController::LoadedProject {
+    QString path;
+    MediaFileStamp stamp;
+    std::shared_ptr<CutDeskInfo> project;
+};
+
 void MainController::showBackdrop()
 {
     // The skin gives the backdrop no picture: a dark wash over the window's
@@ -192,11 +202,14 @@ bool MainController::getCutDeskInfo(const QString &path)
     if (isRebuildingProject_)
         return false;
     videosButtonClick();
-    if (const CheckedProject checked = checkProject(path); !checked.project || !checked.missing.isEmpty()) {
+    const MediaFileStamp stamp = MediaFileStamp::of(path);
+    const CheckedProject checked = checkProject(path);
+    if (!checked.project || !checked.missing.isEmpty()) {
         w_.backView1->hide();
         refuse(checked);
         return false;
     }
+    loadedProject_ = std::make_shared<LoadedProject>(LoadedProject{path, stamp, checked.project});
     isAddProject_ = true;
     imagesData_.clear();
     videosData_.clear();
@@ -232,7 +245,14 @@ void MainController::openCutDeskInfo(const QString &path)
     if (storyboardShown)
         reloadTransitionListView({});
 
-    const CheckedProject checked = checkProject(path);
+    // The load's reading serves when the file is unchanged since; the clip
+    // files are checked again all the same.
+    std::shared_ptr<CutDeskInfo> read;
+    if (const std::shared_ptr<LoadedProject> loaded = std::exchange(loadedProject_, nullptr);
+        loaded && loaded->path == path && loaded->stamp.regular &&
+        MediaFileStamp::of(path).sameFileAs(loaded->stamp))
+        read = loaded->project;
+    const CheckedProject checked = checkProject(path, read);
     isAddProject_ = true;
     currentTimeItemView_ = nullptr;
     dataInfo_.reset();
