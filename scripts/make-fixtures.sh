@@ -1,18 +1,64 @@
 #!/usr/bin/env bash
 # Makes the media fixtures of the test run with Debian's ffmpeg tool.
-# Usage: make-fixtures.sh DIR. Files already made are kept.
+# Usage: make-fixtures.sh DIR. Files already made are kept. Files are made in
+# parallel (at most one job per core); `need NAME...` waits for the files a
+# later one is made from.
 set -euo pipefail
 dir=${1:?usage: make-fixtures.sh DIR}
 mkdir -p "$dir"
 cd "$dir"
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
-make() { # make NAME ARGS... : runs ffmpeg into a temporary name, then renames
+declare -A job
+slots=$(nproc)
+spawn() { # spawn NAME COMMAND... : runs COMMAND in the background as the job making NAME
   local name=$1; shift
-  [ -s "$name" ] && return 0
+  while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
+  "$@" &
+  job[$name]=$!
+}
+need() { # need NAME... : waits until the jobs making NAME... have succeeded
+  local n
+  for n in "$@"; do
+    if [ -n "${job[$n]:-}" ]; then
+      wait "${job[$n]}" || { echo "making $n failed" >&2; exit 1; }
+      unset "job[$n]"
+    fi
+  done
+}
+make_now() { # make_now NAME ARGS... : runs ffmpeg into a temporary name, then renames
+  local name=$1; shift
   local tmp="tmp-$$-$name"
   ff "$@" "$tmp"
   mv -f "$tmp" "$name"
 }
+make() { # make NAME ARGS... : make_now in the background, unless NAME is made
+  [ -s "$1" ] && return 0
+  spawn "$1" make_now "$@"
+}
+# Large photographs, one colour, written directly as PNG row by row (the
+# ffmpeg tool takes most of a minute for the largest): 16000 x 16000 is 768 MB
+# of pixels in a file of 3.4 MB.
+photo_now() { # photo_now NAME WIDTH HEIGHT
+  python3 - "tmp-$$-$1" "$2" "$3" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+name, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+row = b"\0" + bytes([0x30, 0x80, 0xC0]) * width  # filter "none", then RGB pixels
+deflate = zlib.compressobj(1)  # fast; the rows repeat anyway
+pixels = b"".join(deflate.compress(row) for _ in range(height)) + deflate.flush()
+header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+with open(name, "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+PY
+  mv -f "tmp-$$-$1" "$1"
+}
+photo() { # photo NAME WIDTH HEIGHT
+  [ -s "$1" ] && return 0
+  spawn "$1" photo_now "$@"
+}
+photo huge.png 16000 16000
+photo large.png 4000 3000
 # 6 s 320x240 25 fps H.264 with a 440 Hz AAC tone.
 make clip.mp4 -f lavfi -i testsrc2=size=320x240:rate=25:duration=6 \
   -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
@@ -29,6 +75,7 @@ make small1500.wav -f lavfi -i sine=frequency=440:sample_rate=8000 -af atrim=end
 # A still picture.
 make picture.png -f lavfi -i testsrc2=size=160x120:rate=1:duration=1 -frames:v 1 -f image2 -c:v png
 # Reference frames of clip.mp4 as raw BGRA, in presentation order.
+need clip.mp4
 make clip.bgra -i clip.mp4 -f rawvideo -pix_fmt bgra
 # Flat-colour clips for composition: 5 s each, 320x240 25 fps, with a tone.
 make red.mp4 -f lavfi -i color=c=0xC82828:size=320x240:rate=25:duration=5 \
@@ -66,33 +113,13 @@ make numbered4.mkv -f lavfi \
   -i "nullsrc=size=320x240:rate=25:duration=4,format=rgb24,geq=r='mod(N,16)*16+8':g='floor(N/16)*32+16':b=128" \
   -f lavfi -i sine=frequency=440:sample_rate=22050:duration=4 \
   -c:v libx264 -qp 0 -pix_fmt yuv444p -bf 0 -g 25 -c:a pcm_s16le -f matroska
+need numbered4.mkv
 make gap.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+2/TB\,TS)" \
   -bsf:a "setts=ts=if(gte(TS*TB\,0.4)\,TS+2/TB\,TS)" -f matroska
 make jump.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+1000000000/TB\,TS)" -f matroska
 make jump-pts.mkv -i numbered4.mkv -c copy -bsf:v "setts=pts=if(gte(N\,10)\,PTS+1000000000/TB\,PTS)" -f matroska
 # Sound stamped 10^9 s after the pictures from its start.
 make late-sound.mkv -i numbered4.mkv -c copy -bsf:a "setts=ts=TS+1000000000/TB" -f matroska
-# Large photographs, one colour, written directly as PNG row by row (the
-# ffmpeg tool takes most of a minute for the largest): 16000 x 16000 is 768 MB
-# of pixels in a file of 0.8 MB.
-photo() { # photo NAME WIDTH HEIGHT
-  [ -s "$1" ] && return 0
-  python3 - "tmp-$$-$1" "$2" "$3" <<'PY'
-import struct, sys, zlib
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-name, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-row = b"\0" + bytes([0x30, 0x80, 0xC0]) * width  # filter "none", then RGB pixels
-deflate = zlib.compressobj(9)
-pixels = b"".join(deflate.compress(row) for _ in range(height)) + deflate.flush()
-header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
-with open(name, "wb") as out:
-    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
-PY
-  mv -f "tmp-$$-$1" "$1"
-}
-photo huge.png 16000 16000
-photo large.png 4000 3000
 # Converter layer: a 5 s clip dark red (128, 0, 0) on its left half and blue on
 # its right, lossless so the colours stay; and 3 s of sound as MP3.
 make halves.mp4 -f lavfi -i color=c=0x800000:size=160x240:rate=25:duration=5 \
@@ -106,5 +133,7 @@ make len05.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx2
 make tone.mp3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 -c:a libmp3lame -f mp3
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
+need clip.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4
+need "${!job[@]}"
 echo "fixtures ready in $dir"
