@@ -11,6 +11,8 @@
 #include "CutDeskInfo.h"
 #include "FakeEngine.h"
 #include "MainFormAction.h"
+#include "MediaImportRules.h"
+#include "MediaProbeCache.h"
 #include "PlayVideo.h"
 #include "TableItemView.h"
 #include "TableView.h"
@@ -35,6 +37,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -975,6 +978,69 @@ TEST_F(ShellProjectTest, MovedFilesAreNamedAndTheProjectCalledIntact)
     EXPECT_EQ(c.videosData().size(), 1u);
     EXPECT_EQ(c.projectName(), temp("current.QXProj"));
     EXPECT_TRUE(c.outlets().backView1->isHidden());
+}
+
+// Thumbnails are kept per file in the editor's thumbnail folder, so a
+// project opened in a new session finds those of its unchanged files: a
+// kept probe whose own thumbnail is gone needs no probe at all, a file
+// probed again is asked for no thumbnail, and two paths of one file (one
+// through a linked folder) share one thumbnail, written by one probe.
+TEST_F(ShellProjectTest, OpeningReusesTheThumbnailFolderForUnchangedFiles)
+{
+    const QString kept = file("kept.mp4"), again = file("again.mp4");
+    ASSERT_TRUE(QDir().mkpath(temp("real")));
+    ASSERT_TRUE(QFile::link(temp("real"), temp("alias")));
+    const QString target = file("real/clip.mp4", "other"), link = temp("alias/clip.mp4");
+    probeAsSixSecondClips({kept, again, target, link});
+    MainController &c = startWithTimeline();
+    const QString folder = c.thumbnailFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const auto cached = [&](const QString &path) {
+        const QString thumbnail = mediaimport::thumbnailPath(folder, path);
+        QFile out(thumbnail);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("PNG");
+        return thumbnail;
+    };
+    const QString keptThumbnail = cached(kept), againThumbnail = cached(again);
+
+    // kept.mp4 as a saved project holds it: its probe, its thumbnail gone.
+    ProbedMedia probed;
+    probed.info.m_Duration = 6000000;
+    probed.info.m_bVideoStream = 1;
+    probed.info.m_Width = 320;
+    probed.info.m_Height = 240;
+    probed.info.m_AudioSteamCnt = 1;
+    probed.stamp = MediaFileStamp::of(kept);
+    CutDeskInfo project;
+    project.videoData = {entry(kept), entry(again), entry(target), entry(link)};
+    MediaProbeCache::storeInto(*project.videoData[0]->fileInfo, probed);
+    project.videoData[0]->imageName = project.videoData[0]->fileInfo->imageName = folder + "/kept20250101.bmp";
+    const QString path = temp("cached.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+
+    probesWriteThumbnails();
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    openAndWait(c, path);
+    EXPECT_TRUE(alerts_.empty());
+
+    std::map<std::string, std::string> asked;  // path: thumbnail asked for
+    for (const fakeengine::Call &call : probes())
+        asked[call.Text(0)] = call.Text(1);
+    EXPECT_FALSE(asked.count(kept.toStdString())) << "its kept probe and the cached thumbnail suffice";
+    EXPECT_EQ(asked[again.toStdString()], "");
+    ASSERT_TRUE(asked.count(target.toStdString()) && asked.count(link.toStdString()));
+    EXPECT_EQ(int(asked[target.toStdString()].empty()) + int(asked[link.toStdString()].empty()), 1)
+        << "one of the two paths writes the shared thumbnail";
+
+    ASSERT_EQ(c.videosData().size(), 4u);
+    const QString shared = mediaimport::thumbnailPath(folder, target);
+    const QString expected[] = {keptThumbnail, againThumbnail, shared, shared};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(c.videosData()[i]->videoPath.toStdString());
+        EXPECT_EQ(c.videosData()[i]->imageName, expected[i]);
+        EXPECT_TRUE(QFileInfo(c.videosData()[i]->imageName).isFile());
+    }
 }
 
 }  // namespace

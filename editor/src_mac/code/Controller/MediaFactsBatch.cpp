@@ -3,10 +3,10 @@
 #include "ImageInfo.h"
 #include "MediaImportRules.h"
 #include "MediaValueObjects.h"
+#include "ThumbnailCache.h"
 #include "VideoInfo.h"
 #include "WorkerBatch.h"
 
-#include <QDateTime>
 #include <QSet>
 
 #include <algorithm>
@@ -51,10 +51,9 @@ void MediaFactsBatch::offerPicture(const QString &path, const ImageInfo &picture
     const MediaFileInfo &file = *picture.nodeInfo->fileInfo;
     const MediaFileStamp stamp = MediaFileStamp::of(path);
     if (file.fileModified == 0 || !stamp.regular || stamp.bytes != file.fileBytes ||
-        stamp.modifiedNs != file.fileModified || picture.image.isNull() || picture.image2.isNull())
+        stamp.modifiedNs != file.fileModified || picture.image.isNull())
         return;
-    pictureOffers_[path] =
-        MediaImporter::PictureFacts{QSizeF(file.frameWidth, file.frameHeight), picture.image, picture.image2, stamp};
+    pictureOffers_[path] = MediaImporter::PictureFacts{QSizeF(file.frameWidth, file.frameHeight), picture.image, stamp};
 }
 
 bool MediaFactsBatch::run(const std::function<void(int ended, int total)> &progress)
@@ -66,15 +65,19 @@ bool MediaFactsBatch::run(const std::function<void(int ended, int total)> &progr
         QString thumbnail;  // null for a picture
     };
     std::vector<Job> jobs;
-    QSet<QString> taken;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Thumbnails are named by their file's content (two paths of one file
+    // share one): the first probe of a batch writes it, the others none.
+    QSet<QString> written;
+    // Later probes of a path whose thumbnail another probe writes: they are
+    // given its name once the batch has run.
+    QHash<QString, QString> sharedThumbnail;
     for (auto it = probes_.begin(); it != probes_.end(); ++it) {
         const QString &path = it.key();
         Probed &want = it.value();
         const std::optional<ProbedMedia> cached = cache_.find(path);
         const std::optional<ProbedMedia> stored = offers_.value(path);
         const auto hasThumbnail = [](const std::optional<ProbedMedia> &media) {
-            return media && !media->thumbnail.isEmpty() && MediaFileStamp::of(media->thumbnail).regular;
+            return media && thumbnails::reuse(media->thumbnail);
         };
         if (want.thumbnail) {
             if (hasThumbnail(cached))
@@ -84,14 +87,30 @@ bool MediaFactsBatch::run(const std::function<void(int ended, int total)> &progr
         } else {
             want.found = cached ? cached : stored;
         }
+        QString thumbnail = QStringLiteral("");
+        if (!want.found && want.thumbnail) {
+            // The thumbnail cache may hold this file's picture from an earlier
+            // import: the stored record then needs no probe at all.
+            thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path);
+            const std::optional<ProbedMedia> known = cached ? cached : stored;
+            if (thumbnails::reuse(thumbnail)) {
+                if (known) {
+                    want.found = known;
+                    want.found->thumbnail = thumbnail;
+                } else {
+                    sharedThumbnail.insert(path, thumbnail);
+                    thumbnail = QStringLiteral("");
+                }
+            } else if (written.contains(thumbnail)) {
+                sharedThumbnail.insert(path, thumbnail);
+                thumbnail = QStringLiteral("");
+            } else {
+                written.insert(thumbnail);
+            }
+        }
         if (want.found) {
             cache_.store(path, *want.found);
             continue;
-        }
-        QString thumbnail = QStringLiteral("");
-        if (want.thumbnail) {
-            thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path, now, taken);
-            taken.insert(thumbnail);
         }
         jobs.push_back(Job{want.order, path, thumbnail});
     }
@@ -127,6 +146,8 @@ bool MediaFactsBatch::run(const std::function<void(int ended, int total)> &progr
         if (job.thumbnail.isNull()) {
             pictures_[job.path].found = read[i];
         } else if (probed[i]) {
+            if (sharedThumbnail.contains(job.path))
+                probed[i]->thumbnail = sharedThumbnail.value(job.path);
             probes_[job.path].found = probed[i];
             cache_.store(job.path, *probed[i]);
         }

@@ -4,11 +4,12 @@
 #include "ImageTransform.h"
 #include "MediaImportRules.h"
 #include "MediaValueObjects.h"
+#include "PictureLoad.h"
 #include "PlayVideo.h"
+#include "ThumbnailCache.h"
 #include "UIAction.h"
 #include "VideoInfo.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -86,8 +87,11 @@ MediaImporter::Result MediaImporter::importFile(const QString &path, const QByte
 
 MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByteArray &bookmark)
 {
-    const QString asked = mediaimport::thumbnailPath(thumbnailFolder_, path, QDateTime::currentDateTimeUtc());
-    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, asked) : std::nullopt;
+    // The thumbnail made by an earlier import of the same file is reused:
+    // the probe then writes none. A probe made beforehand names its own.
+    const QString asked = mediaimport::thumbnailPath(thumbnailFolder_, path);
+    const bool made = thumbnails::reuse(asked);
+    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, made ? QStringLiteral("") : asked) : std::nullopt;
     if (!facts)
         return Result::DecodeFailed;
     const QString thumbnail = facts->thumbnail.isNull() ? asked : facts->thumbnail;
@@ -121,8 +125,9 @@ MediaImporter::Result MediaImporter::importPicture(const QString &path, const QB
     auto picture = std::make_shared<ImageInfo>();
     picture->nodeInfo = clip;
     picture->pathBM = bookmark;
+    // The "flipped" rendering draws upright here: Qt's views are not flipped.
     picture->image = facts->image;
-    picture->image2 = facts->image2;
+    picture->image2 = facts->image;
     picture->path = path;
     picture->imageName = QFileInfo(path).fileName();
     images_.push_back(picture);
@@ -150,19 +155,26 @@ std::optional<MediaImporter::PictureFacts> MediaImporter::readPicture(const QStr
     facts.stamp = MediaFileStamp::of(path);
     if (!facts.stamp.regular)
         return std::nullopt;
-    // Every frame of the file counts for its size, as the largest one.
-    std::vector<QImage> frames;
-    QImageReader reader(path);
-    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
-        frames.push_back(frame);
-        if (!reader.jumpToNextImage())
-            break;
-    }
-    if (frames.empty())
+    const QImage shown = pictureload::loadFitting(path, QSize(kThumbnailWidth, kThumbnailHeight));
+    if (shown.isNull())
         return std::nullopt;
-    facts.size = imageSize(frames);
-    facts.image = pictureThumbnail(frames.front(), false);
-    facts.image2 = pictureThumbnail(frames.front(), true);
+    // Every frame of an animation counts for its size, as the largest one;
+    // a single picture's size is read from its header.
+    QSizeF size = pictureload::shownSize(path);
+    QImageReader reader(path);
+    if (reader.supportsAnimation()) {
+        reader.setAutoTransform(true);
+        std::vector<QImage> frames;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+            frames.push_back(frame);
+            if (!reader.jumpToNextImage())
+                break;
+        }
+        if (!frames.empty())
+            size = imageSize(frames);
+    }
+    facts.size = size.isEmpty() ? QSizeF(shown.size()) : size;
+    facts.image = pictureThumbnail(shown);
     return facts;
 }
 
@@ -179,18 +191,14 @@ MediaImporter::ProbeFacts MediaImporter::factsOf(const QString &path, const Prob
     return facts;
 }
 
-QImage MediaImporter::pictureThumbnail(const QImage &picture, bool flipped)
+QImage MediaImporter::pictureThumbnail(const QImage &picture)
 {
     QImage canvas(kThumbnailWidth, kThumbnailHeight, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (flipped) {
-        painter.translate(0, kThumbnailHeight);
-        painter.scale(1, -1);
-    }
-    painter.drawImage(QRectF(0, 0, kThumbnailWidth, kThumbnailHeight), picture);
+    painter.drawImage(pictureload::fittedRect(QRectF(canvas.rect()), picture.size()), picture);
     return canvas;
 }
 

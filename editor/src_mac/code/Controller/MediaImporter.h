@@ -6,6 +6,7 @@
 // a seam: the editor passes what its workers found beforehand
 // (MediaFactsBatch), tests their own. The importer runs on the main thread;
 // readPicture and factsOf may run on any thread.
+#include "MediaImportRules.h"
 #include "MediaProbeCache.h"
 
 #include <QByteArray>
@@ -38,12 +39,11 @@ public:
         // its own; null: the path the importer asked for.
         QString thumbnail;
     };
-    // What reading a picture gave: its pixel size, its two thumbnails and
+    // What reading a picture gave: its shown pixel size, its thumbnail and
     // the file as it was read.
     struct PictureFacts {
         QSizeF size;
         QImage image;
-        QImage image2;
         MediaFileStamp stamp;
     };
     using PictureReader = std::function<std::optional<PictureFacts>(const QString &path)>;
@@ -53,8 +53,8 @@ public:
     enum class Result { Added, NotForAList, Duplicate, DecodeFailed };
     // The pictures' stand-in length and thumbnail size.
     static constexpr double kPictureSeconds = 30.0;
-    static constexpr int kThumbnailWidth = 400;
-    static constexpr int kThumbnailHeight = 300;
+    static constexpr int kThumbnailWidth = mediaimport::kThumbnailBox.width();
+    static constexpr int kThumbnailHeight = mediaimport::kThumbnailBox.height();
 
     MediaImporter(std::vector<std::shared_ptr<VideoInfo>> &videos, std::vector<std::shared_ptr<ImageInfo>> &images,
                   std::vector<std::shared_ptr<VideoInfo>> &audio, Probe probe, QString thumbnailFolder);
@@ -70,15 +70,16 @@ public:
     // Whether the list of `kind` holds `path` already.
     bool holds(const QString &path, int kind) const;
 
-    // Reads a picture file: its size (the largest of its frames) and its
-    // thumbnails; nothing for no regular file or no picture. Any thread.
+    // Reads a picture file as it is shown (its orientation tag applied): its
+    // size (an animation's largest frame) and its thumbnail, read at the
+    // thumbnail's size; nothing for no regular file or no picture. Any thread.
     static std::optional<PictureFacts> readPicture(const QString &path);
     // The facts of a probe as the lists take them.
     static ProbeFacts factsOf(const QString &path, const ProbedMedia &media);
 
-    // The picture drawn over the whole 400 × 300 canvas, its aspect not
-    // kept; `flipped` mirrors it top to bottom.
-    static QImage pictureThumbnail(const QImage &picture, bool flipped);
+    // The picture drawn whole on the 400 × 300 canvas, proportions and alpha
+    // kept, transparent around it.
+    static QImage pictureThumbnail(const QImage &picture);
     // The bridge's probe (getMediaInfo and the facts it leaves).
     static Probe engineProbe(PlayVideo &bridge);
 
