@@ -17,6 +17,7 @@
 #include "TableItemView.h"
 #include "TableView.h"
 #include "TextInfo.h"
+#include "TimeAxisUndo.h"
 #include "TransitionItemView.h"
 #include "TransitionListView.h"
 #include "VRXtimeAxisView.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QUndoStack>
 
 #include <QThread>
@@ -1041,6 +1043,34 @@ TEST_F(ShellProjectTest, OpeningReusesTheThumbnailFolderForUnchangedFiles)
         EXPECT_EQ(c.videosData()[i]->imageName, expected[i]);
         EXPECT_TRUE(QFileInfo(c.videosData()[i]->imageName).isFile());
     }
+}
+
+// A project's rebuild is no undo step: its clips reach the rows without a
+// registration each (nor the snapshot of the main row each would take, which
+// made a long project's rebuild quadratic); edits after it are steps again.
+TEST_F(ShellProjectTest, OpeningAProjectRegistersNoUndoSteps)
+{
+    struct CountingRecorder : TimeAxisUndoRecorder {
+        void registerUndo(VRXtimeAxisView *row, TimeAxisUndoOperation operation, TimeAxisUndoObject object) override
+        {
+            ++count;
+            TimeAxisUndoRecorder::registerUndo(row, operation, std::move(object));
+        }
+        int count = 0;
+    } recorder;
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfClips("twelve.QXProj", {first, second}, 12);
+    MainController &c = startWithTimeline();
+    c.timeParentView()->setUndoRegistrar(&recorder);
+    const auto forget = qScopeGuard([&] { c.timeParentView()->setUndoRegistrar(nullptr); });
+    openAndWait(c, path);
+    ASSERT_EQ(c.timeRowData("AxisVideo").size(), 12);
+    EXPECT_EQ(recorder.count, 0);
+
+    VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisVideo");
+    row->removeView(c.timeRowData("AxisVideo").back());
+    EXPECT_EQ(recorder.count, 1);
 }
 
 }  // namespace

@@ -348,6 +348,8 @@ void MainController::openCutDeskInfo(const QString &path)
     const QStringList undecoded = facts.failures();
     const QSet<QString> undecodedSet(undecoded.begin(), undecoded.end());
     if (timeParentView_) {
+        // The history starts after the rebuild: its additions are no steps.
+        const VRXtimeParentView::UndoPause noUndo(timeParentView_);
         QHash<QString, QString> thumbnails;  // the new video list's, by path
         for (const auto &entry : videosData_)
             if (entry && !thumbnails.contains(entry->videoPath))
