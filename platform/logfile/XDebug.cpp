@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +16,16 @@ namespace {
 const char LogHeader[4][6] = {"     ", "     ", "  *  ", " *** "};
 
 std::atomic<int> logfile{0};
+// Set once the log's descriptor is known (or attached); from then on
+// CreateLogFile returns at once.
 std::atomic<bool> binit{false};
+
+// Held while the log is created: a caller that comes meanwhile waits for
+// the descriptor instead of handing 0 to its helper.
+std::mutex& creationLock() {
+  static auto* lock = new std::mutex;  // never destroyed: threads may log during exit
+  return *lock;
+}
 
 constexpr size_t kLineBuffer = 4096;
 
@@ -34,8 +44,9 @@ void writeAll(int fd, const char* data, size_t len) {
 }  // namespace
 
 void CreateLogFile() {
-  bool expected = false;
-  if (!binit.compare_exchange_strong(expected, true)) return;
+  if (binit.load()) return;
+  std::lock_guard<std::mutex> hold(creationLock());
+  if (binit.load()) return;
 
   // The file lies in a shared folder: never follow a link planted there, and
   // create it ourselves after removing whatever had the name.
@@ -61,6 +72,7 @@ void CreateLogFile() {
     std::fprintf(stderr, "Faild to create log file:\"%s\".\n", kLogFilePath);
     logfile.store(fd);
   }
+  binit.store(true);
 }
 
 void WriteLogV(int level, const char* format, va_list args) {

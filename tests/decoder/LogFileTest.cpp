@@ -1,8 +1,12 @@
 // The engine's log file: created anew by the first entry of a process.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "TestSupport.h"
@@ -59,6 +63,46 @@ TEST(LogFile, LinkPlantedAtTheLogPathIsNotFollowed) {
   ASSERT_EQ(::lstat(kLog.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_NE(testsupport::ReadFile(kLog).find(" *** entry\n"), std::string::npos);
+}
+
+// Probes start on several threads at once, each handing the log to its
+// helper: every caller gets the log's descriptor, none a 0 taken while
+// another thread was still creating the file. The log is made once per
+// process, so each round races in a fresh child process.
+TEST(LogFile, ThreadsAskingForTheLogTogetherAllGetItsDescriptor) {
+  constexpr int kRounds = 40;
+  constexpr int kThreads = 16;
+  int unlucky = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::atomic<int> waiting{kThreads};
+      std::vector<int> seen(kThreads, -100);
+      std::vector<std::thread> threads;
+      for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+          waiting.fetch_sub(1);
+          while (waiting.load() > 0) {
+          }
+          CreateLogFile();
+          seen[i] = GetLogFileHandle();
+        });
+      }
+      for (std::thread& t : threads) t.join();
+      const int fd = GetLogFileHandle();
+      bool all = fd > 0;
+      for (int value : seen) all = all && value == fd;
+      ::_exit(all ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    unlucky += WEXITSTATUS(status) != 0;
+  }
+  EXPECT_EQ(unlucky, 0) << unlucky << " of " << kRounds << " rounds had a thread without the descriptor";
+  // The banner comes first, whatever thread wrote it.
+  EXPECT_EQ(testsupport::ReadFile(kLog).substr(0, kRule.size()), kRule);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "TestSupport.h"
 #include "cutengine/CutEngine.h"
@@ -184,6 +186,47 @@ TEST(MediaProbe, LeavesNoChildAndNoSharedBlock) {
   DECODER_INFO info;
   ASSERT_EQ(CutEngine_GetMediaInfo(Fixture("clip.mp4").c_str(), "", &info), 0);
   ASSERT_EQ(CutEngine_GetMediaInfo(Fixture("text.mp4").c_str(), "", &info), -1);
+  EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());
+  EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
+}
+
+// The editor probes the files of a project on worker threads, several at
+// once: each probe describes its own file, writes its own thumbnail and
+// leaves nothing behind.
+TEST(MediaProbe, ProbesFromManyThreadsAtOnceEachDescribeTheirOwnFile) {
+  TempDir dir;
+  struct Case {
+    const char* fixture;
+    int width;  // 0: no pictures, so no thumbnail
+    int soundStreams;
+  };
+  const Case cases[] = {{"clip.mp4", 320, 1}, {"silent.mp4", 320, 0}, {"tone.wav", 0, 1}, {"tone.m4a", 0, 1}};
+  constexpr int kThreads = 12;
+  struct Outcome {
+    int result = -2;
+    DECODER_INFO info{};
+  };
+  std::vector<Outcome> outcomes(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      const Case& c = cases[i % std::size(cases)];
+      const std::string thumbnail = dir.File("t" + std::to_string(i) + ".bmp");
+      outcomes[i].result = CutEngine_GetMediaInfo(Fixture(c.fixture).c_str(), thumbnail.c_str(), &outcomes[i].info);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kThreads; ++i) {
+    const Case& c = cases[i % std::size(cases)];
+    SCOPED_TRACE(std::to_string(i) + " " + c.fixture);
+    ASSERT_EQ(outcomes[i].result, 0);
+    EXPECT_EQ(outcomes[i].info.m_Width, c.width);
+    EXPECT_EQ(outcomes[i].info.m_AudioSteamCnt, c.soundStreams);
+    const std::string thumbnail = dir.File("t" + std::to_string(i) + ".bmp");
+    EXPECT_STREQ(outcomes[i].info.m_Thumbnail, thumbnail.c_str());
+    EXPECT_EQ(testsupport::FileExists(thumbnail), c.width > 0);
+    if (c.width > 0) EXPECT_EQ(testsupport::PictureSize(thumbnail), "320,240");
+  }
   EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());
   EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
 }

@@ -39,6 +39,11 @@ KEYS = {
     "VRXtimeAxisDataInfo": "idTag nameStr image dragimage videoLen currStartTime currTimeLen startTime endTime "
                            "type transitionID transitionInstanceID transitionStartTime transitionTimeLen",
 }
+# Keys a class writes after its own only when it has them: a probed media
+# file's size, modification time and probe record.
+OPTIONAL_KEYS = {
+    "MediaFileInfo": "fileBytes fileModified probeInfo",
+}
 # Kinds of the numbers: "i" 32-bit integer, "f" float, "d" double.
 NUMBERS = {
     "VRXtimeAxisDataInfo": {"videoLen": "f", "currStartTime": "f", "currTimeLen": "f", "startTime": "f",
@@ -76,7 +81,9 @@ def main(argv):
         expected = keys.split()
         for record in records_of(objects, cls):
             found = [k for k in record if k != "$class"]
-            if found != expected:
+            optional = OPTIONAL_KEYS.get(cls, "").split()
+            extra = found[len(expected):]
+            if found[:len(expected)] != expected or extra != [k for k in optional if k in extra]:
                 fail("%s keys %s, expected %s" % (cls, found, expected))
             for key, kind in NUMBERS.get(cls, {}).items():
                 value = record[key]

@@ -2,16 +2,22 @@
 // the File menu's items, save and save as with their panel and replace
 // question, failed writes that change nothing (a "folder" that is a regular
 // file, a rewrite cut short by the file size limit), opening with unsaved
-// changes, and broken files that leave the editor as it was.
+// changes, broken files that leave the editor as it was, and the rebuild's
+// media files: each path probed once off the main thread while the window
+// answers, probes kept in the project reused for unchanged files, files
+// that fail or are no regular files named, moved files named in the refusal.
 #include "ShellFixture.h"
 
 #include "CutDeskInfo.h"
 #include "FakeEngine.h"
 #include "MainFormAction.h"
+#include "MediaImportRules.h"
+#include "MediaProbeCache.h"
 #include "PlayVideo.h"
 #include "TableItemView.h"
 #include "TableView.h"
 #include "TextInfo.h"
+#include "TimeAxisUndo.h"
 #include "TransitionItemView.h"
 #include "TransitionListView.h"
 #include "VRXtimeAxisView.h"
@@ -25,10 +31,21 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QUndoStack>
 
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <map>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -116,8 +133,59 @@ protected:
         return temp(name);
     }
 
+    // A project file whose main row holds `clips` clips taking the files in
+    // turn, each file also once in the video list.
+    QString projectOfClips(const QString &name, const QStringList &files, int clips)
+    {
+        CutDeskInfo project;
+        for (const QString &path : files)
+            project.videoData.push_back(entry(path));
+        for (int i = 0; i < clips; ++i)
+            project.videoAViewsInfo.push_back(
+                sixSecondRecord(files[i % files.size()], VRXtimeAxisDataInfo::kVideo, 6.f * i));
+        const QString path = temp(name);
+        EXPECT_TRUE(saveProjectFile(project, path));
+        return path;
+    }
+    // Opens the project through the File menu's command and waits until it
+    // is the editor's project.
+    void openAndWait(MainController &c, const QString &path)
+    {
+        openAnswer_ = path;
+        c.openProjectClick();
+        EXPECT_TRUE(testsupport::WaitUntil(20000, [&] {
+            QCoreApplication::processEvents();
+            return c.projectName() == path && !c.isAddProject();
+        }));
+    }
+    static std::vector<fakeengine::Call> probes()
+    {
+        return fakeengine::FakeEngine::Instance().Calls("CutEngine_GetMediaInfo");
+    }
+    // The fake engine's probes write the thumbnail asked for, as "ffdec"
+    // does, and note the thread they ran on.
+    void probesWriteThumbnails()
+    {
+        fakeengine::FakeEngine::Instance().SetHook([this](const fakeengine::Call &call) {
+            if (call.name != "CutEngine_GetMediaInfo")
+                return;
+            {
+                std::lock_guard hold(probeThreadsLock_);
+                probeThreads_.push_back(QThread::currentThread());
+            }
+            const QString thumbnail = QString::fromStdString(call.Text(1));
+            if (!thumbnail.isEmpty()) {
+                QFile out(thumbnail);
+                if (out.open(QIODevice::WriteOnly))
+                    out.write("BM");
+            }
+        });
+    }
+
     QStringList openTypes_;
     QString openAnswer_;  // "": the open panel is cancelled
+    std::mutex probeThreadsLock_;
+    std::vector<QThread *> probeThreads_;
 };
 
 TEST_F(ShellProjectTest, TheFileMenuHoldsTheThreeProjectCommandsNamedWithTheirKeys)
@@ -327,7 +395,6 @@ TEST_F(ShellProjectTest, ABrokenFileGetsOneAlertAndLeavesTheEditorAsItWas)
         {"a drag payload's archive", file("payload.QXProj", VRXtimeAxisDataInfo::objectToData(payload.get()))},
         {"a video file", file("movie.mp4", "\x00\x00\x00\x18" "ftypmp42")},
         {"a missing file", temp("missing.QXProj")},
-        {"an overlay clip deleted", projectWithOverlay("overlay.QXProj", temp("deleted.mp4"))},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -548,7 +615,8 @@ TEST_F(ShellProjectTest, AClipThatVanishesBeforeTheRebuildLeavesAnEmptyUnnamedEd
         return !alerts_.empty();
     }));
     ASSERT_EQ(alerts_.size(), 1u);
-    EXPECT_EQ(alerts_[0].informativeText, "Project error! The project has been broken!");
+    EXPECT_TRUE(alerts_[0].informativeText.contains(clipPath)) << alerts_[0].informativeText.toStdString();
+    EXPECT_TRUE(alerts_[0].informativeText.contains("intact"));
     // Unnamed, so no later save writes this empty editor over a project.
     EXPECT_TRUE(c.projectName().isEmpty());
     EXPECT_TRUE(c.videosData().empty());
@@ -642,6 +710,367 @@ TEST_F(ShellProjectTest, AProjectHandedOverAtStartFillsTheRowsOnceTheTimelineIsR
     ASSERT_EQ(items.size(), 2);
     EXPECT_FLOAT_EQ(items[0]->getViewDataInfo()->currStartTime, 0.f);
     EXPECT_FLOAT_EQ(items[1]->getViewDataInfo()->currStartTime, 6.f);
+}
+
+// 40 clips of two files: each file is probed once, on a worker thread, and
+// every clip reaches the engine with that probe.
+TEST_F(ShellProjectTest, AProjectOfManyClipsOfFewFilesProbesEachFileOnceOffTheMainThread)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfClips("forty.QXProj", {first, second}, 40);
+    probesWriteThumbnails();
+    MainController &c = startWithTimeline();
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    openAndWait(c, path);
+
+    EXPECT_TRUE(alerts_.empty());
+    std::vector<std::string> probed;
+    for (const fakeengine::Call &call : probes())
+        probed.push_back(call.Text(0));
+    std::sort(probed.begin(), probed.end());
+    EXPECT_EQ(probed, (std::vector<std::string>{first.toStdString(), second.toStdString()}));
+    for (QThread *thread : probeThreads_)
+        EXPECT_NE(thread, QCoreApplication::instance()->thread());
+    EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo").size(), 40u);
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), 40);
+    ASSERT_EQ(c.videosData().size(), 2u);
+    // Each clip shows its file's new thumbnail.
+    for (const auto &record : c.timeParentView()->getTimeViewByID("AxisVideo")->getViewData()) {
+        const QString &clipPath = record->videoInfo()->videoPath;
+        EXPECT_EQ(record->videoInfo()->imageName,
+                  c.videosData()[clipPath == first ? 0 : 1]->imageName);
+        EXPECT_TRUE(QFileInfo(record->videoInfo()->imageName).isFile());
+    }
+}
+
+// While the files are probed the backdrop and the progress sheet are up,
+// and the main thread goes on handling its events (a timer fires).
+TEST_F(ShellProjectTest, TheWindowKeepsAnsweringWhileTheFilesAreProbed)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfTwoClips("two.QXProj", first, second);
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+
+    std::atomic<bool> answered{false};
+    bool backdropShown = false, sheetShown = false;
+    fakeengine::FakeEngine::Instance().SetHook([&](const fakeengine::Call &call) {
+        if (call.name != "CutEngine_GetMediaInfo")
+            return;
+        // The probe ends only once the main thread has run its timer (or
+        // after a generous while, when it cannot).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!answered.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!c.isAddProject())
+            return;
+        backdropShown = !w.backView1->isHidden();
+        sheetShown = w.progressPanel->isVisible();
+        answered.store(true);
+    });
+    timer.start();
+    openAndWait(c, path);
+    fakeengine::FakeEngine::Instance().SetHook({});
+
+    EXPECT_TRUE(answered.load());
+    EXPECT_TRUE(backdropShown);
+    EXPECT_TRUE(sheetShown);
+    EXPECT_TRUE(w.backView1->isHidden());
+    EXPECT_FALSE(w.progressPanel->isVisible());
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), 2);
+}
+
+// A saved project keeps its files' probes: opened again with the files
+// unchanged nothing is probed; a file changed since is probed again.
+TEST_F(ShellProjectTest, AReopenedProjectTakesItsStoredProbesOfUnchangedFiles)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfClips("kept.QXProj", {first, second}, 10);
+    probesWriteThumbnails();
+    {
+        MainController &c = startWithTimeline();
+        openAndWait(c, path);
+        EXPECT_EQ(probes().size(), 2u);
+        c.saveClick();  // writes the project's own path
+        controller_.reset();
+    }
+    const std::shared_ptr<CutDeskInfo> saved = openProjectFile(path);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->videoData.size(), 2u);
+    EXPECT_FALSE(saved->videoData[0]->fileInfo->probeInfo.isEmpty());
+    EXPECT_EQ(saved->videoData[0]->fileInfo->fileBytes, QFileInfo(first).size());
+    EXPECT_NE(saved->videoData[0]->fileInfo->fileModified, 0);
+
+    const struct {
+        const char *what;
+        bool touchSecond;
+        std::vector<std::string> probed;
+    } cases[] = {
+        {"unchanged files", false, {}},
+        {"the second file changed", true, {second.toStdString()}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.touchSecond) {
+            QFile out(second);
+            ASSERT_TRUE(out.open(QIODevice::Append));
+            out.write("more");
+        }
+        MainController &c = startWithTimeline();
+        fakeengine::FakeEngine::Instance().ClearCalls();
+        openAndWait(c, path);
+        std::vector<std::string> probed;
+        for (const fakeengine::Call &call : probes())
+            probed.push_back(call.Text(0));
+        EXPECT_EQ(probed, k.probed);
+        EXPECT_TRUE(alerts_.empty());
+        EXPECT_EQ(c.videosData().size(), 2u);
+        EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo").size(), 10u);
+        controller_.reset();
+    }
+}
+
+// A file that exists but does not decode: named once after the project is
+// up; its clips stay on the timeline (so a save keeps them), out of the
+// engine, and its list entry is left out.
+TEST_F(ShellProjectTest, AFileThatFailsItsProbeIsNamedAndItsClipsStayInTheProject)
+{
+    const QString good = file("good.mp4"), broken = file("broken.mp4");
+    probeAsSixSecondClips({good});  // the fake engine cannot decode broken.mp4
+    const QString path = projectOfClips("partly.QXProj", {good, broken}, 6);
+    MainController &c = startWithTimeline();
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    openAndWait(c, path);
+
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "There is 1 file:\nbroken.mp4\n Decode failed");
+    EXPECT_TRUE(alerts_[0].informativeText.contains(broken)) << alerts_[0].informativeText.toStdString();
+    EXPECT_TRUE(alerts_[0].informativeText.contains("stay on the timeline"));
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), 6);
+    EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo").size(), 3u);
+    ASSERT_EQ(c.videosData().size(), 1u);
+    EXPECT_EQ(c.videosData()[0]->videoPath, good);
+    // Clips of the broken file carry no engine id of the project they were
+    // saved from.
+    for (const auto &record : c.timeParentView()->getTimeViewByID("AxisVideo")->getViewData())
+        EXPECT_EQ(record->videoInfo()->itemId >= 1, record->videoInfo()->videoPath == good);
+}
+
+// Clips whose files decode but that the engine refuses (it holds a limited
+// number of items a line): counted once, kept on the row, not called
+// undecodable.
+TEST_F(ShellProjectTest, ClipsTheEngineRefusesAreCountedAndKept)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfClips("refused.QXProj", {first, second}, 8);
+    MainController &c = startWithTimeline();
+    fakeengine::FakeEngine::Instance().SetResult("CutEngine_AddVideo", -1);
+    openAndWait(c, path);
+
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "Information:");
+    EXPECT_FALSE(alerts_[0].informativeText.contains("Decode failed"));
+    EXPECT_TRUE(alerts_[0].informativeText.startsWith("8 clips of the timeline could not be added"))
+        << alerts_[0].informativeText.toStdString();
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), 8);
+    EXPECT_EQ(c.videosData().size(), 2u);
+}
+
+// A FIFO blocks whoever opens it: it is never handed to a probe. In the
+// media list it is named as undecodable; on the timeline it refuses the
+// project like a missing file; imported, it gets the decode alert.
+TEST_F(ShellProjectTest, AFifoIsRefusedWithoutBeingProbed)
+{
+    const QString good = file("good.mp4"), fifo = temp("pipe.mp4");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    probeAsSixSecondClips({good, fifo});
+    CutDeskInfo inList;
+    inList.videoData = {entry(good), entry(fifo)};
+    inList.videoAViewsInfo = {sixSecondRecord(good, VRXtimeAxisDataInfo::kVideo, 0)};
+    ASSERT_TRUE(saveProjectFile(inList, temp("list.QXProj")));
+    const QString onRow = projectOfTwoClips("row.QXProj", good, fifo);
+
+    const auto probedFifo = [&] {
+        for (const fakeengine::Call &call : probes())
+            if (call.Text(0) == fifo.toStdString())
+                return true;
+        return false;
+    };
+    {
+        SCOPED_TRACE("in the media list");
+        MainController &c = startWithTimeline();
+        fakeengine::FakeEngine::Instance().ClearCalls();
+        openAndWait(c, temp("list.QXProj"));
+        EXPECT_FALSE(probedFifo());
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_TRUE(alerts_[0].messageText.contains("pipe.mp4"));
+        EXPECT_EQ(c.videosData().size(), 1u);
+        controller_.reset();
+    }
+    {
+        SCOPED_TRACE("on the timeline");
+        alerts_.clear();
+        MainController &c = startWithTimeline();
+        fakeengine::FakeEngine::Instance().ClearCalls();
+        openAnswer_ = onRow;
+        c.openProjectClick();
+        EXPECT_FALSE(probedFifo());
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_TRUE(alerts_[0].informativeText.contains(fifo + "") );
+        EXPECT_TRUE(alerts_[0].informativeText.contains("not a regular file"));
+        EXPECT_NE(c.projectName(), onRow);
+        controller_.reset();
+    }
+    {
+        SCOPED_TRACE("imported");
+        alerts_.clear();
+        MainController &c = start();
+        fakeengine::FakeEngine::Instance().ClearCalls();
+        c.setSelectedButtonIndex(VRXtimeAxisDataInfo::kVideo);
+        c.addFileToView({fifo, good});
+        EXPECT_FALSE(probedFifo());
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].messageText, "There is 1 file:\npipe.mp4\n Decode failed");
+        ASSERT_EQ(c.videosData().size(), 1u);
+        EXPECT_EQ(c.videosData()[0]->videoPath, good);
+    }
+}
+
+// Files moved away from where the rows expect them: the project is refused
+// as the open asks, but the alert names every such file with its old path
+// and says the project file is intact; the editor keeps what it had.
+TEST_F(ShellProjectTest, MovedFilesAreNamedAndTheProjectCalledIntact)
+{
+    const QString kept = file("kept.wav");
+    const QString moved = temp("holiday/beach.mp4"), overlay = temp("holiday/boat.mp4");
+    CutDeskInfo project;
+    project.videoAViewsInfo = {sixSecondRecord(moved, VRXtimeAxisDataInfo::kVideo, 0),
+                               sixSecondRecord(moved, VRXtimeAxisDataInfo::kVideo, 6)};
+    project.videoBViewsInfo = {sixSecondRecord(overlay, VRXtimeAxisDataInfo::kVideo, 1)};
+    project.audioViewsInfo = {sixSecondRecord(kept, VRXtimeAxisDataInfo::kAudio, 0)};
+    const QString path = temp("moved.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+
+    MainController &c = startWithTimeline();
+    c.setProjectName(temp("current.QXProj"));
+    c.videosData().push_back(entry(temp("clip.mp4")));
+    openAnswer_ = path;
+    c.openProjectClick();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(alerts_.size(), 1u);
+    const QString text = alerts_[0].informativeText;
+    EXPECT_EQ(alerts_[0].messageText, "Information:");
+    EXPECT_FALSE(text.contains("broken")) << text.toStdString();
+    EXPECT_TRUE(text.contains("intact")) << text.toStdString();
+    EXPECT_TRUE(text.contains("these 2 media files")) << text.toStdString();
+    for (const QString &missing : {moved, overlay}) {
+        EXPECT_TRUE(text.contains(QFileInfo(missing).fileName() + "  (" + missing + ")")) << text.toStdString();
+    }
+    EXPECT_EQ(text.count("beach.mp4  ("), 1);  // two clips, one file
+    EXPECT_FALSE(text.contains("kept.wav"));
+    EXPECT_EQ(c.videosData().size(), 1u);
+    EXPECT_EQ(c.projectName(), temp("current.QXProj"));
+    EXPECT_TRUE(c.outlets().backView1->isHidden());
+}
+
+// Thumbnails are kept per file in the editor's thumbnail folder, so a
+// project opened in a new session finds those of its unchanged files: a
+// kept probe whose own thumbnail is gone needs no probe at all, a file
+// probed again is asked for no thumbnail, and two paths of one file (one
+// through a linked folder) share one thumbnail, written by one probe.
+TEST_F(ShellProjectTest, OpeningReusesTheThumbnailFolderForUnchangedFiles)
+{
+    const QString kept = file("kept.mp4"), again = file("again.mp4");
+    ASSERT_TRUE(QDir().mkpath(temp("real")));
+    ASSERT_TRUE(QFile::link(temp("real"), temp("alias")));
+    const QString target = file("real/clip.mp4", "other"), link = temp("alias/clip.mp4");
+    probeAsSixSecondClips({kept, again, target, link});
+    MainController &c = startWithTimeline();
+    const QString folder = c.thumbnailFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const auto cached = [&](const QString &path) {
+        const QString thumbnail = mediaimport::thumbnailPath(folder, path);
+        QFile out(thumbnail);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("PNG");
+        return thumbnail;
+    };
+    const QString keptThumbnail = cached(kept), againThumbnail = cached(again);
+
+    // kept.mp4 as a saved project holds it: its probe, its thumbnail gone.
+    ProbedMedia probed;
+    probed.info.m_Duration = 6000000;
+    probed.info.m_bVideoStream = 1;
+    probed.info.m_Width = 320;
+    probed.info.m_Height = 240;
+    probed.info.m_AudioSteamCnt = 1;
+    probed.stamp = MediaFileStamp::of(kept);
+    CutDeskInfo project;
+    project.videoData = {entry(kept), entry(again), entry(target), entry(link)};
+    MediaProbeCache::storeInto(*project.videoData[0]->fileInfo, probed);
+    project.videoData[0]->imageName = project.videoData[0]->fileInfo->imageName = folder + "/kept20250101.bmp";
+    const QString path = temp("cached.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+
+    probesWriteThumbnails();
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    openAndWait(c, path);
+    EXPECT_TRUE(alerts_.empty());
+
+    std::map<std::string, std::string> asked;  // path: thumbnail asked for
+    for (const fakeengine::Call &call : probes())
+        asked[call.Text(0)] = call.Text(1);
+    EXPECT_FALSE(asked.count(kept.toStdString())) << "its kept probe and the cached thumbnail suffice";
+    EXPECT_EQ(asked[again.toStdString()], "");
+    ASSERT_TRUE(asked.count(target.toStdString()) && asked.count(link.toStdString()));
+    EXPECT_EQ(int(asked[target.toStdString()].empty()) + int(asked[link.toStdString()].empty()), 1)
+        << "one of the two paths writes the shared thumbnail";
+
+    ASSERT_EQ(c.videosData().size(), 4u);
+    const QString shared = mediaimport::thumbnailPath(folder, target);
+    const QString expected[] = {keptThumbnail, againThumbnail, shared, shared};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(c.videosData()[i]->videoPath.toStdString());
+        EXPECT_EQ(c.videosData()[i]->imageName, expected[i]);
+        EXPECT_TRUE(QFileInfo(c.videosData()[i]->imageName).isFile());
+    }
+}
+
+// A project's rebuild is no undo step: its clips reach the rows without a
+// registration each (nor the snapshot of the main row each would take, which
+// made a long project's rebuild quadratic); edits after it are steps again.
+TEST_F(ShellProjectTest, OpeningAProjectRegistersNoUndoSteps)
+{
+    struct CountingRecorder : TimeAxisUndoRecorder {
+        void registerUndo(VRXtimeAxisView *row, TimeAxisUndoOperation operation, TimeAxisUndoObject object) override
+        {
+            ++count;
+            TimeAxisUndoRecorder::registerUndo(row, operation, std::move(object));
+        }
+        int count = 0;
+    } recorder;
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfClips("twelve.QXProj", {first, second}, 12);
+    MainController &c = startWithTimeline();
+    c.timeParentView()->setUndoRegistrar(&recorder);
+    const auto forget = qScopeGuard([&] { c.timeParentView()->setUndoRegistrar(nullptr); });
+    openAndWait(c, path);
+    ASSERT_EQ(c.timeRowData("AxisVideo").size(), 12);
+    EXPECT_EQ(recorder.count, 0);
+
+    VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisVideo");
+    row->removeView(c.timeRowData("AxisVideo").back());
+    EXPECT_EQ(recorder.count, 1);
 }
 
 }  // namespace

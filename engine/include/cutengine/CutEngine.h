@@ -1,7 +1,8 @@
 // The edit engine's exported interface (libCutEngine_mac).
 //
-// All functions are called on the main thread. Results: 0 for success, -1
-// (or another non-zero value) for failure.
+// All functions are called on the main thread, except CutEngine_GetMediaInfo,
+// which any thread may call, several at once. Results: 0 for success, -1 (or
+// another non-zero value) for failure.
 #pragma once
 
 #include <stdint.h>
@@ -26,8 +27,11 @@ CUTENGINE_API int32_t i_name_count;
 // when null; an empty text writes none). The picture size is the shown one
 // (the container's or the picture's display matrix and the sample aspect
 // applied), the stored size is in m_CodecWidth × m_CodecHeight; decoding
-// delivers the pictures as shown and the thumbnail is one of them. Returns 0 when the probe ran to its
-// end, -1 otherwise (`out` is then untouched). Blocks until the probe ends.
+// delivers the pictures as shown and the thumbnail is one of them. Returns 0
+// when the probe ran to its end, -1 otherwise (`out` is then untouched).
+// Blocks until the probe ends (at most about 30 s). Safe on any thread and
+// from several threads at once: it touches no project state, only its own
+// options block and child.
 CUTENGINE_API int CutEngine_GetMediaInfo(const char* path, const char* thumbnail, DECODER_INFO* out);
 
 // ---- Timeline editing -------------------------------------------------------

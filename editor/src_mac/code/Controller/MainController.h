@@ -51,6 +51,8 @@ class AudioInfo;
 class CutDeskInfo;
 class EffectInfo;
 class ImageInfo;
+class MediaFactsBatch;
+class MediaProbeCache;
 class PlayVideo;
 class ItemDefaultInfo;
 class TableView;
@@ -521,6 +523,17 @@ private:
     void releaseVideoAction();
     void openFilesInto(int kind);
     void importChosen(const QStringList &paths, int kind);
+    // The kind a path is imported as: by its extension during a drop, else
+    // the list being filled.
+    int importKindOf(const QString &path) const;
+    // Imports the files under the progress sheet: their facts found on the
+    // workers first (MediaFactsBatch), then each file's entry, with the
+    // decode-failure alert of each file that failed.
+    void importFiles(const QStringList &paths, const QList<QByteArray> &bookmarks);
+    // One file's entry from what `facts` found; the alert unless `alert`
+    // is false (a project open reports all its failures at once).
+    void importOne(const QString &path, const QByteArray &bookmark, const MediaFactsBatch &facts,
+                   bool alert = true);
     // The lists' helpers.
     static TemplateCatalogues readCatalogues();
     // "<skinPath>/<skinStylePath>/form/<file>".
@@ -538,14 +551,21 @@ private:
     void addMediaCell(int kind);
     void showFilledBackground(TableView *list);
     bool isStoryboardInFront() const;
+    // backView1 over the whole window while a project is rebuilt.
+    void showBackdrop();
     void showDeleteItemViewButton();
     int engineItemCount() const;
     // The main row's item views in time order (the storyboard's cells).
     QList<VRXtimeImageView *> mainRowItems() const;
     void giveMainWindowFocus();
     void showCropThumbnail();
-    void beginProgress(int steps);
-    void advanceProgress();
+    // The progress sheet over the main window, titled for what it waits on.
+    void beginProgress(int steps, const QString &title = QString());
+    // The session's probes (made at first use), handed to every engine
+    // bridge of the timeline.
+    const std::shared_ptr<MediaProbeCache> &probeCache();
+    // Shows `done` of `total` on the sheet's whole range.
+    void setProgress(int done, int total);
     void endProgress();
 
     SuiteLaunchArguments arguments_;
@@ -570,6 +590,9 @@ private:
     std::unique_ptr<SettingFormController> settingForm_;
     std::unique_ptr<ConvertFormController> convertForm_;
     std::unique_ptr<PlayVideo> timeAxisAction_;
+    // Every probe of this session, shared with the engine bridge: a file
+    // is probed again only when it changed.
+    std::shared_ptr<MediaProbeCache> probeCache_;
     std::shared_ptr<AudioInfo> audioInfo_;
     std::shared_ptr<VideoInfo> videoInfo_;
     std::shared_ptr<VRXtimeAxisDataInfo> dataInfo_;
@@ -597,6 +620,11 @@ private:
     bool isPlayTableViewItemMedia_ = false;
     bool playerDisable_ = false;
     bool isAddProject_ = false;
+    // Set from the start to the end of a rebuild (openCutDeskInfo), which
+    // handles events while its files are probed: no second load meanwhile.
+    bool isRebuildingProject_ = false;
+    struct LoadedProject;
+    std::shared_ptr<LoadedProject> loadedProject_;
     bool isAddItemViewToTransitionListView_ = false;
     // Set while the delete button runs: a nested delete returns at once.
     bool isDeletingItemView_ = false;

@@ -1,11 +1,15 @@
 // MainController: media import into the three lists, with the progress
-// sheet and the alert of a file that does not decode.
+// sheet and the alert of a file that does not decode. The files are probed
+// (pictures read) on worker threads, each path once, while the sheet shows
+// the progress; the entries are then made in order on the main thread.
 #include "MainController.h"
 
 #include "AlertPanel.h"
 #include "MainFormAction.h"
+#include "MediaFactsBatch.h"
 #include "MediaImportRules.h"
 #include "MediaImporter.h"
+#include "MediaProbeCache.h"
 #include "PlayVideo.h"
 #include "VRXPlainWidgets.h"
 #include "VRXWindow.h"
@@ -14,8 +18,9 @@
 
 #include <utility>
 
-void MainController::beginProgress(int steps)
+void MainController::beginProgress(int steps, const QString &title)
 {
+    w_.progressPanel->setWindowTitle(title);
     w_.progressBar->setRange(0, std::max(steps, 1));
     w_.progressBar->setValue(0);
     // A sheet: a dialog of the main window, modal to it alone, hanging
@@ -33,14 +38,24 @@ void MainController::beginProgress(int steps)
     panel->raise();
 }
 
-void MainController::advanceProgress()
-{
-    w_.progressBar->setValue(std::min(w_.progressBar->value() + 1, w_.progressBar->maximum()));
-}
-
 void MainController::endProgress()
 {
     w_.progressPanel->hide();
+}
+
+const std::shared_ptr<MediaProbeCache> &MainController::probeCache()
+{
+    if (!probeCache_)
+        probeCache_ = std::make_shared<MediaProbeCache>();
+    return probeCache_;
+}
+
+void MainController::setProgress(int done, int total)
+{
+    // The sheet's range is the number of items; the jobs behind them may
+    // be fewer (files known already) or merged (one path named twice).
+    const int steps = w_.progressBar->maximum();
+    w_.progressBar->setValue(total > 0 ? int(qint64(done) * steps / total) : steps);
 }
 
 void MainController::addFileToView(const QStringList &paths)
@@ -52,17 +67,14 @@ void MainController::importChosen(const QStringList &paths, int kind)
 {
     // The list being filled, for this import only.
     const int shownKind = std::exchange(selectedButtonIndex_, kind);
-    beginProgress(int(paths.size()));
+    QStringList files;
     for (const QString &path : paths) {
-        advanceProgress();
-        if (QFileInfo(path).isDir()) {
-            for (const QString &entry : mediaimport::folderEntries(path, kind))
-                addObjectToArray(entry, {});
-        } else {
-            addObjectToArray(path, {});
-        }
+        if (QFileInfo(path).isDir())
+            files << mediaimport::folderEntries(path, kind);
+        else
+            files << path;
     }
-    endProgress();
+    importFiles(files, QList<QByteArray>(files.size()));
     selectedButtonIndex_ = shownKind;
 }
 
@@ -94,11 +106,34 @@ void MainController::addImageFile()
 
 void MainController::addFileToViewByData(const QStringList &paths, const QList<QByteArray> &bookmarks)
 {
-    beginProgress(int(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        advanceProgress();
-        addObjectToArray(paths[i], i < bookmarks.size() ? bookmarks[i] : QByteArray());
+    importFiles(paths, bookmarks);
+}
+
+int MainController::importKindOf(const QString &path) const
+{
+    return isCheckPathExtension_ ? mediaimport::kindOfPath(path) : selectedButtonIndex_;
+}
+
+void MainController::importFiles(const QStringList &paths, const QList<QByteArray> &bookmarks)
+{
+    beginProgress(int(paths.size()), QStringLiteral("Importing media files\u2026"));
+    // What each new file holds is found first, every file at once on the
+    // workers, while the sheet moves; then the entries are made in order.
+    MediaFactsBatch facts(*probeCache(), thumbnailFolder_);
+    {
+        const MediaImporter lists(videosData_, imagesData_, audioData_, {}, thumbnailFolder_);
+        for (const QString &path : paths) {
+            const int kind = importKindOf(path);
+            if (kind > 0 && !mediaimport::typesOf(kind).isEmpty() && !lists.holds(path, kind))
+                facts.want(path, kind, kind == mediaimport::kVideo);
+        }
     }
+    if (!facts.run([this](int done, int total) { setProgress(done, total); })) {
+        endProgress();  // the application is quitting
+        return;
+    }
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        importOne(paths[i], i < bookmarks.size() ? bookmarks[i] : QByteArray(), facts);
     endProgress();
 }
 
@@ -129,23 +164,28 @@ void MainController::addTableItemViewByPb(const QStringList &paths, const QStrin
 
 void MainController::addObjectToArray(const QString &path, const QByteArray &bookmark)
 {
-    const int kind = isCheckPathExtension_ ? mediaimport::kindOfPath(path) : selectedButtonIndex_;
-    MediaImporter::Probe probe;
-    if (timeAxisAction_)
-        probe = MediaImporter::engineProbe(*timeAxisAction_);
-    MediaImporter importer(videosData_, imagesData_, audioData_, std::move(probe), thumbnailFolder_);
+    addFileToViewByData({path}, {bookmark});
+}
+
+void MainController::importOne(const QString &path, const QByteArray &bookmark, const MediaFactsBatch &facts,
+                               bool alert)
+{
+    const int kind = importKindOf(path);
+    MediaImporter importer(videosData_, imagesData_, audioData_, facts.probe(), thumbnailFolder_);
+    importer.setPictureReader(facts.pictureReader());
     switch (importer.importFile(path, bookmark, kind)) {
     case MediaImporter::Result::Added:
         emit mediaAdded(kind);
         break;
-    case MediaImporter::Result::DecodeFailed: {
-        AlertPanel::Alert alert;
-        alert.messageText = mediaimport::decodeFailedText(QFileInfo(path).fileName());
-        alert.informativeText = QString();
-        alert.buttons = {QStringLiteral("OK")};
-        AlertPanel::run(alert);
+    case MediaImporter::Result::DecodeFailed:
+        if (alert) {
+            AlertPanel::Alert decodeFailed;
+            decodeFailed.messageText = mediaimport::decodeFailedText(QFileInfo(path).fileName());
+            decodeFailed.informativeText = QString();
+            decodeFailed.buttons = {QStringLiteral("OK")};
+            AlertPanel::run(decodeFailed);
+        }
         break;
-    }
     case MediaImporter::Result::NotForAList:
     case MediaImporter::Result::Duplicate:
         break;

@@ -1,13 +1,19 @@
 // MainController: opening a project file. The load checks the whole file
 // before anything is cleared; the rebuild 0.1 s later makes a new engine
 // project and refills lists, rows, export target and mute from the file.
-// Main thread.
+// The rebuild finds what it must know of the media files first: each path
+// once, from the probes the project kept of unchanged files or from probes
+// on worker threads, while the backdrop and the progress sheet show and the
+// window keeps answering. Main thread.
 #include "MainController.h"
 
 #include "AlertPanel.h"
 #include "CutDeskInfo.h"
+#include "ImageInfo.h"
 #include "MainFormAction.h"
+#include "MediaFactsBatch.h"
 #include "MediaImportRules.h"
+#include "MediaProbeCache.h"
 #include "PlayVideo.h"
 #include "TableItemView.h"
 #include "TableView.h"
@@ -19,57 +25,191 @@
 #include "VRXtimeAxisView.h"
 #include "VRXtimeImageView.h"
 #include "VRXtimeParentView.h"
+#include "VideoInfo.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QPalette>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
 // The pause between the load's clear and the rebuild.
 constexpr int kRebuildDelayMs = 100;
+// The backdrop's darkening of the window during a rebuild (of 255).
+constexpr int kBackdropAlpha = 110;
+// Files named one by one in an alert; the rest are counted.
+constexpr int kNamedFilesMax = 40;
 
-void brokenProjectAlert()
+void projectAlert(const QString &text)
 {
     AlertPanel::Alert alert;
     alert.messageText = QStringLiteral("Information:");
-    alert.informativeText = QStringLiteral("Project error! The project has been broken!");
+    alert.informativeText = text;
     alert.buttons = {QStringLiteral("OK")};
     alert.style = AlertPanel::Style::Warning;
     AlertPanel::run(alert);
 }
 
-// Every clip of the video, overlay and audio rows is on disk (captions and
-// the media lists are not checked: the lists re-import what is left).
-bool clipsExist(const CutDeskInfo &project)
+void brokenProjectAlert()
 {
-    for (const CutDeskInfo::Records *row :
-         {&project.videoAViewsInfo, &project.videoBViewsInfo, &project.audioViewsInfo}) {
-        for (const auto &record : *row) {
-            const std::shared_ptr<VideoInfo> clip = record ? record->videoInfo() : nullptr;
-            if (!clip || clip->videoPath.isEmpty() || !QFileInfo(clip->videoPath).isFile())
-                return false;
-        }
-    }
-    return true;
+    projectAlert(QStringLiteral("Project error! The project has been broken!"));
 }
 
-// The project in the file when it is sound; null otherwise.
-std::shared_ptr<CutDeskInfo> readSoundProject(const QString &path)
+// One line per file, "name  (path)", at most kNamedFilesMax of them.
+QString fileLines(const QStringList &paths, const std::function<QString(const QString &)> &note = {})
 {
-    std::shared_ptr<CutDeskInfo> project = openProjectFile(path);
-    return project && clipsExist(*project) ? project : nullptr;
+    QStringList lines;
+    for (const QString &path : paths) {
+        if (lines.size() == kNamedFilesMax) {
+            lines << QStringLiteral("... and %1 more").arg(paths.size() - kNamedFilesMax);
+            break;
+        }
+        QString line = QStringLiteral("%1  (%2)").arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path));
+        if (note)
+            line += note(path);
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The refusal of a sound project whose clips' files are not where it left
+// them: every such file by name and old path, and the project called intact.
+void missingFilesAlert(const QStringList &paths)
+{
+    const QString lead = paths.size() == 1
+                             ? QStringLiteral("The project cannot be opened: this media file of its timeline is "
+                                              "missing.")
+                             : QStringLiteral("The project cannot be opened: these %1 media files of its timeline "
+                                              "are missing.")
+                                   .arg(paths.size());
+    projectAlert(lead + QStringLiteral("\n\n") + fileLines(paths, [](const QString &path) {
+                     const MediaFileStamp stamp = MediaFileStamp::of(path);
+                     return stamp.exists && !stamp.regular ? QStringLiteral(" - not a regular file") : QString();
+                 }) + QStringLiteral("\n\nThe project file itself is intact. Put the files back where they were "
+                                     "and open the project again."));
+}
+
+// What a rebuilt project could not use: the files that did not decode
+// (their list entries left out, their clips kept on the rows), and clips
+// whose file decoded but that the engine refused. One alert for all.
+void leftOutAlert(const QStringList &undecoded, bool undecodedClipsKept, int refusedClips)
+{
+    AlertPanel::Alert alert;
+    QStringList notes;
+    if (!undecoded.isEmpty()) {
+        QStringList names;
+        for (const QString &path : undecoded.mid(0, kNamedFilesMax))
+            names << QFileInfo(path).fileName();
+        alert.messageText = mediaimport::decodeFailedText(names);
+        notes << fileLines(undecoded);
+        if (undecodedClipsKept)
+            notes << QStringLiteral("Their clips stay on the timeline and in the project, but are left out of the "
+                                    "preview and the export until the files can be decoded.");
+    } else {
+        alert.messageText = QStringLiteral("Information:");
+    }
+    if (refusedClips > 0)
+        notes << QStringLiteral("%1 clips of the timeline could not be added to the preview and the export: the "
+                                "engine refused them. They stay on the timeline and in the project.")
+                     .arg(refusedClips);
+    alert.informativeText = notes.join(QStringLiteral("\n\n"));
+    alert.buttons = {QStringLiteral("OK")};
+    AlertPanel::run(alert);
+}
+
+// What a project file holds as the opener sees it.
+struct CheckedProject {
+    std::shared_ptr<CutDeskInfo> project;  // null: the file is broken
+    QStringList missing;  // clip files of the rows not on disk (or no regular file), each once
+};
+
+// Reads the project and checks every clip of the video, overlay and audio
+// rows (captions and the media lists are not checked: the lists re-import
+// what is left). A record without a clip or a file name is damage; a file
+// that is not where the project says is reported by name.
+CheckedProject checkProject(const QString &path, std::shared_ptr<CutDeskInfo> project = nullptr)
+{
+    CheckedProject checked;
+    if (!project)
+        project = openProjectFile(path);
+    if (!project)
+        return checked;
+    QSet<QString> seen;
+    for (const CutDeskInfo::Records *row :
+         {&project->videoAViewsInfo, &project->videoBViewsInfo, &project->audioViewsInfo}) {
+        for (const auto &record : *row) {
+            const std::shared_ptr<VideoInfo> clip = record ? record->videoInfo() : nullptr;
+            if (!clip || clip->videoPath.isEmpty())
+                return checked;
+            if (seen.contains(clip->videoPath))
+                continue;
+            seen.insert(clip->videoPath);
+            if (!MediaFileStamp::of(clip->videoPath).regular)
+                checked.missing << clip->videoPath;
+        }
+    }
+    checked.project = std::move(project);
+    return checked;
+}
+
+// The alert for a project that cannot open; false when it can.
+bool refuse(const CheckedProject &checked)
+{
+    if (!checked.project) {
+        brokenProjectAlert();
+        return true;
+    }
+    if (!checked.missing.isEmpty()) {
+        missingFilesAlert(checked.missing);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
+// The project the load read, kept for the rebuild while its file stays as
+// it was then (a long project takes a noticeable time to read).
+struct MainController::LoadedProject {
+    QString path;
+    MediaFileStamp stamp;
+    std::shared_ptr<CutDeskInfo> project;
+};
+
+void MainController::showBackdrop()
+{
+    // The skin gives the backdrop no picture: a dark wash over the window's
+    // content says that it is busy and takes the clicks meant for it.
+    w_.backView1->setAutoFillBackground(true);
+    QPalette wash = w_.backView1->palette();
+    wash.setColor(QPalette::Window, QColor(0, 0, 0, kBackdropAlpha));
+    w_.backView1->setPalette(wash);
+    w_.backView1->show();
+    w_.backView1->raise();
+}
+
 bool MainController::getCutDeskInfo(const QString &path)
 {
+    // The sheet of a rebuild keeps the window's commands away; nothing else
+    // may start another load meanwhile.
+    if (isRebuildingProject_)
+        return false;
     videosButtonClick();
-    if (!readSoundProject(path)) {
+    const MediaFileStamp stamp = MediaFileStamp::of(path);
+    const CheckedProject checked = checkProject(path);
+    if (!checked.project || !checked.missing.isEmpty()) {
         w_.backView1->hide();
-        brokenProjectAlert();
+        refuse(checked);
         return false;
     }
+    loadedProject_ = std::make_shared<LoadedProject>(LoadedProject{path, stamp, checked.project});
     isAddProject_ = true;
     imagesData_.clear();
     videosData_.clear();
@@ -92,7 +232,12 @@ bool MainController::getCutDeskInfo(const QString &path)
 
 void MainController::openCutDeskInfo(const QString &path)
 {
-    w_.backView1->show();
+    if (isRebuildingProject_)
+        return;
+    isRebuildingProject_ = true;
+    const auto rebuilt = qScopeGuard([this] { isRebuildingProject_ = false; });
+
+    showBackdrop();
     initEffectViewList({});
     const bool storyboardShown = isStoryboardInFront();
     w_.audioCheckView->setVisible(!storyboardShown);
@@ -100,7 +245,14 @@ void MainController::openCutDeskInfo(const QString &path)
     if (storyboardShown)
         reloadTransitionListView({});
 
-    const std::shared_ptr<CutDeskInfo> project = readSoundProject(path);
+    // The load's reading serves when the file is unchanged since; the clip
+    // files are checked again all the same.
+    std::shared_ptr<CutDeskInfo> read;
+    if (const std::shared_ptr<LoadedProject> loaded = std::exchange(loadedProject_, nullptr);
+        loaded && loaded->path == path && loaded->stamp.regular &&
+        MediaFileStamp::of(path).sameFileAs(loaded->stamp))
+        read = loaded->project;
+    const CheckedProject checked = checkProject(path, read);
     isAddProject_ = true;
     currentTimeItemView_ = nullptr;
     dataInfo_.reset();
@@ -114,31 +266,73 @@ void MainController::openCutDeskInfo(const QString &path)
     timeAxisAction_.reset();
     timeAxisAction_ = std::make_unique<PlayVideo>();
     timeAxisAction_->setvideoViewSize(w_.videoView->width(), w_.videoView->height());
+    timeAxisAction_->setProbeCache(probeCache());
     initVideoAction();
 
-    if (!project) {
-        // A file changed since the load's check: the editor stays empty and
-        // unnamed, so no later save writes this empty project over it.
+    // A file or a clip that changed since the load's check: the editor
+    // stays empty and unnamed, so no later save writes this empty project
+    // over the file.
+    const auto abandon = [this] {
         projectName_.clear();
         isAddProject_ = false;
         w_.backView1->hide();
-        brokenProjectAlert();
+    };
+    if (!checked.project || !checked.missing.isEmpty()) {
+        abandon();
+        refuse(checked);
         return;
     }
+    const std::shared_ptr<CutDeskInfo> project = checked.project;
     timeAxisAction_->setkClosePlayVideo(1);
 
-    // The lists: the files are probed again and get new entries; the
-    // archived entries give only their paths and bookmarks.
-    const auto reimport = [this](int kind, const auto &entries, auto path, auto bookmark) {
-        QStringList paths;
-        QList<QByteArray> bookmarks;
-        for (const auto &entry : entries)
-            if (entry) {
-                paths << (*entry).*path;
-                bookmarks << (*entry).*bookmark;
-            }
+    // What the lists and the engine need of every file, each path once:
+    // kept by the project for unchanged files, else probed on the workers.
+    MediaFactsBatch facts(*probeCache(), thumbnailFolder_);
+    for (const auto &entry : project->videoData)
+        if (entry) {
+            facts.want(entry->videoPath, mediaimport::kVideo, true);
+            if (entry->fileInfo)
+                facts.offer(entry->videoPath, *entry->fileInfo);
+        }
+    for (const auto &entry : project->imageData)
+        if (entry) {
+            facts.want(entry->path, mediaimport::kPicture, false);
+            facts.offerPicture(entry->path, *entry);
+        }
+    for (const auto &entry : project->audioData)
+        if (entry) {
+            facts.want(entry->videoPath, mediaimport::kAudio, false);
+            if (entry->fileInfo)
+                facts.offer(entry->videoPath, *entry->fileInfo);
+        }
+    for (const auto &[records, kind] : {std::pair{&project->videoAViewsInfo, int(mediaimport::kVideo)},
+                                        std::pair{&project->videoBViewsInfo, int(mediaimport::kVideo)},
+                                        std::pair{&project->audioViewsInfo, int(mediaimport::kAudio)}})
+        for (const auto &record : *records) {
+            const std::shared_ptr<VideoInfo> clip = record->videoInfo();
+            // Pictures reach the engine with their stored size, unprobed.
+            if (record->type == VRXtimeAxisDataInfo::kPicture)
+                continue;
+            facts.want(clip->videoPath, kind, false);
+            if (clip->fileInfo)
+                facts.offer(clip->videoPath, *clip->fileInfo);
+        }
+    beginProgress(facts.wanted(), QStringLiteral("Opening the project\u2026"));
+    if (!facts.run([this](int done, int total) { setProgress(done, total); })) {
+        // The application is quitting: leave an empty, unnamed editor.
+        endProgress();
+        timeAxisAction_->setkClosePlayVideo(0);
+        abandon();
+        return;
+    }
+
+    // The lists: each entry made anew from what was found; the archived
+    // entries give only their paths and bookmarks.
+    const auto reimport = [this, &facts](int kind, const auto &entries, auto path, auto bookmark) {
         selectedButtonIndex_ = kind;
-        addFileToViewByData(paths, bookmarks);
+        for (const auto &entry : entries)
+            if (entry)
+                importOne((*entry).*path, (*entry).*bookmark, facts, false);
         showFilledBackground(mediaList(kind));
     };
     reimport(mediaimport::kVideo, project->videoData, &VideoInfo::videoPath, &VideoInfo::videoPathBM);
@@ -146,36 +340,56 @@ void MainController::openCutDeskInfo(const QString &path)
     reimport(mediaimport::kAudio, project->audioData, &VideoInfo::videoPath, &VideoInfo::videoPathBM);
 
     // The rows. Every transition is marked as not yet in the engine; the
-    // re-timing at the end puts them there.
+    // re-timing at the end puts them there. The clips' engine ids belong to
+    // the engine project they were saved from: none is in the new one yet.
+    // Clips that are not in the engine, by their file.
+    QStringList clipsLeftOut;
+    int refusedClips = 0;
+    const QStringList undecoded = facts.failures();
+    const QSet<QString> undecodedSet(undecoded.begin(), undecoded.end());
     if (timeParentView_) {
-        const auto addClips = [this](const CutDeskInfo::Records &records, const QString &rowID) {
+        // The history starts after the rebuild: its additions are no steps.
+        const VRXtimeParentView::UndoPause noUndo(timeParentView_);
+        QHash<QString, QString> thumbnails;  // the new video list's, by path
+        for (const auto &entry : videosData_)
+            if (entry && !thumbnails.contains(entry->videoPath))
+                thumbnails.insert(entry->videoPath, entry->imageName);
+        const auto addClips = [&](const CutDeskInfo::Records &records, const QString &rowID, bool newThumbnails) {
             VRXtimeAxisView *row = timeParentView_->getTimeViewByID(rowID);
+            if (!row)
+                return;
             for (const auto &record : records) {
-                if (!record || !row)
-                    continue;
-                record->transitionInstanceID = 0;
-                row->addItem(record);
                 const std::shared_ptr<VideoInfo> clip = record->videoInfo();
-                if (!clip)
-                    continue;
-                for (const auto &entry : videosData_)
-                    if (entry && entry->videoPath == clip->videoPath) {
-                        clip->imageName = entry->imageName;
-                        if (clip->fileInfo)
-                            clip->fileInfo->imageName = entry->imageName;
-                        break;
-                    }
+                record->transitionInstanceID = 0;
+                clip->itemId = 0;
+                row->addItem(record);
+                if (clip->itemId < 1) {
+                    if (!undecodedSet.contains(clip->videoPath))
+                        ++refusedClips;
+                    else if (!clipsLeftOut.contains(clip->videoPath))
+                        clipsLeftOut << clip->videoPath;
+                }
+                // The clip keeps its file's probe too, for the next opening.
+                if (clip->itemId >= 1 && clip->fileInfo && record->type != VRXtimeAxisDataInfo::kPicture)
+                    if (const std::optional<ProbedMedia> probed = probeCache()->find(clip->videoPath))
+                        MediaProbeCache::storeInto(*clip->fileInfo, *probed);
+                const auto thumbnail = thumbnails.constFind(clip->videoPath);
+                if (newThumbnails && thumbnail != thumbnails.constEnd()) {
+                    clip->imageName = *thumbnail;
+                    if (clip->fileInfo)
+                        clip->fileInfo->imageName = *thumbnail;
+                }
             }
         };
-        addClips(project->videoAViewsInfo, QStringLiteral("AxisVideo"));
-        addClips(project->videoBViewsInfo, QStringLiteral("AxisVideoB"));
-        for (const auto &[records, rowID] : {std::pair{&project->audioViewsInfo, QStringLiteral("AxisAudio")},
-                                             std::pair{&project->textViewsInfo, QStringLiteral("AxisText")}})
-            if (VRXtimeAxisView *row = timeParentView_->getTimeViewByID(rowID))
-                for (const auto &record : *records)
-                    if (record)
-                        row->addItem(record);
+        addClips(project->videoAViewsInfo, QStringLiteral("AxisVideo"), true);
+        addClips(project->videoBViewsInfo, QStringLiteral("AxisVideoB"), true);
+        addClips(project->audioViewsInfo, QStringLiteral("AxisAudio"), false);
+        if (VRXtimeAxisView *row = timeParentView_->getTimeViewByID(QStringLiteral("AxisText")))
+            for (const auto &record : project->textViewsInfo)
+                if (record)
+                    row->addItem(record);
     }
+    endProgress();
 
     if (!project->saveInfo.empty() && project->saveInfo.front() && settingForm_)
         settingForm_->setSaveInfo(project->saveInfo.front());
@@ -227,4 +441,8 @@ void MainController::openCutDeskInfo(const QString &path)
     } else {
         selectItemView_andDataInfo(current, current->getViewDataInfo());
     }
+
+    // What could not be used, once, after the project is up.
+    if (!undecoded.isEmpty() || refusedClips > 0)
+        leftOutAlert(undecoded, !clipsLeftOut.isEmpty(), refusedClips);
 }

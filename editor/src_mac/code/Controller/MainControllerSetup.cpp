@@ -213,6 +213,7 @@ void MainController::awakeFromNib()
     selectedButtonIndex_ = 0;
     timeAxisAction_ = std::make_unique<PlayVideo>();                                 // 15
     timeAxisAction_->setvideoViewSize(w_.videoView->width(), w_.videoView->height());
+    timeAxisAction_->setProbeCache(probeCache());
     w_.timeLabel->setText(QStringLiteral("00:00:00|00:00:00"));                      // 16
     settingForm_ = std::make_unique<SettingFormController>();                       // 17
     settingForm_->setDelegate(this);

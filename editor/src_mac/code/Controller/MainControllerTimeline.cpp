@@ -171,6 +171,11 @@ void MainController::addItemViewFinish(VRXtimeImageView *view, const QString &vi
         default:
             break;
         }
+    } else if (result <= 0 && isAddProject_ && line >= 0) {
+        // A project's clip whose file the engine refused stays on its row, so
+        // the project keeps it; the rebuild names its file.
+        videoInfo_ = nullptr;
+        setCurrentTimeItemView(nullptr);
     } else if (result <= 0) {
         // The engine refused the item (for a clip: its file did not probe).
         AlertPanel::run({QStringLiteral("error"), QStringLiteral("Please try again!"), {QStringLiteral("OK")},

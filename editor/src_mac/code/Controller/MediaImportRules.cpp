@@ -106,9 +106,15 @@ QString thumbnailPath(const QString &folder, const QString &filePath)
 
 QString decodeFailedText(const QString &fileName)
 {
-    // One pass over both fields, so a "%" in the name is shown as it is.
+    return decodeFailedText(QStringList{fileName});
+}
+
+QString decodeFailedText(const QStringList &fileNames)
+{
+    // One pass over both fields, so a "%" in a name is shown as it is.
     return QStringLiteral("There is ") +
-           QStringLiteral("%1 file:\n%2 Decode failed").arg(QString::number(1), fileName + QLatin1Char('\n'));
+           QStringLiteral("%1 file:\n%2 Decode failed")
+               .arg(QString::number(fileNames.size()), fileNames.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 QString unsupportedTypesText(const QStringList &fileNames)

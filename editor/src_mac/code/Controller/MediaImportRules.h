@@ -43,8 +43,10 @@ QString thumbnailPath(const QString &folder, const QString &filePath);
 // timeline (each draws them whole, proportions kept, in its own box).
 inline constexpr QSize kThumbnailBox(400, 300);
 
-// The decode-failure alert's message for one file.
+// The decode-failure alert's message for one file, and for several (one
+// name a line, counted the same way).
 QString decodeFailedText(const QString &fileName);
+QString decodeFailedText(const QStringList &fileNames);
 // The alert's message for dropped files that no list takes (by extension):
 // their count, each name on a line of its own, then "unsupported".
 QString unsupportedTypesText(const QStringList &fileNames);

@@ -44,6 +44,8 @@ void takeFacts(VideoInfo &clip, const QString &path, const MediaImporter::ProbeF
     clip.fileInfo->frameHeight = facts.height;
     clip.fileInfo->videoStream = facts.videoStream;
     clip.fileInfo->audioStream = facts.audioStream;
+    if (facts.media)
+        MediaProbeCache::storeInto(*clip.fileInfo, *facts.media);
 }
 
 }  // namespace
@@ -70,6 +72,9 @@ MediaImporter::Result MediaImporter::importFile(const QString &path, const QByte
         return Result::NotForAList;
     if (holds(path, kind))
         return Result::Duplicate;
+    const MediaFileStamp stamp = MediaFileStamp::of(path);
+    if (stamp.exists && !stamp.regular)
+        return Result::DecodeFailed;
     switch (kind) {
     case mediaimport::kVideo:
         return importVideo(path, bookmark);
@@ -83,12 +88,13 @@ MediaImporter::Result MediaImporter::importFile(const QString &path, const QByte
 MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByteArray &bookmark)
 {
     // The thumbnail made by an earlier import of the same file is reused:
-    // the probe then writes none.
-    const QString thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path);
-    const bool made = thumbnails::reuse(thumbnail);
-    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, made ? QStringLiteral("") : thumbnail) : std::nullopt;
+    // the probe then writes none. A probe made beforehand names its own.
+    const QString asked = mediaimport::thumbnailPath(thumbnailFolder_, path);
+    const bool made = thumbnails::reuse(asked);
+    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, made ? QStringLiteral("") : asked) : std::nullopt;
     if (!facts)
         return Result::DecodeFailed;
+    const QString thumbnail = facts->thumbnail.isNull() ? asked : facts->thumbnail;
     std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
     clip->imageName = thumbnail;
     clip->fileInfo->source = path;
@@ -101,41 +107,27 @@ MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByt
 
 MediaImporter::Result MediaImporter::importPicture(const QString &path, const QByteArray &bookmark)
 {
-    // The picture as it is shown (its orientation tag applied), read at the
-    // thumbnail's size. A picture that cannot be read is refused like a clip
-    // that cannot be decoded, rather than listed with an empty cell.
-    const QImage shown = pictureload::loadFitting(path, QSize(kThumbnailWidth, kThumbnailHeight));
-    if (shown.isNull())
+    // A picture that cannot be read is refused like a clip that cannot be
+    // decoded, rather than listed with an empty cell.
+    const std::optional<PictureFacts> facts = readPicture_ ? readPicture_(path) : std::nullopt;
+    if (!facts)
         return Result::DecodeFailed;
-    // Every frame of an animation counts for its size, as the largest one;
-    // a single picture's size is read from its header.
-    QSizeF size = pictureload::shownSize(path);
-    QImageReader reader(path);
-    if (reader.supportsAnimation()) {
-        reader.setAutoTransform(true);
-        std::vector<QImage> frames;
-        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
-            frames.push_back(frame);
-            if (!reader.jumpToNextImage())
-                break;
-        }
-        if (!frames.empty())
-            size = imageSize(frames);
-    }
-    if (size.isEmpty())
-        size = shown.size();
     std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
     clip->imageName = path;
     clip->videoTime = kPictureSeconds;
-    clip->fileInfo->frameWidth = int(size.width());
-    clip->fileInfo->frameHeight = int(size.height());
+    clip->fileInfo->frameWidth = int(facts->size.width());
+    clip->fileInfo->frameHeight = int(facts->size.height());
+    if (facts->stamp.regular) {
+        clip->fileInfo->fileBytes = facts->stamp.bytes;
+        clip->fileInfo->fileModified = facts->stamp.modifiedNs;
+    }
 
     auto picture = std::make_shared<ImageInfo>();
     picture->nodeInfo = clip;
     picture->pathBM = bookmark;
     // The "flipped" rendering draws upright here: Qt's views are not flipped.
-    picture->image = pictureThumbnail(shown);
-    picture->image2 = picture->image;
+    picture->image = facts->image;
+    picture->image2 = facts->image;
     picture->path = path;
     picture->imageName = QFileInfo(path).fileName();
     images_.push_back(picture);
@@ -155,6 +147,48 @@ MediaImporter::Result MediaImporter::importAudio(const QString &path, const QByt
     clip->audioInfo->audioSize = clip->videoSize;
     audio_.push_back(clip);
     return Result::Added;
+}
+
+std::optional<MediaImporter::PictureFacts> MediaImporter::readPicture(const QString &path)
+{
+    PictureFacts facts;
+    facts.stamp = MediaFileStamp::of(path);
+    if (!facts.stamp.regular)
+        return std::nullopt;
+    const QImage shown = pictureload::loadFitting(path, QSize(kThumbnailWidth, kThumbnailHeight));
+    if (shown.isNull())
+        return std::nullopt;
+    // Every frame of an animation counts for its size, as the largest one;
+    // a single picture's size is read from its header.
+    QSizeF size = pictureload::shownSize(path);
+    QImageReader reader(path);
+    if (reader.supportsAnimation()) {
+        reader.setAutoTransform(true);
+        std::vector<QImage> frames;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+            frames.push_back(frame);
+            if (!reader.jumpToNextImage())
+                break;
+        }
+        if (!frames.empty())
+            size = imageSize(frames);
+    }
+    facts.size = size.isEmpty() ? QSizeF(shown.size()) : size;
+    facts.image = pictureThumbnail(shown);
+    return facts;
+}
+
+MediaImporter::ProbeFacts MediaImporter::factsOf(const QString &path, const ProbedMedia &media)
+{
+    ProbeFacts facts;
+    facts.lengthUs = double(media.info.m_Duration);
+    facts.width = media.info.m_Width;
+    facts.height = media.info.m_Height;
+    facts.videoStream = media.info.m_bVideoStream > 0 && !PlayVideo::isAudioFile(path) ? 1 : 0;
+    facts.audioStream = media.info.m_AudioSteamCnt > 0 ? 1 : 0;
+    facts.media = media;
+    facts.thumbnail = media.thumbnail;
+    return facts;
 }
 
 QImage MediaImporter::pictureThumbnail(const QImage &picture)

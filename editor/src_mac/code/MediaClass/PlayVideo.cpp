@@ -4,6 +4,7 @@
 
 #include "EngineNotificationNames.h"
 #include "EngineUnits.h"
+#include "MediaProbeCache.h"
 #include "NotificationCenter.h"
 #include "VideoInfo.h"
 #include "cutengine/CutEngine.h"
@@ -64,14 +65,28 @@ int PlayVideo::getMediaInfo(const QString &path, const QString &thumbnailPath)
 {
     if (path.isEmpty())
         return -1;
+    const MediaFileStamp stamp = MediaFileStamp::of(path);
+    if (stamp.exists && !stamp.regular)
+        return -1;
     videoPath_ = path;
     std::memset(decoderInfo_.get(), 0, sizeof(DECODER_INFO));
+    const bool infoOnly = !thumbnailPath.isNull() && thumbnailPath.isEmpty();
+    if (probeCache_ && infoOnly) {
+        if (const std::optional<ProbedMedia> known = probeCache_->find(path)) {
+            *decoderInfo_ = known->info;
+            decoderInfo_->m_Thumbnail[0] = '\0';
+            return 0;
+        }
+    }
     const QByteArray file = path.toUtf8();
     const QByteArray thumbnail = thumbnailPath.toUtf8();
     const int result = CutEngine_GetMediaInfo(file.constData(), thumbnailPath.isNull() ? nullptr : thumbnail.constData(),
                                               decoderInfo_.get());
     if (result == 0 && decoderInfo_->m_bVideoStream == 0 && decoderInfo_->m_AudioSteamCnt == 0)
         return -1;
+    if (result == 0 && probeCache_ && stamp.regular)
+        probeCache_->store(path, ProbedMedia{*decoderInfo_, stamp,
+                                             thumbnailPath.isNull() ? QStringLiteral("") : thumbnailPath});
     return result;
 }
 

@@ -28,6 +28,7 @@
 #include <mutex>
 
 class EffectInfo;
+class MediaProbeCache;
 class QWidget;
 class TextInfo;
 class VRXtimeAxisDataInfo;
@@ -53,9 +54,15 @@ public:
 
     // ---- Probing and media facts ----
     // Probes the file (a null thumbnail path lets the engine choose its own,
-    // an empty one writes none). 0 usable; -1 for no path, and when the file
-    // shows neither a video nor an audio stream; else the engine's failure.
+    // an empty one writes none). 0 usable; -1 for no path, for a path that
+    // names something other than a regular file (a FIFO would block the
+    // probe), and when the file shows neither a video nor an audio stream;
+    // else the engine's failure. With a probe cache, a probe that writes no
+    // thumbnail is taken from the cache while the file is unchanged, and
+    // every probe of a regular file is kept there.
     int getMediaInfo(const QString &path, const QString &thumbnailPath);
+    // The probes shared with the main controller's import and project open.
+    void setProbeCache(std::shared_ptr<MediaProbeCache> cache) { probeCache_ = std::move(cache); }
     double getLength() const;  // µs, of the last probe
     int getWidth() const;
     int getHeight() const;
@@ -161,4 +168,5 @@ private:
     bool isSetStartTime_ = false;
     double setStartTime_ = -1;
     QSize videoViewSize_{400, 300};
+    std::shared_ptr<MediaProbeCache> probeCache_;
 };

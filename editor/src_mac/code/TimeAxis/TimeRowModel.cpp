@@ -3,6 +3,8 @@
 #include "TimeAxisGeometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using timeaxis::containsPoint;
 
@@ -58,14 +60,20 @@ void TimeRowModel::clear()
 
 void TimeRowModel::sortByX(bool leaveOutCurrent)
 {
+    // By x, items at the same x in the order they were stacked; a stable
+    // sort, since a row is ordered after every addition (thousands of items
+    // in a long project).
     subViewArr.clear();
-    for (TimeItemModel *item : stack) {
-        if (leaveOutCurrent && item == currView)
-            continue;
-        auto at = std::find_if(subViewArr.begin(), subViewArr.end(),
-                               [&](const TimeItemModel *placed) { return placed->frameX() > item->frameX(); });
-        subViewArr.insert(at, item);
-    }
+    subViewArr.reserve(stack.size());
+    for (TimeItemModel *item : stack)
+        if (!(leaveOutCurrent && item == currView))
+            subViewArr.push_back(item);
+    const auto key = [](const TimeItemModel *item) {
+        const double x = item->frameX();
+        return std::isnan(x) ? std::numeric_limits<double>::infinity() : x;
+    };
+    std::stable_sort(subViewArr.begin(), subViewArr.end(),
+                     [&](const TimeItemModel *a, const TimeItemModel *b) { return key(a) < key(b); });
 }
 
 void TimeRowModel::rebuildSlots()

@@ -177,11 +177,11 @@ void VRXtimeAxisView::currselectItem(double x, double width)
 
 void VRXtimeAxisView::timeAxisRegeditUndo(TimeAxisUndoOperation operation, TimeAxisUndoObject object)
 {
+    if (!parentView_ || !container()->recordsUndo())
+        return;
     if (!object.transitions)
         object.transitions = mainRowTransitionsBeforeEdit();
-    if (parentView_)
-        if (TimeAxisUndoRegistrar *registrar = container()->undoRegistrar())
-            registrar->registerUndo(this, operation, std::move(object));
+    container()->undoRegistrar()->registerUndo(this, operation, std::move(object));
 }
 
 void VRXtimeAxisView::letGo(VRXtimeImageView *view)

@@ -123,6 +123,9 @@ void VRXtimeAxisView::repackMainRow(const std::optional<QRectF> &frame)
 VRXtimeAxisView::EditStart::EditStart(VRXtimeAxisView *row, std::shared_ptr<const TimeAxisTransitions> before)
     : main_(row ? row->mainRow() : nullptr)
 {
+    // Edits that become no undo step need no snapshot.
+    if (main_ && main_->parentView_ && !main_->container()->recordsUndo())
+        main_ = nullptr;
     if (!main_)
         return;
     if (main_->editDepth_++ == 0)

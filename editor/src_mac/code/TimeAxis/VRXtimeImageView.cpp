@@ -60,6 +60,7 @@ void VRXtimeImageView::setDataInfo(std::shared_ptr<VRXtimeAxisDataInfo> record)
     setRecord(std::move(record), getStringWidth(title));
     if (!textStr.isEmpty()) {
         fileTitle_->setText(textStr);
+        titleCutWidth_ = -1;  // the whole text is shown until it is cut again
         setAccessibleName(textStr);
         setToolTip(textStr);
     }
@@ -93,7 +94,12 @@ void VRXtimeImageView::placeTitle()
     const QRect r = timeaxis::widgetRect(titleFrame, frame_.height());
     fileTitle_->setGeometry(r);
     // The title is cut at its end to the room it has.
-    fileTitle_->setText(QFontMetricsF(fileTitle_->font()).elidedText(textStr, Qt::ElideRight, r.width()));
+    if (textStr == titleCutFrom_ && r.width() == titleCutWidth_ && fileTitle_->font() == titleCutFont_)
+        return;
+    titleCutFrom_ = textStr;
+    titleCutWidth_ = r.width();
+    titleCutFont_ = fileTitle_->font();
+    fileTitle_->setText(QFontMetricsF(titleCutFont_).elidedText(textStr, Qt::ElideRight, r.width()));
 }
 
 void VRXtimeImageView::setIsgetImg()

@@ -8,6 +8,7 @@
 // undo registrations that hold it. Main thread.
 #include "VRXTimeBaseView.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 
@@ -75,6 +76,11 @@ private:
     void setZoneCursor();
 
     QLabel *fileTitle_ = nullptr;
+    // What the title was last cut from, and to which width and font: every
+    // change of a row lays out all its items, and cutting a text is costly.
+    QString titleCutFrom_;
+    int titleCutWidth_ = -1;
+    QFont titleCutFont_;
     QImage moveImage_;
     std::weak_ptr<TimeAxisViewHold> hold_;
 };

@@ -78,6 +78,18 @@ void VRXtimeParentView::setUndoRegistrar(TimeAxisUndoRegistrar *registrar)
         undoStack_.reset();
 }
 
+VRXtimeParentView::UndoPause::UndoPause(VRXtimeParentView *view) : view_(view)
+{
+    if (view_)
+        ++view_->undoPauses_;
+}
+
+VRXtimeParentView::UndoPause::~UndoPause()
+{
+    if (view_)
+        --view_->undoPauses_;
+}
+
 void VRXtimeParentView::setDragSession(dragdrop::DragSession *session)
 {
     dragSession_ = session;

@@ -60,6 +60,22 @@ public:
     // Registrations made without any are dropped.
     void setUndoRegistrar(TimeAxisUndoRegistrar *registrar);
     TimeAxisUndoRegistrar *undoRegistrar() const { return undoRegistrar_; }
+    // While one lives, the rows' edits register no undo step and take no
+    // snapshot for one: a project's rebuild, whose history starts after it
+    // (a snapshot of the main row per added clip would make the rebuild
+    // quadratic in its clips).
+    class UndoPause {
+    public:
+        explicit UndoPause(VRXtimeParentView *view);
+        ~UndoPause();
+        UndoPause(const UndoPause &) = delete;
+        UndoPause &operator=(const UndoPause &) = delete;
+
+    private:
+        QPointer<VRXtimeParentView> view_;
+    };
+    // Whether the rows' edits become undo steps now.
+    bool recordsUndo() const { return undoRegistrar_ && undoPauses_ == 0; }
     // What starts the system drag of an item dragged out of a row and the
     // poof of one let go outside the timeline, handed to every row (not
     // owned; none for the defaults).
@@ -151,6 +167,7 @@ private:
 
     VRXtimeAxisDelegate *timeDelegte_ = nullptr;
     TimeAxisUndoRegistrar *undoRegistrar_ = nullptr;
+    int undoPauses_ = 0;
     std::unique_ptr<TimeAxisUndoStack> undoStack_;  // over the shell's stack
     dragdrop::DragSession *dragSession_ = nullptr;
     dragdrop::PoofEffect *poof_ = nullptr;

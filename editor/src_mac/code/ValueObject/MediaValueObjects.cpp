@@ -80,6 +80,13 @@ void MediaFileInfo::encodeWithCoder(Encoder &c) const
     c.encodeString("year", year);
     c.encodeString("imageName", imageName);
     c.encodeString("source", source);
+    // Written only for a probed file, so other files keep the usual keys.
+    if (fileModified != 0) {
+        c.encodeInt64("fileBytes", fileBytes);
+        c.encodeInt64("fileModified", fileModified);
+    }
+    if (!probeInfo.isEmpty())
+        c.encodeData("probeInfo", probeInfo);
 }
 
 void MediaFileInfo::initWithCoder(Decoder &c)
@@ -107,6 +114,9 @@ void MediaFileInfo::initWithCoder(Decoder &c)
     year = c.decodeString("year");
     imageName = c.decodeString("imageName");
     source = c.decodeString("source");
+    fileBytes = c.decodeInt64("fileBytes");
+    fileModified = c.decodeInt64("fileModified");
+    probeInfo = c.decodeData("probeInfo");
 }
 
 void EffectInfo::encodeWithCoder(Encoder &c) const

@@ -67,6 +67,12 @@ public:
     QString title, author, album, genre, copyright, track, year;
     QString imageName;    // thumbnail path
     QString source;       // the file's path
+    // The file as the editor last probed it (MediaProbeCache): its size, its
+    // modification time (ns since the epoch; 0 never probed) and the probe's
+    // record, so an unchanged file is not probed again when the project opens.
+    int64_t fileBytes = 0;
+    int64_t fileModified = 0;
+    QByteArray probeInfo;
 };
 
 // An effect template, or an effect applied to a clip.
