@@ -21,7 +21,9 @@ void ImageVideoView::paintEvent(QPaintEvent*) {
     // as in the OpenGL view.
     const QImage frame(pixels, slot_->Width(), slot_->Height(), slot_->Width() * 4, QImage::Format_RGB32);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), frame);
+    const QRectF picture = PictureRect(QSizeF(size()));
+    painter.fillRect(rect(), Qt::black);
+    painter.drawImage(picture, frame);
   });
 }
 

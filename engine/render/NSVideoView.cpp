@@ -105,6 +105,11 @@ void NSVideoView::paintGL() {
     return;
   }
 
+  // The picture in proportion; the bars around it stay cleared.
+  const QRectF picture = PictureRect(QSizeF(size()));
+  const qreal ratio = devicePixelRatioF();
+  glViewport(int(picture.left() * ratio), int((height() - picture.bottom()) * ratio), int(picture.width() * ratio),
+             int(picture.height() * ratio));
   program_->bind();
   program_->setUniformValue("frame", 0);
   const int position = program_->attributeLocation("position");

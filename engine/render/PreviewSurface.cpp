@@ -39,11 +39,25 @@ PreviewViewBase::PreviewViewBase(std::shared_ptr<FrameSlot> slot)
   editor_.SetFrameSize(slot_->Width(), slot_->Height());
 }
 
+double PreviewViewBase::PictureAspect() const {
+  if (pictureAspect_ > 0) return pictureAspect_;
+  return slot_->Height() > 0 ? double(slot_->Width()) / slot_->Height() : 1.0;
+}
+
+QRectF PreviewViewBase::PictureRect(QSizeF view) const {
+  if (view.width() <= 0 || view.height() <= 0) return QRectF(QPointF(0, 0), view);
+  const double aspect = PictureAspect();
+  QSizeF size(view.width(), view.width() / aspect);
+  if (size.height() > view.height()) size = QSizeF(view.height() * aspect, view.height());
+  return QRectF(QPointF((view.width() - size.width()) / 2, (view.height() - size.height()) / 2), size);
+}
+
 QPointF PreviewViewBase::ToFrame(const QWidget* self, QPointF position) const {
-  // The frame is stretched over the whole view; the pointer is scaled back.
-  const double sx = self->width() > 0 ? double(slot_->Width()) / self->width() : 1.0;
-  const double sy = self->height() > 0 ? double(slot_->Height()) / self->height() : 1.0;
-  return {position.x() * sx, position.y() * sy};
+  // The pointer is scaled back from the picture's place in the view.
+  const QRectF picture = PictureRect(QSizeF(self->size()));
+  const double sx = picture.width() > 0 ? slot_->Width() / picture.width() : 1.0;
+  const double sy = picture.height() > 0 ? slot_->Height() / picture.height() : 1.0;
+  return {(position.x() - picture.left()) * sx, (position.y() - picture.top()) * sy};
 }
 
 QCursor PreviewViewBase::CursorFor(ZoneCursor cursor) const {

@@ -1,35 +1,75 @@
 #include "VRXComboList.h"
 
+#include "VRXComboListAccessible.h"
 #include "VRXLook.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+// Room above and below a label in its row.
+constexpr int kRowPadding = 4;
+}  // namespace
 
 VRXComboList::VRXComboList(QWidget *owner) : QWidget(owner, Qt::Popup)
 {
+    vrxcombolist::installAccessibility();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("comboList"));
 }
 
+QRect VRXComboList::rowRect(int row) const
+{
+    const int visible = std::max(1, (height() - 2) / look_.rowHeight);
+    if (row < firstRow_ || row >= firstRow_ + visible || row >= labels_.size())
+        return {};
+    return QRect(1, 1 + (row - firstRow_) * look_.rowHeight, width() - 2, look_.rowHeight);
+}
+
 void VRXComboList::popUp(const QStringList &labels, int current, const Look &look, const QRect &anchor,
-                         std::function<void(int)> picked)
+                         std::function<void(int)> picked, bool byPress)
 {
     labels_ = labels;
     look_ = look;
-    look_.rowHeight = std::max(1, look_.rowHeight);
+    look_.rowHeight = std::max(look_.rowHeight, readableRowHeight(look_.font));
     highlighted_ = current;
     firstRow_ = 0;
     picked_ = std::move(picked);
+    openingPress_ = byPress;
+    if (QWidget *owner = parentWidget())
+        setAccessibleName(owner->accessibleName().isEmpty() ? owner->objectName() : owner->accessibleName());
     const int rows = std::clamp(int(labels_.size()), 1, std::max(1, look_.visibleRows));
-    setGeometry(anchor.left(), anchor.bottom() + 1, std::max(anchor.width(), 40), rows * look_.rowHeight + 2);
+    const int widest = QFontMetrics(look_.font).horizontalAdvance(labels_.isEmpty() ? QString() : *std::max_element(
+        labels_.begin(), labels_.end(), [](const QString &a, const QString &b) { return a.size() < b.size(); }));
+    QRect frame(anchor.left(), anchor.bottom() + 1, std::max({anchor.width(), 40, widest + 2 * kRowPadding + 16}),
+                rows * look_.rowHeight + 2);
+    // Where the screen ends below the box, the list opens above it.
+    if (const QScreen *screen = QGuiApplication::screenAt(anchor.center())) {
+        const QRect area = screen->availableGeometry();
+        if (frame.bottom() > area.bottom() && anchor.top() - frame.height() >= area.top())
+            frame.moveBottom(anchor.top() - 1);
+        if (frame.right() > area.right())
+            frame.moveRight(area.right());
+    }
+    setGeometry(frame);
     ensureVisible(current);
     show();
+    raise();
     setFocus(Qt::PopupFocusReason);
+}
+
+int VRXComboList::readableRowHeight(const QFont &font)
+{
+    return QFontMetrics(font).height() + kRowPadding;
 }
 
 int VRXComboList::rowAt(const QPoint &pos) const
@@ -90,11 +130,14 @@ void VRXComboList::mouseMoveEvent(QMouseEvent *event)
 
 void VRXComboList::mouseReleaseEvent(QMouseEvent *event)
 {
+    const bool opening = std::exchange(openingPress_, false);
     const int row = rowAt(event->position().toPoint());
     if (row >= 0)
         pick(row);
-    else if (!rect().contains(event->position().toPoint()))
+    else if (!rect().contains(event->position().toPoint()) && !opening)
         hide();
+    // The release of the click that opened the list (over the box) keeps it
+    // open for the next click.
 }
 
 void VRXComboList::keyPressEvent(QKeyEvent *event)

@@ -128,7 +128,7 @@ void VRXVirtualComboBox::takeLookOf(const VRXVirtualComboBox &model)
     update();
 }
 
-void VRXVirtualComboBox::popUp()
+void VRXVirtualComboBox::openList(bool byPress)
 {
     if (!VRXInputGate::accepts(this))
         return;
@@ -143,10 +143,13 @@ void VRXVirtualComboBox::popUp()
     look.font = font();
     const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
     QPointer<VRXVirtualComboBox> self(this);
-    list_->popUp(labels_, selected_, look, anchor, [self](int row) {
-        if (self)
-            self->selectItemAtIndex(row);
-    });
+    list_->popUp(
+        labels_, selected_, look, anchor,
+        [self](int row) {
+            if (self)
+                self->selectItemAtIndex(row);
+        },
+        byPress);
 }
 
 bool VRXVirtualComboBox::isPopUpVisible() const
@@ -260,7 +263,7 @@ void VRXVirtualComboBox::mousePressEvent(QMouseEvent *event)
         return;
     }
     // The list takes the mouse: the box shows itself pressed while it is up.
-    popUp();
+    openList(true);
     update();
 }
 

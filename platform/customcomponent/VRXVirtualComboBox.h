@@ -84,8 +84,8 @@ public:
     void setNumberOfVisibleItems(int rows) { visibleRows_ = rows < 1 ? 1 : rows; }
     int numberOfVisibleItems() const { return visibleRows_; }
 
-    // Opens the list of items below the box.
-    void popUp();
+    // Opens the list of items below the box (above it where the screen ends).
+    void popUp() { openList(false); }
     bool isPopUpVisible() const;
     VRXComboList *popUpList() const { return list_; }
 
@@ -112,6 +112,8 @@ protected:
 
 private:
     void changeSelection(int index);
+    // `byPress`: a held mouse press opens it.
+    void openList(bool byPress);
 
     QStringList labels_;
     int selected_ = -1;

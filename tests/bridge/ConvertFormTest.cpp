@@ -211,11 +211,75 @@ TEST_F(ConvertFormTest, NoKeepsTheExportAndYesAbortsItBeforeTheFinishFollows)
     EXPECT_EQ(form_.convertAction()->timer(), nullptr);
     EXPECT_TRUE(form_.window()->isVisible());  // until the engine reports the end
 
+    QString shownWithAlert;
+    int valueWithAlert = -1;
+    onAlert = [&](const AlertPanel::Alert &) {
+        shownWithAlert = rate();
+        valueWithAlert = form_.progress()->value();
+    };
     endExport(CUTENGINE_CONVERT_CANCELLED);
+    // Told as cancelled: no full bar, no "100%", no folder opened.
     ASSERT_EQ(alerts().size(), 3u);
-    EXPECT_EQ(alerts()[2].informativeText, QStringLiteral("Task finished !"));
-    EXPECT_EQ(urls_.urls.size(), 1);
+    EXPECT_EQ(alerts()[2].messageText, QStringLiteral("CutDesk"));
+    EXPECT_EQ(alerts()[2].informativeText, QStringLiteral("Task cancelled !"));
+    EXPECT_EQ(alerts()[2].buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_NE(shownWithAlert, QStringLiteral("100%"));
+    EXPECT_LT(valueWithAlert, form_.progress()->maximum());
+    EXPECT_TRUE(urls_.urls.isEmpty());
     EXPECT_FALSE(form_.window()->isVisible());
+    EXPECT_FALSE(UIAction::unSendMainFormEvent);
+}
+
+// The export ends while "Cancel the task?" waits for its answer: the
+// question is taken back (its run returns unanswered) before the end is
+// told, so no question outlives the window; whatever it would have been
+// answered changes nothing more.
+TEST_F(ConvertFormTest, AnExportThatEndsDuringTheCancelQuestionTakesTheQuestionBackFirst)
+{
+    const struct {
+        const char *what;
+        int outcome;
+        const char *told;
+        int opened;
+    } cases[] = {
+        {"finished", CUTENGINE_CONVERT_FINISHED, "Task finished !", 1},
+        {"failed", CUTENGINE_CONVERT_FAILED | 3, nullptr, 0},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const size_t first = alerts().size();
+        urls_.urls.clear();
+        engine().ClearCalls();
+        showAndStart();
+        ASSERT_TRUE(form_.isConverter());
+        // While the question is up the export ends, and the end arrives in
+        // the question's own wait; the person then answers "Yes".
+        bool ended = false;
+        bool windowOpenAtEnd = false;
+        onAlert = [&](const AlertPanel::Alert &alert) {
+            if (ended || alert.informativeText != QStringLiteral("Cancel the task?"))
+                return;
+            ended = true;
+            endExport(k.outcome);
+            windowOpenAtEnd = form_.window()->isVisible();
+        };
+        answerAlerts({0, 0});
+        form_.cancelButton()->click();
+        onAlert = nullptr;
+        // The end waited for the question to go: told after it, once.
+        ASSERT_EQ(alerts().size(), first + 2);
+        EXPECT_EQ(alerts()[first].informativeText, QStringLiteral("Cancel the task?"));
+        EXPECT_TRUE(windowOpenAtEnd);
+        if (k.told)
+            EXPECT_EQ(alerts()[first + 1].informativeText, QString::fromUtf8(k.told));
+        else
+            EXPECT_EQ(alerts()[first + 1].messageText, QStringLiteral("error"));
+        EXPECT_TRUE(engine().Calls("CutEngineAbort").empty()) << "the taken-back \"Yes\" stops nothing";
+        EXPECT_EQ(urls_.urls.size(), k.opened);
+        EXPECT_FALSE(form_.window()->isVisible());
+        EXPECT_FALSE(form_.isConverter());
+        EXPECT_FALSE(UIAction::unSendMainFormEvent);
+    }
 }
 
 TEST_F(ConvertFormTest, AFailedStartSaysWhyAndTheCancelButtonThenJustCloses)

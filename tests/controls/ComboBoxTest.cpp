@@ -6,6 +6,10 @@
 
 #include "NotificationCenter.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QFontMetrics>
+
 #include <algorithm>
 
 namespace {
@@ -100,7 +104,8 @@ TEST_F(ComboBoxTest, VirtualBoxPicksFromItsListAndSteps)
     QTest::mouseClick(&box, Qt::LeftButton);
     ASSERT_TRUE(box.isPopUpVisible());
     VRXComboList *list = box.popUpList();
-    EXPECT_EQ(list->height(), 3 * 20 + 2);
+    EXPECT_EQ(list->rowHeight(), std::max(20, VRXComboList::readableRowHeight(box.font())));
+    EXPECT_EQ(list->height(), 3 * list->rowHeight() + 2);
     QTest::mouseMove(list, QPoint(30, 1 + 20 + 10));
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, 1 + 20 + 10));
     EXPECT_FALSE(box.isPopUpVisible());
@@ -113,6 +118,81 @@ TEST_F(ComboBoxTest, VirtualBoxPicksFromItsListAndSteps)
     QTest::keyClick(&box, Qt::Key_Up);
     EXPECT_EQ(box.indexOfSelectedItem(), 1);
     EXPECT_EQ(delegate.objects.size(), 3);
+}
+
+// A person's click on the box: the press opens the list, and its release
+// (which the open list receives, as it holds the mouse) leaves it open; the
+// rows are tall enough to read whatever row height the skin gave; a click
+// on a row picks it. A press held and let go on a row picks that row.
+TEST_F(ComboBoxTest, VirtualBoxOpensOnAClickWithReadableRows)
+{
+    UIInfoDB::getInstance().addTable("sizeBox", formats({"640 x 360", "1280 x 720", "1920 x 1080"}));
+    VRXVirtualComboBox box(host());
+    box.setName("sizeBox");
+    box.setGeometry(10, 10, 120, 22);
+    box.setEveryItemHeight(1);  // a skin row far too low to read
+    box.show();
+    box.reloadData();
+    const QPoint onBox(60, 11);
+    QTest::mousePress(&box, Qt::LeftButton, {}, onBox);
+    ASSERT_TRUE(box.isPopUpVisible());
+    VRXComboList *list = box.popUpList();
+    QTest::mouseRelease(list, Qt::LeftButton, {}, list->mapFromGlobal(box.mapToGlobal(onBox)));
+    EXPECT_TRUE(box.isPopUpVisible()) << "the opening click's release keeps the list";
+    EXPECT_GE(list->rowHeight(), QFontMetrics(box.font()).height());
+    EXPECT_EQ(list->height(), 3 * list->rowHeight() + 2);
+    EXPECT_GE(list->width(), QFontMetrics(box.font()).horizontalAdvance("1920 x 1080"));
+    const QPoint thirdRow(30, 1 + 2 * list->rowHeight() + list->rowHeight() / 2);
+    QTest::mouseMove(list, thirdRow);
+    QTest::mouseClick(list, Qt::LeftButton, {}, thirdRow);
+    EXPECT_FALSE(box.isPopUpVisible());
+    EXPECT_EQ(box.indexOfSelectedItem(), 2);
+
+    // Pressed on the box, dragged onto the first row and let go there.
+    QTest::mousePress(&box, Qt::LeftButton, {}, onBox);
+    ASSERT_TRUE(box.isPopUpVisible());
+    const QPoint firstRow(30, 1 + list->rowHeight() / 2);
+    QTest::mouseMove(list, firstRow);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, firstRow);
+    EXPECT_FALSE(box.isPopUpVisible());
+    EXPECT_EQ(box.indexOfSelectedItem(), 0);
+
+    // A click outside the open list (not the opening one) closes it.
+    box.popUp();
+    ASSERT_TRUE(box.isPopUpVisible());
+    QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_FALSE(box.isPopUpVisible());
+}
+
+// Assistive technology hears the open list and its rows by their labels,
+// each where it is drawn, and a "Press" on a row picks it.
+TEST_F(ComboBoxTest, TheOpenListAndItsRowsAreHeardAndPressable)
+{
+    UIInfoDB::getInstance().addTable("channelBox", formats({"Mono", "Stereo"}));
+    VRXVirtualComboBox box(host());
+    box.setName("channelBox");
+    box.setGeometry(10, 10, 120, 22);
+    box.show();
+    box.reloadData();
+    box.popUp();
+    VRXComboList *list = box.popUpList();
+    ASSERT_TRUE(list && list->isVisible());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::List);
+    EXPECT_EQ(face->text(QAccessible::Description), "comboList");
+    ASSERT_EQ(face->childCount(), 2);
+    QAccessibleInterface *stereo = face->child(1);
+    ASSERT_NE(stereo, nullptr);
+    EXPECT_EQ(stereo->role(), QAccessible::ListItem);
+    EXPECT_EQ(stereo->text(QAccessible::Name), "Stereo");
+    EXPECT_EQ(stereo->rect(), QRect(list->mapToGlobal(list->rowRect(1).topLeft()), list->rowRect(1).size()));
+    EXPECT_EQ(face->indexOfChild(stereo), 1);
+    EXPECT_EQ(face->childAt(stereo->rect().center().x(), stereo->rect().center().y()), stereo);
+    ASSERT_NE(stereo->actionInterface(), nullptr);
+    stereo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(box.isPopUpVisible());
+    EXPECT_EQ(box.indexOfSelectedItem(), 1);
 }
 
 TEST_F(ComboBoxTest, VirtualBoxDrawsItsSkinAndStates)

@@ -100,6 +100,11 @@ const std::vector<InitCase> &InitCases()
              EXPECT_EQ(box->buttonWidth(), 18);
              EXPECT_EQ(box->everyItemHeight(), 17);
          }},
+        {"combo box whose \"-item\" has no second rectangle keeps its row height",
+         {SkinComponent("c").rect(10, 10, 120, 20).image(0, 40, 60, 20).round(0, 18),
+          SkinComponent("c-item").rect(0, 0, 100, 22).colour(kGreen)},
+         [](QWidget *p) { return new VRXVirtualComboBox(p); },
+         [](QWidget *w) { EXPECT_EQ(As<VRXVirtualComboBox>(w)->everyItemHeight(), 22); }},
         {"combo box without \"-item\" keeps its row height",
          {SkinComponent("c").rect(10, 10, 120, 20).image(0, 40, 60, 20).round(0, 18)},
          [](QWidget *p) { return new VRXVirtualComboBox(p); },

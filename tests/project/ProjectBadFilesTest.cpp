@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -296,6 +298,40 @@ TEST_F(ProjectBadFiles, MutatedProjectsNeverCrash)
             ++read;
     }
     EXPECT_GT(read, 0);
+}
+
+// A time no edit can have (10^9 s, negative, not a number) in any field
+// refuses the project as broken; a long but real one (ten hours) opens.
+TEST_F(ProjectBadFiles, ProjectsWithAbsurdTimesAreRefused)
+{
+    using Edit = std::function<void(CutDeskInfo &, double)>;
+    const struct {
+        const char *field;
+        Edit set;
+    } fields[] = {
+        {"start on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->currStartTime = float(t); }},
+        {"length on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->currTimeLen = float(t); }},
+        {"in-point", [](CutDeskInfo &p, double t) { p.videoBViewsInfo[0]->startTime = float(t); }},
+        {"out-point", [](CutDeskInfo &p, double t) { p.audioViewsInfo[0]->endTime = float(t); }},
+        {"media length", [](CutDeskInfo &p, double t) { p.textViewsInfo[0]->videoLen = float(t); }},
+        {"transition length", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->transitionTimeLen = float(t); }},
+        {"clip of a row", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->videoInfo()->videoTime = t; }},
+        {"clip of the list", [](CutDeskInfo &p, double t) { p.videoData[1]->videoTime = t; }},
+        {"sound file", [](CutDeskInfo &p, double t) { p.audioData[0]->audioInfo->audioTime = t; }},
+        {"file information", [](CutDeskInfo &p, double t) { p.videoData[0]->fileInfo->totalTime = t; }},
+        {"split length (minutes)", [](CutDeskInfo &p, double t) { p.saveInfo[0]->splitTime = t / 60.0; }},
+    };
+    const double absurd[] = {1e9, -1.0, std::nan(""), HUGE_VAL};
+    for (const auto &f : fields) {
+        for (double t : absurd) {
+            auto project = makeProject();
+            f.set(*project, t);
+            EXPECT_FALSE(open(keyedarchive::archivedDataWithRootObject(project.get()))) << f.field << " " << t;
+        }
+        auto project = makeProject();
+        f.set(*project, 36000.0);
+        EXPECT_TRUE(open(keyedarchive::archivedDataWithRootObject(project.get()))) << f.field << " ten hours";
+    }
 }
 
 // A name of 100 MB (a clip's, on the timeline) is cut when the project is

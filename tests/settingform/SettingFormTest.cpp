@@ -13,6 +13,7 @@
 #include "VRXWindow.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -320,10 +321,18 @@ TEST_F(SettingFormFixture, BoxesOfUpToFourEntriesShowThemAllAtOnce)
     EXPECT_EQ(six->numberOfVisibleItems(), SettingFormController::kLayoutRows);
     three->popUp();
     ASSERT_TRUE(three->popUpList());
-    EXPECT_EQ(three->popUpList()->height(), 3 * three->everyItemHeight() + 2);
+    EXPECT_EQ(three->popUpList()->height(), 3 * three->popUpList()->rowHeight() + 2);
     three->popUpList()->close();
     six->popUp();
-    EXPECT_EQ(six->popUpList()->height(), SettingFormController::kLayoutRows * six->everyItemHeight() + 2);
+    EXPECT_EQ(six->popUpList()->height(), SettingFormController::kLayoutRows * six->popUpList()->rowHeight() + 2);
+    six->popUpList()->close();
+    // Every box's rows are as tall as the skin says, and tall enough to read.
+    for (VRXVirtualComboBox *each : {three, six}) {
+        EXPECT_EQ(each->everyItemHeight(), 22) << "the skin's row";
+        each->popUp();
+        EXPECT_GE(each->popUpList()->rowHeight(), QFontMetrics(each->font()).height());
+        each->popUpList()->close();
+    }
 }
 
 TEST_F(SettingFormFixture, AProfileNameThatNamesNoProfileFallsBack)

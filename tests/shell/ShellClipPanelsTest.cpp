@@ -22,7 +22,10 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QRegularExpression>
+#include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -233,6 +236,51 @@ TEST_F(ShellClipPanelsTest, EachSliderWritesItsLabelItsFieldAndTheEngine)
     }
     const auto adjust = calls("CutEngine_SetAjust");
     (void)adjust;
+}
+
+// What a person sees: in each panel the slider on the row of a label's
+// caption drives that label's value (found by where the controls sit, not by
+// their names); a click on its track changes the clip.
+TEST_F(ShellClipPanelsTest, TheSliderBesideEachLabelDrivesThatLabelsValue)
+{
+    MainController &c = startWithClip();
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    // The fades on, so that their sliders take input.
+    w.fadeInRadio->selectCellAtIndex(1);
+    c.fadeInRadioClick();
+    w.fadeOutRadio->selectCellAtIndex(1);
+    c.fadeOutRadioClick();
+    ASSERT_TRUE(w.fadeInSlider->isEnabled());
+    for (const SliderCase &k : kSliderCases) {
+        SCOPED_TRACE(k.name);
+        VRXTextField *value = w.*k.label;
+        QWidget *box = value->parentWidget();
+        ASSERT_NE(box, nullptr);
+        box->show();
+        // The slider of the value's box whose row holds the value.
+        const int row = value->geometry().center().y();
+        VRXCustomSlider *beside = nullptr;
+        for (auto *slider : box->findChildren<VRXCustomSlider *>(Qt::FindDirectChildrenOnly))
+            if (slider->geometry().top() <= row && row <= slider->geometry().bottom())
+                beside = slider;
+        ASSERT_NE(beside, nullptr);
+        EXPECT_EQ(beside, w.*k.slider);
+        const int before = k.field(*clip_);
+        fakeengine::FakeEngine::Instance().ClearCalls();
+        // A click on the slider's track, away from where it stands.
+        const double fraction = (before - beside->minValue()) / (beside->maxValue() - beside->minValue());
+        const QPoint onTrack(int(beside->width() * (fraction > 0.5 ? 0.2 : 0.8)), beside->height() / 2);
+        QTest::mouseClick(beside, Qt::LeftButton, {}, onTrack);
+        EXPECT_NE(k.field(*clip_), before);
+        const QString shown = QRegularExpression(QStringLiteral("^-?\\d+")).match(value->text()).captured();
+        EXPECT_EQ(shown.toInt(), k.field(*clip_)) << value->text().toStdString();
+        // The press and the release each tell the engine.
+        const std::vector<std::string> told = calls();
+        EXPECT_FALSE(told.empty());
+        EXPECT_EQ(std::count(told.begin(), told.end(), k.engineCall), std::ptrdiff_t(told.size()));
+        box->hide();
+    }
 }
 
 TEST_F(ShellClipPanelsTest, WithoutAnOpenClipOnlyTheLabelsChange)

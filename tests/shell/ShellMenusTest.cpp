@@ -6,6 +6,8 @@
 #include "VRXButton.h"
 #include "VRXPlainWidgets.h"
 #include "VRXWindow.h"
+#include "VRXtimeAxisView.h"
+#include "VRXtimeParentView.h"
 
 #include <QUndoCommand>
 #include <QSignalSpy>
@@ -40,6 +42,25 @@ TEST_F(ShellMenusTest, TheWindowTakesTheUndoStateOfItsFirstResponder)
     c.windowResponder(c.outlets().playButton);
     EXPECT_TRUE(window->isCanUndo());
     c.windowResponder(window);
+    EXPECT_FALSE(window->isCanUndo());
+    EXPECT_TRUE(window->isCanRedo());
+}
+
+// A timeline row as first responder answers with the window's undo stack
+// (its container's), which the rows share.
+TEST_F(ShellMenusTest, ATimelineRowAsFirstResponderGivesTheWindowTheUndoState)
+{
+    MainController &c = startWithTimeline();
+    VRXWindow *window = c.outlets().window;
+    VRXtimeAxisView *row = c.timeParentView()->getVideoTimeView();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->undoManager(), window->undoManager());
+    window->undoManager()->push(new QUndoCommand("edit"));
+    c.windowResponder(row);
+    EXPECT_TRUE(window->isCanUndo());
+    EXPECT_FALSE(window->isCanRedo());
+    window->undoManager()->undo();
+    c.windowResponder(c.timeParentView()->getTimeViewByID("AxisAudio"));
     EXPECT_FALSE(window->isCanUndo());
     EXPECT_TRUE(window->isCanRedo());
 }

@@ -5,6 +5,9 @@
 #include "ShellFixture.h"
 
 #include "ConvertFormController.h"
+#include "MediaValueObjects.h"
+#include "TemplateCatalogues.h"
+#include "perfencontroller.h"
 #include "FakeEngine.h"
 #include "PlayVideo.h"
 #include "SaveInfo.h"
@@ -26,6 +29,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -541,6 +545,130 @@ TEST_F(ShellModesTest, ConfirmedSettingsOpenTheExportWindowWithThemALittleLater)
         QCoreApplication::processEvents();
         return QApplication::activeWindow() == c.outlets().window;
     }));
+}
+
+}  // namespace
+
+namespace {
+
+// A transition catalogue of two templates, for the tests that click them.
+TemplateCatalogues twoTransitions()
+{
+    TemplateCatalogues catalogues;
+    for (int id : {92001, 92002}) {
+        auto transition = std::make_shared<TransitionInfo>();
+        transition->effectID = id;
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        transition->image = image;
+        catalogues.transitions.push_back(transition);
+    }
+    return catalogues;
+}
+
+// A template clicked in the transition list is what is chosen now: no
+// timeline item stays selected.
+TEST_F(ShellModesTest, AClickedTransitionTemplateLeavesNoTimelineItemSelected)
+{
+    MainController::setCatalogueReader(twoTransitions);
+    MainController &c = startWithTimeline();
+    MainController::setCatalogueReader({});
+    VRXtimeImageView *clip = place(c, "a.mp4", 5);
+    ASSERT_NE(clip, nullptr);
+    c.timeParentView()->selectItemView(clip);
+    ASSERT_TRUE(clip->isSelect);
+    c.transitionButtonClick();
+    ASSERT_EQ(c.transitionTableView()->count(), 2);
+    c.transitionTableView()->setSeleteViewByIndex(1);
+    EXPECT_EQ(c.selecteListView(), 4);
+    EXPECT_FALSE(clip->isSelect);
+    EXPECT_EQ(c.timeParentView()->getCurrentView(), nullptr);
+}
+
+// An item placed while the transition tab is open: the template list drops
+// its selection (the item is what is chosen now).
+TEST_F(ShellModesTest, PlacingAnItemWithTheTransitionTabOpenDropsTheTemplateSelection)
+{
+    MainController::setCatalogueReader(twoTransitions);
+    MainController &c = startWithTimeline();
+    MainController::setCatalogueReader({});
+    ASSERT_NE(place(c, "a.mp4", 5), nullptr);
+    c.transitionButtonClick();
+    ASSERT_TRUE(c.outlets().transitionButton->isChecked());
+    c.transitionTableView()->setSeleteViewByIndex(0);
+    ASSERT_NE(c.transitionTableView()->getSeleteView(), nullptr);
+    ASSERT_NE(place(c, "b.mp4", 4), nullptr);
+    EXPECT_EQ(c.transitionTableView()->getSeleteView(), nullptr);
+    EXPECT_EQ(c.selecteListView(), 11);
+}
+
+// About, the preferences and the update check stop playback as the stop
+// button does: in preview mode the playhead goes back to the start.
+TEST_F(ShellModesTest, AboutPreferencesAndTheUpdateCheckStopAsTheStopButtonDoes)
+{
+    MainController &c = startWithTimeline();
+    ASSERT_NE(place(c, "a.mp4", 8), nullptr);
+    const struct {
+        const char *what;
+        std::function<void()> command;
+    } cases[] = {
+        {"About",
+         [&] {
+             // The About window waits in its own loop until it is closed.
+             QTimer::singleShot(0, [] {
+                 for (QWidget *top : QApplication::topLevelWidgets())
+                     if (top->objectName() == QStringLiteral("winAbout") && top->isVisible())
+                         top->close();
+             });
+             c.showAboutWindowModal();
+         }},
+        {"Preferences", [&] { c.openPreferences(); }},
+        {"Check for Updates", [&] { c.checkForUpdates(); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        if (!c.isPreviewVideo())
+            c.previewButtonClick();
+        if (!c.isPlayVideo())
+            c.playButtonClick();
+        ASSERT_TRUE(c.isPlayVideo());
+        c.playVideoCurrentTime(3.5);
+        ASSERT_EQ(c.playheadTime(), 3.5f);
+        k.command();
+        EXPECT_EQ(transport(c), kStopped);
+        EXPECT_EQ(c.playheadTime(), 0.0f);
+        if (c.perfController())
+            c.perfController()->closePre();
+    }
+}
+
+// The undo and redo buttons come back with the timeline view whenever the
+// timeline can be undone, also after the storyboard took the last clip
+// away: the row that was the window's first responder hands the window its
+// undo state.
+TEST_F(ShellModesTest, TheTimelineViewShowsUndoAndRedoWhileTheRowsCanBeUndone)
+{
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    c.outlets().window->show();
+    VRXtimeImageView *clip = place(c, "a.mp4", 5);
+    ASSERT_NE(clip, nullptr);
+    VRXtimeAxisView *row = c.timeParentView()->getVideoTimeView();
+    row->setFocus(Qt::MouseFocusReason);  // a press on the row makes it the first responder
+    c.outlets().window->firstResponder();
+    c.videoTransitionButtonClick();
+    ASSERT_TRUE(w.undoButton->isHidden());
+    // The storyboard's delete takes the clip away (undoable).
+    c.transitionListView()->setSeleteViewByIndex(0);
+    c.deleteItemViewButtonClick();
+    ASSERT_TRUE(c.timeRowData("AxisVideo").isEmpty());
+    FakeEngine::Instance().SetResult("CutEngine_GetTimelineItemCount", 0);
+    c.timeAxisButtonClick();
+    EXPECT_FALSE(w.undoButton->isHidden());
+    EXPECT_FALSE(w.recoverButton->isHidden());
+    EXPECT_TRUE(w.window->isCanUndo());
+    w.undoButton->click();
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), 1);
 }
 
 }  // namespace

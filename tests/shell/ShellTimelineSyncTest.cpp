@@ -441,3 +441,53 @@ TEST_F(ShellTimelineSyncTest, APlacedCaptionSelectsItsTemplatesStyle)
 }
 
 }  // namespace
+
+namespace {
+
+// Another style picked for the caption being edited: the caption goes into
+// the engine again with it, its timeline item shows the style's picture and
+// name (it is given its record again), and the caption plays.
+TEST_F(ShellTimelineSyncTest, AnotherCaptionStyleRefreshesTheItemAndPlaysTheCaption)
+{
+    MainController::setCatalogueReader([] {
+        TemplateCatalogues catalogues;
+        for (auto [id, colour] : {std::pair{99001, Qt::red}, std::pair{99002, Qt::green}}) {
+            auto style = std::make_shared<TextInfo>();
+            style->effectID = id;
+            style->imageName = QStringLiteral("Style %1").arg(id);
+            QImage image(32, 24, QImage::Format_RGB32);
+            image.fill(colour);
+            style->image = image;
+            catalogues.captions.push_back(style);
+        }
+        return catalogues;
+    });
+    MainController &c = startWithTimeline();
+    MainController::setCatalogueReader({});
+    VRXtimeAxisView *row = c.timeParentView()->getTimeViewByID("AxisText");
+    QMimeData data;
+    templatePayload(c, 5, c.textTableView2()->imageArray()[0]->nodeInfo(), data);
+    ASSERT_TRUE(drop(row, data, 10));
+    const QList<VRXtimeImageView *> items = c.timeRowData("AxisText");
+    ASSERT_EQ(items.size(), 1);
+    VRXtimeImageView *item = items[0];
+    c.timeParentView()->selectItemView(item, true);
+    ASSERT_EQ(c.dataInfo(), item->getDataInfo());
+    ASSERT_EQ(item->textStr, QStringLiteral("Style 99001"));
+    c.stopButtonClick();
+    const float start = item->currStartTime, length = item->currTimeLen;
+    fakeengine::FakeEngine::Instance().ClearCalls();
+
+    c.textTableView2()->setSeleteViewByIndex(1);
+    EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddSubTitleItem").size(), 1u);
+    EXPECT_EQ(item->textStr, QStringLiteral("Style 99002"));
+    EXPECT_EQ(item->accessibleName(), QStringLiteral("Style 99002"));
+    EXPECT_EQ(item->image.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(item->currStartTime, start) << "the item keeps its place";
+    EXPECT_EQ(item->currTimeLen, length);
+    EXPECT_TRUE(c.isPlayVideo()) << "the caption plays with its new style";
+    EXPECT_FALSE(c.outlets().stopButton->isHidden());
+    EXPECT_TRUE(c.outlets().stopButton->isEnabled());
+}
+
+}  // namespace

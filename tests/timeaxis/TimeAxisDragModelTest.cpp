@@ -162,11 +162,23 @@ TEST(TimeRowDrops, WhereATransitionWouldLie)
         {"left half of B", 45, QRectF(28, 2, 12, 42)},
         {"right half of B", 70, QRectF(68, 2, 12, 42)},
         {"left half of the first clip", 5, QRectF()},
-        {"over no clip", 300, QRectF(108, 2, 12, 42)},
+        {"left half of the last clip", 85, QRectF(68, 2, 12, 42)},
+        // Nothing follows the last clip for a transition to lead into.
+        {"right half of the last clip", 110, QRectF()},
+        {"over no clip", 300, QRectF()},
     };
     const Row row = threeClips();
     for (const Case &c : cases)
         EXPECT_EQ(row.model.transitionDropGhost(c.x, 12), c.ghost) << c.name;
+    // A ghost longer than its clip still marks that clip's end.
+    Row shortMiddle(TimeRowModel::kMainRow);
+    shortMiddle.add("A", 0, 10);
+    shortMiddle.add("B", 10, 2);
+    shortMiddle.add("C", 12, 10);
+    const QRectF ghost = shortMiddle.model.transitionDropGhost(46, 12);
+    EXPECT_EQ(ghost, QRectF(36, 2, 12, 42));
+    EXPECT_EQ(shortMiddle.model.transitionTargetOf(ghost), shortMiddle.items[1].get());
+    EXPECT_EQ(shortMiddle.model.transitionTargetOf(QRectF(76, 2, 12, 42)), nullptr) << "the last clip's end";
     const Row empty(TimeRowModel::kMainRow);
     EXPECT_EQ(empty.model.transitionDropGhost(30, 12), QRectF());
 }

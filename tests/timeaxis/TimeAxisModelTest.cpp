@@ -237,7 +237,8 @@ TEST(TimeRowModel, RepackLimitsTransitionsPackingAloneCutsNothing)
     EXPECT_FLOAT_EQ(last->currStartTime, 7);
     row.model.repack(std::nullopt);
     EXPECT_FLOAT_EQ(first->transferLen, 1);
-    EXPECT_FLOAT_EQ(last->transferLen, 4);
+    // Nothing follows the last clip: a transition there would lead nowhere.
+    EXPECT_FLOAT_EQ(last->transferLen, 0);
     EXPECT_FLOAT_EQ(last->currStartTime, 9);
     EXPECT_FLOAT_EQ(last->preTransferLen, 1);
 }

@@ -410,6 +410,8 @@ TEST(TimelineDrop, ATransitionEndsTheClipItLandsOn)
         {"over the left half of a later clip", 45, "A"},
         {"over the right half of the middle clip", 70, "B"},
         {"over the left half of the first clip", 5, nullptr},
+        {"over the right half of the last clip", 110, nullptr},
+        {"past the last clip", 300, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,6 +453,36 @@ TEST(TimelineDrop, ATransitionEndsTheClipItLandsOn)
     ASSERT_TRUE(dragAndDrop(t.row("AxisVideo"), *data, 30));
     EXPECT_EQ(t.delegate.reports, Reports({"willDeleteTransfer A", "didAddTransition A"}));
     EXPECT_FLOAT_EQ(named(t.row("AxisVideo"), "B")->currStartTime, 7);
+}
+
+// A clip split in two: a transition dropped on the right half of the right
+// part ends the right part, also where the transition is longer than that
+// part (its ghost then reaches back over the left part).
+TEST(TimelineDrop, ATransitionOnTheRightPartOfASplitClipEndsThatPart)
+{
+    for (float splitAt : {6.0f, 8.5f}) {
+        SCOPED_TRACE(splitAt);
+        Timeline t;
+        t.add("AxisVideo", record("A", 0, 10));
+        t.add("AxisVideo", record("B", 10, 10));
+        VRXtimeAxisView *main = t.row("AxisVideo");
+        VRXtimeImageView *a = named(main, "A");
+        t.container->selectItemView(a);
+        t.container->setCurrTime(splitAt);
+        t.container->setTrim(1);
+        ASSERT_EQ(main->getSubView().size(), 3u);
+        VRXtimeImageView *left = main->getSubView()[0];
+        VRXtimeImageView *right = main->getSubView()[1];
+        ASSERT_FLOAT_EQ(right->currStartTime, splitAt);
+        const std::unique_ptr<QMimeData> data = payload(kTransitionType, *transitionRecord(3));
+        const double x = right->frameX() + right->frameWidth() * 0.75;
+        t.delegate.reports.clear();
+        ASSERT_TRUE(dragAndDrop(main, *data, x));
+        EXPECT_GT(right->transferLen, 0);
+        EXPECT_EQ(right->getDataInfo()->transitionID, 90007);
+        EXPECT_FLOAT_EQ(left->transferLen, 0);
+        EXPECT_EQ(left->getDataInfo()->transitionID, 0);
+    }
 }
 
 // ---- screenshots ------------------------------------------------------------------------

@@ -283,6 +283,100 @@ TEST(TimelineUndo, EachEditUndoesAndRedoes)
     }
 }
 
+// ---- every edit with transitions around -------------------------------------------------------
+
+namespace {
+
+// Gives a main-row clip a transition, as a drop leaves it.
+void giveTransition(Timeline &t, const char *clip, int templateID, float seconds)
+{
+    VRXtimeImageView *view = named(t, "AxisVideo", clip);
+    view->getDataInfo()->transitionID = templateID;
+    view->getDataInfo()->transitionTimeLen = seconds;
+    view->setTransferLen(seconds);
+}
+
+}  // namespace
+
+// Every kind of edit on a main row whose clips carry transitions, some of
+// which the edit's re-pack shortens, drops or replaces: undo gives back
+// exactly the timeline before the edit (transitions too), redo the one after
+// it, twice over.
+TEST(TimelineUndo, EveryEditWithTransitionsAroundRoundTrips)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Timeline &)> edit;
+    };
+    // A 10 s, B 10 s, C 6 s, D 2.5 s on the main row; A and B end in 3 s
+    // transitions.
+    const Case cases[] = {
+        {"remove a clip: the transition before it now leads into a shorter one (cut)",
+         [](Timeline &t) { t.row("AxisVideo")->removeView(named(t, "AxisVideo", "C")); }},
+        {"delete the current clip",
+         [](Timeline &t) {
+             t.container->selectItemView(named(t, "AxisVideo", "B"), true);
+             t.container->deleteCurrentView();
+         }},
+        {"trim the clip a transition leads into below its length (cut)",
+         [](Timeline &t) { trimBy(named(t, "AxisVideo", "C"), false, -4); }},
+        {"move a clip with a transition past the next one",
+         [](Timeline &t) { moveBy(named(t, "AxisVideo", "A"), 13); }},
+        {"move a clip with a transition to the end (its transition goes)",
+         [](Timeline &t) { moveBy(named(t, "AxisVideo", "B"), 20); }},
+        {"split a clip with a transition", [](Timeline &t) { splitAt(t, named(t, "AxisVideo", "B"), 4); }},
+        {"a transition dropped over another",
+         [](Timeline &t) {
+             VRXtimeImageView *a = named(t, "AxisVideo", "A");
+             dropRecord(t, "AxisVideo", kTransitionType, transitionRecord(4, 90009),
+                        (a->frameX() + a->frameWidth() * 0.75) / kPointsPerSecond);
+         }},
+        {"a transition dropped on a clip without one",
+         [](Timeline &t) { dropTransition(t, named(t, "AxisVideo", "C"), 2); }},
+        {"a transition removed", [](Timeline &t) { t.row("AxisVideo")->deleteTranOfView(named(t, "AxisVideo", "A")); }},
+        {"a clip dropped before C",
+         [](Timeline &t) {
+             VRXtimeImageView *c = named(t, "AxisVideo", "C");
+             dropRecord(t, "AxisVideo", kVideoType, record("New", 0, 8), (c->frameX() + 2) / kPointsPerSecond);
+         }},
+        {"an overlay clip moved onto the main row",
+         [](Timeline &t) { dragOut(t, named(t, "AxisVideoB", "Logo"), "AxisVideo", 12.5); }},
+        {"a clip dragged out of the timeline", [](Timeline &t) { dragOut(t, named(t, "AxisVideo", "C"), nullptr, 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoTimeline t;
+        t.add("AxisVideo", record("A", 0, 10));
+        t.add("AxisVideo", record("B", 10, 10));
+        t.add("AxisVideo", record("C", 20, 6));
+        t.add("AxisVideo", record("D", 26, 2.5f));
+        t.add("AxisVideoB", record("Logo", 40, 8));
+        giveTransition(t, "A", 90001, 3);
+        giveTransition(t, "B", 90002, 3);
+        t.row("AxisVideo")->refreshVideoSubView();
+        t.container->selectItemView(named(t, "AxisVideo", "B"), true);
+        t.forget();
+        const TimelineState before = stateOf(t);
+        ASSERT_EQ(before.rows.at("AxisVideo")[0].transitionID, 90001);
+        ASSERT_EQ(before.rows.at("AxisVideo")[1].transitionID, 90002);
+        c.edit(t);
+        ASSERT_FALSE(HasFatalFailure());
+        const TimelineState after = stateOf(t);
+        EXPECT_NE(after.rows, before.rows);
+        const int steps = t.stack.index();
+        ASSERT_GT(steps, 0);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            for (int i = 0; i < steps; ++i)
+                t.stack.undo();
+            EXPECT_EQ(stateOf(t).rows, before.rows);
+            for (int i = 0; i < steps; ++i)
+                t.stack.redo();
+            EXPECT_EQ(stateOf(t).rows, after.rows);
+        }
+    }
+}
+
 TEST(TimelineUndo, AnUndoWithNothingToRestoreLeavesNoRedoStep)
 {
     UndoTimeline t;

@@ -286,8 +286,9 @@ TEST(TimelineTransitions, ReplacingOneAsksTheDelegateFirstOnlyWhenAnswered)
         dropped.currTimeLen = 3;
         dropped.transitionTimeLen = 3;
         dropped.image = QImage(20, 20, QImage::Format_ARGB32);
+        // The ghost a drop over the clip's right half shows: 3 s at its end.
         VRXtimeImageView *target =
-            t.row("AxisVideo")->setTransferRect(QRectF(clip->frameX() + 1, 2, 12, 42), dropped);
+            t.row("AxisVideo")->setTransferRect(QRectF(clip->frameX() + clip->frameWidth() - 12, 2, 12, 42), dropped);
         EXPECT_EQ(target, clip);
         EXPECT_EQ(t.delegate.reports, answers ? Reports({"willDeleteTransfer Clip"}) : Reports());
         EXPECT_FLOAT_EQ(clip->transferLen, 3);
@@ -557,6 +558,24 @@ TEST(TimelinePlayhead, ARulerClickReportsAtOnceAndAZoomKeepsTheTimeInView)
     EXPECT_GE(p, vx);
     EXPECT_LE(vx + vw - p, 300);
     EXPECT_GE(vx + vw - p, 0);
+}
+
+// With nothing chosen on the timeline (a list or the caption templates in
+// front) a ruler click still moves the playhead, anywhere on the timeline.
+TEST(TimelinePlayhead, WithNoItemChosenARulerClickMovesItOverTheWholeTimeline)
+{
+    PlayheadTimeline t;
+    t.add("AxisVideo", record("Clip", 0, 10));  // points 0 to 40
+    t.add("AxisText", record("Title", 20, 10, 5));
+    t.container->unSelectAllItem();
+    t.delegate.times.clear();
+    mouse(t.container, QEvent::MouseButtonPress, QPointF(100, 5));  // 25 s, past the clip
+    ASSERT_EQ(t.delegate.times.size(), 1u);
+    EXPECT_NEAR(t.delegate.times[0], 25, 0.01);
+    EXPECT_NEAR(t.container->playheadTime(), 25, 0.01);
+    // An item chosen again keeps the playhead within it.
+    t.container->selectItemView(t.row("AxisVideo")->getSubView().front(), true);
+    EXPECT_DOUBLE_EQ(t.playhead()->model().maxValue, 34.5);
 }
 
 // ---- screenshot --------------------------------------------------------------------------

@@ -174,9 +174,11 @@ void LoadSkinAction::initVRXVirtualComboBox(VRXVirtualComboBox *box, const SkinF
     box->setRoundRight(entry->roundRight());
     if (entry->fontColor())
         box->setTextColor(*entry->fontColor());
-    // Without "-item" the box keeps its own row height.
+    // Without "-item", or without a second rectangle there, the box keeps
+    // its own row height.
     if (const SkinComponentInfoPtr item = entryNamed(box, formInfo, "-item")) {
-        box->setEveryItemHeight(int(item->componentOrgRect().height()));
+        if (const int rowHeight = int(item->componentOrgRect().height()); rowHeight > 0)
+            box->setEveryItemHeight(rowHeight);
         if (item->fontColor())
             box->setItemTextColor(*item->fontColor());
     }

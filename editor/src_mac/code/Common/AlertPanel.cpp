@@ -28,19 +28,58 @@ QMessageBox::Icon iconOf(AlertPanel::Style style)
 
 }  // namespace
 
-int AlertPanel::run(const Alert &alert)
+QString AlertPanel::windowTitleOf(const QString &messageText)
+{
+    // A title bar holds one line: a message of several lines (a list of
+    // files) shows them in the alert, its first line above.
+    return messageText.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+AlertPanel::Dismissal::Dismissal() = default;
+
+AlertPanel::Dismissal::~Dismissal() = default;
+
+void AlertPanel::Dismissal::dismiss()
+{
+    if (!open_)
+        return;
+    dismissed_ = true;
+    if (box_ != nullptr)
+        box_->done(-1);
+}
+
+int AlertPanel::run(const Alert &alert, Dismissal *dismissal)
 {
     Alert shown = alert;
     if (shown.buttons.isEmpty())
         shown.buttons << QStringLiteral("OK");
+    // Open while it waits for its answer; taken back, it answers nothing.
+    struct Opening {
+        Dismissal *d;
+        explicit Opening(Dismissal *d) : d(d)
+        {
+            if (d) {
+                d->open_ = true;
+                d->dismissed_ = false;
+            }
+        }
+        ~Opening()
+        {
+            if (d) {
+                d->open_ = false;
+                d->box_ = nullptr;
+            }
+        }
+        int answer(int given) const { return d && d->dismissed_ ? -1 : given; }
+    } opening(dismissal);
     if (answerer())
-        return answerer()(shown);
+        return opening.answer(answerer()(shown));
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
         return -1;
 
     QMessageBox box;
     box.setIcon(iconOf(shown.style));
-    box.setWindowTitle(shown.messageText);
+    box.setWindowTitle(windowTitleOf(shown.messageText));
     box.setText(shown.messageText);
     box.setInformativeText(shown.informativeText);
     // Heard as it reads: the title and text as the box's name and
@@ -54,8 +93,10 @@ int AlertPanel::run(const Alert &alert)
         buttons.last()->setAccessibleName(title);
     }
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    if (dismissal)
+        dismissal->box_ = &box;
     box.exec();
-    return static_cast<int>(buttons.indexOf(box.clickedButton()));
+    return opening.answer(static_cast<int>(buttons.indexOf(box.clickedButton())));
 }
 
 void AlertPanel::setAnswerer(Answerer answerer_)

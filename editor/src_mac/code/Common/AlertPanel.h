@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QMessageBox;
+
 class AlertPanel {
 public:
     enum class Style { Informational, Warning, Critical };
@@ -19,12 +21,36 @@ public:
         Style style = Style::Informational;
     };
 
+    // Lets the code that asked a question take it back while it waits for
+    // its answer (the question no longer applies): the alert closes and
+    // run() returns -1. Lives as long as the run it is given to.
+    class Dismissal {
+    public:
+        Dismissal();
+        ~Dismissal();
+        Dismissal(const Dismissal &) = delete;
+        Dismissal &operator=(const Dismissal &) = delete;
+        // The alert is shown (or with a test's answerer: being answered).
+        bool isOpen() const { return open_; }
+        // Closes the open alert unanswered; nothing when none is open.
+        void dismiss();
+
+    private:
+        friend class AlertPanel;
+        bool open_ = false;
+        bool dismissed_ = false;
+        QMessageBox *box_ = nullptr;
+    };
+
     // Shows the alert and waits for a button: its index, or -1 when the
-    // alert was closed without one.
-    static int run(const Alert &alert);
+    // alert was closed without one or taken back through `dismissal`.
+    static int run(const Alert &alert, Dismissal *dismissal = nullptr);
 
     using Answerer = std::function<int(const Alert &)>;
     // Answers every alert with `answerer` instead of showing it; an empty
     // answerer shows them again.
     static void setAnswerer(Answerer answerer);
+
+    // The alert window's title for a message: its first line.
+    static QString windowTitleOf(const QString &messageText);
 };

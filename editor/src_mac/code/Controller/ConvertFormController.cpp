@@ -176,10 +176,21 @@ void ConvertFormController::cancelButtonClick()
             window_->close();
         return;
     }
+    if (cancelQuestion_.isOpen())
+        return;
     const int answer = AlertPanel::run({UIAction::kProductName,
                                         QStringLiteral("Cancel the task?"),
                                         {QStringLiteral("Yes"), QStringLiteral("No")},
-                                        AlertPanel::Style::Warning});
+                                        AlertPanel::Style::Warning},
+                                       &cancelQuestion_);
+    // The export ended while the question was open: it was taken back, and
+    // the end is told now.
+    if (endDuringQuestion_) {
+        const int outcome = *endDuringQuestion_;
+        endDuringQuestion_.reset();
+        convertEnd2(outcome);
+        return;
+    }
     if (answer != 0 || !isConverter_)
         return;
     convertAction_->stopConverter();
@@ -231,6 +242,11 @@ void ConvertFormController::convertEnd(int outcome)
 
 void ConvertFormController::convertEnd2(int outcome)
 {
+    if (cancelQuestion_.isOpen()) {
+        endDuringQuestion_ = outcome;
+        cancelQuestion_.dismiss();
+        return;
+    }
     isConverter_ = false;
     const QString output = convertAction_ ? convertAction_->outputPath() : QString();
     if ((outcome & CUTENGINE_CONVERT_FAILED) != 0) {
@@ -239,6 +255,8 @@ void ConvertFormController::convertEnd2(int outcome)
                              .arg(output, QString::number(outcome & 0xFF)),
                          {QStringLiteral("OK")},
                          AlertPanel::Style::Critical});
+    } else if (outcome == CUTENGINE_CONVERT_CANCELLED) {
+        AlertPanel::run({UIAction::kProductName, kCancelledText, {QStringLiteral("OK")}});
     } else {
         AlertPanel::run({UIAction::kProductName, QStringLiteral("Task finished !"), {QStringLiteral("OK")}});
         if (saveInfo_)

@@ -3,7 +3,10 @@
 // it the export settings and shows it; the window starts the export 0.1 s
 // later (ConvertAction), shows the export's pictures, progress and
 // percentage, asks before cancelling, and when the export ends says how it
-// ended, opens the output folder after a finished export and closes.
+// ended (finished, cancelled or failed), opens the output folder after a
+// finished export only and closes. An export that ends while its cancel
+// question is open takes the question back first: the end is announced once
+// the question has closed.
 //
 // The window is application-modal without a nested event loop: while it is
 // shown the main window ignores its input (UIAction::unSendMainFormEvent).
@@ -12,6 +15,7 @@
 // next showing. Alerts go through AlertPanel.
 //
 // Main thread only.
+#include "AlertPanel.h"
 #include "ConvertAction.h"
 #include "VRXDelegateRef.h"
 
@@ -19,6 +23,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 class SaveInfo;
@@ -73,10 +78,15 @@ public:
     // From the export's action: hands over to convertEnd2, queued.
     bool answersConvertEnd() const override { return true; }
     void convertEnd(int outcome) override;
-    // Announces the end: a finished or cancelled export with "Task finished
-    // !" and the output folder opened; a failed one with the file and the
-    // encoder's status, no folder. Then empties the window and closes it.
+    // Announces the end: a finished export with "Task finished !" and the
+    // output folder opened; a cancelled one with kCancelledText, a failed one
+    // with the file and the encoder's status, neither opening anything. Then
+    // empties the window and closes it. While the cancel question is open it
+    // takes the question back and announces once the question has closed.
     void convertEnd2(int outcome);
+
+    // What a cancelled export says.
+    static inline const QString kCancelledText = QStringLiteral("Task cancelled !");
 
     // The window and its controls; null before the first showing.
     VRXWindow *window() const;
@@ -110,6 +120,9 @@ private:
     QPointer<VRXCustomProgress> progress_;
     QPointer<VRXTextField> textRate_;
     QTimer *startTimer_ = nullptr;
+    // The cancel question while it is open; an end that came meanwhile.
+    AlertPanel::Dismissal cancelQuestion_;
+    std::optional<int> endDuringQuestion_;
     bool isConverter_ = false;
     bool skinIsChange_ = false;
     VRXDelegateRef<ConvertFormControllerDelegate> delegate_;

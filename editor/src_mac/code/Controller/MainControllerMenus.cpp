@@ -7,6 +7,7 @@
 #include "UIAction.h"
 #include "UpdateCheck.h"
 #include "VRXWindow.h"
+#include "VRXtimeAxisView.h"
 
 #include <QUndoStack>
 
@@ -39,7 +40,7 @@ std::optional<apprunning::RunningApplication> MainController::findGivenExecutabl
 
 void MainController::openPreferences()
 {
-    stopPlayVideo();
+    stopButtonClick();
     if (!perfController_)
         perfController_ = new perfencontroller(this);
     perfController_->showWindowModal(w_.window);
@@ -47,7 +48,7 @@ void MainController::openPreferences()
 
 void MainController::showAboutWindowModal()
 {
-    stopPlayVideo();
+    stopButtonClick();
     if (!aboutForm_) {
         aboutForm_ = new AboutFormController(this);
         aboutForm_->setDelegate(this);
@@ -59,7 +60,7 @@ void MainController::checkForUpdates()
 {
     if (!updater_)
         return;
-    stopPlayVideo();
+    stopButtonClick();
     updater_->checkForUpdates();
 }
 
@@ -75,13 +76,14 @@ bool MainController::openSupportPage()
 
 void MainController::windowResponder(QObject *responder)
 {
-    // The window and the timeline rows have undo stacks; other responders
+    // The window and the timeline rows answer with their undo manager (the
+    // rows with the window's, through their container); other responders
     // leave the window's state as it is.
     QUndoStack *stack = nullptr;
     if (auto *window = qobject_cast<VRXWindow *>(responder))
         stack = window->undoManager();
-    else if (responder && responder->inherits("VRXtimeAxisView"))
-        stack = responder->findChild<QUndoStack *>();
+    else if (auto *row = qobject_cast<VRXtimeAxisView *>(responder))
+        stack = row->undoManager();
     if (!stack)
         return;
     w_.window->setIsCanRedo(stack->canRedo());

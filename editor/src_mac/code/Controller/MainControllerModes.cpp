@@ -19,6 +19,7 @@
 #include "VRXScrollView.h"
 #include "VRXTextField.h"
 #include "VRXViewList.h"
+#include "VRXWindow.h"
 #include "VRXtimeAxisDataInfo.h"
 #include "VRXtimeAxisView.h"
 #include "VRXtimeImageView.h"
@@ -205,7 +206,7 @@ void MainController::previewButtonClick()
     stopButtonClick();
     letPreviewControlsThrough(w_.backView1,
                               {w_.playButton, w_.pauseButton, w_.stopButton, w_.playProgress, w_.volumeButton,
-                               w_.audioVolumeSlider, w_.previewButton, w_.editModeButton, w_.saveButton,
+                               w_.volumeSlider, w_.previewButton, w_.editModeButton, w_.saveButton,
                                w_.audioCheckView, w_.audioCheckView2, w_.zoomInButton, w_.zoomOutButton,
                                w_.timerSlider});
     w_.backView1->show();
@@ -259,6 +260,8 @@ void MainController::timeAxisButtonClick()
     w_.videoTransitionScrollView->hide();
     if (timeParentView_)
         timeParentView_->update();
+    // The window's undo state as its first responder has it now.
+    w_.window->firstResponder();
     if (w_.window->isCanRedo() || w_.window->isCanUndo())
         setShown({w_.undoButton, w_.recoverButton}, true);
 

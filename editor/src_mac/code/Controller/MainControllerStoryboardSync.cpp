@@ -5,18 +5,20 @@
 #include "MainController.h"
 
 #include "EffectView.h"
+#include "MediaImportRules.h"
+#include "PictureLoad.h"
 #include "PlayVideo.h"
 #include "TimeAxisPayload.h"
 #include "TransitionItemView.h"
 #include "TransitionListView.h"
+#include "VideoInfo.h"
 #include "VRXButton.h"
 #include "VRXScrollView.h"
-#include "VRXViewList.h"
 #include "VRXtimeAxisDataInfo.h"
 #include "VRXtimeAxisView.h"
 #include "VRXtimeImageView.h"
 #include "VRXtimeParentView.h"
-#include "VideoInfo.h"
+#include "VRXViewList.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -65,7 +67,8 @@ void MainController::reloadTransitionItemView(TransitionItemView *cell, VRXtimeI
     if (!clip)
         return;
     clip->timeAxisDataInfo = record;
-    const QImage thumbnail(clip->imageName);
+    // Every repaint asks again: the picture is read once, at thumbnail size.
+    const QImage thumbnail = pictureload::cachedFitting(clip->imageName, mediaimport::kThumbnailBox);
     if (thumbnail.isNull())
         return;
     cell->setTitle(QString());
@@ -184,6 +187,11 @@ void MainController::updateTransitionItemView(TransitionItemView *cell, const QM
         const std::shared_ptr<VRXtimeAxisDataInfo> record = item->getDataInfo();
         if (!record)
             return;
+        // A transition leads into the next clip: the last one takes none.
+        if (index >= count - 1)
+            return;
+        // Its undo gives back the transition the clip had before.
+        VRXtimeAxisView::EditStart edit(row);
         if (record->transitionInstanceID > 0 && timeAxisAction_) {
             stopButtonClick();
             timeAxisAction_->deleteTranition(record);
@@ -273,10 +281,11 @@ void MainController::transitionDeleteSeleteView(TransitionItemView *cell)
             clip->timeAxisDataInfo = record;
         if (timeAxisAction_ && record->transitionInstanceID > 0)
             timeAxisAction_->deleteTranition(record);
+        // The row keeps the transition for its undo before it goes.
+        row->deleteTranOfView(item);
         record->transitionInstanceID = 0;
         record->transitionID = 0;
         record->transitionTimeLen = 0;
-        row->deleteTranOfView(item);
         arrangementChanged();
         if (!item)
             return;

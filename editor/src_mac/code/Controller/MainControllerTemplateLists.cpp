@@ -15,6 +15,8 @@
 #include "VRXViewList.h"
 #include "VRXViewListInfo.h"
 #include "VRXtimeAxisDataInfo.h"
+#include "VRXtimeImageView.h"
+#include "VRXtimeParentView.h"
 
 namespace {
 
@@ -102,6 +104,9 @@ void MainController::transitionTemplateClicked(ImageItemView *cell)
     if (const auto transition = cell->nodeInfo().value<std::shared_ptr<TransitionInfo>>())
         w_.videoView->setImage(transition->image);
     w_.playButton->setEnabled(true);
+    // The template, not a timeline item, is what is chosen now.
+    if (timeParentView_)
+        timeParentView_->unSelectAllItem();
     w_.transitionSlider->setDoubleValue(0.0);
     setTransitionComponentHidden(true);
 }
@@ -125,7 +130,17 @@ void MainController::captionStyleClicked(ImageItemView *cell)
     textInfo_->instanceID = 0;
     if (timeAxisAction_)
         timeAxisAction_->addSubTitleItem(textInfo_);
+    // The item shows the new style's picture and name: it is given its
+    // record again (with its times as the item holds them).
+    if (auto *item = qobject_cast<VRXtimeImageView *>(currentTimeItemView_.data())) {
+        const std::shared_ptr<VRXtimeAxisDataInfo> record = item->getViewDataInfo();
+        if (record && record == dataInfo_) {
+            item->setDataInfo(record);
+            item->update();
+        }
+    }
     TextTableView2_->update();
+    playButtonClick();
 }
 
 void MainController::VRXViewListDoubleClickInView(ImageItemView *cell)

@@ -104,6 +104,8 @@ void MainController::addItemViewFinish(VRXtimeImageView *view, const QString &vi
                        : w_.settingEffectButton->isChecked() ? 9
                        : w_.transitionButton->isChecked()    ? 11
                                                               : 0;
+    if (selecteListView_ == 11 && transitionTableView_)
+        transitionTableView_->setSeleteView(nullptr);
     if (!isAddProject_)
         stopButtonClick();
     setCurrentTimeItemView(view);

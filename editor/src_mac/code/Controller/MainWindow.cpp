@@ -244,7 +244,8 @@ MainWindow MainWindow::load()
     w.stopButton = button(content, QRect(456, 362, 32, 28));
     w.timeLabel = layout::label(content, QRect(496, 366, 150, 20), QString());
     w.volumeButton = button(content, QRect(880, 362, 28, 28));
-    w.audioVolumeSlider = slider(content, QRect(912, 366, 100, 20));
+    // The preview's volume; the open clip's own volume is the sound panel's.
+    w.volumeSlider = slider(content, QRect(912, 366, 100, 20));
 
     // Timeline tools and area.
     w.timeAxisButton = button(content, QRect(8, 394, 28, 24));
@@ -279,7 +280,7 @@ MainWindow MainWindow::load()
 
     w.audioBox = box(kBoxArea);
     w.audioBoxView = layout::placed<VRXView>(w.audioBox, QRect(QPoint(0, 0), kBoxArea.size()));
-    sliderRow(w.audioBox, 16, QStringLiteral("Volume"), w.volumeLabel, w.volumeSlider, w.volumeValue);
+    sliderRow(w.audioBox, 16, QStringLiteral("Volume"), w.volumeLabel, w.audioVolumeSlider, w.volumeValue);
     sliderRow(w.audioBox, 48, QStringLiteral("Fade in"), w.fadeInLabel, w.fadeInSlider, w.fadeInValue);
     sliderRow(w.audioBox, 80, QStringLiteral("Fade out"), w.fadeOutLabel, w.fadeOutSlider, w.fadeOutValue);
     w.fadeInRadio = new VRXRadioGroup(kFadeRows, w.audioBox);

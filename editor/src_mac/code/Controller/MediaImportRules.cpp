@@ -111,4 +111,13 @@ QString decodeFailedText(const QString &fileName)
            QStringLiteral("%1 file:\n%2 Decode failed").arg(QString::number(1), fileName + QLatin1Char('\n'));
 }
 
+QString unsupportedTypesText(const QStringList &fileNames)
+{
+    const qsizetype count = fileNames.size();
+    return QStringLiteral("There %1 %2 %3:\n").arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                                    QString::number(count),
+                                                    count == 1 ? QStringLiteral("file") : QStringLiteral("files")) +
+           fileNames.join(QLatin1Char('\n')) + QStringLiteral("\nunsupported");
+}
+
 }  // namespace mediaimport

@@ -4,6 +4,7 @@
 // chosen folder that a list takes, the thumbnail file of a probed clip and
 // the text of the decode-failure alert. Used by MainController's import;
 // any thread (no state).
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -38,7 +39,14 @@ QStringList folderEntries(const QString &folder, int kind);
 // a file name's bound.
 QString thumbnailPath(const QString &folder, const QString &filePath);
 
+// The size thumbnails are read at for the lists, the storyboard and the
+// timeline (each draws them whole, proportions kept, in its own box).
+inline constexpr QSize kThumbnailBox(400, 300);
+
 // The decode-failure alert's message for one file.
 QString decodeFailedText(const QString &fileName);
+// The alert's message for dropped files that no list takes (by extension):
+// their count, each name on a line of its own, then "unsupported".
+QString unsupportedTypesText(const QStringList &fileNames);
 
 }  // namespace mediaimport

@@ -101,8 +101,8 @@ void ConvertAction::convertEnd(int outcome)
     {
         Lock lock(condition_);
         RepeatingTimer::stop(timer_);
-        // A failed export is not shown as complete.
-        if ((outcome & CUTENGINE_CONVERT_FAILED) == 0) {
+        // Only a finished export is shown as complete.
+        if (outcome == CUTENGINE_CONVERT_FINISHED) {
             if (rateTxt_)
                 rateTxt_->setText(QStringLiteral("100%"));
             if (progress_)

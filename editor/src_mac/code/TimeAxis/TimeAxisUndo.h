@@ -6,6 +6,7 @@
 // back. The editor's registrar turns each registration into a command of the
 // window's QUndoStack; TimeAxisUndoRecorder only records them.
 // Main thread.
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -44,10 +45,25 @@ private:
     QPointer<VRXtimeImageView> view_;
 };
 
+// One clip's transition on the main row at one moment (template 0 and
+// length 0: none).
+struct TimeAxisTransition {
+    QPointer<VRXtimeImageView> view;
+    int transitionID = 0;
+    float length = 0;  // seconds
+    QImage image;
+};
+// The main row's transitions, clip by clip: what an undo step puts back
+// besides its own operation's object (an edit's re-pack may have shortened
+// or dropped a neighbour's transition, a drop may have replaced one).
+using TimeAxisTransitions = std::vector<TimeAxisTransition>;
+
 struct TimeAxisUndoObject {
     std::shared_ptr<TimeAxisViewHold> view;
     std::shared_ptr<TimeAxisViewHold> newView;
     std::shared_ptr<VRXtimeAxisDataInfo> record;
+    // The main row's transitions before the edit (the row fills it in).
+    std::shared_ptr<const TimeAxisTransitions> transitions = nullptr;
 };
 
 // One registration: `row` is the target that runs `operation` on `object`.

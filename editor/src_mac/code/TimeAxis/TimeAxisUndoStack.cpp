@@ -26,12 +26,12 @@ using Registrations = std::vector<TimeAxisUndoRegistration>;
 class TimeAxisUndoCommand : public QUndoCommand {
 public:
     TimeAxisUndoCommand(std::shared_ptr<TimeAxisUndoStackState> state, TimeAxisUndoRegistration registration)
-        : state_(std::move(state))
+        : state_(std::move(state)), row_(registration.row), beforeEdit_(registration.object.transitions)
     {
         undoSteps_.push_back(std::move(registration));
     }
 
-    void undo() override { run(undoSteps_, redoSteps_); }
+    void undo() override { run(undoSteps_, redoSteps_, beforeEdit_, afterEdit_); }
 
     void redo() override
     {
@@ -40,12 +40,19 @@ public:
             pushed_ = true;
             return;
         }
-        run(redoSteps_, undoSteps_);
+        run(redoSteps_, undoSteps_, afterEdit_, beforeEdit_);
     }
 
 private:
-    void run(Registrations &steps, Registrations &inverse)
+    using Transitions = std::shared_ptr<const TimeAxisTransitions>;
+
+    // Runs `steps` (last first), then gives the main row `restore`; what the
+    // steps register becomes `inverse`, the transitions found before they
+    // ran become `found` (what the opposite run restores).
+    void run(Registrations &steps, Registrations &inverse, const Transitions &restore, Transitions &found)
     {
+        const bool rowsRun = !state_->runner && row_;
+        found = rowsRun ? row_->mainRowTransitions() : nullptr;
         Registrations running;
         running.swap(steps);
         Registrations captured;
@@ -57,14 +64,21 @@ private:
             else if (it->row)
                 it->row->runUndoOperation(it->operation, it->object);
         }
+        bool restored = false;
+        if (rowsRun && row_ && restore && !state_->registrarGone)
+            restored = row_->restoreMainRowTransitions(*restore);
         state_->capture = outer;
         inverse = std::move(captured);
-        setObsolete(inverse.empty());
+        setObsolete(inverse.empty() && !restored);
         // `running` goes here: a view only it held, out of every row, is let go.
     }
 
     std::shared_ptr<TimeAxisUndoStackState> state_;
+    QPointer<VRXtimeAxisView> row_;
     Registrations undoSteps_, redoSteps_;
+    // The main row's transitions before the edit, and after it (as the undo
+    // found them).
+    Transitions beforeEdit_, afterEdit_;
     bool pushed_ = false;
 };
 

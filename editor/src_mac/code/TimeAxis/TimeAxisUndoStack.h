@@ -7,8 +7,11 @@
 // nothing (the edit has happened). Its undo() runs the registered operation,
 // and whatever that operation registers while it runs becomes the command's
 // next redo(), and the other way round: several such registrations make that
-// step together and run last first. A command whose run registers nothing
-// (there was nothing to restore) is made obsolete, and the stack drops it.
+// step together and run last first. Each run then gives the main row's
+// transitions back as they were before the edit (undo) or before the undo
+// (redo), so a step restores exactly the state it started from. A command
+// whose run registers nothing and restores nothing (there was nothing to
+// restore) is made obsolete, and the stack drops it.
 // The commands hold the registrations' objects: an item view taken out of
 // its row lives in them and goes with the last command holding it.
 // Main thread.

@@ -148,6 +148,9 @@ void TimeRowModel::repack(const std::optional<QRectF> &frame)
         if (item->transferLen > kNoTransition)
             item->setTransferLen(std::min(m, next->currTimeLen - next->transferLen));
     }
+    // Nothing follows the last clip for a transition to lead into.
+    if (!subViewArr.empty() && subViewArr.back()->transferLen > 0)
+        subViewArr.back()->setTransferLen(0);
     packFrames();
 }
 
@@ -247,14 +250,6 @@ float TimeRowModel::insertionStart(int index) const
     if (index >= 0 && size_t(index) < subViewArr.size())
         return subViewArr[size_t(index)]->currStartTime - 1;
     return subViewArr.back()->currStartTime + 1;
-}
-
-TimeItemModel *TimeRowModel::firstItemAt(const QPointF &p) const
-{
-    for (TimeItemModel *item : subViewArr)
-        if (containsPoint(item->frame(), p))
-            return item;
-    return nullptr;
 }
 
 std::optional<TimeRowModel::SplitPlan> TimeRowModel::planSplit(double x)

@@ -42,7 +42,9 @@ public:
     // getVideoSortArr: packs the main row in the order of the frames' x.
     void pack();
     // setCurrVideoViewRect: re-packs the main row in its present order after
-    // limiting each transition; the current item first takes `frame` when given.
+    // limiting each transition to its neighbours; the last clip's goes (a
+    // transition lies between two clips). The current item first takes
+    // `frame` when given.
     void repack(const std::optional<QRectF> &frame);
     // setCurrViewRect: puts the current item into the slot map at `r`.
     // Returns false when it found no slot or no room (nothing changed).
@@ -61,9 +63,6 @@ public:
     // (1 s before it) or, at or past the end, after the last one (1 s after
     // its start); 0 in an empty row.
     float insertionStart(int index) const;
-    // The first item, in time order, whose frame contains `p` (a dropped
-    // transition's target); none when no frame does.
-    TimeItemModel *firstItemAt(const QPointF &p) const;
 
     // ---- splitting ----
     struct SplitPlan {
@@ -96,10 +95,18 @@ public:
     // The drop marker of a clip `w` points long over the main row at x: the
     // clips move aside to leave it room; the rectangle it takes.
     QRectF clipDropMarker(double x, double w);
+    // The index of the clip a transition dropped at x ends: the clip under
+    // x when x lies on its right half, the one before it on its left half;
+    // none (-1) over the first clip's left half, over no clip, or for the
+    // last clip (a transition leads into a following clip).
+    int transitionDropTarget(double x) const;
     // Where a transition `w` points long dropped at x would lie on the main
-    // row (the ghost's frame); the zero rectangle over the left half of the
-    // first clip or in an empty row.
+    // row (the ghost's frame: the target clip's end); the zero rectangle
+    // where there is no target.
     QRectF transitionDropGhost(double x, double w) const;
+    // The clip whose end a transition ghost marks (its right edge at the
+    // ghost's), not the last one; none otherwise.
+    TimeItemModel *transitionTargetOf(const QRectF &ghost) const;
     // resetDragRect: the free room an item `w` points long dropped at x gets
     // on the rows placed freely (orders the row); the zero rectangle where
     // no slot lies.

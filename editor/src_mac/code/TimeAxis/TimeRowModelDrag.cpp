@@ -6,12 +6,14 @@
 #include "TimeAxisGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 using timeaxis::containsPoint;
 
 namespace {
 constexpr double kItemInset = 2;    // items lie 2 points inside the row's top and bottom
 constexpr double kMarkerProbeY = 3; // the height at which a clip marker looks for clips
+constexpr double kSameEdge = 0.5;   // points: a ghost's end and its clip's end are one edge
 }  // namespace
 
 double TimeRowModel::midpoint(size_t index) const
@@ -96,23 +98,35 @@ QRectF TimeRowModel::clipDropMarker(double x, double w)
     return QRectF(at, kItemInset, w, rowHeight - 2 * kItemInset);
 }
 
-QRectF TimeRowModel::transitionDropGhost(double x, double w) const
+int TimeRowModel::transitionDropTarget(double x) const
 {
     const int X = int(x);
-    const double h = rowHeight - 2 * kItemInset;
-    for (size_t i = 0; i < subViewArr.size(); ++i) {
-        const TimeItemModel *clip = subViewArr[i];
-        if (!containsPoint(clip->frame(), QPointF(X, kMarkerProbeY)))
+    const int last = int(subViewArr.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        if (!containsPoint(subViewArr[size_t(i)]->frame(), QPointF(X, kMarkerProbeY)))
             continue;
-        if (X >= midpoint(i))
-            return QRectF(clip->frameRight() - w, kItemInset, w, h);
-        if (i > 0)
-            return QRectF(clip->frameX() - w, kItemInset, w, h);
-        return QRectF();
+        const int target = X >= midpoint(size_t(i)) ? i : i - 1;
+        return target >= 0 && target < last ? target : -1;
     }
-    if (subViewArr.empty())
+    return -1;
+}
+
+QRectF TimeRowModel::transitionDropGhost(double x, double w) const
+{
+    const int target = transitionDropTarget(x);
+    if (target < 0)
         return QRectF();
-    return QRectF(subViewArr.back()->frameRight() - w, kItemInset, w, h);
+    return QRectF(subViewArr[size_t(target)]->frameRight() - w, kItemInset, w, rowHeight - 2 * kItemInset);
+}
+
+TimeItemModel *TimeRowModel::transitionTargetOf(const QRectF &ghost) const
+{
+    if (ghost.isNull() || subViewArr.size() < 2)
+        return nullptr;
+    for (size_t i = 0; i + 1 < subViewArr.size(); ++i)
+        if (std::abs(subViewArr[i]->frameRight() - ghost.right()) < kSameEdge)
+            return subViewArr[i];
+    return nullptr;
 }
 
 QRectF TimeRowModel::freeDropMarker(double x, double w)

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include <cmath>
+#include <utility>
 
 using timeaxis::flipped;
 
@@ -151,7 +152,7 @@ void VRXtimeAxisView::getVideoSortArr()
 
 void VRXtimeAxisView::setCurrVideoViewRect(const std::optional<QRectF> &frame)
 {
-    model_.repack(frame);
+    repackMainRow(frame);
     syncItems();
     update();
 }
@@ -176,6 +177,8 @@ void VRXtimeAxisView::currselectItem(double x, double width)
 
 void VRXtimeAxisView::timeAxisRegeditUndo(TimeAxisUndoOperation operation, TimeAxisUndoObject object)
 {
+    if (!object.transitions)
+        object.transitions = mainRowTransitionsBeforeEdit();
     if (parentView_)
         if (TimeAxisUndoRegistrar *registrar = container()->undoRegistrar())
             registrar->registerUndo(this, operation, std::move(object));
@@ -246,6 +249,7 @@ void VRXtimeAxisView::addItem(std::shared_ptr<VRXtimeAxisDataInfo> record)
 {
     if (!record)
         return;
+    EditStart edit(this);
     QPointer<VRXtimeImageView> view = addItemSteps(std::move(record));
     if (view && holds(view)) {
         addSeleteView(view);
@@ -283,6 +287,7 @@ void VRXtimeAxisView::removeView(VRXtimeImageView *view)
 {
     if (!holds(view))
         return;
+    EditStart edit(this);
     QPointer<VRXtimeImageView> gone(view);
     isDraging_ = false;
     timeAxisRegeditUndo(TimeAxisUndoOperation::undoAddImageView, {view->hold(), nullptr, nullptr});
@@ -300,7 +305,7 @@ void VRXtimeAxisView::removeView(VRXtimeImageView *view)
         next >= 0 && size_t(next) < model_.subViewArr.size() ? viewOf(model_.subViewArr[size_t(next)]) : nullptr;
     model_.order(false);
     if (model_.isMainRow())
-        model_.repack(std::nullopt);
+        repackMainRow(std::nullopt);
     syncItems();
     update();
     if (parentView_)
@@ -353,7 +358,7 @@ void VRXtimeAxisView::orderAndReport()
 {
     model_.order(false);
     if (model_.isMainRow())
-        model_.repack(std::nullopt);
+        repackMainRow(std::nullopt);
     syncItems();
     update();
     if (parentView_)
@@ -364,6 +369,7 @@ bool VRXtimeAxisView::addTranOfView(VRXtimeImageView *view)
 {
     if (!holds(view))
         return true;
+    EditStart edit(this);
     timeAxisRegeditUndo(TimeAxisUndoOperation::deleteTranOfView, {view->hold(), nullptr, nullptr});
     if (auto record = view->getDataInfo())
         view->setTransferLen(record->transitionTimeLen);
@@ -375,6 +381,7 @@ bool VRXtimeAxisView::deleteTranOfView(VRXtimeImageView *view)
 {
     if (!holds(view))
         return true;
+    EditStart edit(this);
     std::shared_ptr<VRXtimeAxisDataInfo> copy = VRXtimeImageView::copyObject(view->getDataInfo().get());
     timeAxisRegeditUndo(TimeAxisUndoOperation::undoAddTranOfView, {view->hold(), nullptr, copy});
     QPointer<VRXtimeImageView> kept(view);
@@ -395,11 +402,14 @@ void VRXtimeAxisView::refreshVideoSubView()
 
 VRXtimeImageView *VRXtimeAxisView::setTransferRect(const QRectF &rect, const VRXtimeAxisDataInfo &transition)
 {
-    TimeItemModel *target = model_.firstItemAt(rect.topLeft());
+    // The clip whose end the ghost marks (a short clip's ghost may reach
+    // back over the clip before it), never the last one.
+    TimeItemModel *target = model_.transitionTargetOf(rect);
     if (!target) {
         setCurrVideoViewRect(std::nullopt);
         return nullptr;
     }
+    EditStart edit(this);
     QPointer<VRXtimeImageView> view = viewOf(target);
     if (view->transferLen > 0 && timeDelegte_ && timeDelegte_->answersTimeAxisViewWillDeleteTransfer())
         timeDelegte_->timeAxisViewWillDeleteTransfer(view);
@@ -425,6 +435,7 @@ VRXtimeImageView *VRXtimeAxisView::setTransferRect(const QRectF &rect, const VRX
 
 void VRXtimeAxisView::trimAxisView(float x)
 {
+    EditStart edit(this);
     const std::optional<TimeRowModel::SplitPlan> plan = model_.planSplit(x);
     syncItems();
     if (!plan)
@@ -657,6 +668,7 @@ void VRXtimeAxisView::mouseDown(const QPointF &rowPoint)
     }
     found->setIsgetImg();
     isDoing_ = kPressed;
+    pressTransitions_ = mainRowTransitions();
     currselectItem(found->frameX(), found->frameWidth());
     initMoveView();
     setDocumentCursor(Qt::ArrowCursor);
@@ -694,6 +706,8 @@ void VRXtimeAxisView::mouseUp()
     hideMoveView();
     QPointer<VRXtimeImageView> current = getSeleteView();
     std::shared_ptr<VRXtimeAxisDataInfo> pressCopy = std::move(mouseDownDataInfo_);
+    // What the move or trim may cut is given back by its undo as it was at the press.
+    EditStart edit(this, std::exchange(pressTransitions_, nullptr));
     const bool moved = isDraging_;
     if (current && (current->isDoing == TimeItemModel::kTrimming || moved)) {
         current->axisDragMoved = false;
@@ -701,7 +715,7 @@ void VRXtimeAxisView::mouseUp()
         const QRectF ghost = moveView_ ? moveView_->frame() : QRectF();
         if (ghost.width() >= 1 && ghost.height() >= 1) {
             if (model_.isMainRow()) {
-                model_.repack(ghost);
+                repackMainRow(ghost);
             } else {
                 model_.place(ghost);
                 model_.order(false);

@@ -170,6 +170,29 @@ public:
     // Ends that block (what the timer does when it runs out).
     void setDragend() { dragEndTimer_.stop(); }
 
+    // ---- transitions kept for undo (VRXtimeAxisViewTransitions.cpp) ----
+    // The main row's transitions now: this row's when it is the main row,
+    // else its container's main row's; none without a main row.
+    std::shared_ptr<const TimeAxisTransitions> mainRowTransitions() const;
+    // Gives the main row's clips these transitions again (clips no longer in
+    // the row are left alone): a changed clip's engine transition is let go
+    // through the delegate first, and the row reports its change once.
+    // Whether anything changed.
+    bool restoreMainRowTransitions(const TimeAxisTransitions &transitions);
+    // While one lives, undo registrations take the main row's transitions as
+    // they were when the outermost one began (or `before` when given): an
+    // edit that changes records before it reaches the row opens one first.
+    class EditStart {
+    public:
+        explicit EditStart(VRXtimeAxisView *row, std::shared_ptr<const TimeAxisTransitions> before = nullptr);
+        ~EditStart();
+        EditStart(const EditStart &) = delete;
+        EditStart &operator=(const EditStart &) = delete;
+
+    private:
+        QPointer<VRXtimeAxisView> main_;
+    };
+
     // ---- undo (VRXtimeAxisViewUndo.cpp) ----
     // The undo stack of the row's window, for the shell's undo and redo buttons.
     QUndoStack *undoManager() const;
@@ -230,6 +253,17 @@ private:
     // Undo.cpp: a removed view back in the row at `frame`.
     void putBack(VRXtimeImageView *view, const QRectF &frame);
 
+    // Transitions.cpp: the main row (this one, or the container's).
+    VRXtimeAxisView *mainRow() const;
+    TimeAxisTransitions transitionsNow() const;
+    // The main row's transitions when the outermost edit began (now when
+    // none is under way).
+    std::shared_ptr<const TimeAxisTransitions> mainRowTransitionsBeforeEdit() const;
+    // Re-packs the main row (the current item first taking `frame`), which
+    // limits each transition to its neighbours and drops the last clip's
+    // (it would lead nowhere); the engine lets go of the ones it dropped.
+    void repackMainRow(const std::optional<QRectF> &frame);
+
     TimeRowModel model_;
     QRectF frame_;
     QPointer<QScrollArea> conScrollV_;
@@ -243,6 +277,12 @@ private:
     QPointF orgMousePoint_;  // container points
     std::shared_ptr<VRXtimeAxisDataInfo> mouseDownDataInfo_;
     VRXmoveView *moveView_ = nullptr;
+
+    // ---- transitions before an edit (on the main row) ----
+    std::shared_ptr<const TimeAxisTransitions> transitionsBeforeEdit_;
+    int editDepth_ = 0;
+    // The main row's transitions at the last press, for the release's undo.
+    std::shared_ptr<const TimeAxisTransitions> pressTransitions_;
 
     // ---- drag out ----
     QPointF pressItemPoint_;  // the press in the pressed item's coordinates

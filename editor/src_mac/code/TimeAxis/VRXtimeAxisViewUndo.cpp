@@ -130,7 +130,7 @@ void VRXtimeAxisView::undoTimeImageView(VRXtimeImageView *view, const std::share
         // Back to its index at the press, the clips between shifting back.
         model_.moveInOrder(model_.indexOf(v), std::clamp(c.viewIndex, 0, int(model_.subViewArr.size()) - 1));
         v->startTime = c.startTime;
-        model_.repack(target);
+        repackMainRow(target);
     } else {
         v->setFrame(target);
         v->timeRat = model_.timeRat;

@@ -283,6 +283,7 @@ void VRXtimeParentView::setTimeLineArea()
     if (range.moveToStart)
         timeLineView_->setFrameX(-h);
     timeLineView_->setRange(range.minValue, range.maxValue);
+    enablePlayhead();
 }
 
 void VRXtimeParentView::setCurrArea()
@@ -447,8 +448,15 @@ void VRXtimeParentView::setOtherVRXtimeAxisViewSelect(VRXtimeAxisView *row)
 void VRXtimeParentView::setCurrentView(VRXtimeImageView *view)
 {
     currentView_ = view;
+    enablePlayhead();
+}
+
+void VRXtimeParentView::enablePlayhead()
+{
+    // With no current item the playhead still goes wherever the timeline has
+    // something (its range is then the whole timeline).
     if (timeLineView_)
-        timeLineView_->model().isEnable = view != nullptr || playMode_ == 1;
+        timeLineView_->model().isEnable = currentView_ != nullptr || playMode_ == 1 || isHaveFiles();
 }
 
 void VRXtimeParentView::selectItem(VRXtimeImageView *, double x, double width)

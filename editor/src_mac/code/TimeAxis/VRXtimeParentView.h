@@ -144,6 +144,9 @@ private:
     VRXtimeAxisView *rowOf(const VRXtimeImageView *view) const;
     // The current item while it is in a row.
     VRXtimeImageView *currentInRow() const;
+    // The playhead takes the mouse with a current item, in play mode, or
+    // while the rows hold anything.
+    void enablePlayhead();
     void drawRuler(class QPainter &painter);
 
     VRXtimeAxisDelegate *timeDelegte_ = nullptr;

@@ -1,6 +1,7 @@
 #include "CutDeskInfo.h"
 
 #include "AtomicFile.h"
+#include "ProjectTimes.h"
 
 #include <QFile>
 
@@ -81,5 +82,8 @@ std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path)
         return nullptr;
     // The root must be a project: another archive (a drag payload, the
     // product information) is no project.
-    return keyedarchive::unarchiveObjectOfClass<CutDeskInfo>(file.readAll());
+    std::shared_ptr<CutDeskInfo> project = keyedarchive::unarchiveObjectOfClass<CutDeskInfo>(file.readAll());
+    if (project && !projectTimesAreSane(*project))
+        return nullptr;
+    return project;
 }
