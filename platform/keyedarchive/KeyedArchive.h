@@ -223,8 +223,9 @@ struct Limits {
     uint64_t imagePixelsPerByte = 16;
     // UTF-16 units of one string (a name, a path, a caption): four times the
     // longest path the system takes, far above any name or caption; a longer
-    // string is cut there (measuring and eliding a name of 100 MB held the
-    // timeline for minutes; one of this length costs about what 4096 do).
+    // string is cut there. Measuring and eliding a name of 100 MB held the
+    // timeline for minutes; one of this length takes some tens of ms, one of
+    // 65 536 about four times that, at every redraw of its item.
     qsizetype maxStringLength = qsizetype(1) << 14;
 };
 
