@@ -59,6 +59,9 @@ photo() { # photo NAME WIDTH HEIGHT
 }
 photo huge.png 16000 16000
 photo large.png 4000 3000
+# A clip of one 16000 x 16000 picture (the PNG above, copied as it is).
+need huge.png
+make huge.mkv -i huge.png -c:v copy -f matroska
 # The quadrant pictures below: red, green / blue, white.
 quads() { # quads WIDTH HEIGHT: the quadrant filter graph's inputs
   local w=$(( $1 / 2 )) h=$(( $2 / 2 ))

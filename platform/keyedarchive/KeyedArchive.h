@@ -221,10 +221,12 @@ struct Limits {
     // decoded once and counted once.
     uint64_t imagePixels = uint64_t(1) << 26;
     uint64_t imagePixelsPerByte = 16;
-    // UTF-16 units of one string (a name, a path, a caption): far above any
-    // real one; a longer string is cut there (drawing and measuring a name of
-    // millions of characters would hold the application for minutes).
-    qsizetype maxStringLength = qsizetype(1) << 16;
+    // UTF-16 units of one string (a name, a path, a caption): four times the
+    // longest path the system takes, far above any name or caption; a longer
+    // string is cut there. Measuring and eliding a name of 100 MB held the
+    // timeline for minutes; one of this length takes some tens of ms, one of
+    // 65 536 about four times that, at every redraw of its item.
+    qsizetype maxStringLength = qsizetype(1) << 14;
 };
 
 // The archive of a root object as a binary property list; empty for a null root.

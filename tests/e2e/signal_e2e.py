@@ -82,11 +82,16 @@ def blocks_of(pid):
 
 
 def ends_after(process, signal_number):
+    """The exit status after the signal, or None while it still runs after
+    END_SECONDS; prints how long the end took."""
+    sent = time.monotonic()
     process.send_signal(signal_number)
     try:
-        return process.wait(END_SECONDS)
+        status = process.wait(END_SECONDS)
     except Exception:  # still running: the failure below says so
         return None
+    print("  %s ended %.1f s after the signal" % (os.path.basename(process.args[0]), time.monotonic() - sent))
+    return status
 
 
 def case_pro(session, suite):

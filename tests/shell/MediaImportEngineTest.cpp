@@ -20,12 +20,14 @@
 #include "TestApplication.h"
 #include "TestSupport.h"
 #include "VideoInfo.h"
+#include "VRXtimeAxisDataInfo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,43 @@ TEST_F(ShellEngineImportTest, DropsThroughTheEditorFillTheListsAndAlertOnAClipTh
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->valueText(), "2");
     EXPECT_EQ(c.outlets().aspectCombobox->currentText(), "4:3");
+}
+
+
+// Every clip's cell has a picture, so every clip can be dragged to the
+// timeline (a cell without one starts no drag): a clip whose pictures are
+// too large to decode (16000 x 16000) and one whose thumbnail is gone since
+// it was imported each show a plain picture of their proportions, and the
+// drag carries it to the timeline.
+TEST_F(ShellEngineImportTest, EveryClipCanBeDraggedToTheTimeline)
+{
+    MainController &c = start();
+    c.addTableItemViewByPb(QStringList{fixture("huge.mkv"), fixture("clip.mp4")}, c.mediaList(kVideo));
+    EXPECT_TRUE(alerts_.empty());
+    ASSERT_EQ(c.videosData().size(), 2u);
+    EXPECT_EQ(c.videosData()[0]->fileInfo->frameWidth, 16000);
+    EXPECT_EQ(c.videosData()[0]->fileInfo->frameHeight, 16000);
+    ASSERT_TRUE(QFile::remove(c.videosData()[1]->imageName));
+
+    const struct {
+        const char *what;
+        QSize picture;
+    } cases[] = {{"16000 x 16000", {300, 300}}, {"its thumbnail removed", {400, 300}}};
+    c.setSelectedButtonIndex(kVideo);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        TableItemView *cell = c.mediaList(kVideo)->subViewArray().at(qsizetype(i));
+        ASSERT_EQ(cell->nodeInfo(), c.videosData()[i]);
+        c.reloadTableListData(cell, cell->nodeInfo());
+        const QImage picture = cell->getDragImage();
+        EXPECT_EQ(picture.size(), cases[i].picture) << "the picture a drag starts with";
+        QMimeData data;
+        c.initTableViewPB(&data, cell);
+        const auto record = std::dynamic_pointer_cast<VRXtimeAxisDataInfo>(
+            VRXtimeAxisDataInfo::DatatoObj(data.data("VRXtime_Video_pbtype")));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->image.size(), cases[i].picture);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "ImageInfo.h"
 #include "ImageItemView.h"
 #include "MediaImportRules.h"
-#include "PictureLoad.h"
+#include "MediaImporter.h"
 #include "TableItemView.h"
 #include "VideoInfo.h"
 #include "VRXtimeAxisDataInfo.h"
@@ -44,7 +44,7 @@ std::shared_ptr<VRXtimeAxisDataInfo> MainController::initVRXtimeAxisDataInfo(con
             return nullptr;
         record->nameStr = clip->videoName;
         setLengths(*record, float(clip->videoTime), float(clip->videoTime), float(clip->videoTime));
-        record->image = pictureload::cachedFitting(clip->imageName, mediaimport::kThumbnailBox);
+        record->image = MediaImporter::clipPicture(*clip);
         record->idTag = clip->copy();
         break;
     }

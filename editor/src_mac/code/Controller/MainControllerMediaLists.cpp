@@ -8,7 +8,7 @@
 #include "ItemDefaultInfo.h"
 #include "ItemTextField.h"
 #include "MediaImportRules.h"
-#include "PictureLoad.h"
+#include "MediaImporter.h"
 #include "PlayVideo.h"
 #include "PropertyList.h"
 #include "TableItemView.h"
@@ -180,7 +180,7 @@ void MainController::reloadTableListData(TableItemView *cell, const TableNode &n
     switch (kindOfView(cell->viewID())) {
     case mediaimport::kVideo:
         if (const auto clip = std::dynamic_pointer_cast<VideoInfo>(node)) {
-            cell->setTableImageView(pictureload::cachedFitting(clip->imageName, mediaimport::kThumbnailBox));
+            cell->setTableImageView(MediaImporter::clipPicture(*clip));
             title = clip->videoName;
         }
         break;

@@ -5,8 +5,7 @@
 #include "MainController.h"
 
 #include "EffectView.h"
-#include "MediaImportRules.h"
-#include "PictureLoad.h"
+#include "MediaImporter.h"
 #include "PlayVideo.h"
 #include "TimeAxisPayload.h"
 #include "TransitionItemView.h"
@@ -68,9 +67,7 @@ void MainController::reloadTransitionItemView(TransitionItemView *cell, VRXtimeI
         return;
     clip->timeAxisDataInfo = record;
     // Every repaint asks again: the picture is read once, at thumbnail size.
-    const QImage thumbnail = pictureload::cachedFitting(clip->imageName, mediaimport::kThumbnailBox);
-    if (thumbnail.isNull())
-        return;
+    const QImage thumbnail = MediaImporter::clipPicture(*clip);
     cell->setTitle(QString());
     cell->videoView()->setImageNormal(thumbnail);
     cell->videoView()->setToolTip(QFileInfo(clip->imageName).fileName());

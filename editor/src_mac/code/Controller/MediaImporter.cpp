@@ -202,6 +202,22 @@ QImage MediaImporter::pictureThumbnail(const QImage &picture)
     return canvas;
 }
 
+QImage MediaImporter::clipPicture(const VideoInfo &clip)
+{
+    const QImage thumbnail = pictureload::cachedFitting(clip.imageName, mediaimport::kThumbnailBox);
+    if (!thumbnail.isNull())
+        return thumbnail;
+    QSize size = mediaimport::kThumbnailBox;
+    if (clip.fileInfo && clip.fileInfo->frameWidth > 0 && clip.fileInfo->frameHeight > 0) {
+        size = QSize(clip.fileInfo->frameWidth, clip.fileInfo->frameHeight)
+                   .scaled(mediaimport::kThumbnailBox, Qt::KeepAspectRatio)
+                   .expandedTo(QSize(1, 1));
+    }
+    QImage plain(size, QImage::Format_RGB32);
+    plain.fill(QColor(128, 128, 128));
+    return plain;
+}
+
 MediaImporter::Probe MediaImporter::engineProbe(PlayVideo &bridge)
 {
     return [&bridge](const QString &path, const QString &thumbnailPath) -> std::optional<ProbeFacts> {

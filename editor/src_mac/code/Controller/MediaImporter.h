@@ -80,6 +80,12 @@ public:
     // The picture drawn whole on the 400 × 300 canvas, proportions and alpha
     // kept, transparent around it.
     static QImage pictureThumbnail(const QImage &picture);
+    // A clip's picture in the lists, the storyboard and the timeline: its
+    // thumbnail read at mediaimport::kThumbnailBox, or, when there is none to
+    // read (never written, removed since), a plain grey one of the clip's
+    // proportions: a cell without a picture would show empty and could not
+    // be dragged to the timeline.
+    static QImage clipPicture(const VideoInfo &clip);
     // The bridge's probe (getMediaInfo and the facts it leaves).
     static Probe engineProbe(PlayVideo &bridge);
 
