@@ -5,9 +5,11 @@
 // command line is ignored. The rule is checked on the raw arguments, before
 // Qt takes its own options out of them. The editor answers the launcher's
 // activation message by raising its windows; closing the main window quits.
+#include "BoundedRead.h"
 #include "LaunchArguments.h"
 #include "MainFormController.h"
 #include "SuiteContract.h"
+#include "Termination.h"
 
 #include <QApplication>
 
@@ -25,10 +27,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+    // Before the first QSettings: a store that is no settings file (a FIFO, a
+    // file larger than any store) is set aside instead of holding the start.
+    boundedread::setAsideUnreadableSettingsStore();
     SuiteContract::listenForActivation(&app);
 
     MainFormController controller;
     controller.awakeFromNib();
     controller.applicationDidFinishLaunching();
+    // Asked to end from outside (a logout, SIGTERM), the editor quits in
+    // order, its settings written on the way.
+    termination::endInOrderOnSignals();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 # Application bundles (CONVENTIONS.md, "Bundles on Linux"): a folder NAME.app
 # holding the executable, the shared libraries and helper programs it needs
-# beside it (found through the "$ORIGIN" run path every target has),
+# beside it (found through the "$ORIGIN" run path every target has, and
+# nothing else: no run path leads out of a bundle),
 # "ProductInfo" beside it, and a "Resources" folder with the skin, the
 # bundle copy of "Config.xml" and the other resources. The suite's bundle
 # holds the editions' bundles:
@@ -29,7 +30,10 @@ function(cutdesk_bundle)
   if(NOT B_TARGET OR NOT B_FOLDER)
     message(FATAL_ERROR "cutdesk_bundle needs TARGET and FOLDER")
   endif()
-  set_target_properties(${B_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${B_FOLDER})
+  # The executable finds its libraries beside itself in the bundle, never in
+  # the build's output folder above it, where anything may lie: it is built
+  # with the run path a copied bundle has ("$ORIGIN" alone).
+  set_target_properties(${B_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${B_FOLDER} BUILD_WITH_INSTALL_RPATH ON)
   set(commands COMMAND ${CMAKE_COMMAND} -E make_directory ${B_FOLDER}/Resources)
   foreach(part IN LISTS B_LIBRARIES B_PROGRAMS)
     list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${part}> ${B_FOLDER}/)

@@ -1,18 +1,74 @@
 #!/usr/bin/env bash
 # Makes the media fixtures of the test run with Debian's ffmpeg tool.
-# Usage: make-fixtures.sh DIR. Files already made are kept.
+# Usage: make-fixtures.sh DIR. Files already made are kept. Files are made in
+# parallel (at most one job per core); `need NAME...` waits for the files a
+# later one is made from.
 set -euo pipefail
 dir=${1:?usage: make-fixtures.sh DIR}
 mkdir -p "$dir"
 cd "$dir"
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
-make() { # make NAME ARGS... : runs ffmpeg into a temporary name, then renames
+declare -A job
+slots=$(nproc)
+spawn() { # spawn NAME COMMAND... : runs COMMAND in the background as the job making NAME
   local name=$1; shift
-  [ -s "$name" ] && return 0
+  while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
+  "$@" &
+  job[$name]=$!
+}
+need() { # need NAME... : waits until the jobs making NAME... have succeeded
+  local n
+  for n in "$@"; do
+    if [ -n "${job[$n]:-}" ]; then
+      wait "${job[$n]}" || { echo "making $n failed" >&2; exit 1; }
+      unset "job[$n]"
+    fi
+  done
+}
+make_now() { # make_now NAME ARGS... : runs ffmpeg into a temporary name, then renames
+  local name=$1; shift
   local tmp="tmp-$$-$name"
   ff "$@" "$tmp"
   mv -f "$tmp" "$name"
 }
+make() { # make NAME ARGS... : make_now in the background, unless NAME is made
+  [ -s "$1" ] && return 0
+  spawn "$1" make_now "$@"
+}
+# Large photographs, one colour, written directly as PNG row by row (the
+# ffmpeg tool takes most of a minute for the largest): 16000 x 16000 is 768 MB
+# of pixels in a file of 3.4 MB.
+photo_now() { # photo_now NAME WIDTH HEIGHT
+  python3 - "tmp-$$-$1" "$2" "$3" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+name, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+row = b"\0" + bytes([0x30, 0x80, 0xC0]) * width  # filter "none", then RGB pixels
+deflate = zlib.compressobj(1)  # fast; the rows repeat anyway
+pixels = b"".join(deflate.compress(row) for _ in range(height)) + deflate.flush()
+header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+with open(name, "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+PY
+  mv -f "tmp-$$-$1" "$1"
+}
+photo() { # photo NAME WIDTH HEIGHT
+  [ -s "$1" ] && return 0
+  spawn "$1" photo_now "$@"
+}
+photo huge.png 16000 16000
+photo large.png 4000 3000
+# The quadrant pictures below: red, green / blue, white.
+quads() { # quads WIDTH HEIGHT: the quadrant filter graph's inputs
+  local w=$(( $1 / 2 )) h=$(( $2 / 2 ))
+  echo "-f lavfi -i color=c=red:size=${w}x${h}:rate=25 -f lavfi -i color=c=0x00FF00:size=${w}x${h}:rate=25" \
+    "-f lavfi -i color=c=blue:size=${w}x${h}:rate=25 -f lavfi -i color=c=white:size=${w}x${h}:rate=25"
+}
+stack="[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack"
+# A JPEG photograph of 8000x6000 (48 megapixels) of the quadrants.
+# shellcheck disable=SC2046
+make photo48.jpg $(quads 8000 6000) -filter_complex "$stack" -frames:v 1 -f image2 -c:v mjpeg -q:v 5
 # 6 s 320x240 25 fps H.264 with a 440 Hz AAC tone.
 make clip.mp4 -f lavfi -i testsrc2=size=320x240:rate=25:duration=6 \
   -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
@@ -29,6 +85,7 @@ make small1500.wav -f lavfi -i sine=frequency=440:sample_rate=8000 -af atrim=end
 # A still picture.
 make picture.png -f lavfi -i testsrc2=size=160x120:rate=1:duration=1 -frames:v 1 -f image2 -c:v png
 # Reference frames of clip.mp4 as raw BGRA, in presentation order.
+need clip.mp4
 make clip.bgra -i clip.mp4 -f rawvideo -pix_fmt bgra
 # Flat-colour clips for composition: 5 s each, 320x240 25 fps, with a tone.
 make red.mp4 -f lavfi -i color=c=0xC82828:size=320x240:rate=25:duration=5 \
@@ -66,33 +123,103 @@ make numbered4.mkv -f lavfi \
   -i "nullsrc=size=320x240:rate=25:duration=4,format=rgb24,geq=r='mod(N,16)*16+8':g='floor(N/16)*32+16':b=128" \
   -f lavfi -i sine=frequency=440:sample_rate=22050:duration=4 \
   -c:v libx264 -qp 0 -pix_fmt yuv444p -bf 0 -g 25 -c:a pcm_s16le -f matroska
+need numbered4.mkv
 make gap.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+2/TB\,TS)" \
   -bsf:a "setts=ts=if(gte(TS*TB\,0.4)\,TS+2/TB\,TS)" -f matroska
 make jump.mkv -i numbered4.mkv -c copy -bsf:v "setts=ts=if(gte(N\,10)\,TS+1000000000/TB\,TS)" -f matroska
 make jump-pts.mkv -i numbered4.mkv -c copy -bsf:v "setts=pts=if(gte(N\,10)\,PTS+1000000000/TB\,PTS)" -f matroska
+# Sync marks: 4 s of black with one white frame at 3 s (frame 75) and a 10 ms
+# 1 kHz click at 3 s in silence; in flash-gap.mkv both streams are stamped
+# 2 s later from 1 s on (a real gap), so the mark is at 5 s.
+make flash.mkv -f lavfi \
+  -i "color=c=black:size=160x120:rate=25:duration=4,drawbox=c=white:t=fill:enable='between(t,3,3.03)'" \
+  -f lavfi -i "aevalsrc='if(between(t,3,3.01),0.8*sin(2*PI*1000*t),0)':s=22050:d=4" \
+  -c:v libx264 -qp 0 -bf 0 -g 25 -pix_fmt yuv444p -c:a pcm_s16le -f matroska
+need flash.mkv
+make flash-gap.mkv -i flash.mkv -c copy -bsf:v "setts=ts=if(gte(TS*TB\,1)\,TS+2/TB\,TS)" \
+  -bsf:a "setts=ts=if(gte(TS*TB\,1)\,TS+2/TB\,TS)" -f matroska
 # Sound stamped 10^9 s after the pictures from its start.
 make late-sound.mkv -i numbered4.mkv -c copy -bsf:a "setts=ts=TS+1000000000/TB" -f matroska
-# Large photographs, one colour, written directly as PNG row by row (the
-# ffmpeg tool takes most of a minute for the largest): 16000 x 16000 is 768 MB
-# of pixels in a file of 0.8 MB.
-photo() { # photo NAME WIDTH HEIGHT
-  [ -s "$1" ] && return 0
-  python3 - "tmp-$$-$1" "$2" "$3" <<'PY'
-import struct, sys, zlib
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-name, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-row = b"\0" + bytes([0x30, 0x80, 0xC0]) * width  # filter "none", then RGB pixels
-deflate = zlib.compressobj(9)
-pixels = b"".join(deflate.compress(row) for _ in range(height)) + deflate.flush()
-header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
-with open(name, "wb") as out:
-    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+# Orientation and shape: 320x180 of four quadrants (red, green / blue,
+# white), 1 s at 25 fps; the same pictures tagged to be shown turned by
+# 90, 180 and 270 degrees (the container's display matrix), mirrored, and
+# transposed (turned by 90 and mirrored); 720x576 MPEG-2 in MPEG-TS stored
+# with 64:45 pixels (16:9 shown) and 720x480 with 8:9 pixels (4:3 shown); a
+# JPEG photograph of the quadrants whose orientation tag says "turn 90 degrees
+# clockwise"; a PNG whose middle is a red box at 60% opacity around an opaque
+# white one. (The 48-megapixel JPEG of the quadrants is started first, above.)
+# shellcheck disable=SC2046
+make quad169.mp4 $(quads 320 180) -filter_complex "$stack" -t 1 -c:v libx264 -pix_fmt yuv420p -f mp4
+need quad169.mp4
+for turn in 90 180 270; do
+  make "rot$turn.mp4" -i quad169.mp4 -c copy -metadata:s:v rotate=$turn -f mp4
+done
+matrix_now() { # matrix_now NAME A B C D: quad169.mp4 with the track's display matrix (a b; c d) in whole units
+  python3 - quad169.mp4 "tmp-$$-$1" "$2" "$3" "$4" "$5" <<'PY'
+import struct, sys
+src, dst, a, b, c, d = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+data = bytearray(open(src, "rb").read())
+at = data.index(b"tkhd")
+version = data[at + 4]
+matrix = at + 4 + (52 if version == 1 else 40)
+struct.pack_into(">9i", data, matrix, a << 16, b << 16, 0, c << 16, d << 16, 0, 0, 0, 1 << 30)
+open(dst, "wb").write(data)
 PY
   mv -f "tmp-$$-$1" "$1"
 }
-photo huge.png 16000 16000
-photo large.png 4000 3000
+matrix() { # matrix NAME A B C D
+  [ -s "$1" ] && return 0
+  spawn "$1" matrix_now "$@"
+}
+matrix hflip.mp4 -1 0 0 1
+matrix vflip.mp4 1 0 0 -1
+matrix transpose.mp4 0 1 1 0
+# shellcheck disable=SC2046
+make anamorphic.ts $(quads 720 576) -filter_complex "$stack,setsar=64/45" -t 1 -c:v mpeg2video -q:v 2 -f mpegts
+# shellcheck disable=SC2046
+make ntsc43.ts $(quads 720 480) -filter_complex "$stack,setsar=8/9" -t 1 -c:v mpeg2video -q:v 2 -f mpegts
+# shellcheck disable=SC2046
+make quad.jpg $(quads 320 180) -filter_complex "$stack" -frames:v 1 -f image2 -c:v mjpeg -q:v 2
+exif_now() { # exif_now NAME: quad.jpg with an APP1 "Exif" segment of one entry, Orientation (0x0112) = 6
+  python3 - quad.jpg "tmp-$$-$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+tiff = b"II*\0" + struct.pack("<IH", 8, 1) + struct.pack("<HHIHH", 0x0112, 3, 1, 6, 0) + struct.pack("<I", 0)
+payload = b"Exif\0\0" + tiff
+open(sys.argv[2], "wb").write(data[:2] + b"\xff\xe1" + struct.pack(">H", len(payload) + 2) + payload + data[2:])
+PY
+  mv -f "tmp-$$-$1" "$1"
+}
+if [ ! -s exif6.jpg ]; then
+  need quad.jpg
+  spawn exif6.jpg exif_now exif6.jpg
+fi
+make alpha-box.png -f lavfi -i "color=c=black@0.0:size=320x180,format=rgba" \
+  -f lavfi -i "color=c=red@0.6:size=160x90,format=rgba" -f lavfi -i "color=c=white:size=40x30,format=rgba" \
+  -filter_complex "[1][2]overlay=60:30:format=rgb[box];[0][box]overlay=80:45:format=rgb" -frames:v 1 -f image2 -c:v png
+# Sources that hold less than their headers claim. cut.mp4: the first half
+# of the bytes of a 20 s clip whose index lies before its data (it describes
+# 20 s; about 10 s decode). lying.mkv: 8 s whose Matroska header says 10 hours
+# (its Duration, in milliseconds, overwritten).
+make cut-whole.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -shortest -movflags +faststart -f mp4
+need cut-whole.mp4
+[ -s cut.mp4 ] || { head -c $(( $(stat -c %s cut-whole.mp4) / 2 )) cut-whole.mp4 > "tmp-$$-cut.mp4" && mv -f "tmp-$$-cut.mp4" cut.mp4; }
+make lying-source.mkv -f lavfi -i testsrc2=size=160x120:rate=25:duration=8 \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=8 \
+  -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -shortest -f matroska
+need lying-source.mkv
+[ -s lying.mkv ] || python3 - lying-source.mkv "tmp-$$-lying.mkv" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+info = data.find(b"\x15\x49\xa9\x66")         # the Segment Info element
+at = data.find(b"\x44\x89\x88", info)          # its Duration, an 8-byte float
+assert info >= 0 and at > info
+data[at + 3:at + 11] = struct.pack(">d", 10 * 3600 * 1000.0)
+open(sys.argv[2], "wb").write(data)
+PY
+[ -s lying.mkv ] || mv -f "tmp-$$-lying.mkv" lying.mkv
 # Converter layer: a 5 s clip dark red (128, 0, 0) on its left half and blue on
 # its right, lossless so the colours stay; and 3 s of sound as MP3.
 make halves.mp4 -f lavfi -i color=c=0x800000:size=160x240:rate=25:duration=5 \
@@ -106,5 +233,7 @@ make len05.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx2
 make tone.mp3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 -c:a libmp3lame -f mp3
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
+need clip.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4
+need "${!job[@]}"
 echo "fixtures ready in $dir"

@@ -5,7 +5,9 @@
 // The rule is checked on the raw arguments, before Qt takes its own options
 // out of them.
 #include "AppDelegate.h"
+#include "BoundedRead.h"
 #include "SuiteValues.h"
+#include "Termination.h"
 #include "UIAction.h"
 #include "VRXURLButton.h"
 
@@ -27,6 +29,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+    // Before the first QSettings: a store that is no settings file (a FIFO, a
+    // file larger than any store) is set aside instead of holding the start.
+    boundedread::setAsideUnreadableSettingsStore();
     VRXURLButton::setPageOpener(&UIAction::openOnePage);
 
     // Another launcher of this bundle brings this one to the front.
@@ -38,5 +43,7 @@ int main(int argc, char *argv[])
     AppDelegate delegate;
     delegate.awakeFromNib();
     delegate.applicationDidFinishLaunching();
+    // Asked to end from outside (a logout, SIGTERM), the launcher quits.
+    termination::endInOrderOnSignals();
     return app.exec();
 }

@@ -83,6 +83,7 @@ void ConverterFormAction::startConvertThread()
     arrWaitForCon.clear();
     curConvertNode_.reset();
     convertedTime_ = 0;
+    finishedOutputs_ = 0;
     // A fresh system has no output folder yet.
     UIAction::creatOutputDirectory(UIAction::kDefOutputPath);
     bool started = false;
@@ -150,6 +151,8 @@ void ConverterFormAction::convertEnd()
     if (!convertMedia_ || convertStatue_ != 0)
         return;
     const bool finished = ConvertMedia::getConvertResult() == reelshift::kConvertFinished;
+    if (finished)
+        ++finishedOutputs_;
     if (delegate) {
         if (curConvertNode_ && finished)
             delegate->oneReelshiftFinish(curConvertNode_);
@@ -172,10 +175,12 @@ void ConverterFormAction::finishAll()
     curConvertNode_.reset();
     convertStatue_ = 1;
     clean();
+    // Full bars say the work is done; a job that wrote nothing leaves them empty.
+    const bool wrote = finishedOutputs_ > 0;
     if (singleProgress)
-        singleProgress->setValue(singleProgress->maximum());
+        singleProgress->setValue(wrote ? singleProgress->maximum() : singleProgress->minimum());
     if (totalProgress)
-        totalProgress->setValue(totalProgress->maximum());
+        totalProgress->setValue(wrote ? totalProgress->maximum() : totalProgress->minimum());
     if (delegate)
         delegate->allReelshiftFinish();
 }

@@ -32,7 +32,8 @@ public:
     // One output failed, was refused or cancelled by the layer: the name the
     // log gives it (the file's name, or the merged output's file name).
     virtual void oneReelshiftFail(const QString &name) = 0;
-    // The job has ended (not after a cancel).
+    // The job has ended (not after a cancel); finishedOutputs() tells
+    // whether it wrote anything.
     virtual void allReelshiftFinish() = 0;
 };
 
@@ -73,6 +74,8 @@ public:
     int64_t totalTime() const { return m_iTotalTime; }
     int64_t singleTime() const { return singleTime_; }
     int64_t convertedTime() const { return convertedTime_; }
+    // Outputs of the current (or last) job that the layer reported finished.
+    int finishedOutputs() const { return finishedOutputs_; }
     // Each bar's value for `position` of `maximum` microseconds.
     static int barValue(int64_t position, int64_t maximum);
 
@@ -94,5 +97,6 @@ private:
     int64_t singleTime_ = 0;
     int64_t convertedTime_ = 0;
     int convertStatue_ = 1;
+    int finishedOutputs_ = 0;
     QTimer *_timer = nullptr;
 };

@@ -103,6 +103,27 @@ QString UIAction::timeFormatBySecond(int seconds)
     return QString::asprintf("%02d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
 }
 
+int UIAction::secondsOfTimeText(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() > 3)
+        return -1;
+    qint64 seconds = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts[i];
+        if (part.isEmpty() || part.size() > 9 || !std::all_of(part.begin(), part.end(), [](QChar c) {
+                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            }))
+            return -1;
+        const int value = part.toInt();
+        // Below the first field, a field counts less than a whole unit above it.
+        if (i > 0 && value >= 60)
+            return -1;
+        seconds = seconds * 60 + value;
+    }
+    return seconds <= std::numeric_limits<int>::max() ? int(seconds) : -1;
+}
+
 char *UIAction::trim(char *text)
 {
     if (!text)

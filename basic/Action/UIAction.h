@@ -68,6 +68,10 @@ public:
     static bool openOutputPath(const QString &path);
     // "hh:mm:ss" of whole seconds (negative counts as 0).
     static QString timeFormatBySecond(int seconds);
+    // Whole seconds of a typed time: "hh:mm:ss", "mm:ss" or plain seconds
+    // (blanks around it ignored; minutes and seconds below 60 after a
+    // colon); -1 for anything else.
+    static int secondsOfTimeText(const QString &text);
     // Removes leading and trailing white space of a zero-terminated buffer
     // in place; answers the buffer, or null when nothing is left (null,
     // empty or white space only).

@@ -173,6 +173,11 @@ void ConverterFormController::oneReelshiftFail(const QString &name)
 void ConverterFormController::allReelshiftFinish()
 {
     w_.btClose->setText(kCloseTitle);
+    if (action_ && action_->finishedOutputs() == 0) {
+        // Nothing was written: nothing to open.
+        appendLog(kNothingConverted);
+        return;
+    }
     if (w_.cbOpen->isChecked())
         UIAction::openOutputPath(UIAction::kDefOutputPath);
 }

@@ -5,7 +5,7 @@
 // starts a job of its queue (ConverterFormAction) and runs the window
 // application-modally until it closes. The log gets a line per finished or
 // failed file; at the job's end the button reads "Close" and, with its box
-// on, the output folder opens. Closing while a job may run asks "Cancel
+// on, the output folder opens (a job that wrote nothing says so instead). Closing while a job may run asks "Cancel
 // conversion ?" first. After "skinDidChange" the window skins itself again
 // at its next showing. Main thread only.
 #include "ConvertWindow.h"
@@ -25,6 +25,8 @@ public:
     static inline const QString kComponentPrefix = QStringLiteral("winKstConverter.");
     static inline const QString kCancelTitle = QStringLiteral("Cancel");
     static inline const QString kCloseTitle = QStringLiteral("Close");
+    // The log's last line after a job that wrote no file.
+    static inline const QString kNothingConverted = QStringLiteral("No file was converted.\n");
 
     explicit ConverterFormController(QObject *parent = nullptr);
     ~ConverterFormController() override;

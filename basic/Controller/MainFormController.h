@@ -5,6 +5,7 @@
 // menus with the product's name and writes the settings when the
 // application quits; closing the main window quits. Created once by main()
 // (getInstance makes a further one); main thread only.
+#include "EditPanelHooks.h"
 #include "MainFormAction.h"
 #include "OutlineViewController.h"
 #include "PlayVideoAction.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <initializer_list>
 #include <memory>
 
 struct KstMainWindow;
@@ -86,6 +88,11 @@ public:
     void startConvert();
     void showSettingWindowModal();
     void browse();
+    // The output folder typed since the field was last set becomes the
+    // output folder: true (also when nothing was typed). Text that is no
+    // full path of a folder is refused with an alert and the field shows
+    // the folder again: false.
+    bool takeTypedOutputFolder();
 
     // Player buttons and state.
     void startPlayInMainWindow();
@@ -198,6 +205,12 @@ public:
     void endTimeChange(int seconds);
     // Seeks the preview to newTime.
     void setTime();
+    // Every seek of the trim panel (handles, Set buttons, play from the
+    // start): `seconds` becomes newTime and the one seek follows
+    // kSeekDelayMs after the last request, out of the control's action.
+    // The engine's seek waits for the decoders on this thread; inside a
+    // click it held the click (and its accessibility action) for as long.
+    void seekSoon(int seconds);
     void comboBoxSelectionDidChange(const notifications::Notification &notification) override;
     static constexpr int kSeekDelayMs = 150;
     int lastTrimTime() const { return newTime; }
@@ -217,6 +230,13 @@ private:
     void initPlayerSlider();
     void observeNotifications();
     void trimTimeChange(int seconds, bool start);
+    // After a trim button moved a handle: both points into the selected
+    // node, its tree row, the rows `changed` and a reload of the table.
+    void trimPointsMoved(std::initializer_list<EditPanelHooks::Row> changed);
+    // A start (end) time typed since the field was last set goes into its
+    // stepper, within the stepper's range: true. Text that is no time, or
+    // no file, puts the stepper's time back into the field: false.
+    bool takeTypedTrimTime(bool start);
 
     inline static PlayVideoAction *videoAction2_ = nullptr;
     std::unique_ptr<PlayVideoAction> ownVideoAction_;

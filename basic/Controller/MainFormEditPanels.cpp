@@ -57,6 +57,13 @@ void MainFormController::wireEditPanels()
     w.cmbZoom->reloadData();
     w.cmbZoom->selectItemAtIndex(0);
 
+    // These two set a trim point to the play position (their face says so).
+    w.btMoveStartButton->setToolTip(QStringLiteral("Set the start to the playhead"));
+    w.btMoveEndButton->setToolTip(QStringLiteral("Set the end to the playhead"));
+    // The colour panel's preview button has no action: it is shown disabled
+    // (it stays registered with the form).
+    w.btDisplayEffect->setEnabled(false);
+
     auto click = [this](QAbstractButton *button, void (MainFormController::*action)()) {
         connect(button, &QAbstractButton::clicked, this, action);
     };
@@ -89,38 +96,61 @@ void MainFormController::wireEditPanels()
     valued(w.sldBrightness, &MainFormController::brightnessChange);
     valued(w.sldConstrast, &MainFormController::constrastChange);
     valued(w.sldSaturation, &MainFormController::saturationChange);
+    // A typed start or end time takes effect as its Set button would, on
+    // Return and on leaving the field; the trimmed length is computed.
+    connect(w.txfldTrimStart, &QLineEdit::editingFinished, this, [this] {
+        if (takeTypedTrimTime(true))
+            trimStartButtonClick();
+    });
+    connect(w.txfldTrimEnd, &QLineEdit::editingFinished, this, [this] {
+        if (takeTypedTrimTime(false))
+            trimEndButtonClick();
+    });
+    w.txfldTrimEncoding->setReadOnly(true);
     for (VRXTextField *field : {w.txfldCropTop, w.txfldCropBottom, w.txfldCropLeft, w.txfldCropRight})
         connect(field, &QLineEdit::textEdited, this, [field] {
             CropTextController().controlTextDidChange(notifications::Notification(QString(), field));
         });
 }
 
+void MainFormController::trimPointsMoved(std::initializer_list<EditPanelHooks::Row> changed)
+{
+    // The node takes the handles' points at once (the save before a
+    // selection change or a conversion would store the same), so that the
+    // tree's trimmed length follows them.
+    const NodeInfoPtr node = selectedNode();
+    if (node && node->trimSettingInfo()) {
+        node->trimSettingInfo()->setStartTime(w_->btTrimLeft->intValue());
+        node->trimSettingInfo()->setEndTime(w_->btTrimRight->intValue());
+        w_->otlvMain->reloadRow(w_->otlvMain->selectedRow());
+    }
+    for (Row row : changed)
+        hooks().row(row);
+    hooks().reload();
+}
+
 void MainFormController::trimReset()
 {
     w_->btTrimLeft->reSet();
     w_->btTrimRight->reSet();
-    hooks().row(Row::StartTime);
-    hooks().row(Row::EndTime);
-    hooks().reload();
+    trimPointsMoved({Row::StartTime, Row::EndTime});
 }
 
 void MainFormController::trimButtonGoLeft()
 {
     w_->btTrimLeft->setIntValue(w_->playProgressSlider->value());
-    hooks().row(Row::StartTime);
-    hooks().reload();
+    trimPointsMoved({Row::StartTime});
 }
 
 void MainFormController::trimButtonGoRight()
 {
     w_->btTrimRight->setIntValue(w_->playProgressSlider->value());
-    hooks().row(Row::EndTime);
-    hooks().reload();
+    trimPointsMoved({Row::EndTime});
 }
 
 void MainFormController::trimComeLeft()
 {
-    hooks().seek(w_->btTrimLeft->intValue());
+    seekSoon(w_->btTrimLeft->intValue());
 }
 
 void MainFormController::trimStartStepperClick(QObject *sender)
@@ -137,22 +167,40 @@ void MainFormController::trimEndStepperClick(QObject *sender)
     hooks().reload();
 }
 
+bool MainFormController::takeTypedTrimTime(bool start)
+{
+    VRXTextField *field = start ? w_->txfldTrimStart : w_->txfldTrimEnd;
+    VRXStepper *stepper = start ? w_->stpTrimStart : w_->stpTrimEnd;
+    if (!field->isModified())
+        return false;
+    field->setModified(false);
+    const int seconds = UIAction::secondsOfTimeText(field->text());
+    if (seconds < 0 || !ifHaveFile()) {
+        // Not a time: the field shows the stepper's time again.
+        field->setText(UIAction::timeFormatBySecond(stepper->value()));
+        return false;
+    }
+    // Within the stepper's range; the handle keeps to its own side after.
+    editpanels::quietly(stepper, [&](VRXStepper *s) { s->setValue(std::clamp(seconds, s->minimum(), s->maximum())); });
+    return true;
+}
+
 void MainFormController::trimStartButtonClick()
 {
+    takeTypedTrimTime(true);
     w_->btTrimLeft->setIntValue(w_->stpTrimStart->value());
     w_->playProgressSlider->setState(1);
-    hooks().seek(w_->stpTrimStart->value());
-    hooks().row(Row::StartTime);
-    hooks().reload();
+    seekSoon(w_->stpTrimStart->value());
+    trimPointsMoved({Row::StartTime});
 }
 
 void MainFormController::trimEndButtonClick()
 {
+    takeTypedTrimTime(false);
     w_->btTrimRight->setIntValue(w_->stpTrimEnd->value());
     w_->playProgressSlider->setState(1);
-    hooks().seek(w_->stpTrimEnd->value());
-    hooks().row(Row::EndTime);
-    hooks().reload();
+    seekSoon(w_->stpTrimEnd->value());
+    trimPointsMoved({Row::EndTime});
 }
 
 void MainFormController::cropReset()

@@ -55,8 +55,11 @@ void MainFormController::wireFileTree()
     connect(w.btStartConvert, &QAbstractButton::clicked, this, &MainFormController::startConvert);
     connect(w.btOpenSetting, &QAbstractButton::clicked, this, &MainFormController::showSettingWindowModal);
     connect(w.btOpenDrawer, &QAbstractButton::clicked, this, &MainFormController::openTableDrawer);
-    connect(w.btOpenOutputPath, &QAbstractButton::clicked, this,
-            [this] { UIAction::openOutputPath(w_->txtfldOutputPath->text()); });
+    connect(w.btOpenOutputPath, &QAbstractButton::clicked, this, [this] {
+        if (takeTypedOutputFolder())
+            UIAction::openOutputPath(UIAction::kDefOutputPath);
+    });
+    connect(w.txtfldOutputPath, &QLineEdit::editingFinished, this, [this] { takeTypedOutputFolder(); });
     connect(w.btOpenPhotoFolder, &QAbstractButton::clicked, this,
             [this] { UIAction::openOutputPath(UIAction::photoOutputPath); });
     connect(w.btSetOutputPath, &QAbstractButton::clicked, this, &MainFormController::browse);
@@ -148,9 +151,11 @@ void MainFormController::removeOneFile()
         tree->selectRow(r - 1);
         return;
     }
+    // Row r now shows the next file: it is selected without a selection
+    // change of its own, and the one change below fills the panels from it
+    // and starts its preview (once).
     root->removeChildNode(r);
-    tree->reloadData();
-    tree->selectRow(r);
+    tree->reloadDataKeepingSelection();
     outlineViewSelectChange(tree);
 }
 
@@ -167,11 +172,11 @@ void MainFormController::clearAll()
 void MainFormController::setApplicationEnable(bool enable)
 {
     KstMainWindow &w = *w_;
-    QWidget *const controls[] = {w.sldBrightness, w.sldConstrast, w.sldSaturation, w.stpCropTop,
-                                 w.stpCropBottom, w.stpCropLeft, w.stpCropRight, w.txfldCropTop,
-                                 w.txfldCropBottom, w.txfldCropLeft, w.txfldCropRight, w.stpTrimStart,
-                                 w.stpTrimEnd, w.btStartTimeOK, w.btEndTimeOK, w.rbtSpecialEffect,
-                                 w.cmbZoom};
+    QWidget *const controls[] = {w.sldBrightness,   w.sldConstrast,   w.sldSaturation,  w.stpCropTop,
+                                 w.stpCropBottom,   w.stpCropLeft,    w.stpCropRight,   w.txfldCropTop,
+                                 w.txfldCropBottom, w.txfldCropLeft,  w.txfldCropRight, w.stpTrimStart,
+                                 w.stpTrimEnd,      w.txfldTrimStart, w.txfldTrimEnd,   w.btStartTimeOK,
+                                 w.btEndTimeOK,     w.rbtSpecialEffect, w.cmbZoom};
     for (QWidget *control : controls)
         control->setEnabled(enable);
     w.btTrimLeft->setVisible(enable);
@@ -199,6 +204,8 @@ void MainFormController::startConvert()
         alert(QStringLiteral("Please select files !"));
         return;
     }
+    if (!takeTypedOutputFolder())
+        return;
     stopPlayInMainWindow();
     w_->playProgressSlider->setValue(0);
     if (!converterFormController_)
@@ -222,9 +229,33 @@ void MainFormController::showSettingWindowModal()
     settingFormController_->showWindowModal();
 }
 
+bool MainFormController::takeTypedOutputFolder()
+{
+    VRXTextField *field = w_->txtfldOutputPath;
+    if (!field->isModified())
+        return true;
+    field->setModified(false);
+    QString path = field->text().trimmed();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || (info.exists() && !info.isDir())) {
+        AlertPanel::run({QStringLiteral("The output folder stays %1").arg(UIAction::kDefOutputPath),
+                         QStringLiteral("\"%1\" is not the full path of a folder.").arg(field->text()),
+                         {QStringLiteral("OK")}});
+        field->setText(UIAction::kDefOutputPath);
+        return false;
+    }
+    // A folder that does not exist yet is made when something is written there.
+    UIAction::kDefOutputPath = QDir::cleanPath(path);
+    field->setText(UIAction::kDefOutputPath);
+    return true;
+}
+
 void MainFormController::browse()
 {
-    UIAction::creatOutputDirectory(w_->txtfldOutputPath->text());
+    takeTypedOutputFolder();
+    UIAction::creatOutputDirectory(UIAction::kDefOutputPath);
     const QString folder = QFileDialog::getExistingDirectory(w_->window, QString(), QString());
     if (folder.isEmpty())
         return;

@@ -100,22 +100,30 @@ void MainFormController::trimTimeChange(int seconds, bool start)
 {
     if (!ifHaveFile())
         return;
-    newTime = seconds;
     const NodeInfoPtr node = selectedNode();
     if (node && node->trimSettingInfo()) {
         if (start)
-            node->trimSettingInfo()->setStartTime(newTime);
+            node->trimSettingInfo()->setStartTime(seconds);
         else
-            node->trimSettingInfo()->setEndTime(newTime);
+            node->trimSettingInfo()->setEndTime(seconds);
     }
     // A drag sends a burst: only its last position is sought.
+    seekSoon(seconds);
+    // The drawer's row and the tree's trimmed length show the new point at once.
+    EditPanelHooks::shared().row(start ? EditPanelHooks::Row::StartTime : EditPanelHooks::Row::EndTime);
+    EditPanelHooks::shared().reload();
+    w_->otlvMain->reloadRow(w_->otlvMain->selectedRow());
+}
+
+void MainFormController::seekSoon(int seconds)
+{
+    newTime = seconds;
     setTimeTimer_->start();
 }
 
 void MainFormController::setTime()
 {
-    if (videoAction2_)
-        videoAction2_->setCurrentTime(newTime);
+    EditPanelHooks::shared().seek(newTime);
 }
 
 void MainFormController::comboBoxSelectionDidChange(const notifications::Notification &)

@@ -7,6 +7,7 @@
 // own image files.
 #include "MainFormController.h"
 
+#include "DarkPalette.h"
 #include "KstMainWindow.h"
 #include "LoadSkinAction.h"
 #include "NotificationCenter.h"
@@ -19,7 +20,6 @@
 #include "VRXWindow.h"
 
 #include <QMenuBar>
-#include <QPalette>
 
 namespace {
 
@@ -35,20 +35,6 @@ const std::pair<const char *, const char *> kCheckTexts[] = {
     {"cbHorizontalFlip", "Horizontal"},
     {"cbVerticalFlip", "Vertical"},
 };
-
-// The skin's dark well behind lists, with light text.
-void darkList(QWidget *view)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, QColor(0x0B, 0x0C, 0x0E));
-    palette.setColor(QPalette::AlternateBase, QColor(0x11, 0x12, 0x15));
-    palette.setColor(QPalette::Text, QColor(0xE4, 0xE6, 0xEA));
-    palette.setColor(QPalette::Button, QColor(0x30, 0x33, 0x38));
-    palette.setColor(QPalette::ButtonText, QColor(0xC8, 0xCB, 0xD0));
-    palette.setColor(QPalette::Window, QColor(0x1D, 0x1E, 0x21));
-    palette.setColor(QPalette::WindowText, QColor(0xC8, 0xCB, 0xD0));
-    view->setPalette(palette);
-}
 
 }  // namespace
 
@@ -109,9 +95,9 @@ void MainFormController::placeInnerViews()
     w.menuBar->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; color: #C8CBD0; }"));
     constexpr int kMenuWidth = 240;
     w.menuBar->setGeometry(kMenuLeft, 0, kMenuWidth, VRXWindow::kDefaultTitleBarHeight);
-    darkList(w.otlvMain);
-    darkList(w.tblvProperties);
-    darkList(w.tblvDrawer);
+    applyDarkPalette(w.otlvMain);
+    applyDarkPalette(w.tblvProperties);
+    applyDarkPalette(w.tblvDrawer);
     // The tree and the properties table fill their scroll views.
     if (w.nodeTreeView->documentView() != w.otlvMain)
         w.nodeTreeView->setDocumentView(w.otlvMain);

@@ -30,12 +30,14 @@ QString OutlineViewController::withoutExtension(const QString &name)
 
 std::vector<VRXSampleOutlineView::Column> OutlineViewController::treeColumns()
 {
+    // The names share what the check box and the two lengths leave.
+    using Width = VRXSampleOutlineView::Width;
     return {
-        {QStringLiteral("isSelect"), QString(), true, false},
-        {QStringLiteral("source"), QStringLiteral("Source"), false, false},
-        {QStringLiteral("originalLength"), QStringLiteral("Original length"), false, false},
-        {QStringLiteral("trimLength"), QStringLiteral("Trim length"), false, false},
-        {QStringLiteral("destName"), QStringLiteral("Destination"), false, true},
+        {QStringLiteral("isSelect"), QString(), true, false, Width::Fixed, kCheckColumnWidth},
+        {QStringLiteral("source"), QStringLiteral("Source"), false, false, Width::Share},
+        {QStringLiteral("originalLength"), QStringLiteral("Original length"), false, false, Width::FitContents},
+        {QStringLiteral("trimLength"), QStringLiteral("Trim length"), false, false, Width::FitContents},
+        {QStringLiteral("destName"), QStringLiteral("Destination"), false, true, Width::Share},
     };
 }
 

@@ -23,6 +23,8 @@ public:
     OutlineViewControllerDelegate *delegate() const { return delegate_; }
     void setDelegate(OutlineViewControllerDelegate *delegate) { delegate_ = delegate; }
 
+    // The check box column's width in pixels.
+    static constexpr int kCheckColumnWidth = 28;
     // The five columns, in the order the tree shows them.
     static std::vector<VRXSampleOutlineView::Column> treeColumns();
     // The root: the first entry of the table, null when there is none.

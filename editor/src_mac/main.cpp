@@ -6,10 +6,12 @@
 // rule is checked on the raw arguments, before Qt takes its own options out
 // of them, and the engine's notification names exist before any object
 // that observes them.
+#include "BoundedRead.h"
 #include "EngineNotificationNames.h"
 #include "MainController.h"
 #include "MainFormAction.h"
 #include "SuiteContract.h"
+#include "Termination.h"
 #include "UIAction.h"
 #include "VRXURLButton.h"
 
@@ -30,6 +32,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+    // Before the first QSettings: a store that is no settings file (a FIFO, a
+    // file larger than any store) is set aside instead of holding the start.
+    boundedread::setAsideUnreadableSettingsStore();
     // Closing the main window quits through the controller's close path.
     QApplication::setQuitOnLastWindowClosed(false);
     VRXURLButton::setPageOpener(&UIAction::openOnePage);
@@ -47,5 +52,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 2)
         controller.application_openFiles({arguments.at(1)});
+    // Asked to end from outside (a logout, SIGTERM), the editor ends in order
+    // without asking, keeping unsaved changes in a recovery copy.
+    termination::endInOrderOnSignals([&controller] { controller.terminateWithoutAsking(); });
     return app.exec();
 }

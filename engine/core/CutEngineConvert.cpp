@@ -1,5 +1,7 @@
 // The engine's exported export functions. Main thread.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "EngineGlobals.h"
 #include "TimeLineConverter.h"
@@ -68,6 +70,17 @@ int64_t CutEngineConvertGetDuration(void) {
 
 int64_t CutEngineConvertGetCurrent(void) {
   return g_TimeLineConverter != nullptr ? g_TimeLineConverter->currentTime.load() : -1;
+}
+
+int CutEngineConvertGetEndReason(char* text, int size) {
+  if (g_TimeLineConverter == nullptr) return -1;
+  try {
+    const std::string reason = g_TimeLineConverter->EndReason();
+    if (text != nullptr && size > 0) std::snprintf(text, static_cast<size_t>(size), "%s", reason.c_str());
+    return static_cast<int>(reason.size());
+  } catch (...) {
+    return -1;
+  }
 }
 
 int CutEngineConvertSetConvertRenderShow(int flag) {

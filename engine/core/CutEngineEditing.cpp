@@ -1,6 +1,7 @@
 // The engine's exported timeline-editing functions. Main thread.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ChildReaper.h"
 #include "SpareDecoder.h"
@@ -141,6 +142,21 @@ int CutEngine_GetVideoTime(int id, int64_t* inPoint, int64_t* start, int64_t* en
 int CutEngine_GetItemCodeInfo(int id, DECODER_INFO* out) {
   if (out == nullptr) return -1;
   return WithItem(id, [&](CVideoItem& item) { std::memcpy(out, &item.info(), sizeof *out); });
+}
+
+int CutEngine_GetItemPicture(int id, void** pixels, int* width, int* height) {
+  if (pixels == nullptr || width == nullptr || height == nullptr) return -1;
+  return Safe([&] {
+    // Main thread only: the picture stays until the next call.
+    static std::vector<unsigned char> picture;
+    CVideoItem* item = FindItem(id);
+    int w = 0, h = 0;
+    if (item == nullptr || item->OwnPicture(picture, w, h) != 0) return -1;
+    *pixels = picture.data();
+    *width = w;
+    *height = h;
+    return 0;
+  });
 }
 
 int CutEngine_SetTimelineItemAudioStream(int id, int stream) {

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 #include "ChildReaper.h"
+#include "HelperExit.h"
 #include "EngineState.h"
 #include "HelperProcess.h"
 #include "SpareDecoder.h"
@@ -83,7 +86,7 @@ int DecFactory::Init(const DecodeArg* arg) {
     frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count,
                                      static_cast<size_t>(share::FrameBlockUsedBytes(slotSize_)));
     if (!frameBlock_) {
-      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      NoSharedMemory();
       return -1;
     }
     CopyName(frameName_, frameBlock_.name);
@@ -91,7 +94,7 @@ int DecFactory::Init(const DecodeArg* arg) {
   if (request_.audioOff != 1) {
     pcmBlock_ = share::CreateBlock(sizeof(share::AudioShare), i_name_count);
     if (!pcmBlock_) {
-      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      NoSharedMemory();
       ReleaseBlocks();
       return -1;
     }
@@ -99,7 +102,7 @@ int DecFactory::Init(const DecodeArg* arg) {
   }
   optionsBlock_ = share::CreateBlock(sizeof(share::ShareOpt), i_name_count);
   if (!optionsBlock_) {
-    WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+    NoSharedMemory();
     ReleaseBlocks();
     return -1;
   }
@@ -137,7 +140,7 @@ int DecFactory::Init(const DecodeArg* arg) {
     child_.store(pid);
   } else if (pid < 0) {
     childGone_.store(true);  // reads behave as at the end of the file
-    failed_.store(true);
+    Fail("The decoder of " + std::string(request_.path) + " could not be started");
   }
   return 0;
 }
@@ -148,16 +151,47 @@ bool DecFactory::ChildGone() {
   if (childGone_.load()) return true;
   pid_t pid = child_.load();
   if (pid <= 0) return false;
-  if (engine::ReapIfEnded(pid)) {
+  int status = 0;
+  if (engine::ReapIfEnded(pid, &status)) {
     childGone_.store(true);
     child_.compare_exchange_strong(pid, 0);
     if (!stop_.load()) {
-      failed_.store(true);
       WriteLog1(3, "The decoder of %s ended on its own\n", request_.path);
+      Fail(EndedReason(status));
     }
     return true;
   }
   return false;
+}
+
+std::string DecFactory::EndedReason(int status) const {
+  const std::string path = request_.path;
+  struct stat st {};
+  if (::stat(request_.path, &st) != 0) return path + " is missing: " + std::strerror(errno);
+  if (status != -1 && WIFSIGNALED(status))
+    return "The decoder of " + path + " was killed (signal " + std::to_string(WTERMSIG(status)) + ")";
+  if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == kDecoderCannotRead) return path + " cannot be read";
+  return "The decoder of " + path + " ended on its own";
+}
+
+void DecFactory::NoSharedMemory() {
+  const std::string error = std::strerror(errno);
+  WriteLog1(3, "Faild to create shared memory: %s\n", error.c_str());
+  Fail("No shared memory for the decoder of " + std::string(request_.path) + ": " + error);
+}
+
+void DecFactory::Fail(const std::string& reason) {
+  {
+    std::lock_guard<std::mutex> hold(reasonLock_);
+    if (failureReason_.empty()) failureReason_ = reason;
+  }
+  failed_.store(true);
+}
+
+std::string DecFactory::FailureReason() {
+  Failed();
+  std::lock_guard<std::mutex> hold(reasonLock_);
+  return failed_.load() ? failureReason_ : std::string();
 }
 
 bool DecFactory::Failed() {
@@ -168,7 +202,7 @@ bool DecFactory::Failed() {
 bool DecFactory::Stalled(const char* what) {
   if (Clock::now() - lastDelivery_ <= kStallLimit) return false;
   WriteLog1(3, "Decoder of %s delivers no %s; it is given up\n", request_.path, what);
-  failed_.store(true);
+  Fail("The decoder of " + std::string(request_.path) + " stopped delivering");
   childGone_.store(true);
   const pid_t pid = child_.exchange(0);
   if (pid > 0) engine::WaitOrKill(pid, 0);
@@ -330,6 +364,17 @@ int DecFactory::IsEof() {
   if (head != nullptr && Atomic(head->end).load() == 0) return 0;
   if (ring != nullptr && Atomic(ring->end).load() == 0) return 0;
   return 1;
+}
+
+bool DecFactory::DeliveredAll() {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (stop_.load() || failed_.load() || SeekPending()) return false;
+  share::VideoShare* head = frames();
+  share::AudioShare* ring = pcm();
+  if (head == nullptr && ring == nullptr) return false;
+  if (head != nullptr && (Atomic(head->end).load() == 0 || Atomic(head->framesQueued).load() > 1)) return false;
+  if (ring != nullptr && (Atomic(ring->end).load() == 0 || Atomic(ring->bytesAvailable).load() > 0)) return false;
+  return true;
 }
 
 bool DecFactory::HasFirstDelivery(int soundBytes) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <sys/types.h>
 
 #include "SharedBlock.h"
@@ -80,6 +81,16 @@ class DecFactory {
   // file), or it delivered nothing for the stall limit and was killed. Reads
   // then behave as at the end of the file.
   bool Failed();
+  // Why the decoder failed, as one sentence naming the file ("" while it
+  // has not): the file is missing or unreadable, the decoder was killed or
+  // stopped delivering, or there was no shared memory for it.
+  std::string FailureReason();
+
+  // True when the child has put its last picture and its last sound in the
+  // rings and the reader has taken all of it but the picture at the read
+  // position: the source has nothing more, whatever its header said. False
+  // while a seek is pending, when stopping or after a failure. Never waits.
+  bool DeliveredAll();
 
   // 1 for the preview player (picture reads give up after about 10 ms), 0 for
   // an export (reads wait for the child).
@@ -112,6 +123,14 @@ class DecFactory {
   void ReleaseBlocks();
   // Wakes a child sleeping on the ring counters after a seek request.
   void WakeChild();
+  // Logs a block that could not be created and fails with the system's
+  // reason.
+  void NoSharedMemory();
+  // Records the first failure and its reason.
+  void Fail(const std::string& reason);
+  // The reason for a child that ended on its own with `status` (a wait
+  // status).
+  std::string EndedReason(int status) const;
 
   char optionsName_[64];
   char frameName_[64];
@@ -134,5 +153,7 @@ class DecFactory {
   std::atomic<int> preview_{0};
   std::atomic<int> stop_{0};
   std::atomic<bool> failed_{false};
+  std::mutex reasonLock_;
+  std::string failureReason_;  // under reasonLock_
   std::chrono::steady_clock::time_point lastDelivery_{};  // under the lock
 };

@@ -1,24 +1,29 @@
 #include "PictureLoader.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QString>
 #include <cstdlib>
 #include <cstring>
 
+#include "DeliveredSize.h"
+#include "PictureLoad.h"
 #include "XDebug.h"
 
-int LoadPictureBitmap(unsigned char** pixels, int* width, int* height, const char* path) {
+int LoadPictureBitmap(unsigned char** pixels, int* width, int* height, const char* path, int* fullWidth,
+                      int* fullHeight) {
   if (pixels == nullptr || width == nullptr || height == nullptr || path == nullptr) return -1;
-  QImageReader reader(QString::fromUtf8(path));
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
+  QSize full;
+  const QImage image = pictureload::load(
+      QString::fromUtf8(path),
+      [](QSize shown) {
+        const engine::DeliveredSize d = engine::DeliveredSizeFor(shown.width(), shown.height());
+        return QSize(d.width, d.height);
+      },
+      &full);
   if (image.isNull()) {
     WriteLog1(3, "Faild to load picture %s \n", path);
     return -1;
   }
-  // Blue, green, red, alpha in memory on little-endian, straight alpha.
-  image = image.convertToFormat(QImage::Format_ARGB32);
   const int w = image.width(), h = image.height();
   if (w <= 0 || h <= 0) return -1;
   const size_t rowBytes = static_cast<size_t>(w) * 4;
@@ -31,5 +36,7 @@ int LoadPictureBitmap(unsigned char** pixels, int* width, int* height, const cha
   *pixels = out;
   *width = w;
   *height = h;
+  if (fullWidth != nullptr) *fullWidth = full.width() > 0 ? full.width() : w;
+  if (fullHeight != nullptr) *fullHeight = full.height() > 0 ? full.height() : h;
   return 0;
 }

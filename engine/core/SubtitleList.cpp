@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EngineIds.h"
+#include "PreviewFormat.h"
 #include "SortByStart.h"
 #include "captionbank/CaptionBank.h"
 
@@ -28,6 +29,9 @@ int CSubtitleList::IndexOf(int id) const {
 
 int CSubtitleList::AddItem(int templateId, int64_t start, int64_t end) {
   void* instance = getSubtitleEffectById(templateId, 0, 0, end - start);
+  // A caption is edited on the preview's frame: its size and place there
+  // follow every other frame it is drawn on.
+  SetSubtitleEffectDesignSize(instance, engine::kPreviewWidth, engine::kPreviewHeight);
   std::lock_guard<std::mutex> guard(lock_);
   if (static_cast<int>(entries_.size()) >= engine::kMaxListEntries) {
     SubtitleEffectDestroy(instance);
@@ -91,6 +95,21 @@ void CSubtitleList::SubtitleProc(unsigned char* frame, int64_t t) {
   std::lock_guard<std::mutex> guard(lock_);
   for (Entry& e : entries_)
     if (e.start <= t && t <= e.end && e.instance != nullptr) SubtitleEffectProcess(e.instance, frame, t - e.start);
+}
+
+bool CSubtitleList::Covers(int64_t t) {
+  std::lock_guard<std::mutex> guard(lock_);
+  for (const Entry& e : entries_)
+    if (e.start <= t && t <= e.end && e.instance != nullptr) return true;
+  return false;
+}
+
+int64_t CSubtitleList::NextStartAfter(int64_t t) {
+  std::lock_guard<std::mutex> guard(lock_);
+  int64_t next = INT64_MAX;
+  for (const Entry& e : entries_)
+    if (e.start > t && e.instance != nullptr) next = std::min(next, e.start);
+  return next;
 }
 
 void CSubtitleList::Init(int width, int height) {

@@ -38,6 +38,10 @@ class CSubtitleList {
   int count();
   int IdAt(int index);
   int64_t duration() const { return duration_; }
+  // True when a caption is drawn at `t`.
+  bool Covers(int64_t t);
+  // The earliest caption start after `t`, or INT64_MAX.
+  int64_t NextStartAfter(int64_t t);
 
   void subtitleLock() { lock_.lock(); }
   void subtitleunlock() { lock_.unlock(); }

@@ -146,11 +146,31 @@ void CTimeLineBase::UnInit() {
   captions.reset();
 }
 
-std::string CTimeLineBase::FailedItem() {
+std::string CTimeLineBase::DecodingFailure() {
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()}) {
     if (track == nullptr) continue;
-    std::string path = track->FailedItem();
-    if (!path.empty()) return path;
+    std::string reason = track->DecodingFailure();
+    if (!reason.empty()) return reason;
   }
   return {};
+}
+
+std::vector<std::string> CTimeLineBase::EndClipsWithoutMedia(int64_t t, int64_t minShortfall) {
+  std::vector<std::string> notes;
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->EndItemsWithoutMedia(t, minShortfall, notes);
+  return notes;
+}
+
+int64_t CTimeLineBase::NextTimeWithMedia(int64_t t) {
+  CVideolist::Coverage coverage;
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->Cover(t, coverage);
+  if (coverage.live || !coverage.ended) return t;
+  int64_t next = std::min(coverage.endedUntil, coverage.nextStart);
+  if (captions) {
+    if (captions->Covers(t)) return t;
+    next = std::min(next, captions->NextStartAfter(t));
+  }
+  return std::min(next, duration_);
 }

@@ -48,9 +48,17 @@ class CTimeLineBase {
   // Mixes `bytes` (at most chunkBytes()) of sound at the current time.
   void ProcessAudio(int bytes);
   void UnInit();
-  // The path of an item on any track whose media could not be decoded, or ""
-  // (an export that meets one fails).
-  std::string FailedItem();
+  // Why the media of an item on any track could not be decoded, naming its
+  // file, or "" (an export that meets one fails).
+  std::string DecodingFailure();
+  // Ends the clips whose media has run out at `t`, `minShortfall` µs or more
+  // before their ends (CVideolist::EndItemsWithoutMedia): a sentence for
+  // each, naming its file and times.
+  std::vector<std::string> EndClipsWithoutMedia(int64_t t, int64_t minShortfall);
+  // Where to go on from `t`: `t` itself, or, when nothing is on at `t` but
+  // clips past the end of their media, the next time anything begins or
+  // such a clip ends (the timeline's end at the latest).
+  int64_t NextTimeWithMedia(int64_t t);
 
   std::atomic<int64_t> currentTime{0};
   int64_t duration() const { return duration_; }

@@ -1,13 +1,16 @@
 #include "TimeLineConverter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "HelperProcess.h"
+#include "OutputPicture.h"
 #include "PartName.h"
 #include "RingWait.h"
 #include "ShareLayout.h"
@@ -35,6 +38,9 @@ constexpr int kEncoderFinishMs = 30000;      // for the encoder to finish its fi
 constexpr auto kJoinGrace = std::chrono::seconds(15);  // abort: then the encoder is killed
 constexpr int64_t kMinSplitLength = 1000000;
 constexpr int kPreviewEvery = 20;
+// A clip whose media runs out at least this long before the clip's end ends
+// there; a shorter shortfall (a header's rounding) holds its last picture.
+constexpr int64_t kMinMediaShortfall = 1000000;
 // An export composes several times faster than real time, and a decoder takes
 // a few tenths of a second to deliver: it starts this much timeline ahead.
 constexpr int64_t kExportStartAhead = 3000000;
@@ -112,15 +118,24 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
   checkConvertOpt();
 
   const bool video = s.noVideo == 0;
+  // Composed in square pixels at the displayed shape; the stream carries
+  // the display aspect.
+  const cutexport::OutputPicture picture = cutexport::OutputPictureFor(s.width, s.height, s.aspectNum, s.aspectDen);
+  composeWidth_ = video ? picture.composeWidth : s.width;
+  composeHeight_ = video ? picture.composeHeight : s.height;
   if (!video) {
     s.frameTimeNum = 1;  // one loop per second of sound
     s.frameTimeDen = 1;
-  } else if (share::FrameBlockSize(share::FrameBytes(s.width, s.height)) < 0) {
+  } else if (share::FrameBlockSize(share::FrameBytes(s.width, s.height)) < 0 ||
+             share::FrameBlockSize(share::FrameBytes(composeWidth_, composeHeight_)) < 0) {
     WriteLog1(3, "Invalid export frame size %dx%d\n", s.width, s.height);
     return -1;
+  } else {
+    s.aspectNum = picture.aspectNum;
+    s.aspectDen = picture.aspectDen;
   }
 
-  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, s.width, s.height);
+  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, composeWidth_, composeHeight_);
   SetStartAhead(kExportStartAhead);
   currentTime.store(0);
 
@@ -135,7 +150,7 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
 
   if (video && view_ != nullptr) {
     renderer_ = std::make_unique<render::VideoRender>();
-    if (renderer_->VideoView_init(view_, s.width, s.height, 2) == 0)
+    if (renderer_->VideoView_init(view_, composeWidth_, composeHeight_, 2) == 0)
       renderer_->StartTimer();
     else
       renderer_.reset();  // no GUI here: export without a preview
@@ -143,6 +158,7 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
 
   if (converter_init(true) != 0) {
     converter_UnInit(true);
+    RemoveOutputs();
     return -1;
   }
   thread_ = std::thread([this] { ThreadEntry(); });
@@ -157,7 +173,9 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
     frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count,
                                      static_cast<size_t>(share::FrameBlockUsedBytes(frameBytes())));
     if (!frameBlock_) {
-      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      const std::string error = std::strerror(errno);
+      WriteLog1(3, "Faild to create shared memory: %s\n", error.c_str());
+      outcome_.Fail("No shared memory for the encoder: " + error);
       return -1;
     }
     for (int i = 0; i < share::kSlotCount; ++i) slots_[i] = share::SlotAddress(frameBlock_.data, i, frameBytes());
@@ -165,7 +183,9 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   if (s.noAudio == 0) {
     pcmBlock_ = share::CreateBlock(sizeof(share::AudioShare), i_name_count);
     if (!pcmBlock_) {
-      WriteLog1(3, "Faild to create shared memory: %s\n", std::strerror(errno));
+      const std::string error = std::strerror(errno);
+      WriteLog1(3, "Faild to create shared memory: %s\n", error.c_str());
+      outcome_.Fail("No shared memory for the encoder: " + error);
       converter_UnInit(false);
       return -1;
     }
@@ -176,9 +196,18 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   std::snprintf(codec_.frameBlockName, sizeof codec_.frameBlockName, "%s", frameBlock_.name);
   std::snprintf(codec_.pcmBlockName, sizeof codec_.pcmBlockName, "%s", pcmBlock_.name);
   codec_.frameBlockSize = static_cast<int32_t>(frameBlock_.size);
+  codec_.pictureWidth = composeWidth_;
+  codec_.pictureHeight = composeHeight_;
   codec_.settings.size = kCodecOptsSize;
 
+  // Whatever is found under the part's name after a failure is the
+  // encoder's, unless it was there before.
+  const std::string output = s.outputPath;
+  struct stat st {};
+  if (::lstat(output.c_str(), &st) != 0 && errno == ENOENT) outputs_.push_back(output);
+
   if (ffenc_api::Instance(codec_, "") != 0) {
+    outcome_.Fail("The encoder could not be started");
     ffenc_api::Abort(codec_);
     converter_UnInit(false);
     return -1;
@@ -195,8 +224,9 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
     if (pcm != nullptr && Atomic(pcm->readerReady).load() > 0) return 0;
     int status = 0;
     if (engine::ReapIfEnded(codec_.child, &status)) {
-      WriteLog1(3, "The encoder ended with status %d before it was ready\n", ffenc_api::ExitCode(status));
-      encoderExit_ = ffenc_api::ExitCode(status);
+      const int exitCode = ffenc_api::ExitCode(status);
+      WriteLog1(3, "The encoder ended with status %d before it was ready\n", exitCode);
+      outcome_.Fail(engine::EncoderFailureReason(exitCode, output), exitCode);
       std::memset(&codec_, 0, sizeof codec_);
       converter_UnInit(false);
       return -1;
@@ -204,6 +234,7 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
     SleepMillis(1);
   }
   WriteLog1(3, "The encoder did not get ready in time\n");
+  outcome_.Fail("The encoder did not get ready in time");
   ffenc_api::Abort(codec_);
   converter_UnInit(false);
   return -1;
@@ -229,9 +260,9 @@ bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, int32_t& word, const char*
     int status = 0;
     if (engine::ReapIfEnded(codec_.child, &status)) {
       codec_.child = 0;
-      encoderExit_ = ffenc_api::ExitCode(status);
-      failed_ = true;
-      WriteLog1(3, "The encoder ended (status %d) while the export was writing\n", encoderExit_);
+      const int exitCode = ffenc_api::ExitCode(status);
+      outcome_.Fail(engine::EncoderFailureReason(exitCode, options_.settings.outputPath), exitCode);
+      WriteLog1(3, "The encoder ended (status %d) while the export was writing\n", exitCode);
       return false;
     }
     auto now_value = counter();
@@ -240,7 +271,7 @@ bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, int32_t& word, const char*
       lastMove = Clock::now();
     } else if (Clock::now() - lastMove > kRingStall) {
       WriteLog1(3, "The encoder stopped reading the %s ring\n", ring);
-      failed_ = true;
+      outcome_.Fail(std::string("The encoder stopped reading the ") + ring + " ring");
       return false;
     }
     share::WaitWhileEqual(word, now_value, kRingWaitLimit);
@@ -285,14 +316,34 @@ void CTimeLineConverter::QueueFrame(int slot, int entry) {
 bool CTimeLineConverter::EndPart() {
   if (frameBlock_) share::MarkEnded(*static_cast<share::VideoShare*>(frameBlock_.data));
   if (pcmBlock_) share::MarkEnded(*static_cast<share::AudioShare*>(pcmBlock_.data));
-  if (codec_.child <= 0) return !failed_;
+  if (codec_.child <= 0) return !outcome_.failed();
   const int exitCode = ffenc_api::Uninstance(codec_, kEncoderFinishMs, &hurry_);
   if (exitCode != 0) {
     WriteLog1(3, "The encoder of part %d ended with status %d\n", partIndex_.load(), exitCode);
-    if (!failed_) encoderExit_ = exitCode;
-    failed_ = true;
+    outcome_.Fail(engine::EncoderFailureReason(exitCode, options_.settings.outputPath), exitCode);
   }
-  return !failed_;
+  return !outcome_.failed();
+}
+
+int64_t CTimeLineConverter::NextFrameTime(int64_t frameTime, int64_t& skipped) {
+  const int64_t t = frameTime + skipped;
+  for (const std::string& note : EndClipsWithoutMedia(t, kMinMediaShortfall)) {
+    WriteLog1(2, "%s: the clip ends there\n", note.c_str());
+    outcome_.Shorten(note);
+  }
+  const int64_t resume = NextTimeWithMedia(t);
+  if (resume <= t) return t;
+  WriteLog1(2, "Nothing but clips past the end of their media from %.3f s to %.3f s: left out\n",
+            static_cast<double>(t) / 1e6, static_cast<double>(resume) / 1e6);
+  skipped += resume - t;
+  return resume;
+}
+
+void CTimeLineConverter::RemoveOutputs() {
+  for (const std::string& path : outputs_) {
+    if (::unlink(path.c_str()) == 0) WriteLog1(2, "Removed the unfinished output %s\n", path.c_str());
+  }
+  outputs_.clear();
 }
 
 void CTimeLineConverter::ThreadEntry() {
@@ -317,16 +368,18 @@ void CTimeLineConverter::ThreadEntry() {
   currentTime.store(0);
   NextTime();
 
-  while (currentTime.load() < duration() && abort_.load() == 0 && !failed_) {
+  int64_t skipped = 0;  // timeline left out: clips past the end of their media
+
+  while (currentTime.load() < duration() && abort_.load() == 0 && !outcome_.failed()) {
     if (splitLength_ != 0 && currentTime.load() >= nextSplit_) {
       if (!EndPart()) break;
-      nextSplit_ += splitLength_;
+      while (nextSplit_ <= currentTime.load()) nextSplit_ += splitLength_;
       partIndex_.fetch_add(1);
       if (Split_OutFileName(basePath_, partIndex_.load(), options_.settings.outputPath,
                             sizeof options_.settings.outputPath) != 0 ||
           converter_init() != 0) {
         WriteLog1(3, "The encoder of part %d did not start; the export ends\n", partIndex_.load());
-        failed_ = true;
+        outcome_.Fail("The encoder of part " + std::to_string(partIndex_.load()) + " did not start");
         break;
       }
       slot = entry = pcmPosition = 0;
@@ -358,15 +411,15 @@ void CTimeLineConverter::ThreadEntry() {
     }
 
     // Black pictures or silence in place of a clip are no export.
-    const std::string failedItem = FailedItem();
-    if (!failedItem.empty()) {
-      WriteLog1(3, "The export ends: %s could not be decoded\n", failedItem.c_str());
-      failed_ = true;
+    const std::string failure = DecodingFailure();
+    if (!failure.empty()) {
+      WriteLog1(3, "The export ends: %s\n", failure.c_str());
+      outcome_.Fail(failure);
       break;
     }
 
     ++frameIndex;
-    currentTime.store(FrameTime(frameIndex, num, den));
+    currentTime.store(NextFrameTime(FrameTime(frameIndex, num, den), skipped));
     NextTime();
     soundSent = target;
   }
@@ -374,13 +427,10 @@ void CTimeLineConverter::ThreadEntry() {
   const bool reachedEnd = currentTime.load() >= duration();
   abort_.store(1);
   EndPart();
-  int argument = CUTENGINE_CONVERT_FINISHED;
-  if (failed_)
-    argument = CUTENGINE_CONVERT_FAILED | (encoderExit_ & 0xFF);
-  else if (!reachedEnd)
-    argument = CUTENGINE_CONVERT_CANCELLED;
+  const int argument = outcome_.Argument(reachedEnd);
   WriteLog1(1, "Export ended (%d) at %lld us of %lld\n", argument, static_cast<long long>(currentTime.load()),
             static_cast<long long>(duration()));
+  if (argument == CUTENGINE_CONVERT_CANCELLED || (argument & CUTENGINE_CONVERT_FAILED) != 0) RemoveOutputs();
   messages_.Send(CUTENGINE_MSG_CONVERT_END, argument);
   threadDone_.store(true);
 }

@@ -13,9 +13,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "EngineMessages.h"
+#include "ExportOutcome.h"
 #include "SharedBlock.h"
 #include "TimeLineBase.h"
 #include "cutengine/ConvertOpts.h"
@@ -38,13 +41,16 @@ class CTimeLineConverter : public CTimeLineBase {
   int TimeLineConverter_Convert(const CVideoManager& project, const ConvertOpts& options, QWidget* view);
 
   // Stops a running export at the next frame (the encoder still finishes its
-  // file and 1001 is sent), waits for the thread (bounded), then releases the
-  // preview, the composition and the blocks. Main thread.
+  // file, which is then removed, and 1001 is sent), waits for the thread
+  // (bounded), then releases the preview, the composition and the blocks.
+  // Main thread.
   void abort();
 
   void SetPreviewFlag(int flag) { previewFlag_.store(flag); }
   engine::MessageSlot& messages() { return messages_; }
   int partIndex() const { return partIndex_.load(); }
+  // Why the export failed or is incomplete (ExportOutcome::Reason).
+  std::string EndReason() const { return outcome_.Reason(); }
 
   // How many parts an export of `duration` µs split every `splitLength` µs at
   // frames of num/den s writes (1 without splitting).
@@ -67,6 +73,13 @@ class CTimeLineConverter : public CTimeLineBase {
   // The end of one part: end flags, then the encoder is waited for. False
   // (with the outcome recorded) when it did not finish its file well.
   bool EndPart();
+  // The time after the frame at `frameTime` (+ what was left out): clips
+  // whose media has run out end there, and a stretch of nothing but such
+  // clips is left out (`skipped` grows by it).
+  int64_t NextFrameTime(int64_t frameTime, int64_t& skipped);
+  // A cancelled or failed export leaves no file: the files its encoders
+  // created are removed, each said in the log.
+  void RemoveOutputs();
   bool WriteSound(const uint8_t* pcm, int64_t bytes, int& position);
   // Waits until the frame ring's next slot is free (see WaitForRoom).
   bool WaitForFreeSlot();
@@ -93,10 +106,11 @@ class CTimeLineConverter : public CTimeLineBase {
   std::atomic<bool> threadDone_{false};
   std::atomic<int> previewFlag_{1};
   std::atomic<int> partIndex_{0};
+  int composeWidth_ = 0, composeHeight_ = 0;  // the composition (see OutputPicture.h)
   int64_t splitLength_ = 0;        // 0: no splitting
   int64_t nextSplit_ = 0;
-  bool failed_ = false;            // export thread only
-  int encoderExit_ = 0;            // exit code of the encoder that failed
+  engine::ExportOutcome outcome_;
+  std::vector<std::string> outputs_;  // files the encoders created (not there before)
   engine::MessageSlot messages_{true};  // keeps an end sent before the callback
 };
 

@@ -7,9 +7,11 @@
 
 #include "DecFactory.h"
 #include "DecoderInfoCheck.h"
+#include "DeliveredSize.h"
 #include "FxBank.h"
 #include "PictureLoader.h"
 #include "PictureRect.h"
+#include "PictureTurn.h"
 #include "Utils.h"
 #include "XDebug.h"
 
@@ -41,6 +43,22 @@ void ClearOutside(unsigned char* frame, int W, int H, engine::PictureRect r) {
     std::memset(line + static_cast<size_t>(x1) * 4, 0, static_cast<size_t>(W - x1) * 4);
   }
 }
+
+// A crop rectangle in source units as a region of the delivered picture
+// (the same when the picture is delivered at its own size).
+engine::PictureRect DeliveredRegion(int cx, int cy, int cw, int ch, int sw, int sh, int dw, int dh) {
+  if (dw == sw && dh == sh) return {cx, cy, cw, ch};
+  auto scaled = [](int v, int from, int to) {
+    return static_cast<int>((static_cast<int64_t>(v) * to + from / 2) / from);
+  };
+  const int x0 = std::clamp(scaled(cx, sw, dw), 0, dw - 1), y0 = std::clamp(scaled(cy, sh, dh), 0, dh - 1);
+  const int x1 = std::clamp(scaled(cx + cw, sw, dw), x0 + 1, dw), y1 = std::clamp(scaled(cy + ch, sh, dh), y0 + 1, dh);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The quarter turn of a rotation the item draws itself (90, 180 or 270
+// degrees); other angles go through the rotate effect.
+bool IsQuarterTurn(int degrees) { return degrees > 0 && degrees % 90 == 0 && degrees % 360 != 0; }
 
 void ApplyWithArgs(void* instance, unsigned char* frame, int W, int H, int a0, int a1 = 0, int a2 = 0) {
   EffectArgs args{};
@@ -104,22 +122,26 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   sampleRate_ = sampleRate;
   channels_ = channels;
   bits_ = bits;
-  audioEffect_.Init(sampleRate, bits, channels, end - start);
+  int64_t length = 0;
+  if (__builtin_sub_overflow(end.load(), start.load(), &length)) length = start.load() < 0 ? INT64_MAX : 0;
+  audioEffect_.Init(sampleRate, bits, channels, length);
   audioEffect_.SetVideoFadeInAndOut(fadeIn, fadeOut, volume);
 
-  if (kind_ != 1 && videoOff == 1 && audioOff == 1) {
-    initialised_.store(0);
-    return -1;
-  }
-  if (W_ < 1 || H_ < 1) {
+  // A composition without a frame (a sound-only export) takes sound alone.
+  const bool pictures = W_ >= 1 && H_ >= 1;
+  if ((kind_ != 1 && videoOff == 1 && audioOff == 1) || (!pictures && (kind_ == 1 || audioOff == 1))) {
     initialised_.store(0);
     return -1;
   }
 
   if (kind_ != 1) {
-    // Black, read in place of a picture when the decoder has none.
-    const int sw = std::max(info_.m_Width, 1), sh = std::max(info_.m_Height, 1);
-    source_ = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(sw) * sh, 4));
+    // A large picture is decoded smaller; black is read in place of a
+    // picture when the decoder has none.
+    const engine::DeliveredSize delivered =
+        engine::DeliveredSizeFor(std::max(info_.m_Width, 1), std::max(info_.m_Height, 1));
+    deliveredWidth_ = delivered.width;
+    deliveredHeight_ = delivered.height;
+    source_ = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(deliveredWidth_) * deliveredHeight_, 4));
     if (source_ == nullptr) {
       initialised_.store(0);
       return -1;
@@ -127,7 +149,9 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     DecodeArg arg;
     arg.path = path_;
     arg.info = &info_;
-    arg.videoOff = videoOff;
+    // A file without pictures (a sound file) is asked for none, even with
+    // its picture turned on: it shows black.
+    arg.videoOff = pictures && info_.m_bVideoStream != 0 ? videoOff.load() : 1;
     arg.audioOff = audioOff;
     arg.start = inPoint;
     arg.frameTimeNum = num;
@@ -135,33 +159,42 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     arg.sampleRate = sampleRate;
     arg.channels = channels;
     arg.bitsPerSample = bits;
-    arg.width = info_.m_Width;
-    arg.height = info_.m_Height;
+    arg.width = deliveredWidth_;
+    arg.height = deliveredHeight_;
     arg.audioStream = audioOff == 1 ? 0 : info_.m_AudioStreamInfo[currentAudioStream].m_audioSteamId;
     decoder_ = std::make_unique<DecFactory>();
     decoder_->SetPreview(waitMode.load());
     if (decoder_->Init(&arg) != 0) {
+      initFailure_ = decoder_->FailureReason();
+      if (initFailure_.empty()) initFailure_ = std::string("No decoder could be started for ") + path_;
       decoder_.reset();  // draws and sounds nothing
       decoderFailed_.store(true);
       WriteLog1(3, "No decoder could be started for %s\n", path_);
     }
   } else {
-    int pw = 0, ph = 0;
-    if (LoadPictureBitmap(&picture_, &pw, &ph, path_) != 0) {
+    // Loaded at its delivered size; the record keeps its full size, in
+    // which the crop is given.
+    int pw = 0, ph = 0, fw = 0, fh = 0;
+    if (LoadPictureBitmap(&picture_, &pw, &ph, path_, &fw, &fh) != 0) {
       // Stays active without a picture: it draws nothing until it leaves.
       WriteLog1(3, "Faild to load file: %s \n", path_);
       return -1;
     }
     if (cropWidth == info_.m_Width && cropHeight == info_.m_Height) {
-      cropWidth = pw;
-      cropHeight = ph;
+      cropWidth = fw;
+      cropHeight = fh;
     }
-    info_.m_Width = pw;
-    info_.m_Height = ph;
+    info_.m_Width = fw;
+    info_.m_Height = fh;
+    deliveredWidth_ = pw;
+    deliveredHeight_ = ph;
   }
   info_.m_Width = std::max(info_.m_Width, 1);
   info_.m_Height = std::max(info_.m_Height, 1);
-  sourceStretch_ = GetStretchBuffer(0, 0, W_, H_, 0, 0, info_.m_Width, info_.m_Height);
+  if (!pictures) return 0;
+  // Quarter turns draw into rectangles as wide as the frame is high.
+  const int edge = std::max(W_, H_);
+  sourceStretch_ = GetStretchBuffer(0, 0, edge, edge, 0, 0, deliveredWidth_, deliveredHeight_);
   frameStretch_ = GetStretchBuffer(0, 0, W_, H_, 0, 0, W_, H_);
   return 0;
 }
@@ -172,6 +205,8 @@ void CVideoItem::ReleaseBuffers() {
   std::free(source_);
   std::free(overlay_);
   picture_ = source_ = overlay_ = nullptr;
+  std::vector<unsigned char>().swap(turning_);
+  deliveredWidth_ = deliveredHeight_ = 0;
   FreeStretchBuffer(sourceStretch_);
   FreeStretchBuffer(frameStretch_);
   sourceStretch_ = frameStretch_ = nullptr;
@@ -199,19 +234,16 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
     return;
   }
   const int sw = info_.m_Width, sh = info_.m_Height;
+  const Crop crop = CurrentCrop();
   // This frame's settings, each read once.
-  const int cropW = cropWidth, cropH = cropHeight;
   const int showLeft = showX, showTop = showY, showW = showWidth, showH = showHeight;
   const bool noVideo = videoOff == 1;
   const int aspect = aspectMode;
-  // The crop, brought inside the source before any pixel is read.
-  int cx = std::clamp<int>(cropX, 0, sw - 1), cy = std::clamp<int>(cropY, 0, sh - 1);
-  int cw = std::min(cropW, sw - cx), ch = std::min(cropH, sh - cy);
-  if (cw < 1 || ch < 1) {
-    cx = cy = 0;
-    cw = sw;
-    ch = sh;
-  }
+  const int angle = rotation;
+  const PictureTurn turn = IsQuarterTurn(angle) ? QuarterTurn(angle) : PictureTurn{};
+  // The picture's proportions once turned.
+  int turnedW = 0, turnedH = 0;
+  TurnedSize(turn, crop.cropW, crop.cropH, turnedW, turnedH);
   const bool full = showW == 0 && showH == 0;
   const bool shown = showW >= 1 && showH >= 1;
   const engine::PictureRect target =
@@ -219,25 +251,21 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   if (shown && overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
   const bool overlayDrawn = shown && overlay_ != nullptr && target.width >= 1 && target.height >= 1;
 
-  // A resize writes every pixel of its rectangle: only the rest of the frame
-  // is cleared, and all of it when the resize could not be done.
-  auto drawOnto = [&](unsigned char* frame, engine::PictureRect r, const unsigned char* source, int x, int y, int w,
-                      int h) {
-    ClearOutside(frame, W, H, r);
-    if (!StretchBuffer(frame, W, H, r.x, r.y, r.width, r.height, source, sw, sh, x, y, w, h, sourceStretch_))
-      Clear(frame, W, H);
-  };
   // Everything that reads the source; a decoder's picture is read in place.
   auto readSource = [&](const unsigned char* source) {
-    if (secondary != nullptr)
-      drawOnto(secondary, full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H}, source, 0, 0, sw,
-               sh);
+    if (secondary != nullptr) {
+      const engine::PictureRect whole{0, 0, deliveredWidth_, deliveredHeight_};
+      DrawRegion(secondary, W, H, full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H}, source,
+                 whole, PictureTurn{}, sourceStretch_);
+    }
     if (primary == nullptr) return;
     if (!shown)
-      drawOnto(primary, engine::MainStyleRect(W, H, sw, sh, cropW, cropH, noVideo, aspect), source, cx, cy, cw, ch);
+      DrawRegion(primary, W, H, engine::MainStyleRect(W, H, sw, sh, turnedW, turnedH, noVideo, aspect), source,
+                 crop.region, turn, sourceStretch_);
     else if (overlayDrawn)
-      drawOnto(overlay_, engine::OverlayStyleRect(W, H, showW, showH, sw, sh, cropW, cropH, noVideo, aspect), source,
-               cx, cy, cw, ch);
+      DrawRegion(overlay_, W, H,
+                 engine::OverlayStyleRect(W, H, showW, showH, sw, sh, turnedW, turnedH, noVideo, aspect), source,
+                 crop.region, turn, sourceStretch_);
   };
   if (kind_ == 1)
     readSource(picture_);
@@ -246,25 +274,102 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
 
   if (primary == nullptr) return;
   if (!shown) {
-    EffectPass(primary, cropW, cropH);
+    EffectPass(primary, W, H, crop.cropW, crop.cropH);
     return;
   }
   if (!overlayDrawn) {
     Clear(primary, W, H);
     return;
   }
-  EffectPass(overlay_, cropW, cropH);
+  EffectPass(overlay_, W, H, crop.cropW, crop.cropH);
   ClearOutside(primary, W, H, target);
   if (!StretchBuffer(primary, W, H, target.x, target.y, target.width, target.height, overlay_, W, H, 0, 0, W, H,
                      frameStretch_))
     Clear(primary, W, H);
 }
 
-void CVideoItem::EffectPass(unsigned char* frame, int cropW, int cropH) {
-  if (info_.m_Width < 1 || info_.m_Height < 1 || cropW < 1 || cropH < 1 || videoOff == 1) return;
-  const int W = W_, H = H_;
+CVideoItem::Crop CVideoItem::CurrentCrop() const {
+  const int sw = info_.m_Width, sh = info_.m_Height;
+  Crop crop;
+  crop.cropW = cropWidth;
+  crop.cropH = cropHeight;
+  // The crop, brought inside the source before any pixel is read.
+  int cx = std::clamp<int>(cropX, 0, sw - 1), cy = std::clamp<int>(cropY, 0, sh - 1);
+  int cw = std::min(crop.cropW, sw - cx), ch = std::min(crop.cropH, sh - cy);
+  if (cw < 1 || ch < 1) {
+    cx = cy = 0;
+    cw = sw;
+    ch = sh;
+  }
+  crop.region = DeliveredRegion(cx, cy, cw, ch, sw, sh, deliveredWidth_, deliveredHeight_);
+  return crop;
+}
+
+void CVideoItem::DrawRegion(unsigned char* frame, int W, int H, engine::PictureRect r, const unsigned char* source,
+                            engine::PictureRect region, const PictureTurn& turn, void* stretch) {
+  const int dw = deliveredWidth_, dh = deliveredHeight_;
+  // A resize writes every pixel of its rectangle: only the rest of the frame
+  // is cleared, and all of it when the resize could not be done.
+  ClearOutside(frame, W, H, r);
+  if (turn.IsIdentity()) {
+    if (!StretchBuffer(frame, W, H, r.x, r.y, r.width, r.height, source, dw, dh, region.x, region.y, region.width,
+                       region.height, stretch))
+      Clear(frame, W, H);
+    return;
+  }
+  // Turned: the region is scaled upright into the work picture, which is
+  // then turned into the rectangle.
+  int uw = 0, uh = 0;
+  TurnedSize(turn, r.width, r.height, uw, uh);
+  if (uw < 1 || uh < 1) {
+    Clear(frame, W, H);
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(uw) * uh * 4;
+  if (turning_.size() < bytes) turning_.resize(bytes);  // once per size: the frame's stays
+  if (!StretchBuffer(turning_.data(), uw, uh, 0, 0, uw, uh, source, dw, dh, region.x, region.y, region.width,
+                     region.height, stretch)) {
+    Clear(frame, W, H);
+    return;
+  }
+  TurnPixels(turning_.data(), uw, uh, turn, frame + (static_cast<size_t>(r.y) * W + r.x) * 4, W);
+}
+
+int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& height) {
+  if (!IsInitialised()) return -1;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!IsInitialised() || videoOff == 1 || (kind_ == 1 && picture_ == nullptr) || (kind_ != 1 && !decoder_))
+    return -1;
+  const Crop crop = CurrentCrop();
   const int angle = rotation;
-  if (angle > 0) ApplyWithArgs(rotate_, frame, W, H, angle);
+  const PictureTurn turn = IsQuarterTurn(angle) ? QuarterTurn(angle) : PictureTurn{};
+  int ow = 0, oh = 0;
+  TurnedSize(turn, crop.region.width, crop.region.height, ow, oh);
+  if (ow < 1 || oh < 1) return -1;
+  const int edge = std::max(ow, oh);
+  void* stretch = GetStretchBuffer(0, 0, edge, edge, 0, 0, deliveredWidth_, deliveredHeight_);
+  if (stretch == nullptr) return -1;
+  out.assign(static_cast<size_t>(ow) * oh * 4, 0);
+  const engine::PictureRect whole{0, 0, ow, oh};
+  auto draw = [&](const unsigned char* source) {
+    DrawRegion(out.data(), ow, oh, whole, source, crop.region, turn, stretch);
+  };
+  if (kind_ == 1)
+    draw(picture_);
+  else
+    decoder_->ReadVideoFrame([&](const uint8_t* picture) { draw(picture != nullptr ? picture : source_); });
+  FreeStretchBuffer(stretch);
+  EffectPass(out.data(), ow, oh, crop.cropW, crop.cropH);
+  width = ow;
+  height = oh;
+  return 0;
+}
+
+void CVideoItem::EffectPass(unsigned char* frame, int W, int H, int cropW, int cropH) {
+  if (info_.m_Width < 1 || info_.m_Height < 1 || cropW < 1 || cropH < 1 || videoOff == 1) return;
+  const int angle = rotation;
+  // Quarter turns are drawn turned, so the whole picture stays in the frame.
+  if (angle > 0 && !IsQuarterTurn(angle)) ApplyWithArgs(rotate_, frame, W, H, angle);
   const bool flipH = flipHorizontal == 1, flipV = flipVertical == 1;
   if (flipH && flipV)
     FxBank_Proc(mirrorBoth_, frame, W, H);
@@ -304,6 +409,22 @@ bool CVideoItem::DecoderFailed() {
   if (!IsInitialised()) return false;
   std::lock_guard<std::mutex> guard(lock_);
   return decoder_ && decoder_->Failed();
+}
+
+std::string CVideoItem::FailureReason() {
+  if (decoderFailed_.load()) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return initFailure_;
+  }
+  if (!IsInitialised()) return {};
+  std::lock_guard<std::mutex> guard(lock_);
+  return decoder_ ? decoder_->FailureReason() : std::string();
+}
+
+bool CVideoItem::DecoderDeliveredAll() {
+  if (!IsInitialised()) return false;
+  std::lock_guard<std::mutex> guard(lock_);
+  return decoder_ && decoder_->DeliveredAll();
 }
 
 bool CVideoItem::HasFirstDelivery(int soundBytes) {

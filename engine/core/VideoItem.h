@@ -13,10 +13,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <algorithm>
 #include <mutex>
+#include <vector>
+#include <string>
 
 #include "AuidoEffect.h"
 #include "EffectListManager.h"
+#include "PictureRect.h"
+#include "PictureTurn.h"
 #include "cutengine/DecoderInfo.h"
 
 class DecFactory;
@@ -43,12 +48,23 @@ class CVideoItem {
   void nextFrame();
   void setAudio(int volume, int fadeIn, int fadeOut, int mute);
   void setAudioStream(int index);
+  // The item's current picture at its own size: its crop at the source's
+  // size (at most what the delivered picture holds of it), turned,
+  // mirrored, coloured and through its effects, as 32-bit pixels (rows of
+  // width × 4 bytes). -1 when the item shows no picture now.
+  int OwnPicture(std::vector<unsigned char>& out, int& width, int& height);
   // True when the decoder reports the end of its stream.
   bool DecoderAtEnd();
   // True when the item's media could not be decoded: its decoder could not be
   // made, or failed (see DecFactory::Failed). A still picture that cannot be
   // loaded only draws nothing.
   bool DecoderFailed();
+  // Why, as one sentence naming the file; "" while the decoder has not
+  // failed.
+  std::string FailureReason();
+  // True when the item's decoder has delivered all its source holds (see
+  // DecFactory::DeliveredAll).
+  bool DecoderDeliveredAll();
   // True when the item can be read at once: its decoder delivered its first
   // picture and `soundBytes` of sound, or it has none (see DecFactory).
   bool HasFirstDelivery(int soundBytes);
@@ -83,14 +99,31 @@ class CVideoItem {
   // Both are cleared when the item is uninitialised.
   std::atomic<bool> onScreen{false};
   std::atomic<int64_t> startedAheadAt{-1};
+  // The timeline time at which the item's media was found to end, before the
+  // item's own end (an export sets it; a composition's start clears it):
+  // from then on the item counts as ended. INT64_MAX while not.
+  std::atomic<int64_t> mediaEnd{INT64_MAX};
+  int64_t EffectiveEnd() const { return std::min(end.load(), mediaEnd.load()); }
 
   DECODER_INFO& info() { return info_; }
   const char* path() const { return path_; }
   CEffectListManager& effects() { return effects_; }
 
  private:
-  // The built-in effects and the chain, with this frame's crop size.
-  void EffectPass(unsigned char* frame, int cropW, int cropH);
+  // This frame's crop: its size as set, and the part of the delivered
+  // picture it takes (inside the picture).
+  struct Crop {
+    int cropW = 0, cropH = 0;
+    engine::PictureRect region;
+  };
+  Crop CurrentCrop() const;
+  // Scales `region` of the delivered picture `source` onto rectangle `r` of
+  // a W × H frame, turned, and clears the rest of the frame.
+  void DrawRegion(unsigned char* frame, int W, int H, engine::PictureRect r, const unsigned char* source,
+                  engine::PictureRect region, const PictureTurn& turn, void* stretch);
+  // The built-in effects and the chain on a W × H frame, with this frame's
+  // crop size.
+  void EffectPass(unsigned char* frame, int W, int H, int cropW, int cropH);
   void ReleaseBuffers();
 
   char path_[1024] = {};
@@ -106,6 +139,7 @@ class CVideoItem {
 
   std::atomic<int> initialised_{0};
   std::atomic<bool> decoderFailed_{false};  // the last initialisation made no decoder
+  std::string initFailure_;                 // why, under the lock
   std::mutex lock_;
   std::unique_ptr<DecFactory> decoder_;
   int W_ = 0, H_ = 0;
@@ -117,4 +151,8 @@ class CVideoItem {
   unsigned char* picture_ = nullptr;  // loaded still picture
   unsigned char* fitted_ = nullptr;
   unsigned char* overlay_ = nullptr;
+  std::vector<unsigned char> turning_;  // a quarter-turned picture before it is turned
+  // The size of the pixels read: the source's, or less for a large picture
+  // (DeliveredSize.h); the crop is in the source's own units.
+  int deliveredWidth_ = 0, deliveredHeight_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "Videolist.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -134,7 +135,10 @@ int CVideolist::Init(int num, int den, int sampleRate, int channels, int bits, i
   width_ = width;
   height_ = height;
   duration_ = 0;
-  for (const auto& item : items_) duration_ = std::max(duration_, item->end.load());
+  for (const auto& item : items_) {
+    duration_ = std::max(duration_, item->end.load());
+    item->mediaEnd.store(INT64_MAX);  // found anew by each composition
+  }
   return 0;
 }
 
@@ -147,7 +151,7 @@ int CVideolist::NextTime(int64_t t) {
   for (size_t i = 0; i < items_.size(); ++i) {
     CVideoItem& item = *items_[i];
     item.waitMode.store(waitMode_.load());
-    if (item.start <= t && t < item.end) {
+    if (item.start <= t && t < item.EffectiveEnd()) {
       Enter(item, t);
       if (active < 0) first = static_cast<int>(i);
       ++active;
@@ -234,12 +238,47 @@ bool CVideolist::HasFirstDelivery(int soundBytes) {
   return true;
 }
 
-std::string CVideolist::FailedItem() {
+std::string CVideolist::DecodingFailure() {
   PassLock pass(*this);
   if (!pass.held()) return {};
   for (const auto& item : items_)
-    if (item->DecoderFailed()) return item->path();
+    if (item->DecoderFailed()) return item->FailureReason();
   return {};
+}
+
+void CVideolist::EndItemsWithoutMedia(int64_t t, int64_t minShortfall, std::vector<std::string>& notes) {
+  PassLock pass(*this);
+  if (!pass.held()) return;
+  for (const auto& item : items_) {
+    if (!item->onScreen.load() || t < item->start || t >= item->EffectiveEnd()) continue;
+    if (item->end - t < minShortfall || !item->DecoderDeliveredAll()) continue;
+    item->mediaEnd.store(t);
+    const int64_t at = item->inPoint + t - item->start;
+    const int64_t clipEnd = item->inPoint + item->end - item->start;
+    char note[1200];
+    std::snprintf(note, sizeof note, "The media of %s ends at %.3f s, before its clip's end at %.3f s", item->path(),
+                  static_cast<double>(at) / 1e6, static_cast<double>(clipEnd) / 1e6);
+    notes.emplace_back(note);
+  }
+}
+
+void CVideolist::Cover(int64_t t, Coverage& coverage) {
+  PassLock pass(*this);
+  if (!pass.held()) {
+    coverage.live = true;  // unknown: nothing may be skipped
+    return;
+  }
+  for (const auto& item : items_) {
+    const int64_t start = item->start, end = item->end, effectiveEnd = item->EffectiveEnd();
+    if (start > t) {
+      coverage.nextStart = std::min(coverage.nextStart, start);
+    } else if (t < effectiveEnd) {
+      coverage.live = true;
+    } else if (t < end) {
+      coverage.ended = true;
+      coverage.endedUntil = std::min(coverage.endedUntil, end);
+    }
+  }
 }
 
 bool CVideolist::WithCurrentItem(const std::function<void(CVideoItem&, int)>& use) {

@@ -54,9 +54,22 @@ class CVideolist {
   // True when every item on screen at the last pass can be read at once (see
   // CVideoItem::HasFirstDelivery); false while an edit holds the track.
   bool HasFirstDelivery(int soundBytes);
-  // The path of an item whose media could not be decoded (see
-  // CVideoItem::DecoderFailed), or "" when there is none.
-  std::string FailedItem();
+  // Why an item's media could not be decoded (see
+  // CVideoItem::FailureReason), or "" when all can.
+  std::string DecodingFailure();
+  // The items on screen whose decoders have delivered all their sources hold
+  // while their clips run on at least `minShortfall` µs past `t` end at `t`
+  // (CVideoItem::mediaEnd); a sentence for each, naming its file and times,
+  // joins `notes`. `t` is the time the next frame is composed at.
+  void EndItemsWithoutMedia(int64_t t, int64_t minShortfall, std::vector<std::string>& notes);
+  // What lies on this track at `t`.
+  struct Coverage {
+    bool live = false;                // an item that still has media
+    bool ended = false;               // an item past the end of its media, within its clip
+    int64_t endedUntil = INT64_MAX;   // the earliest clip end among those
+    int64_t nextStart = INT64_MAX;    // the earliest item start after t
+  };
+  void Cover(int64_t t, Coverage& coverage);
   void GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions);
   void GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes);
   void UnInit();

@@ -39,6 +39,9 @@ std::vector<std::string> BuildEncoderCommandLine(const CodecOpts& codec, const s
   if (s.videoBitRate != 0) add({"-b", Number(s.videoBitRate)});
   if (s.frameTimeNum != 0 && s.frameTimeDen != 0) add({"-r", Number(s.frameTimeNum), Number(s.frameTimeDen)});
   add({"-s", Number(s.width), Number(s.height)});
+  if (s.noVideo == 0 && codec.pictureWidth > 0 && codec.pictureHeight > 0 &&
+      (codec.pictureWidth != s.width || codec.pictureHeight != s.height))
+    add({"-picture", Number(codec.pictureWidth), Number(codec.pictureHeight)});
   if (s.aspectNum != 0 && s.aspectDen != 0) add({"-aspect", Number(s.aspectNum), Number(s.aspectDen)});
   if (s.noVideo != 0) add({"-vn"});
   if (!Empty(s.audioCodec)) add({"-acodec", Text(s.audioCodec)});

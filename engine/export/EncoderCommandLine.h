@@ -11,8 +11,9 @@ namespace cutexport {
 
 // Builds the argument vector, argument 0 being `ffencPath`, in this order:
 // -logfile, -vshare (with video), -ashare (with sound), -o, -f, -target,
-// -vcodec, -b, -r, -s, -aspect, -vn, -acodec, -ab, -ar, -ac, -an, -device; the
-// optional groups appear only when their values are set. Every number is
+// -vcodec, -b, -r, -s, -picture, -aspect, -vn, -acodec, -ab, -ar, -ac, -an,
+// -device; the optional groups appear only when their values are set
+// ("-picture": the composed pictures' size, when it is not the stored one). Every number is
 // written "%d " (with one trailing blank). Text fields are read up to their
 // NUL or their field's end, whichever comes first.
 std::vector<std::string> BuildEncoderCommandLine(const CodecOpts& codec, const std::string& ffencPath,

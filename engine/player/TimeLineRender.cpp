@@ -48,6 +48,36 @@ void RaiseToAtLeast(std::atomic<int64_t>& value, int64_t candidate) {
   }
 }
 
+// One axis of an edited rectangle in source pixels. `start` and `length` are
+// the edit in frame units, `before` and `beforeLength` the rectangle before
+// it; `sourceStart` and `sourceLength` the crop it showed. An edge the edit
+// left where it was keeps its exact source position, a moved rectangle of the
+// same size keeps its source length, and the frame's last pixel (the
+// rectangle's limit, see Clamped) stands for the picture's far edge, so that
+// dragging one corner never shifts the opposite edges by a rounding.
+struct CropSpan {
+  int start = 0;
+  int length = 0;
+};
+CropSpan CropSpanInSource(int start, int length, int before, int beforeLength, int sourceStart,
+                                           int sourceLength, int source, int frame) {
+  auto toSource = [&](int v) {
+    if (v >= frame - 1) return source;
+    return static_cast<int>((int64_t{std::max(v, 0)} * source + frame / 2) / frame);
+  };
+  int first = 0, last = 0;
+  if (length == beforeLength && start != before) {
+    last = start + length >= frame - 1 ? source : std::min(toSource(start) + sourceLength, source);
+    first = last - sourceLength;
+  } else {
+    first = start == before ? sourceStart : toSource(start);
+    last = start + length == before + beforeLength ? sourceStart + sourceLength : toSource(start + length);
+  }
+  first = std::clamp(first, 0, source);
+  last = std::clamp(last, first, source);
+  return {first, last - first};
+}
+
 // The item's crop in frame units (its source size, 406 × 258 when unknown).
 void SourceSize(CVideoItem& item, int* sw, int* sh) {
   *sw = item.info().m_Width > 0 ? item.info().m_Width : kPreviewWidth;
@@ -204,6 +234,8 @@ void CTimeLineRender::LoadEditRect(bool toView) {
     std::lock_guard<std::mutex> hold(rectLock_);
     editRect_ = r;
   }
+  // The crop views show the item's whole source picture, in its own shape.
+  if (toView && view1_ && mode_ != kOverlayEdit) view1_->SetPictureAspect(double(sw) / sh);
   if (toView && view1_) view1_->SetCropRect(r.x, r.y, r.width, r.height, sw, sh);
 }
 
@@ -468,8 +500,10 @@ int CTimeLineRender::Seek(int64_t t) {
 
 void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id, bool sourceStored) {
   if (stopped_.load() != 0) return;
+  Rect before;
   {
     std::lock_guard<std::mutex> hold(rectLock_);
+    before = editRect_;
     editRect_ = {x, y, width, height};
   }
   int reported = 0;
@@ -484,12 +518,14 @@ void CTimeLineRender::SetCrop(int x, int y, int width, int height, int id, bool 
     SourceSize(item, &sw, &sh);
     reported = item.id;
     if (sourceStored) return;
-    const int cx = static_cast<int>(int64_t{x} * sw / kPreviewWidth);
-    const int cy = static_cast<int>(int64_t{y} * sh / kPreviewHeight);
-    item.cropX = cx;
-    item.cropY = cy;
-    item.cropWidth = std::min(static_cast<int>(int64_t{width} * sw / kPreviewWidth), sw - cx);
-    item.cropHeight = std::min(static_cast<int>(int64_t{height} * sh / kPreviewHeight), sh - cy);
+    const CropSpan across = CropSpanInSource(x, width, before.x, before.width, item.cropX, item.cropWidth, sw,
+                                             kPreviewWidth);
+    const CropSpan down = CropSpanInSource(y, height, before.y, before.height, item.cropY, item.cropHeight, sh,
+                                           kPreviewHeight);
+    item.cropX = across.start;
+    item.cropWidth = across.length;
+    item.cropY = down.start;
+    item.cropHeight = down.length;
   };
   switch (mode_) {
     case kCropEdit: {

@@ -20,10 +20,10 @@ void ImageVideoView::paintEvent(QPaintEvent*) {
     // Blue, green, red, alpha in memory is Qt's 32-bit RGB; alpha is ignored
     // as in the OpenGL view.
     const QImage frame(pixels, slot_->Width(), slot_->Height(), slot_->Width() * 4, QImage::Format_RGB32);
-    const QRectF shown = FittedFrameRect(QSizeF(size()), slot_->Width(), slot_->Height());
-    painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(shown, frame);
+    const QRectF picture = PictureRect(QSizeF(size()));
+    painter.fillRect(rect(), Qt::black);
+    painter.drawImage(picture, frame);
   });
 }
 

@@ -24,8 +24,8 @@ const char* const kFragmentShader =
     "varying highp vec2 v_texcoord;\n"
     "void main() { gl_FragColor = vec4(texture2D(frame, v_texcoord).rgb, 1.0); }\n";
 
-// A strip over the frame's place in the view; texture row 0 (the frame's
-// top row) at the top.
+// A strip over the whole view; texture row 0 (the frame's top row) at the top.
+const GLfloat kPositions[] = {-1.f, 1.f, 1.f, 1.f, -1.f, -1.f, 1.f, -1.f};
 const GLfloat kTexcoords[] = {0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 1.f};
 
 }  // namespace
@@ -105,19 +105,18 @@ void NSVideoView::paintGL() {
     return;
   }
 
+  // The picture in proportion; the bars around it stay cleared.
+  const QRectF picture = PictureRect(QSizeF(size()));
+  const qreal ratio = devicePixelRatioF();
+  glViewport(int(picture.left() * ratio), int((height() - picture.bottom()) * ratio), int(picture.width() * ratio),
+             int(picture.height() * ratio));
   program_->bind();
   program_->setUniformValue("frame", 0);
   const int position = program_->attributeLocation("position");
   const int texcoord = program_->attributeLocation("texcoord");
   program_->enableAttributeArray(position);
   program_->enableAttributeArray(texcoord);
-  // The frame keeps its proportions: the quad covers its fitted place
-  // (view coordinates to -1..1, y up).
-  const QRectF shown = FittedFrameRect(QSizeF(size()), slot_->Width(), slot_->Height());
-  const GLfloat left = GLfloat(2 * shown.left() / width() - 1), right = GLfloat(2 * shown.right() / width() - 1);
-  const GLfloat top = GLfloat(1 - 2 * shown.top() / height()), bottom = GLfloat(1 - 2 * shown.bottom() / height());
-  const GLfloat positions[] = {left, top, right, top, left, bottom, right, bottom};
-  program_->setAttributeArray(position, positions, 2);
+  program_->setAttributeArray(position, kPositions, 2);
   program_->setAttributeArray(texcoord, kTexcoords, 2);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   program_->disableAttributeArray(position);

@@ -8,7 +8,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPixmap>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -40,20 +39,25 @@ PreviewViewBase::PreviewViewBase(std::shared_ptr<FrameSlot> slot)
   editor_.SetFrameSize(slot_->Width(), slot_->Height());
 }
 
-QRectF FittedFrameRect(const QSizeF& view, int frameWidth, int frameHeight) {
-  if (frameWidth <= 0 || frameHeight <= 0 || view.width() <= 0 || view.height() <= 0)
-    return QRectF(QPointF(0, 0), view);
-  const double scale = std::min(view.width() / frameWidth, view.height() / frameHeight);
-  const QSizeF size(frameWidth * scale, frameHeight * scale);
+double PreviewViewBase::PictureAspect() const {
+  if (pictureAspect_ > 0) return pictureAspect_;
+  return slot_->Height() > 0 ? double(slot_->Width()) / slot_->Height() : 1.0;
+}
+
+QRectF PreviewViewBase::PictureRect(QSizeF view) const {
+  if (view.width() <= 0 || view.height() <= 0) return QRectF(QPointF(0, 0), view);
+  const double aspect = PictureAspect();
+  QSizeF size(view.width(), view.width() / aspect);
+  if (size.height() > view.height()) size = QSizeF(view.height() * aspect, view.height());
   return QRectF(QPointF((view.width() - size.width()) / 2, (view.height() - size.height()) / 2), size);
 }
 
 QPointF PreviewViewBase::ToFrame(const QWidget* self, QPointF position) const {
-  // The pointer is taken back into the frame where the view draws it.
-  const QRectF shown = FittedFrameRect(QSizeF(self->size()), slot_->Width(), slot_->Height());
-  const double sx = shown.width() > 0 ? slot_->Width() / shown.width() : 1.0;
-  const double sy = shown.height() > 0 ? slot_->Height() / shown.height() : 1.0;
-  return {(position.x() - shown.x()) * sx, (position.y() - shown.y()) * sy};
+  // The pointer is scaled back from the picture's place in the view.
+  const QRectF picture = PictureRect(QSizeF(self->size()));
+  const double sx = picture.width() > 0 ? slot_->Width() / picture.width() : 1.0;
+  const double sy = picture.height() > 0 ? slot_->Height() / picture.height() : 1.0;
+  return {(position.x() - picture.left()) * sx, (position.y() - picture.top()) * sy};
 }
 
 QCursor PreviewViewBase::CursorFor(ZoneCursor cursor) const {

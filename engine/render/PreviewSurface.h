@@ -1,13 +1,12 @@
-// What both kinds of preview view share: the frame they show (fitted into
-// the view with its proportions), the redraw timer, the cursor images and
-// the mouse editing of the crop or show rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
+// What both kinds of preview view share: the frame they show (in proportion,
+// with bars), the redraw timer, the cursor images and the mouse editing of
+// the crop or show rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
 // QImage where no OpenGL context can be made or OpenGL runs in software. Both live on the main thread;
 // only the frame slot is touched from other threads.
 #pragma once
 
 #include <QCursor>
 #include <QMouseEvent>
-#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -21,11 +20,6 @@ namespace render {
 // Called after each drag that edited the rectangle (frame units).
 using RectEditedHandler = std::function<void(const EditRect&)>;
 
-// Where a frame of `frameWidth` x `frameHeight` is drawn in a view of `view`
-// size: as large as fits with the frame's proportions, centred (the rest of
-// the view stays black). The whole view for an empty frame.
-QRectF FittedFrameRect(const QSizeF& view, int frameWidth, int frameHeight);
-
 class PreviewViewBase {
  public:
   virtual ~PreviewViewBase() = default;
@@ -35,6 +29,13 @@ class PreviewViewBase {
   virtual void StopTimer() = 0;
 
   const std::shared_ptr<FrameSlot>& Slot() const { return slot_; }
+  // The shape of the picture the frame holds (width over height): the frame
+  // is shown at that shape, as large as the view allows and centred, with
+  // black bars around it. 0 or less: the frame's own shape.
+  void SetPictureAspect(double aspect) { pictureAspect_ = aspect; }
+  double PictureAspect() const;
+  // Where the frame is drawn inside a view of that size (widget pixels).
+  QRectF PictureRect(QSizeF view) const;
   // Starts the mouse editing of this rectangle (frame units).
   void SetCropRect(const EditRect& rect) { editor_.SetRect(rect); }
   const CropRectEditor& Editor() const { return editor_; }
@@ -55,6 +56,7 @@ class PreviewViewBase {
 
   CropRectEditor editor_;
   RectEditedHandler onRectEdited_;
+  double pictureAspect_ = 0;
   QCursor cursor_;   // diagonal corners (top-left, bottom-right)
   QCursor cursor2_;  // anti-diagonal corners (top-right, bottom-left)
 };

@@ -44,6 +44,13 @@ void VideoRender::StartTimer() {
   if (PreviewViewBase* surface = Surface()) surface->StartTimer();
 }
 
+void VideoRender::SetPictureAspect(double aspect) {
+  if (PreviewViewBase* surface = Surface()) {
+    surface->SetPictureAspect(aspect);
+    view_->update();
+  }
+}
+
 void VideoRender::SetCropRect(int x, int y, int width, int height, int, int) {
   if (PreviewViewBase* surface = Surface()) surface->SetCropRect(EditRect{x, y, width, height});
 }

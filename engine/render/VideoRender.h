@@ -35,6 +35,9 @@ class VideoRender {
   // Copies one frame (fw × fh × 4 bytes) for the view's next drawing.
   void PutFrame(const uint8_t* frame);
   void StartTimer();
+  // The frame holds a picture of this shape (width over height; 0 or less:
+  // the frame's own), which the view keeps.
+  void SetPictureAspect(double aspect);
   // Hands the edited rectangle (frame units) to the view, which then lets the
   // mouse edit it. The source size is not used.
   void SetCropRect(int x, int y, int width, int height, int sourceWidth, int sourceHeight);

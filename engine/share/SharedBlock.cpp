@@ -30,7 +30,28 @@ pid_t OwnerProcess(const char* name) {
   return static_cast<pid_t>(pid);
 }
 
-bool ProcessExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+// Whether the process still runs. One that was killed stays visible until
+// its parent collects it (a zombie) and while it is ending (its threads
+// leaving, its memory going), which takes a while with large blocks mapped:
+// such a process is gone for its blocks.
+bool ProcessRuns(pid_t pid) {
+  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  std::FILE* file = std::fopen(path, "re");
+  if (file == nullptr) return errno != ENOENT;
+  char line[1024];
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  // "pid (name) state ppid pgrp session tty tpgid flags ...": the name may
+  // hold anything, so the fields are counted from its closing parenthesis.
+  const char* rest = read ? std::strrchr(line, ')') : nullptr;
+  char state = 0;
+  unsigned flags = 0;
+  if (rest == nullptr || std::sscanf(rest + 1, " %c %*d %*d %*d %*d %*d %u", &state, &flags) != 2) return true;
+  constexpr unsigned kExiting = 0x4;  // PF_EXITING
+  return state != 'Z' && state != 'X' && state != 'x' && (flags & kExiting) == 0;
+}
 
 // Removes this user's blocks whose owner process passes `remove`.
 template <typename Remove>
@@ -55,14 +76,17 @@ void TidyOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     RemoveBlocksOfEndedProcesses();
+    // Also when the process ends at once through quick_exit (an application
+    // asked to end that could not do so in order).
     std::atexit(RemoveOwnBlocks);
+    std::at_quick_exit(RemoveOwnBlocks);
   });
 }
 
 }  // namespace
 
 int RemoveBlocksOfEndedProcesses() {
-  return RemoveBlocks([](pid_t pid) { return pid != ::getpid() && !ProcessExists(pid); });
+  return RemoveBlocks([](pid_t pid) { return pid != ::getpid() && !ProcessRuns(pid); });
 }
 
 void RemoveOwnBlocks() {

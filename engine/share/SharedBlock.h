@@ -44,10 +44,11 @@ void ReleaseBlock(Block& block);
 bool BlockNameExists(const char* name);
 
 // Removes the blocks "share-<pid>-<n>" of this user whose process no longer
-// exists (left by a process that was killed). Blocks of a living process,
-// of another user or of another form are kept. Returns how many went. The
-// first CreateBlock of a process runs it, and arranges for the process's own
-// blocks to be removed at its normal exit.
+// runs (left by a process that was killed, including one that is still
+// ending or that its parent has not collected yet). Blocks of a running
+// process, of another user or of another form are kept. Returns how many
+// went. The first CreateBlock of a process runs it, and arranges for the
+// process's own blocks to be removed at its normal exit and at std::quick_exit.
 int RemoveBlocksOfEndedProcesses();
 // Removes the blocks of this process.
 void RemoveOwnBlocks();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "RingWait.h"
+#include "SoundConverter.h"
 #include "XDebug.h"
 
 namespace ffdec {
@@ -25,7 +26,12 @@ constexpr int64_t kMaxPendingPictureBytes = 16LL * 1024 * 1024;
 constexpr int64_t kMaxQueuedPictureBytes = 32LL * 1024 * 1024;
 constexpr int64_t kPacketCostBytes = 256;
 constexpr int64_t kMaxSilenceMicros = 60 * 1000000LL;
+// Sound whose timestamps leave a gap (or step back) by more than this is put
+// back on the source's clock; less is taken as the container's rounding.
+constexpr int64_t kSoundClockTolerance = 20000;
 constexpr int64_t kMicrosPerSecond = 1000000;
+// A picture's timestamp may lie this fraction of a frame late (see OnPicture).
+constexpr int64_t kTimestampSlack = 4;
 
 // Timestamps come from the file and may be anything: sums saturate.
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -105,7 +111,11 @@ bool DecodeSession::Setup() {
   if (!input_.Open(path_.c_str())) return false;
   if (wantPictures_) {
     videoIndex_ = input_.videoStream();
-    if (videoIndex_ >= 0) videoDecoder_ = input_.OpenDecoder(videoIndex_);
+    // Pictures are delivered as shown: the decoder fills the upright picture,
+    // which is then turned into the slot.
+    shown_.Setup(input_.geometry().orientation, width_, height_);
+    if (videoIndex_ >= 0)
+      videoDecoder_ = input_.OpenDecoder(videoIndex_, 0, shown_.uprightWidth(), shown_.uprightHeight());
     if (!videoDecoder_) videoIndex_ = -1;
   }
   if (wantSound_) {
@@ -126,6 +136,7 @@ int DecodeSession::Run() {
   Restart(start_);
   for (;;) {
     if (StopRequested()) return 0;
+    if (soundUnusable_) return 1;
     if (Atomic(options_->seekRequest).load() != 0) {
       FinishSeek();
       continue;
@@ -193,7 +204,10 @@ void DecodeSession::Restart(int64_t position) {
   silencePendingBytes_ = 0;
   soundPending_.clear();
   soundHead_ = 0;
+  soundGaps_.clear();
+  soundGapBytes_ = 0;
   soundStarted_ = false;
+  soundNextAt_ = 0;
   soundDropBytes_ = 0;
   soundDecoded_ = audioIndex_ < 0;
   inputExhausted_ = false;
@@ -223,7 +237,9 @@ bool DecodeSession::NeedMoreInput() const {
   // Sound is read ahead about two seconds (in the ring and waiting), so that
   // pictures decoded alongside it do not pile up.
   const int64_t soundAhead =
-      pcm_ ? share::kPcmRingBytes - pcm_->FreeBytes() + silencePendingBytes_ + PendingSoundBytes() : 0;
+      pcm_ ? SaturatingAdd(share::kPcmRingBytes - pcm_->FreeBytes() + PendingSoundBytes(),
+                           SaturatingAdd(silencePendingBytes_, soundGapBytes_))
+           : 0;
   bool wantSound = pcm_ && !soundDecoded_ && soundAhead < 2LL * sampleRate_ * bytesPerSampleFrame_;
   // The other stream may lie further on in the file (or far later in time,
   // after a gap in the pictures): keep reading while what waits stays within
@@ -313,6 +329,10 @@ int64_t DecodeSession::FirstIndexAtOrAfter(int64_t time) const {
   return index < 0 ? INT64_MAX : index;  // beyond int64: never reached
 }
 
+int64_t DecodeSession::FrameTimeMicros() const {
+  return av_rescale(frameNum_, kMicrosPerSecond, frameDen_);
+}
+
 // Every output time before `time` not yet given shows the current picture.
 void DecodeSession::ShowCurrentUntil(int64_t time) {
   const int64_t until = FirstIndexAtOrAfter(time);
@@ -324,7 +344,6 @@ void DecodeSession::ShowCurrentUntil(int64_t time) {
 void DecodeSession::OnPicture(AVFrame* frame) {
   int64_t at = input_.ToMicros(videoIndex_, frame->best_effort_timestamp);
   if (at == AV_NOPTS_VALUE) at = current_ ? SaturatingAdd(currentAt_, currentDuration_) : base_;
-  if (current_) ShowCurrentUntil(at);
   int64_t duration = frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, input_.format()->streams[videoIndex_]->time_base,
                                                          AVRational{1, 1000000})
                                           : 0;
@@ -332,6 +351,10 @@ void DecodeSession::OnPicture(AVFrame* frame) {
     AVRational rate = input_.format()->streams[videoIndex_]->avg_frame_rate;
     duration = (rate.num > 0 && rate.den > 0) ? av_rescale(1000000, rate.den, rate.num) : 40000;
   }
+  // Timestamps are rounded (to the stream's time base, to milliseconds in
+  // some containers, to microseconds here): a picture that begins within
+  // a quarter frame after an output time is the one shown at that time.
+  if (current_) ShowCurrentUntil(SaturatingAdd(at, -std::min(duration, FrameTimeMicros()) / kTimestampSlack));
   const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
   if (bytes > 0)
     picturesHigh_ = static_cast<int>(std::clamp<int64_t>(kMaxPendingPictureBytes / bytes, kPicturesLow + 1, kPicturesHigh));
@@ -360,19 +383,6 @@ void DecodeSession::EmitPictures(int64_t count) {
   }
 }
 
-void DecodeSession::Convert(const AVFrame& picture, uint8_t* into) {
-  scaler_.reset(sws_getCachedContext(scaler_.release(), picture.width, picture.height,
-                                     static_cast<AVPixelFormat>(picture.format), width_, height_, AV_PIX_FMT_BGRA,
-                                     SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!scaler_ || picture.data[0] == nullptr) {
-    std::memset(into, 0, static_cast<size_t>(frameBytes_));  // black rather than an old picture
-    return;
-  }
-  uint8_t* planes[4] = {into, nullptr, nullptr, nullptr};
-  int strides[4] = {width_ * 4, 0, 0, 0};
-  sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
-}
-
 void DecodeSession::EndOfPictures() {
   if (picturesDecoded_) return;
   picturesDecoded_ = true;
@@ -389,7 +399,7 @@ bool DecodeSession::FlushPictures() {
     bool isNew = next.isNew || !frames_->HasPicture();
     if (isNew ? !frames_->CanPutNew() : !frames_->CanPutRepeat()) break;
     if (isNew) {
-      Convert(*next.picture, frames_->NewSlot());
+      shown_.Convert(*next.picture, frames_->NewSlot());
       frames_->PutNew();
     } else
       frames_->PutRepeat();
@@ -419,24 +429,16 @@ bool DecodeSession::EnsureResampler(const AVFrame* frame) {
   if (resampler_ && resamplerRate_ == frame->sample_rate && resamplerFormat_ == frame->format &&
       av_channel_layout_compare(&resamplerLayout_, &frame->ch_layout) == 0)
     return true;
-  AVChannelLayout out{};
-  av_channel_layout_default(&out, channels_);
-  SwrContext* raw = nullptr;
-  int err = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, sampleRate_, const_cast<AVChannelLayout*>(&frame->ch_layout),
-                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&out);
-  // A mono source plays at its own level on every output channel.
-  if (err >= 0 && raw != nullptr && frame->ch_layout.nb_channels == 1 && channels_ > 1) {
-    std::vector<double> everyChannel(static_cast<size_t>(channels_), 1.0);
-    swr_set_matrix(raw, everyChannel.data(), 1);
-  }
-  if (err < 0 || raw == nullptr || swr_init(raw) < 0) {
-    swr_free(&raw);
-    resampler_.reset();
-    WriteLog1(3, "ffdec: cannot convert the sound of %s\n", path_.c_str());
+  std::string why;
+  resampler_ = MakeSoundConverter(*frame, sampleRate_, channels_, &why);
+  if (!resampler_) {
+    // Silence in its place would pass for the file's sound: the decoder
+    // ends instead, and the engine reports the clip.
+    WriteLog1(3, "ffdec: cannot convert the sound of %s (%d channels at %d Hz): %s\n", path_.c_str(),
+              frame->ch_layout.nb_channels, frame->sample_rate, why.c_str());
+    soundUnusable_ = true;
     return false;
   }
-  resampler_.reset(raw);
   resamplerRate_ = frame->sample_rate;
   resamplerFormat_ = frame->format;
   av_channel_layout_uninit(&resamplerLayout_);
@@ -446,9 +448,10 @@ bool DecodeSession::EnsureResampler(const AVFrame* frame) {
 
 void DecodeSession::OnSound(AVFrame* frame) {
   if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || !EnsureResampler(frame)) return;
+  const int64_t at = input_.ToMicros(audioIndex_, frame->best_effort_timestamp);
   if (!soundStarted_) {
     soundStarted_ = true;
-    int64_t at = input_.ToMicros(audioIndex_, frame->best_effort_timestamp);
+    soundNextAt_ = at != AV_NOPTS_VALUE ? at : base_;
     if (at != AV_NOPTS_VALUE) {
       if (at > base_)  // sound starts later than the start position
         silencePendingBytes_ = SoundBytes(std::min(at - base_, kMaxSilenceMicros));
@@ -456,6 +459,7 @@ void DecodeSession::OnSound(AVFrame* frame) {
         soundDropBytes_ = SoundBytes(SaturatingAdd(base_, -at));
     }
   }
+  FollowSoundClock(*frame);
   int capacity = swr_get_out_samples(resampler_.get(), frame->nb_samples);
   if (capacity <= 0) return;
   std::vector<uint8_t> converted(static_cast<size_t>(capacity) * bytesPerSampleFrame_);
@@ -463,6 +467,42 @@ void DecodeSession::OnSound(AVFrame* frame) {
   int produced = swr_convert(resampler_.get(), out, capacity, const_cast<const uint8_t**>(frame->extended_data),
                              frame->nb_samples);
   if (produced > 0) AppendSound(converted.data(), static_cast<int64_t>(produced) * bytesPerSampleFrame_);
+}
+
+void DecodeSession::FollowSoundClock(const AVFrame& frame) {
+  const int64_t at = input_.ToMicros(audioIndex_, frame.best_effort_timestamp);
+  if (at != AV_NOPTS_VALUE) {
+    const int64_t gap = SaturatingAdd(at, -soundNextAt_);
+    // The pictures hold their last one over a gap, however long: the sound
+    // stays silent just as long, so that what follows is heard with its
+    // pictures.
+    if (gap > kSoundClockTolerance)
+      AppendSilence(SoundBytes(gap));
+    else if (gap < -kSoundClockTolerance)
+      soundDropBytes_ = SaturatingAdd(soundDropBytes_, SoundBytes(-gap));
+    soundNextAt_ = at;
+  }
+  soundNextAt_ = SaturatingAdd(soundNextAt_, av_rescale(frame.nb_samples, kMicrosPerSecond, frame.sample_rate));
+}
+
+void DecodeSession::AppendSilence(int64_t bytes) {
+  if (bytes <= 0) return;
+  // Sound still to be dropped comes out of the silence first.
+  const int64_t dropped = std::min(bytes, soundDropBytes_);
+  soundDropBytes_ -= dropped;
+  bytes -= dropped;
+  if (bytes <= 0) return;
+  soundGapBytes_ = SaturatingAdd(soundGapBytes_, bytes);
+  if (PendingSoundBytes() == 0 && soundGaps_.empty()) {
+    silencePendingBytes_ = SaturatingAdd(silencePendingBytes_, bytes);
+    soundGapBytes_ -= bytes;
+    return;
+  }
+  const int64_t at = static_cast<int64_t>(soundPending_.size());
+  if (!soundGaps_.empty() && soundGaps_.back().at == at)
+    soundGaps_.back().bytes = SaturatingAdd(soundGaps_.back().bytes, bytes);
+  else
+    soundGaps_.push_back({at, bytes});
 }
 
 // The delivered sound's bytes for `micros` µs, whole sample frames,
@@ -495,32 +535,42 @@ void DecodeSession::EndOfSound() {
 bool DecodeSession::FlushSound() {
   if (!pcm_) return false;
   bool progressed = false;
-  if (silencePendingBytes_ > 0) {
-    // Whole sample frames only, so the reader never sees half a sample.
-    int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
-    int64_t amount = std::min(silencePendingBytes_, room);
-    if (amount > 0) {
-      pcm_->PutSilence(amount);
-      silencePendingBytes_ -= amount;
-      progressed = true;
+  for (;;) {
+    if (silencePendingBytes_ > 0) {
+      // Whole sample frames only, so the reader never sees half a sample.
+      int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
+      int64_t amount = std::min(silencePendingBytes_, room);
+      if (amount > 0) {
+        pcm_->PutSilence(amount);
+        silencePendingBytes_ -= amount;
+        progressed = true;
+      }
+      if (silencePendingBytes_ > 0) return progressed;
     }
-    if (silencePendingBytes_ > 0) return progressed;
+    // Decoded sound up to the next gap, then that gap's silence.
+    const int64_t until = soundGaps_.empty() ? static_cast<int64_t>(soundPending_.size()) : soundGaps_.front().at;
+    const int64_t pending = until - soundHead_;
+    if (pending > 0) {
+      int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
+      int64_t amount = std::min(pending, room);
+      if (amount > 0) {
+        pcm_->Put(soundPending_.data() + soundHead_, amount);
+        soundHead_ += amount;
+        progressed = true;
+      }
+      if (amount < pending) break;
+    }
+    if (soundGaps_.empty()) break;
+    silencePendingBytes_ = soundGaps_.front().bytes;
+    soundGapBytes_ -= silencePendingBytes_;
+    soundGaps_.pop_front();
   }
-  int64_t pending = PendingSoundBytes();
-  if (pending > 0) {
-    int64_t room = pcm_->FreeBytes() / bytesPerSampleFrame_ * bytesPerSampleFrame_;
-    int64_t amount = std::min(pending, room);
-    if (amount > 0) {
-      pcm_->Put(soundPending_.data() + soundHead_, amount);
-      soundHead_ += amount;
-      progressed = true;
-    }
-    if (soundHead_ > static_cast<int64_t>(soundPending_.size()) / 2 && soundHead_ > 65536) {
-      soundPending_.erase(soundPending_.begin(), soundPending_.begin() + soundHead_);
-      soundHead_ = 0;
-    }
+  if (soundHead_ > static_cast<int64_t>(soundPending_.size()) / 2 && soundHead_ > 65536) {
+    soundPending_.erase(soundPending_.begin(), soundPending_.begin() + soundHead_);
+    for (SoundGap& gap : soundGaps_) gap.at -= soundHead_;
+    soundHead_ = 0;
   }
-  if (PendingSoundBytes() == 0 && soundDecoded_ && !soundEnded_) {
+  if (PendingSoundBytes() == 0 && silencePendingBytes_ == 0 && soundGaps_.empty() && soundDecoded_ && !soundEnded_) {
     MarkSoundEnded();
     progressed = true;
   }

@@ -10,6 +10,7 @@
 
 #include "Ffmpeg.h"
 #include "MediaInput.h"
+#include "ShownPicture.h"
 #include "RingWriter.h"
 #include "SharedBlock.h"
 
@@ -54,14 +55,18 @@ class DecodeSession {
   void EndOfPictures();
   void ShowCurrentUntil(int64_t time);
   void EmitPictures(int64_t count);
-  // Converts `picture` to the delivered size and format into `into`.
-  void Convert(const AVFrame& picture, uint8_t* into);
   int64_t FirstIndexAtOrAfter(int64_t time) const;
+  int64_t FrameTimeMicros() const;  // one output frame
 
   void OnSound(AVFrame* frame);
+  // Keeps the sound on the source's clock: silence for a gap in its
+  // timestamps, sound dropped where they step back.
+  void FollowSoundClock(const AVFrame& frame);
   void EndOfSound();
   int64_t SoundBytes(int64_t micros) const;
   void AppendSound(const uint8_t* data, int64_t bytes);
+  // Silence after all the sound that waits (held as a count).
+  void AppendSilence(int64_t bytes);
   bool EnsureResampler(const AVFrame* frame);
   // Sound decoded and waiting for room in the ring.
   int64_t PendingSoundBytes() const { return static_cast<int64_t>(soundPending_.size()) - soundHead_; }
@@ -79,8 +84,9 @@ class DecodeSession {
   bool wantPictures_ = false;
   bool wantSound_ = false;
   int frameNum_ = 1, frameDen_ = 10;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // delivered (shown) size
   int64_t frameBytes_ = 0;
+  ShownPictureConverter shown_;  // decoded pictures into slots, as shown
   int sampleRate_ = 22050, channels_ = 2;
   int bytesPerSampleFrame_ = 4;
 
@@ -94,7 +100,6 @@ class DecodeSession {
   int audioIndex_ = -1;
   CodecPtr videoDecoder_;
   CodecPtr audioDecoder_;
-  SwsPtr scaler_;
   SwrPtr resampler_;
   int resamplerRate_ = 0;
   int resamplerFormat_ = -1;
@@ -121,14 +126,24 @@ class DecodeSession {
   bool picturesEnded_ = false;    // end flag set by us
 
   // Sound waiting for room in the ring: first silence (a count, never held
-  // as bytes), then decoded sound.
+  // as bytes), then decoded sound, with the silence of gaps in its
+  // timestamps between (counts, each before the byte of soundPending_ at
+  // `at`).
+  struct SoundGap {
+    int64_t at;
+    int64_t bytes;
+  };
   int64_t silencePendingBytes_ = 0;
   std::vector<uint8_t> soundPending_;
   int64_t soundHead_ = 0;
+  std::deque<SoundGap> soundGaps_;
+  int64_t soundGapBytes_ = 0;  // their sum
   bool soundStarted_ = false;  // first sound after a start or seek placed
+  int64_t soundNextAt_ = 0;    // source time (µs) the next decoded sound should start at
   int64_t soundDropBytes_ = 0;
   bool soundDecoded_ = false;
   bool soundEnded_ = false;
+  bool soundUnusable_ = false;  // its sound cannot be converted: the decoder ends
 
   bool inputExhausted_ = false;
   bool hasRead_ = false;

@@ -42,16 +42,38 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// The size of a `width` × `height` picture scaled down, proportions kept, to
-// fit `maxEdge` × `maxEdge`; the same size when it fits already.
+// True when some pixel of a 32-bit BGRA picture is not opaque.
+bool HasTransparency(const AVFrame& frame) {
+  if (frame.format != AV_PIX_FMT_BGRA) return false;
+  for (int y = 0; y < frame.height; ++y) {
+    const uint8_t* pixel = frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0];
+    for (int x = 0; x < frame.width; ++x, pixel += 4)
+      if (pixel[3] != 0xFF) return true;
+  }
+  return false;
+}
+
+// The pixel format that keeps the alpha of `kind`'s files, where it has one.
+AVPixelFormat WithAlpha(AVCodecID codec, AVPixelFormat pixels) {
+  switch (codec) {
+    case AV_CODEC_ID_PNG:
+    case AV_CODEC_ID_TIFF:
+      return AV_PIX_FMT_RGBA;
+    case AV_CODEC_ID_BMP:
+      return AV_PIX_FMT_BGRA;
+    default:
+      return pixels;
+  }
+}
+
+}  // namespace
+
 void FitWithin(int maxEdge, int& width, int& height) {
   const int longest = std::max(width, height);
   if (maxEdge <= 0 || longest <= maxEdge) return;
   width = std::max(1, static_cast<int>((int64_t{width} * maxEdge + longest / 2) / longest));
   height = std::max(1, static_cast<int>((int64_t{height} * maxEdge + longest / 2) / longest));
 }
-
-}  // namespace
 
 bool WriteImageFile(const AVFrame& source, const char* path, int maxEdge) {
   ImageKind kind = KindForPath(path);
@@ -60,6 +82,7 @@ bool WriteImageFile(const AVFrame& source, const char* path, int maxEdge) {
     WriteLog1(3, "No image encoder for %s\n", path);
     return false;
   }
+  if (HasTransparency(source)) kind.pixels = WithAlpha(kind.codec, kind.pixels);
   int width = source.width, height = source.height;
   FitWithin(maxEdge, width, height);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <libavutil/display.h>
+
 #include "PictureSize.h"
 #include "XDebug.h"
 
@@ -58,13 +60,44 @@ bool MediaInput::Open(const char* path) {
     }
   }
   if (videoStream_ >= 0) {
-    AVCodecParameters* par = raw->streams[videoStream_]->codecpar;
-    if (par->width <= 0 || par->height <= 0) ReadPictureSize(path, videoStream_, par->width, par->height);
-    if (par->width <= 0 || par->height <= 0) videoStream_ = -1;
+    AVStream* stream = raw->streams[videoStream_];
+    AVCodecParameters* par = stream->codecpar;
+    size_t matrixSize = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize);
+    if (matrixSize < 9 * sizeof(int32_t)) matrix = nullptr;
+    const bool sizeUnknown = par->width <= 0 || par->height <= 0;
+    const bool orientationInPictures = matrix == nullptr && PicturesCarryOrientation(par->codec_id);
+    PictureTurn orientation = OrientationFromMatrix(reinterpret_cast<const int32_t*>(matrix));
+    if (sizeUnknown || orientationInPictures) {
+      const FirstPicture first = ReadFirstPicture(path, videoStream_, orientationInPictures);
+      if (sizeUnknown) {
+        par->width = first.width;
+        par->height = first.height;
+      }
+      if (orientationInPictures) orientation = first.orientation;
+    }
+    if (par->width <= 0 || par->height <= 0) {
+      videoStream_ = -1;
+    } else {
+      geometry_ = MakeGeometry(par->width, par->height, av_guess_sample_aspect_ratio(raw, stream, nullptr),
+                               orientation);
+    }
   }
+  StartAtFirstPicture();
   int audio = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   bestAudioStream_ = audio >= 0 ? audio : -1;
   return true;
+}
+
+void MediaInput::StartAtFirstPicture() {
+  if (videoStream_ < 0) return;
+  const AVStream* video = format_->streams[videoStream_];
+  if (video->start_time == AV_NOPTS_VALUE) return;
+  const int64_t first = av_rescale_q(video->start_time, video->time_base, AVRational{1, 1000000});
+  const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0) return;
+  const int64_t frame = av_rescale(1000000, rate.den, rate.num);
+  if (first > startMicros_ && first - startMicros_ < frame) startMicros_ = first;
 }
 
 bool MediaInput::IsAudioStream(int index) const {
@@ -72,7 +105,7 @@ bool MediaInput::IsAudioStream(int index) const {
          format_->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
 }
 
-CodecPtr MediaInput::OpenDecoder(int streamIndex, int threads) const {
+CodecPtr MediaInput::OpenDecoder(int streamIndex, int threads, int wantedWidth, int wantedHeight) const {
   if (!format_ || streamIndex < 0 || streamIndex >= static_cast<int>(format_->nb_streams)) return nullptr;
   const AVCodecParameters* par = format_->streams[streamIndex]->codecpar;
   const AVCodec* codec = avcodec_find_decoder(par->codec_id);
@@ -85,6 +118,12 @@ CodecPtr MediaInput::OpenDecoder(int streamIndex, int threads) const {
   ctx->pkt_timebase = format_->streams[streamIndex]->time_base;
   ctx->thread_count = threads;  // 0: as many as the machine has
   ctx->max_pixels = kMaxPicturePixels;  // a larger picture is a decoding error
+  if (streamIndex == videoStream_ && wantedWidth > 0 && wantedHeight > 0 && codec->max_lowres > 0) {
+    // A large photograph is shrunk while it is decoded, to what is wanted.
+    ctx->lowres = LowresFor(geometry_.uprightWidth, geometry_.uprightHeight, wantedWidth, wantedHeight,
+                            codec->max_lowres);
+    ctx->max_pixels = MaxPixelsAtLowres(ctx->lowres);
+  }
   if (avcodec_open2(ctx.get(), codec, nullptr) < 0) {
     WriteLog1(3, "Faild to open decoder %s\n", codec->name);
     return nullptr;

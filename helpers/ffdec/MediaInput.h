@@ -5,12 +5,17 @@
 #include <string>
 
 #include "Ffmpeg.h"
+#include "PictureGeometry.h"
 
 namespace ffdec {
 
 // The most pixels one decoded picture may have: about 160 MB as 32-bit
 // pixels. A larger picture is never decoded; its size is still read.
 constexpr int64_t kMaxPicturePixels = 40000000;
+
+// The bound on a stored picture's pixels for a decoder that shrinks it by
+// 2^lowres each way: the pictures it makes stay within kMaxPicturePixels.
+constexpr int64_t MaxPixelsAtLowres(int lowres) { return kMaxPicturePixels << (2 * lowres); }
 
 // Opens `path` as a local file and reads its header, nothing else may be
 // opened. Null (and logged) on failure.
@@ -28,24 +33,37 @@ class MediaInput {
   // The stream the container would play by default, or -1.
   int bestAudioStream() const { return bestAudioStream_; }
   bool IsAudioStream(int index) const;
+  // How the main picture stream is shown (zero sizes without one).
+  const PictureGeometry& geometry() const { return geometry_; }
 
   // A decoder for the stream, opened, that refuses pictures of more than
-  // kMaxPicturePixels; null on failure. `threads` 0 uses every core.
-  CodecPtr OpenDecoder(int streamIndex, int threads = 0) const;
+  // kMaxPicturePixels; null on failure. `threads` 0 uses every core. A
+  // picture decoder that can shrink while decoding makes pictures covering
+  // at least `wantedWidth` × `wantedHeight` upright pixels (0: full size).
+  CodecPtr OpenDecoder(int streamIndex, int threads = 0, int wantedWidth = 0, int wantedHeight = 0) const;
 
   // The stream time of `ts` in microseconds from the file's start.
   // AV_NOPTS_VALUE when unknown or beyond 64 bits.
   int64_t ToMicros(int streamIndex, int64_t ts) const;
-  // The file's start time in microseconds (0 when unknown).
+  // The file's start time in microseconds (0 when unknown): its first
+  // picture when that comes less than a frame after the earliest stream.
   int64_t startMicros() const { return startMicros_; }
   // The length of the file in microseconds (0 when unknown).
   int64_t DurationMicros() const;
 
  private:
+  // Sound often begins a little before the first picture (its encoder's
+  // priming, a muxer's offset). Counted from the sound, every picture would
+  // fall between two output frames and be shown up to a frame late; counted
+  // from the first picture, pictures and sound keep together, and the sound
+  // before it (less than a frame) is left out.
+  void StartAtFirstPicture();
+
   FormatPtr format_;
   int videoStream_ = -1;
   int bestAudioStream_ = -1;
   int64_t startMicros_ = 0;
+  PictureGeometry geometry_;
 };
 
 }  // namespace ffdec

@@ -1,14 +1,25 @@
-// The size of a picture stream whose header does not tell it (images whose
-// size only their decoder reads), without decoding a picture larger than
-// kMaxPicturePixels.
+// What the header of a picture stream's first picture tells, read from a
+// second opening of the file without decoding a picture larger than
+// kMaxPicturePixels: its size (for images whose size only their decoder
+// reads) and the orientation it carries (a photograph's orientation tag).
 #pragma once
+
+#include "PictureGeometry.h"
 
 namespace ffdec {
 
-// Reads the size of the pictures of stream `streamIndex` of the file at
-// `path` from a second opening of the file: a decoder reads the first
-// picture's header and decodes the picture only when it is within the bound.
-// Leaves `width` and `height` as they were when no picture header comes soon.
-void ReadPictureSize(const char* path, int streamIndex, int& width, int& height);
+// True for codecs whose pictures carry their own orientation (JPEG's tag),
+// which the container does not tell.
+bool PicturesCarryOrientation(AVCodecID codec);
+
+struct FirstPicture {
+  int width = 0, height = 0;  // 0 when no picture header came soon
+  PictureTurn orientation;    // as its decoded picture carries it
+};
+
+// Reads the first picture of stream `streamIndex` of the file at `path`: its
+// size from its header and, with `withOrientation`, its orientation from the
+// picture decoded at the codec's smallest scale.
+FirstPicture ReadFirstPicture(const char* path, int streamIndex, bool withOrientation);
 
 }  // namespace ffdec

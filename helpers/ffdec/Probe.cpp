@@ -6,13 +6,17 @@
 
 #include "ImageFile.h"
 #include "MediaInput.h"
+#include "PictureGeometry.h"
+#include "ShownPicture.h"
 #include "XDebug.h"
 
 namespace ffdec {
 namespace {
 
-// Thumbnails are scaled down to fit this many pixels each way.
-constexpr int kMaxThumbnailEdge = 1920;
+// Thumbnails are scaled down to fit this many pixels each way: enough for
+// the editor's largest picture of one (the crop panel, 384 x 216 points, on
+// a screen of two pixels a point); larger ones only fill its caches.
+constexpr int kMaxThumbnailEdge = 768;
 
 void FillVideo(const MediaInput& input, DECODER_INFO& info) {
   int index = input.videoStream();
@@ -21,8 +25,9 @@ void FillVideo(const MediaInput& input, DECODER_INFO& info) {
   const AVCodecParameters* par = stream->codecpar;
   info.m_bVideoStream = 1;
   info.m_VideoFormat = par->codec_id;
-  info.m_Width = par->width;
-  info.m_Height = par->height;
+  // The size the pictures are shown at; the stored size beside it.
+  info.m_Width = input.geometry().width;
+  info.m_Height = input.geometry().height;
   info.m_CodecWidth = par->width;
   info.m_CodecHeight = par->height;
   AVRational rate = stream->avg_frame_rate;
@@ -66,11 +71,11 @@ void FillAudio(const MediaInput& input, DECODER_INFO& info) {
 
 // Decodes the picture shown at `time` (µs from the start), or the last picture
 // before the end when the file is shorter.
-FramePtr DecodePictureAt(MediaInput& input, int64_t time) {
+FramePtr DecodePictureAt(MediaInput& input, int64_t time, int wantedWidth, int wantedHeight) {
   const int index = input.videoStream();
   // One picture is wanted: starting a thread per core (and frame threading's
   // extra delay) costs more than decoding it on this thread.
-  CodecPtr decoder = input.OpenDecoder(index, 1);
+  CodecPtr decoder = input.OpenDecoder(index, 1, wantedWidth, wantedHeight);
   if (!decoder) return nullptr;
   AVFormatContext* format = input.format();
   if (time > 0) {
@@ -107,6 +112,26 @@ FramePtr DecodePictureAt(MediaInput& input, int64_t time) {
   return shown;
 }
 
+// The thumbnail: the picture at `time` as it is shown, at most
+// kMaxThumbnailEdge each way. A picture that cannot be decoded within the
+// bound gets a plain one of its proportions, so the file still has one.
+void WriteThumbnail(MediaInput& input, const char* path, const char* thumbnailPath, int64_t time, int64_t duration) {
+  const PictureGeometry& geometry = input.geometry();
+  int width = geometry.width, height = geometry.height;
+  FitWithin(kMaxThumbnailEdge, width, height);
+  int uprightWidth = 0, uprightHeight = 0;
+  TurnedSize(geometry.orientation, width, height, uprightWidth, uprightHeight);
+  if (duration > 0 && time >= duration) time = duration / 2;
+  FramePtr decoded = DecodePictureAt(input, std::max<int64_t>(time, 0), uprightWidth, uprightHeight);
+  FramePtr shown = decoded ? ShownPicture(*decoded, geometry.orientation, width, height) : nullptr;
+  if (!shown) {
+    WriteLog1(2, "No picture of %s could be decoded (%dx%d): its thumbnail is blank\n", path, geometry.width,
+              geometry.height);
+    shown = BlankPicture(width, height);
+  }
+  if (!shown || !WriteImageFile(*shown, thumbnailPath, 0)) WriteLog1(2, "No thumbnail written for %s\n", path);
+}
+
 }  // namespace
 
 bool ProbeFile(const char* path, const char* thumbnailPath, int64_t thumbnailTime, DECODER_INFO& info) {
@@ -122,19 +147,8 @@ bool ProbeFile(const char* path, const char* thumbnailPath, int64_t thumbnailTim
   FillVideo(input, info);
   FillAudio(input, info);
 
-  if (thumbnailPath != nullptr && thumbnailPath[0] != '\0' && info.m_bVideoStream) {
-    if (int64_t{info.m_Width} * info.m_Height > kMaxPicturePixels) {
-      // The file stays usable; only its picture is too large to decode here.
-      WriteLog1(2, "No thumbnail for %s: its %dx%d pictures are larger than %lld pixels\n", path, info.m_Width,
-                info.m_Height, static_cast<long long>(kMaxPicturePixels));
-      return true;
-    }
-    int64_t at = thumbnailTime;
-    if (info.m_Duration > 0 && at >= info.m_Duration) at = info.m_Duration / 2;
-    FramePtr picture = DecodePictureAt(input, std::max<int64_t>(at, 0));
-    if (!picture || !WriteImageFile(*picture, thumbnailPath, kMaxThumbnailEdge))
-      WriteLog1(2, "No thumbnail written for %s\n", path);
-  }
+  if (thumbnailPath != nullptr && thumbnailPath[0] != '\0' && info.m_bVideoStream)
+    WriteThumbnail(input, path, thumbnailPath, thumbnailTime, info.m_Duration);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -124,9 +125,14 @@ class Workers {
   std::thread soundThread_;
 };
 
+// A failure to write the file says so in the exit status, whatever noticed
+// it first, so the engine can name the cause.
 EncoderExit Fail(OutputFile& output, const std::string& error, EncoderExit status) {
   WriteLog1(3, "ffenc: %s\n", error.c_str());
   output.Abandon();
+  const int written = output.writeError();
+  if (written == AVERROR(ENOSPC) || written == AVERROR(EFBIG) || written == AVERROR(EDQUOT)) return kExitDiskFull;
+  if (written != 0) return kExitWriteFailed;
   return status;
 }
 

@@ -5,17 +5,9 @@
 
 #include <sys/types.h>
 
+#include "HelperExit.h"
 #include "OutputFile.h"
 #include "RingReaders.h"
-
-// Exit statuses of "ffenc".
-enum EncoderExit {
-  kExitDone = 0,
-  kExitBadArguments = 1,
-  kExitCannotStart = 2,    // blocks, container or encoders would not open
-  kExitEncodeFailed = 3,   // reading, encoding or writing failed on the way
-  kExitParentGone = 4,     // the engine went away before the end flags
-};
 
 // Either reader may be null (no such stream). The calling thread converts
 // the pictures, releasing each ring slot as soon as its picture is converted,

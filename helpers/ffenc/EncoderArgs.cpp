@@ -54,6 +54,10 @@ const Option kOptions[] = {
      }},
     {"-s", 2,
      [](EncoderArgs& a, const char* const* v) { return ReadInt(v[0], a.width) && ReadInt(v[1], a.height); }},
+    {"-picture", 2,
+     [](EncoderArgs& a, const char* const* v) {
+       return ReadInt(v[0], a.pictureWidth) && ReadInt(v[1], a.pictureHeight);
+     }},
     {"-aspect", 2,
      [](EncoderArgs& a, const char* const* v) {
        return ReadInt(v[0], a.aspectNum) && ReadInt(v[1], a.aspectDen);
@@ -120,9 +124,18 @@ bool CheckEncoderArgs(EncoderArgs& args, std::string& error) {
       error = "no frame block (-vshare)";
       return false;
     }
-    int64_t frameBytes = share::FrameBytes(args.width, args.height);
-    if (frameBytes < 0) {
+    if (share::FrameBytes(args.width, args.height) < 0) {
       error = "bad frame size " + std::to_string(args.width) + "x" + std::to_string(args.height);
+      return false;
+    }
+    if ((args.pictureWidth != 0 || args.pictureHeight != 0) &&
+        (args.pictureWidth <= 0 || args.pictureHeight <= 0)) {
+      error = "bad picture size (-picture)";
+      return false;
+    }
+    const int64_t frameBytes = share::FrameBytes(args.ringWidth(), args.ringHeight());
+    if (frameBytes < 0) {
+      error = "bad picture size " + std::to_string(args.ringWidth()) + "x" + std::to_string(args.ringHeight());
       return false;
     }
     if (share::FrameBlockSize(frameBytes) != args.frameBlockSize) {

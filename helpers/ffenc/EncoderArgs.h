@@ -2,7 +2,7 @@
 //
 //   ffenc -logfile FD [-vshare NAME SIZE] [-ashare NAME] -o PATH -f FORMAT
 //         [-target T] [-vcodec NAME] [-b BITS] [-r NUM DEN] -s W H
-//         [-aspect NUM DEN] [-vn] [-acodec NAME] [-ab BITS] -ar RATE -ac CH
+//         [-picture W H] [-aspect NUM DEN] [-vn] [-acodec NAME] [-ab BITS] -ar RATE -ac CH
 //         [-an] [-device N]
 //
 // Numbers may carry trailing blanks (the engine writes them "%d ").
@@ -23,8 +23,10 @@ struct EncoderArgs {
   int videoBitRate = 0;        // bits per second, 0: encoder default
   int frameTimeNum = 0;        // one frame lasts num / den seconds; 0/0: 1/10
   int frameTimeDen = 0;
-  int width = 0;
+  int width = 0;               // stored picture size
   int height = 0;
+  int pictureWidth = 0;        // the frame ring's pictures, 0: the stored size
+  int pictureHeight = 0;
   int aspectNum = 0;           // display aspect ratio, 0/0: square pixels
   int aspectDen = 0;
   bool noVideo = false;
@@ -36,6 +38,9 @@ struct EncoderArgs {
   int device = 0;              // accepted, not applied
 
   bool wantsVideo() const { return !noVideo; }
+  // The size of the pictures in the frame ring (scaled to the stored size).
+  int ringWidth() const { return pictureWidth > 0 ? pictureWidth : width; }
+  int ringHeight() const { return pictureHeight > 0 ? pictureHeight : height; }
   bool wantsAudio() const { return !noAudio; }
 };
 

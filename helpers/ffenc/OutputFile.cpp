@@ -87,19 +87,30 @@ bool OutputFile::Finish(std::string& error) {
   trailerWritten_ = true;
   int err = av_write_trailer(output_);
   if (err < 0) {
+    trailerError_ = err;
     error = "cannot finish the output file: " + AvError(err);
     return false;
   }
   err = avio_closep(&output_->pb);
   if (err < 0) {
+    trailerError_ = err;
     error = "cannot close the output file: " + AvError(err);
     return false;
   }
   return true;
 }
 
+int OutputFile::writeError() const {
+  if (video_ && video_->writeError() != 0) return video_->writeError();
+  if (audio_ && audio_->writeError() != 0) return audio_->writeError();
+  return trailerError_;
+}
+
 void OutputFile::Abandon() {
   if (!headerWritten_ || trailerWritten_) return;
+  // The file cannot take more (a full disk, most often): every further
+  // write would fail the same way.
+  if (writeError() != 0) return;
   std::string ignored;
   if (video_) video_->Flush(ignored);
   if (audio_) audio_->Finish(ignored);

@@ -30,8 +30,12 @@ class OutputFile {
   // Flushes the encoders and writes the trailer. False with a message.
   bool Finish(std::string& error);
   // After a failure: writes what can still be written so the file stays
-  // readable as far as it goes. Errors are ignored.
+  // readable as far as it goes, unless a write into the file failed: then
+  // nothing more is encoded or written. Errors are ignored.
   void Abandon();
+  // The error of the first write into the file that failed (an AVERROR), or
+  // 0 when every write went through.
+  int writeError() const;
 
  private:
   bool ChooseContainer(const EncoderArgs& args, std::string& error);
@@ -43,4 +47,5 @@ class OutputFile {
   std::unique_ptr<AudioEncoder> audio_;
   bool headerWritten_ = false;
   bool trailerWritten_ = false;
+  int trailerError_ = 0;
 };

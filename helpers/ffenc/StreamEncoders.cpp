@@ -87,6 +87,10 @@ bool StreamEncoder::OpenStream(std::string& error) {
 }
 
 bool StreamEncoder::Encode(AVFrame* frame, std::string& error) {
+  if (writeError_ != 0) {
+    error = "the output file could not be written: " + AvError(writeError_);
+    return false;
+  }
   int err = avcodec_send_frame(ctx_, frame);
   if (err < 0) {
     error = std::string("encoder \"") + codec_->name + "\" refused a frame: " + AvError(err);
@@ -108,6 +112,7 @@ bool StreamEncoder::Encode(AVFrame* frame, std::string& error) {
       err = av_interleaved_write_frame(output_, packet_);
     }
     if (err < 0) {
+      writeError_ = err;
       error = "cannot write to the output file: " + AvError(err);
       return false;
     }
@@ -154,11 +159,14 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
     error = "out of memory";
     return false;
   }
-  if (c->pix_fmt == AV_PIX_FMT_YUV420P && Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
+  ringWidth_ = args.ringWidth();
+  ringHeight_ = args.ringHeight();
+  const bool sameSize = ringWidth_ == c->width && ringHeight_ == c->height;
+  if (sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P && Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
     converter_ = std::make_unique<Yuv420Converter>(c->width, c->height);
     return true;
   }
-  scaler_ = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
+  scaler_ = sws_getContext(ringWidth_, ringHeight_, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
                            SWS_BICUBIC, nullptr, nullptr, nullptr);
   if (scaler_ == nullptr) {
     error = std::string("cannot convert pictures to ") + av_get_pix_fmt_name(c->pix_fmt);
@@ -182,8 +190,8 @@ void VideoEncoder::Convert(const uint8_t* bgra, AVFrame* picture) {
     converter_->Convert(bgra, ctx()->width * 4, picture->data, picture->linesize);
   } else {
     const uint8_t* planes[1] = {bgra};
-    const int strides[1] = {ctx()->width * 4};
-    sws_scale(scaler_, planes, strides, 0, ctx()->height, picture->data, picture->linesize);
+    const int strides[1] = {ringWidth_ * 4};
+    sws_scale(scaler_, planes, strides, 0, ringHeight_, picture->data, picture->linesize);
   }
   picture->pts = nextPts_++;
 }
@@ -259,12 +267,18 @@ bool AudioEncoder::Write(const uint8_t* pcm, int bytes, std::string& error) {
 }
 
 bool AudioEncoder::Finish(std::string& error) {
-  int left = av_audio_fifo_size(queue_);
-  if (left > 0 && !EncodeQueued(left, error)) return false;
+  // A failed write can leave several frames queued.
+  for (int left = av_audio_fifo_size(queue_); left > 0; left = av_audio_fifo_size(queue_)) {
+    if (!EncodeQueued(std::min(left, frameSamples_), error)) return false;
+  }
   return Flush(error);
 }
 
 bool AudioEncoder::EncodeQueued(int samples, std::string& error) {
+  if (samples > frameSamples_) {
+    error = "more queued sound than an encoder frame holds";
+    return false;
+  }
   // The encoder may still hold the previous frame.
   if (av_frame_make_writable(frame_) < 0) {
     error = "out of memory";

@@ -32,6 +32,9 @@ class StreamEncoder {
   // The lock held around each write into the muxer, shared by the streams of
   // one file; none by default.
   void SetMuxerLock(std::mutex* lock) { muxerLock_ = lock; }
+  // The error of the first write into the output file that failed (an
+  // AVERROR), or 0. Once a write has failed nothing more is encoded.
+  int writeError() const { return writeError_; }
 
   AVCodecContext* ctx() { return ctx_; }
 
@@ -45,6 +48,7 @@ class StreamEncoder {
   AVStream* stream_ = nullptr;
   AVPacket* packet_ = nullptr;
   std::mutex* muxerLock_ = nullptr;
+  int writeError_ = 0;
 };
 
 // Pictures: BGRA frames of the output size, converted to the encoder's format
@@ -53,8 +57,8 @@ class VideoEncoder : public StreamEncoder {
  public:
   ~VideoEncoder() override;
   bool Open(AVFormatContext* output, const EncoderArgs& args, std::string& error);
-  // Encodes one frame (width × height × 4 bytes, rows packed). The frame is
-  // copied before this returns.
+  // Encodes one frame (the ring's picture size × 4 bytes, rows packed). The
+  // frame is copied before this returns.
   bool Write(const uint8_t* bgra, std::string& error);
 
   // The two halves of Write, for a conversion thread ahead of the encoding
@@ -68,6 +72,7 @@ class VideoEncoder : public StreamEncoder {
   SwsContext* scaler_ = nullptr;
   AVFrame* frame_ = nullptr;
   int64_t nextPts_ = 0;
+  int ringWidth_ = 0, ringHeight_ = 0;  // the pictures the engine composes
 };
 
 // Sound: interleaved signed 16-bit PCM, converted to the encoder's sample
@@ -78,7 +83,8 @@ class AudioEncoder : public StreamEncoder {
   bool Open(AVFormatContext* output, const EncoderArgs& args, std::string& error);
   // Takes whole samples (bytes a multiple of channels × 2).
   bool Write(const uint8_t* pcm, int bytes, std::string& error);
-  // Encodes what is left in the queue as a last, shorter frame, then flushes.
+  // Encodes what is left in the queue, a frame at a time (the last one may
+  // be shorter), then flushes.
   bool Finish(std::string& error);
 
  private:

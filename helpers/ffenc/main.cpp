@@ -7,6 +7,7 @@
 // or exits with a non-zero EncoderExit status on any failure (logged into the
 // descriptor passed with -logfile).
 #include <fcntl.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <string>
@@ -50,6 +51,9 @@ struct Blocks {
 
 int Run(int argc, char** argv) {
   const pid_t parent = ::getppid();
+  // A write past the file-size limit fails (EFBIG) and ends the export as a
+  // full disk does, instead of killing the encoder without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   AttachLogFile(0);  // nothing is logged before the engine's descriptor is known
 
   EncoderArgs args;
@@ -62,7 +66,7 @@ int Run(int argc, char** argv) {
 
   Blocks blocks;
   if (args.wantsVideo()) {
-    const int64_t used = share::FrameBlockUsedBytes(share::FrameBytes(args.width, args.height));
+    const int64_t used = share::FrameBlockUsedBytes(share::FrameBytes(args.ringWidth(), args.ringHeight()));
     blocks.frames = share::OpenBlock(args.frameBlockName.c_str(), static_cast<size_t>(args.frameBlockSize),
                                      used > 0 ? static_cast<size_t>(used) : SIZE_MAX);
     if (!blocks.frames) return Refuse("cannot open frame block \"" + args.frameBlockName + "\"", kExitCannotStart);
@@ -79,7 +83,8 @@ int Run(int argc, char** argv) {
 
   std::unique_ptr<FrameRingReader> frames;
   std::unique_ptr<PcmRingReader> sound;
-  if (blocks.frames) frames = std::make_unique<FrameRingReader>(blocks.frames.data, share::FrameBytes(args.width, args.height));
+  if (blocks.frames)
+    frames = std::make_unique<FrameRingReader>(blocks.frames.data, share::FrameBytes(args.ringWidth(), args.ringHeight()));
   if (blocks.sound) sound = std::make_unique<PcmRingReader>(blocks.sound.data);
   // Ready only now that the file and the encoders are open.
   if (frames) frames->SetReady();

@@ -30,10 +30,26 @@ class CSubtitleBase {
   int width() const { return m_width; }
   int height() const { return m_height; }
   int64_t duration() const { return m_duration; }
+  // The frame the record's font size and position are given in; 0 x 0: the
+  // frame drawn on (see SetSubtitleEffectDesignSize).
+  void setDesignSize(int width, int height) {
+    m_designWidth = width > 0 && height > 0 ? width : 0;
+    m_designHeight = width > 0 && height > 0 ? height : 0;
+  }
 
  protected:
+  // How much the record's sizes grow on the frame drawn on: horizontally
+  // (x) and vertically (y, the font size).
+  double scaleX() const { return m_designWidth > 0 && m_width > 0 ? double(m_width) / m_designWidth : 1.0; }
+  double scaleY() const { return m_designHeight > 0 && m_height > 0 ? double(m_height) / m_designHeight : 1.0; }
+  // The record's position in pixels of the frame drawn on.
+  double itemX() const { return m_item->x * scaleX(); }
+  double itemY() const { return m_item->y * scaleY(); }
+
   std::unique_ptr<SubtitleItem> m_item;
   int m_width;
   int m_height;
   int64_t m_duration;
+  int m_designWidth = 0;
+  int m_designHeight = 0;
 };

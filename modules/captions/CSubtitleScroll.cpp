@@ -17,7 +17,7 @@ void CSubtitleScroll::Proc(unsigned char* frame, int64_t t) {
   t = clampTime(t);
   const double f = double(t) / double(m_duration);
   const double g = double(m_duration - t) / double(m_duration);
-  const double W = m_width, H = m_height, X = m_item->x, Y = m_item->y;
+  const double W = m_width, H = m_height, X = itemX(), Y = itemY();
   const double tw = m_textWidth, th = m_textHeight;
   switch (m_direction) {
     case 0: drawTextAt((W + X) - (W + tw) * f, Y + offsetY()); break;

@@ -32,7 +32,7 @@ CSubtitleSimple::CSubtitleSimple(const SubtitleItem& item, int width, int height
 
 void CSubtitleSimple::OnParameterChanged() {
   const SubtitleItem& it = *m_item;
-  if (!m_text.build(it)) return;  // empty text: the previous layout stays
+  if (!m_text.build(it, scaleY())) return;  // empty text: the previous layout stays
   m_textWidth = static_cast<int>(m_text.width());
   m_textHeight = static_cast<int>(m_text.height());
 
@@ -95,7 +95,7 @@ void CSubtitleSimple::Proc(unsigned char* frame, int64_t t) {
     runEffect(anim.outType, elapsed, anim.outDuration);
     return;
   }
-  drawTextAt(double(m_item->x) + m_offsetX, double(m_item->y) + m_offsetY);
+  drawTextAt(itemX() + m_offsetX, itemY() + m_offsetY);
 }
 
 // One frame of an in or out phase: `elapsed` runs up from 0 while the text
@@ -103,8 +103,8 @@ void CSubtitleSimple::Proc(unsigned char* frame, int64_t t) {
 void CSubtitleSimple::runEffect(int32_t type, int64_t elapsed, int64_t length) {
   if (elapsed == 0 || length <= 0) return;
   const double r = double(length - elapsed) / double(length);
-  const double restX = double(m_item->x) + m_offsetX;
-  const double restY = double(m_item->y) + m_offsetY;
+  const double restX = itemX() + m_offsetX;
+  const double restY = itemY() + m_offsetY;
   switch (type) {
     case kSubtitleAnimLeft: drawTextAt(restX - (m_textWidth + m_offsetX) * r, restY); break;
     case kSubtitleAnimRight: drawTextAt(restX + (m_width - m_offsetX) * r, restY); break;

@@ -64,6 +64,18 @@ int SetSubtitleEffectArgs(SubtitleHandle handle, int width, int height, int64_t 
   return 0;
 }
 
+int SetSubtitleEffectDesignSize(SubtitleHandle handle, int width, int height) {
+  CSubtitleBase* caption = instance(handle);
+  if (caption == nullptr) return -1;
+  caption->setDesignSize(width, height);
+  try {
+    caption->OnParameterChanged();
+  } catch (...) {
+    return -1;
+  }
+  return 0;
+}
+
 int SubtitleEffectProcess(SubtitleHandle handle, unsigned char* frame, int64_t t) {
   CSubtitleBase* caption = instance(handle);
   if (caption == nullptr || frame == nullptr) return -1;

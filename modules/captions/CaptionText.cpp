@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -24,14 +25,15 @@ bool haveFontSystem() {
 
 }  // namespace
 
-bool CaptionText::build(const SubtitleItem& item) {
+bool CaptionText::build(const SubtitleItem& item, double scale) {
   const size_t len = strnlen(item.text, kSubtitleTextSize);
   if (len == 0 || !haveFontSystem()) return false;
 
   // A family the system lacks resolves to the default sans font.
   QFont font(QString::fromUtf8(item.fontName, strnlen(item.fontName, kSubtitleFontNameSize)));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(std::clamp(item.fontSize, kMinPixelSize, kMaxPixelSize));
+  const double size = std::clamp(std::round(item.fontSize * scale), double(kMinPixelSize), double(kMaxPixelSize));
+  font.setPixelSize(static_cast<int>(size));
   font.setBold((item.fontStyle & kSubtitleBold) != 0);
   font.setItalic((item.fontStyle & kSubtitleItalic) != 0);
   font.setUnderline((item.fontStyle & kSubtitleUnderline) != 0);

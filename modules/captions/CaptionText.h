@@ -15,9 +15,10 @@ class QPainter;
 
 class CaptionText {
  public:
-  // Lays the record's text out. Returns false, keeping the previous layout,
-  // when the text is empty or no font system is available (no QGuiApplication).
-  bool build(const SubtitleItem& item);
+  // Lays the record's text out, its font size times `scale`. Returns false,
+  // keeping the previous layout, when the text is empty or no font system is
+  // available (no QGuiApplication).
+  bool build(const SubtitleItem& item, double scale = 1.0);
 
   bool empty() const { return m_lines.empty(); }
   double width() const { return m_width; }

@@ -13,4 +13,11 @@ namespace atomicfile {
 // with no partial file and any earlier file at path left as it was.
 bool writeAll(const QString &path, const QByteArray &data);
 
+// writeAll for a file that must never be written through a link: whatever
+// entry has the name (a symbolic link included) is replaced by a new
+// regular file, and a link's target is never opened. A regular file's
+// permissions are kept; a new file gets the usual ones (0666 less the
+// umask). False on any failure, with the entry there was left as it was.
+bool replaceEntry(const QString &path, const QByteArray &data);
+
 }  // namespace atomicfile

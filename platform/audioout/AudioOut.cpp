@@ -19,6 +19,10 @@ int AudioOut::Open(const Format& format, FillCallback callback, void* user) {
   bufferBytes_ = format.bufferFrames * format.channels * format.bitsPerSample / 8;
   deviceError_.clear();
 
+  // SDL would otherwise take SIGINT and SIGTERM for its own event queue,
+  // which nobody reads here: the process would ignore them from the first
+  // sound on. The application keeps its own handling (or the default).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     sdlAudioUp_ = true;
     SDL_AudioSpec want{};

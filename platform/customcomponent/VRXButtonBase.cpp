@@ -197,14 +197,17 @@ QColor VRXButtonBase::titleColor() const
     return titleAttributes_.color.isValid() ? titleAttributes_.color : vrxlook::text();
 }
 
-void VRXButtonBase::drawTitle(QPainter &painter, const QRectF &rect) const
+void VRXButtonBase::drawTitle(QPainter &painter, const QRectF &rect, Qt::Alignment horizontal) const
 {
     if (text().isEmpty())
         return;
+    Qt::Alignment alignment = titleAttributes_.alignment;
+    if (horizontal)
+        alignment = (alignment & ~Qt::AlignHorizontal_Mask) | (horizontal & Qt::AlignHorizontal_Mask);
     painter.save();
     painter.setFont(titleFont());
     painter.setPen(titleColor());
-    painter.drawText(rect, int(titleAttributes_.alignment | Qt::TextSingleLine), text());
+    painter.drawText(rect, int(alignment | Qt::TextSingleLine), text());
     painter.restore();
 }
 

@@ -70,8 +70,9 @@ protected:
     // The font and colour of the title.
     QFont titleFont() const;
     QColor titleColor() const;
-    // Draws the title with its attributes into `rect`.
-    void drawTitle(QPainter &painter, const QRectF &rect) const;
+    // Draws the title with its attributes into `rect`; `horizontal`, when
+    // given, replaces the attributes' horizontal alignment.
+    void drawTitle(QPainter &painter, const QRectF &rect, Qt::Alignment horizontal = {}) const;
     // The face of a button without images.
     void drawPlainFace(QPainter &painter) const;
     // Where the title sits while no attributed title says otherwise.

@@ -45,5 +45,6 @@ void VRXCheckBox::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(mark.adjusted(-1.5, -1.5, 1.5, 1.5), 4, 4);
     }
-    drawTitle(painter, QRectF(rect()).adjusted(kMarkSize + 8, 0, 0, 0));
+    // The title follows its box, whatever alignment a skin gives it.
+    drawTitle(painter, QRectF(rect()).adjusted(titleLeft(), 0, 0, 0), Qt::AlignLeft);
 }

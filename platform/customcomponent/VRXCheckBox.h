@@ -1,6 +1,6 @@
 #pragma once
-// The skinned check box: a box mark and its attributed title. Takes no image
-// (skinning gives it only its centred title). Toggles on mouse, Space and
+// The skinned check box: a box mark and its attributed title beside it (a
+// skin's alignment moves the title only up or down). Takes no image. Toggles on mouse, Space and
 // the accessibility "Press" alike, each emitting clicked() and toggled().
 // Main thread only.
 #include "VRXButtonBase.h"
@@ -16,6 +16,8 @@ public:
 
     // Size of the box mark.
     static constexpr int kMarkSize = 14;
+    // Where the title begins: just right of the box mark.
+    static constexpr int titleLeft() { return kMarkSize + 8; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

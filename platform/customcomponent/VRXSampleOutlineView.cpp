@@ -12,6 +12,13 @@ class VRXOutlineModel : public QAbstractItemModel {
 public:
     explicit VRXOutlineModel(VRXSampleOutlineView *view) : QAbstractItemModel(view), view_(view) {}
 
+    void rowChanged(int row)
+    {
+        const QModelIndex first = index(row, 0);
+        if (first.isValid())
+            emit dataChanged(first, index(row, columnCount() - 1));
+    }
+
     void reset()
     {
         beginResetModel();
@@ -134,6 +141,9 @@ VRXSampleOutlineView::VRXSampleOutlineView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Names too long for their share keep their beginning and their end.
+    setTextElideMode(Qt::ElideMiddle);
+    connect(model_, &QAbstractItemModel::modelReset, this, &VRXSampleOutlineView::applyColumnWidths);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (dataSource_)
             dataSource_->outlineViewSelectionDidChange(this);
@@ -144,6 +154,27 @@ void VRXSampleOutlineView::setColumns(const std::vector<Column> &columns)
 {
     columns_ = columns;
     model_->reset();
+}
+
+void VRXSampleOutlineView::applyColumnWidths()
+{
+    QHeaderView *top = header();
+    top->setStretchLastSection(false);
+    for (int i = 0; i < int(columns_.size()) && i < top->count(); ++i) {
+        const Column &column = columns_[size_t(i)];
+        switch (column.width) {
+        case Width::FitContents:
+            top->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+            break;
+        case Width::Share:
+            top->setSectionResizeMode(i, QHeaderView::Stretch);
+            break;
+        case Width::Fixed:
+            top->setSectionResizeMode(i, QHeaderView::Fixed);
+            top->resizeSection(i, column.fixedWidth);
+            break;
+        }
+    }
 }
 
 void VRXSampleOutlineView::setDataSource(VRXOutlineDataSource *dataSource)
@@ -168,6 +199,12 @@ void VRXSampleOutlineView::reloadDataKeepingSelection()
         selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     viewport()->update();
+}
+
+void VRXSampleOutlineView::reloadRow(int row)
+{
+    if (row >= 0 && row < numberOfRows())
+        model_->rowChanged(row);
 }
 
 int VRXSampleOutlineView::numberOfRows() const

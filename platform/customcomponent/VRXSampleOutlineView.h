@@ -33,11 +33,17 @@ class VRXOutlineModel;
 class VRXSampleOutlineView : public QTreeView, public VRXComponent {
     Q_OBJECT
 public:
+    // How a column takes its width: as wide as its title and cells, an
+    // equal share of what is left (long texts elided in their middle), or a
+    // fixed number of pixels.
+    enum class Width { FitContents, Share, Fixed };
     struct Column {
         QString identifier;
         QString title;
         bool checkBox = false;  // the value is a boolean shown as a check box
         bool editable = false;  // the user may type into the cell
+        Width width = Width::Share;
+        int fixedWidth = 0;     // pixels, for Width::Fixed
     };
 
     explicit VRXSampleOutlineView(QWidget *parent = nullptr);
@@ -54,6 +60,9 @@ public:
     // Reloads, then selects the row selected before again when it still
     // exists, without telling the data source (the selection did not change).
     void reloadDataKeepingSelection();
+    // Asks the data source again for one top-level row's cells (assistive
+    // technology hears the new texts); the rows and the selection stay.
+    void reloadRow(int row);
     int numberOfRows() const;
     // The selected top-level row, -1 when none.
     int selectedRow() const;
@@ -68,6 +77,8 @@ protected:
 
 private:
     friend class VRXOutlineModel;
+    // The columns' width rules, again after every reset of the header.
+    void applyColumnWidths();
     std::vector<Column> columns_;
     VRXOutlineDataSource *dataSource_ = nullptr;
     VRXOutlineModel *model_;

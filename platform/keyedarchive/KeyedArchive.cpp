@@ -1,5 +1,7 @@
 #include "KeyedArchiveInternal.h"
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace keyedarchive {
@@ -65,7 +67,7 @@ std::optional<uint64_t> uidOf(plist_t node)
     return uid;
 }
 
-QString stringOf(plist_t node)
+QString stringOf(plist_t node, qsizetype maxLength)
 {
     if (!node || plist_get_node_type(node) != PLIST_STRING)
         return {};
@@ -73,7 +75,17 @@ QString stringOf(plist_t node)
     const char *text = plist_get_string_ptr(node, &length);
     if (!text)
         return QStringLiteral("");
-    return QString::fromUtf8(text, static_cast<qsizetype>(length));
+    // Every UTF-16 unit takes at least one byte and at most three bytes of
+    // UTF-8 (four bytes make two units): converting 3 bytes a unit of the
+    // bound gives the bound's worth, whatever the text is.
+    const uint64_t enough = maxLength > std::numeric_limits<qsizetype>::max() / 3 ? length : uint64_t(maxLength) * 3;
+    QString result = QString::fromUtf8(text, static_cast<qsizetype>(std::min(length, enough)));
+    if (result.size() > maxLength) {
+        result.truncate(maxLength);
+        if (!result.isEmpty() && result.back().isHighSurrogate())
+            result.chop(1);
+    }
+    return result;
 }
 
 }  // namespace keyedarchive

@@ -142,20 +142,24 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> decodeObjectsOfClass(const char *key)
     {
-        std::vector<std::shared_ptr<T>> result;
-        Value value = decodeValue(key);
-        auto *array = std::get_if<ValueArray>(&value.v);
-        if (!array)
-            return result;
-        for (const Value &element : *array) {
-            auto *object = std::get_if<ArchivablePtr>(&element.v);
-            std::shared_ptr<T> typed = object ? std::dynamic_pointer_cast<T>(*object) : nullptr;
-            if (!typed)
-                return {};
-            result.push_back(std::move(typed));
-        }
-        return result;
+        return objectsOfClass<T>(decodeValue(key)).value_or(std::vector<std::shared_ptr<T>>{});
     }
+    // decodeObjectsOfClass for a field the object cannot do without as it
+    // is: absent or null reads as empty, but anything there that is not an
+    // array of T rejects the whole archive (fail()).
+    template <class T>
+    std::vector<std::shared_ptr<T>> decodeObjectsOfClassOrFail(const char *key)
+    {
+        const Value value = decodeValue(key);
+        if (value.isNull())
+            return {};
+        std::optional<std::vector<std::shared_ptr<T>>> objects = objectsOfClass<T>(value);
+        if (!objects)
+            fail();
+        return objects.value_or(std::vector<std::shared_ptr<T>>{});
+    }
+    // Rejects the archive being read: it reads as null, as a malformed one.
+    void fail();
     Value decodeValue(const char *key);
     QImage decodeImage(const char *key);
     QColor decodeColor(const char *key);
@@ -164,6 +168,24 @@ public:
 private:
     friend class Reader;
     Decoder(Reader &reader, void *dict) : reader_(reader), dict_(dict) {}
+    // The objects of an array value when every element is a T.
+    template <class T>
+    static std::optional<std::vector<std::shared_ptr<T>>> objectsOfClass(const Value &value)
+    {
+        auto *array = std::get_if<ValueArray>(&value.v);
+        if (!array)
+            return std::nullopt;
+        std::vector<std::shared_ptr<T>> result;
+        result.reserve(array->size());
+        for (const Value &element : *array) {
+            auto *object = std::get_if<ArchivablePtr>(&element.v);
+            std::shared_ptr<T> typed = object ? std::dynamic_pointer_cast<T>(*object) : nullptr;
+            if (!typed)
+                return std::nullopt;
+            result.push_back(std::move(typed));
+        }
+        return result;
+    }
     void *node(const char *key) const;
     // The record that the key refers to when it is of that built-in class.
     void *recordOfClass(const char *key, const char *className) const;
@@ -199,6 +221,10 @@ struct Limits {
     // decoded once and counted once.
     uint64_t imagePixels = uint64_t(1) << 26;
     uint64_t imagePixelsPerByte = 16;
+    // UTF-16 units of one string (a name, a path, a caption): far above any
+    // real one; a longer string is cut there (drawing and measuring a name of
+    // millions of characters would hold the application for minutes).
+    qsizetype maxStringLength = qsizetype(1) << 16;
 };
 
 // The archive of a root object as a binary property list; empty for a null root.

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <limits>
 #include <unordered_map>
 
 namespace keyedarchive {
@@ -102,7 +103,8 @@ ArchivablePtr createRegistered(const QString &className);
 
 // The UID held by node, or nothing when node is no UID.
 std::optional<uint64_t> uidOf(plist_t node);
-// The text of a string node ("" when none).
-QString stringOf(plist_t node);
+// The text of a string node ("" when none), cut after maxLength UTF-16
+// units (never inside a surrogate pair); only what is kept is converted.
+QString stringOf(plist_t node, qsizetype maxLength = std::numeric_limits<qsizetype>::max());
 
 }  // namespace keyedarchive

@@ -196,7 +196,7 @@ const Value *Reader::leafForUid(uint64_t uid, plist_t node, const QString &class
         } else if (isOneOf(className, {"NSString", "NSMutableString"})) {
             plist_t text = plist_dict_get_item(node, "NS.string");
             if (text && plist_get_node_type(text) == PLIST_STRING)
-                value = Value{stringOf(text)};
+                value = Value{stringOf(text, limits_.maxStringLength)};
         } else {
             plist_t bytes = plist_dict_get_item(node, "NS.data");
             if (bytes && plist_get_node_type(bytes) == PLIST_DATA)
@@ -340,7 +340,7 @@ Value Reader::valueForNode(plist_t node)
         return Value{d};
     }
     case PLIST_STRING:
-        return Value{stringOf(node)};
+        return Value{stringOf(node, limits_.maxStringLength)};
     case PLIST_DATA:
         return Value{dataOf(node)};
     default:
@@ -417,6 +417,11 @@ ArchivablePtr Decoder::decodeObject(const char *key)
 Value Decoder::decodeValue(const char *key)
 {
     return reader_.valueForNode(node(key));
+}
+
+void Decoder::fail()
+{
+    reader_.fail();
 }
 
 void *Decoder::recordOfClass(const char *key, const char *className) const

@@ -1,6 +1,8 @@
 // The conversion functions of the converter layer, its abort and its
 // release.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "EngineProject.h"
 #include "LayerState.h"
@@ -15,6 +17,7 @@ int Reelshift_Convert(reelshift::MediaItem* items, int count, ConvertOpts* optio
     LayerState& state = State();
     CutEngineAbort();
     reelshift::detail::ResetEngine();
+    state.convertReason.clear();
     if (items == nullptr || options == nullptr || count < 1 || count > reelshift::kMaxItems) return -1;
     reelshift::detail::ProjectItems project;
     if (!reelshift::detail::BuildProject(items, count, &project)) {
@@ -31,6 +34,7 @@ int Reelshift_Convert(reelshift::MediaItem* items, int count, ConvertOpts* optio
     state.mode = Mode::kConvert;
     state.convertRunning.store(true);
     if (CutEngineConvert(&copy, view) != 0) {
+      reelshift::detail::KeepConvertReason();
       reelshift::detail::ResetEngine();
       return -1;
     }
@@ -55,6 +59,12 @@ void Reelshift_ShowConvertPreview(int show) {
 }
 
 int Reelshift_GetConvertResult(void) { return State().convertResult.load(); }
+
+int Reelshift_GetConvertReason(char* text, int size) {
+  const std::string& reason = State().convertReason;
+  if (text != nullptr && size > 0) std::snprintf(text, static_cast<size_t>(size), "%s", reason.c_str());
+  return static_cast<int>(reason.size());
+}
 
 void Reelshift_Abort(void) {
   try {

@@ -8,6 +8,8 @@
 namespace reelshift::detail {
 namespace {
 
+constexpr int kFullVolume = 100;  // percent
+
 void SetCrop(int id, const MediaItem& item, bool* settingCrop) {
   if (item.m_cropW <= 0 || item.m_cropH <= 0) return;
   *settingCrop = true;
@@ -43,6 +45,8 @@ bool BuildProject(const MediaItem* items, int count, ProjectItems* out) {
     const int id = CutEngine_AddVideo(item.m_FileName, &info, item.m_MediaStartPos, start, start + span, 0, 0);
     if (id <= 0) return false;
     CutEngine_SetDisable(id, item.m_VideoDisable != 0 ? 1 : 0, item.m_AudioDisable != 0 ? 1 : 0);
+    // A conversion keeps the sound's level (the engine's items start at 80 %).
+    CutEngine_SetAudio(id, kFullVolume, 0, 0, 0);
     if (item.m_AudioDisable == 0) CutEngine_SetTimelineItemAudioStream(id, item.m_audioStreamIndex);
     CutEngine_SetVideoRotate(id, item.m_RotateAngle, item.m_RotateFlip_X, item.m_RotateFlip_Y);
     SetCrop(id, item, &settingCrop);

@@ -21,6 +21,11 @@ void OnMainLoop(std::function<void()> work) {
   QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
+void KeepConvertReason() {
+  char text[2048] = {};
+  State().convertReason = CutEngineConvertGetEndReason(text, sizeof text) > 0 ? text : "";
+}
+
 void DeliverEnds() {
   LayerState& state = State();
   while (state.endFunction != nullptr && state.endsPending.load() > 0) {
@@ -58,7 +63,10 @@ void OnEngineMessage(int code, int argument) {
       state.convertResult.store(argument);
       state.convertRunning.store(false);
       state.endsPending.fetch_add(1);
-      OnMainLoop([] { DeliverEnds(); });
+      OnMainLoop([] {
+        KeepConvertReason();
+        DeliverEnds();
+      });
       break;
     case CUTENGINE_MSG_PLAY_END:  // sound thread, or the caller's in an abort
       state.previewRunning.store(false);

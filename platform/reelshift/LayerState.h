@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Reelshift.h"
@@ -29,6 +30,7 @@ struct LayerState {
   int showConvertPreview = 1;
   std::vector<unsigned char> bitmap;
   DECODER_INFO probe{};
+  std::string convertReason;  // the engine's reason for the last conversion's end
 
   std::atomic<bool> previewRunning{false};  // cleared by 1002
   std::atomic<bool> convertRunning{false};  // cleared by 1001
@@ -45,6 +47,8 @@ void OnEngineMessage(int code, int argument);
 void OnMainLoop(std::function<void()> work);
 // Hands pending conversion ends to the end function. Main thread.
 void DeliverEnds();
+// Keeps the current export's reason for its end (or for its refusal).
+void KeepConvertReason();
 // Frees the engine's project, player and export; the layer forgets them.
 void ResetEngine();
 

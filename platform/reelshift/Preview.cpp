@@ -119,12 +119,19 @@ int64_t Reelshift_GetDuration(void) {
 
 int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, int*, int*) {
   try {
+    LayerState& state = State();
     if (pixels == nullptr || width == nullptr || height == nullptr || !Previewing()) return -1;
+    // The previewed file's own picture at its size; the preview frame when
+    // the item shows none.
     void* frame = nullptr;
     int w = 0, h = 0, stride = 0, order = 0;
-    if (CutEngineGetCurrentBitmap(&frame, &w, &h, &stride, &order) != 0 || frame == nullptr || w <= 0 || h <= 0)
-      return -1;
-    std::vector<unsigned char>& out = State().bitmap;
+    if (state.ids.empty() || CutEngine_GetItemPicture(state.ids[0], &frame, &w, &h) != 0) {
+      if (CutEngineGetCurrentBitmap(&frame, &w, &h, &stride, &order) != 0) return -1;
+    } else {
+      stride = w * 4;
+    }
+    if (frame == nullptr || w <= 0 || h <= 0) return -1;
+    std::vector<unsigned char>& out = state.bitmap;
     out.resize(static_cast<size_t>(w) * h * 4);
     const auto* in = static_cast<const unsigned char*>(frame);
     for (int row = 0; row < h; ++row) {

@@ -121,8 +121,10 @@ static_assert(offsetof(MediaItem, m_Contrast) == 2736);
 static_assert(offsetof(MediaItem, m_EffectID) == 2740);
 static_assert(offsetof(MediaItem, m_audioStreamIndex) == 2744);
 
-// The last conversion's outcome (Reelshift_GetConvertResult).
-enum ConvertResult { kConvertFinished = 0, kConvertCancelled = 1 };
+// The last conversion's outcome (Reelshift_GetConvertResult). Incomplete: the
+// output is whole but shorter, since a source ended before its span did (a
+// file cut off, a header claiming more than the file holds).
+enum ConvertResult { kConvertFinished = 0, kConvertCancelled = 1, kConvertIncomplete = 2 };
 
 }  // namespace reelshift
 
@@ -153,9 +155,11 @@ REELSHIFT_API int Reelshift_IsEnd(void);
 // Of the current preview or conversion; 0 without one.
 REELSHIFT_API int64_t Reelshift_GetCurrentTime(void);
 REELSHIFT_API int64_t Reelshift_GetDuration(void);
-// The frame on show as x, R, G, B bytes (stride width x 4) in a buffer of the
-// layer, valid until the next call; writes the real size. 0, or -1 without a
-// frame.
+// The picture on show as x, R, G, B bytes (stride width x 4) in a buffer of
+// the layer, valid until the next call: the previewed file's picture at its
+// own size (shown size, crop, rotation, mirrors and colour applied), or the
+// preview frame when it has none; writes the real size. 0, or -1 without a
+// picture.
 REELSHIFT_API int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, int* unused1,
                                              int* unused2);
 // Stops the preview or the conversion.
@@ -173,6 +177,11 @@ REELSHIFT_API int Reelshift_Convert(reelshift::MediaItem* items, int count, Conv
 REELSHIFT_API void Reelshift_ConvertEndCallBack(ReelshiftCallback function);
 // 1 shows the conversion in its view, 0 hides it; kept for later conversions.
 REELSHIFT_API void Reelshift_ShowConvertPreview(int show);
-// The last conversion's outcome: 0 finished, 1 cancelled, other failed; -1
-// before the first end.
+// The last conversion's outcome: 0 finished, 1 cancelled, 2 incomplete,
+// other failed; -1 before the first end. A cancelled or failed conversion
+// leaves no output file.
 REELSHIFT_API int Reelshift_GetConvertResult(void);
+// Why the last conversion failed (also one refused at its start), or what
+// ended early in an incomplete one: one line naming the file, copied into
+// `text` (at most `size` bytes with its NUL). Returns its length, 0 for none.
+REELSHIFT_API int Reelshift_GetConvertReason(char* text, int size);

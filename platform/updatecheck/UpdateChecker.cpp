@@ -1,6 +1,8 @@
 // Asking the feed, within its bound.
 #include "UpdateCheck.h"
 
+#include "BoundedRead.h"
+
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -51,6 +53,12 @@ void UpdateChecker::start(bool onDemand)
     onDemand_ = onDemand;
     if (!feed_.isValid()) {
         conclude({Answer::Kind::Failed, {}, {}, QStringLiteral("no update feed address")});
+        return;
+    }
+    // A local feed is opened on this thread: a FIFO in its place would hold
+    // the application.
+    if (feed_.isLocalFile() && !boundedread::isSmallRegularFile(feed_.toLocalFile(), kMaxFeedBytes)) {
+        conclude({Answer::Kind::Failed, {}, {}, QStringLiteral("the feed is no regular file of at most %1 bytes").arg(kMaxFeedBytes)});
         return;
     }
     QNetworkRequest request(feed_);

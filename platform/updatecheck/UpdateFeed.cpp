@@ -1,6 +1,8 @@
 // Reading the update feed and comparing versions.
 #include "UpdateCheck.h"
 
+#include "BoundedRead.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QSettings>
@@ -8,6 +10,12 @@
 namespace updatecheck {
 
 namespace {
+
+// A version has at most this many numbers (real ones have three or four);
+// a longer one is no version.
+constexpr qsizetype kMaxVersionNumbers = 16;
+// The largest bundle defaults file read.
+constexpr qint64 kMaxDefaultsBytes = 64 * 1024;
 
 bool failWith(QString *error, const QString &reason)
 {
@@ -18,7 +26,10 @@ bool failWith(QString *error, const QString &reason)
 
 std::optional<QList<qulonglong>> versionNumbers(const QString &text)
 {
-    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    const QString trimmed = text.trimmed();
+    if (trimmed.count(QLatin1Char('.')) >= kMaxVersionNumbers)
+        return std::nullopt;
+    const QStringList parts = trimmed.split(QLatin1Char('.'));
     QList<qulonglong> numbers;
     for (const QString &part : parts) {
         bool ok = false;
@@ -92,11 +103,11 @@ std::optional<Feed> parseFeed(const QByteArray &xml, QString *error)
 QUrl feedAddress(const QString &resourceFolder)
 {
     QString text = QSettings().value(kFeedAddressKey).toString().trimmed();
-    if (text.isEmpty() && !resourceFolder.isEmpty())
-        text = QSettings(resourceFolder + QLatin1Char('/') + kDefaultsFile, QSettings::IniFormat)
-                   .value(kFeedAddressKey)
-                   .toString()
-                   .trimmed();
+    const QString defaults = resourceFolder + QLatin1Char('/') + kDefaultsFile;
+    // QSettings reads a file whole and would wait on a FIFO: only a small
+    // regular file is handed to it.
+    if (text.isEmpty() && !resourceFolder.isEmpty() && boundedread::isSmallRegularFile(defaults, kMaxDefaultsBytes))
+        text = QSettings(defaults, QSettings::IniFormat).value(kFeedAddressKey).toString().trimmed();
     const QUrl url(text, QUrl::StrictMode);
     return fetchable(url) ? url : QUrl();
 }

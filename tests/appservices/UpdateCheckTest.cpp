@@ -3,6 +3,7 @@
 #include "UpdateCheck.h"
 
 #include "TestApplication.h"
+#include "ReaderChecks.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -50,6 +51,9 @@ TEST(UpdateFeed, OnlyAWellFormedFeedWithAVersionAndAnHttpsPageReads)
         {"no XML", "version 1.2", false},
         {"a document type", "<!DOCTYPE update [<!ENTITY e \"1.2\">]><update><latest version=\"&e;\" page=\"https://a.example/\"/></update>", false},
         {"too large", Feed("1.2") + QByteArray(updatecheck::kMaxFeedBytes, ' '), false},
+        {"a version of 16 numbers", Feed(QByteArray("1").append(QByteArray(".2").repeated(15))), true},
+        {"a version of 17 numbers", Feed(QByteArray("1").append(QByteArray(".2").repeated(16))), false},
+        {"a version of 30 001 numbers", Feed(QByteArray("1").append(QByteArray(".2").repeated(30000))), false},
     };
     for (const FeedCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +184,24 @@ TEST_F(UpdateCheck, UpToDateAndFailedAreToldOnDemandOnly)
         EXPECT_EQ(checker.alert()->text(), c.text);
         EXPECT_FALSE(checker.alert()->findChild<QPushButton *>("updateAlert.learnMore"));
     }
+}
+
+// A FIFO in the place of the bundle's defaults file or of a local feed is
+// neither waited on nor read: no address, and a failed check.
+TEST_F(UpdateCheck, AFifoInPlaceOfTheDefaultsOrTheFeedIsNotWaitedOn)
+{
+    QTemporaryDir bundle;
+    {
+        testsupport::FifoWatchdog defaults(bundle.filePath(updatecheck::kDefaultsFile).toStdString());
+        ASSERT_TRUE(defaults.Made());
+        EXPECT_FALSE(updatecheck::feedAddress(bundle.path()).isValid());
+        EXPECT_FALSE(defaults.Fired()) << "the defaults file was waited on";
+    }
+    testsupport::FifoWatchdog feed(home_.filePath("fifo.xml").toStdString());
+    ASSERT_TRUE(feed.Made());
+    updatecheck::UpdateChecker checker("1.0.0", "CutDesk", QUrl::fromLocalFile(home_.filePath("fifo.xml")));
+    EXPECT_EQ(check(checker, true).kind, Answer::Kind::Failed);
+    EXPECT_FALSE(feed.Fired()) << "the feed was waited on";
 }
 
 TEST_F(UpdateCheck, ASilentServerFailsTheCheckWithinItsBound)

@@ -218,11 +218,16 @@ TEST_F(ConvertQueue, TwoHundredFiftySixMergedFilesAreRefusedWithTheMergesLine)
     w().otlvMain->reloadData();
     w().cbMergefile->setCheckable(true);
     w().cbMergefile->setChecked(true);
-    UrlCatcher catcher({"file"});  // the end opens the folder here, not on the desktop
+    UrlCatcher catcher({"file"});  // an end that opened the folder would open it here
     convert();
-    EXPECT_EQ(log(), "file:Merge Video.mp4 Convert Failed!\n");
+    // It reads as refused: the log says so, the bars stay empty and no
+    // folder opens as after a success.
+    EXPECT_EQ(log(), "file:Merge Video.mp4 Convert Failed!\nNo file was converted.\n");
     EXPECT_EQ(lastTotal, 0);
     EXPECT_TRUE(outputs().isEmpty());
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_EQ(converter()->fields().pgbSingleProgress->value(), converter()->fields().pgbSingleProgress->minimum());
+    EXPECT_EQ(converter()->fields().pgbTotalProgress->value(), converter()->fields().pgbTotalProgress->minimum());
     EXPECT_TRUE(alerts.isEmpty());  // "Close" asks nothing
 }
 
@@ -324,7 +329,7 @@ TEST_F(ConvertQueue, AnOverLongOutputFolderIsRefusedWithItsLine)
     add({"len05.mp4"});
     UIAction::kDefOutputPath = out_ + "/" + QString(250, QLatin1Char('d'));
     convert();
-    EXPECT_EQ(log(), "file:len05.mp4 Convert Failed!\n");
+    EXPECT_EQ(log(), "file:len05.mp4 Convert Failed!\nNo file was converted.\n");
     EXPECT_EQ(converter()->fields().btClose->text(), ConverterFormController::kCloseTitle);
 }
 

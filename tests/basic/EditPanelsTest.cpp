@@ -74,6 +74,13 @@ protected:
         rows.clear();
         reloads = fullRefreshes = 0;
     }
+    // Runs the event loop until `count` seeks came (a bound against a hang only).
+    void waitForSeeks(size_t count)
+    {
+        for (int i = 0; i < 1000 && seeks.size() < count; ++i)
+            QTest::qWait(20);
+        ASSERT_EQ(seeks.size(), count);
+    }
     // Types into a margin field key by key, as the user does.
     void type(VRXTextField *field, const QString &text)
     {
@@ -327,7 +334,11 @@ TEST_F(EditPanels, TrimButtonsMoveTheHandlesAndSeek)
     w().stpTrimEnd->setValue(40);
     w().btEndTimeOK->click();
     EXPECT_EQ(w().btTrimRight->intValue(), 40);
-    EXPECT_EQ(seeks, (std::vector<double>{12, 40}));
+    // The engine's seek waits for the decoders: it never runs inside the
+    // click. One seek follows the last of a burst, to its time.
+    EXPECT_TRUE(seeks.empty());
+    waitForSeeks(1);
+    EXPECT_EQ(seeks, (std::vector<double>{40}));
     w().playProgressSlider->setValue(20);
     w().btMoveEndButton->click();
     EXPECT_EQ(w().btTrimRight->intValue(), 20);
@@ -335,9 +346,12 @@ TEST_F(EditPanels, TrimButtonsMoveTheHandlesAndSeek)
     w().btMoveStartButton->click();
     EXPECT_EQ(w().btTrimLeft->intValue(), 20);
     w().btPlayAtStartTime->click();
+    waitForSeeks(2);
     EXPECT_EQ(seeks.back(), 20);
-    // The trim actions never write the node; the save does.
-    EXPECT_EQ(node->trimSettingInfo()->startTime(), 0);
+    // The node takes the handles' points at once (the tree shows its
+    // trimmed length); the save stores the same.
+    EXPECT_EQ(node->trimSettingInfo()->startTime(), 20);
+    EXPECT_EQ(node->trimSettingInfo()->endTime(), 20);
     UIAction::saveEditToNodeInfoFile(node);
     EXPECT_EQ(node->trimSettingInfo()->startTime(), 20);
     EXPECT_EQ(node->trimSettingInfo()->endTime(), 20);

@@ -13,8 +13,10 @@
 #include "VRXCustomComponent.h"
 #include "VRXWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,16 @@ TEST_F(MainFormFiles, AddsRemovalsDrawerAndTheRememberedFolder)
     EXPECT_FALSE(controller_->isDrawerShown());
     EXPECT_TRUE(w().sldBrightness->isEnabled());
     EXPECT_TRUE(w().btTrimLeft->isVisibleTo(w().window));
+    // The colour panel's Preview button has no action: it shows disabled
+    // with the edit controls enabled, and stays registered.
+    EXPECT_FALSE(w().btDisplayEffect->isEnabled());
+    EXPECT_EQ(UIAction::getComponentFromForm("winKstMain", "winKstMain.btDisplayEffect"), w().btDisplayEffect);
+    // The buttons beside Start and End set those points to the play
+    // position, and are heard so.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w().btMoveStartButton)->text(QAccessible::Name),
+              "Set the start to the playhead");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w().btMoveEndButton)->text(QAccessible::Name),
+              "Set the end to the playhead");
 
     // Two more: the last one selected, the drawer opens on the right edge.
     controller_->addFiles({file("b.mp3", "tone.mp3"), file("c.mp4", "len05.mp4")});
@@ -149,6 +161,34 @@ TEST_F(MainFormFiles, AddsRemovalsDrawerAndTheRememberedFolder)
     EXPECT_EQ(w().window->contentView()->width(), 900 + KstMainWindow::kDrawerWidth);
     EXPECT_EQ(MainFormController::drawerImageNames(false), QStringList({"right", "right-down", "rigth-move"}));
     EXPECT_EQ(MainFormController::drawerImageNames(true), QStringList({"left", "left-down", "left-move"}));
+}
+
+TEST_F(MainFormFiles, TheTreesColumnsShowWholeLengthsAndShareTheRestBetweenTheNames)
+{
+    controller_->addFiles({file("a holiday clip with a rather long name.mp4", "halves.mp4")});
+    w().window->show();
+    VRXSampleOutlineView *tree = w().otlvMain;
+    tree->resize(460, 200);  // the tree's size in the default skin
+    QApplication::processEvents();
+    const QHeaderView *header = tree->header();
+    const int available = tree->viewport()->width();
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i)
+        total += header->sectionSize(i);
+    EXPECT_LE(total, available) << "no sideways scrolling";
+    EXPECT_EQ(header->sectionSize(0), OutlineViewController::kCheckColumnWidth);
+    for (int i : {2, 3}) {
+        const QString title = tree->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    }
+    // The two names share the rest alike, a good part of the tree each.
+    EXPECT_NEAR(header->sectionSize(1), header->sectionSize(4), 1);
+    EXPECT_GE(header->sectionSize(1), available / 4);
+    // After a reload the rule still holds.
+    tree->reloadData();
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), OutlineViewController::kCheckColumnWidth);
+    EXPECT_NEAR(header->sectionSize(1), header->sectionSize(4), 1);
 }
 
 TEST_F(MainFormFiles, PlayerButtonsFollowTheState)

@@ -3,6 +3,7 @@
 // their numbers, the trim handles' burst leading to one seek, the crop
 // read-back, the zoom choice and its data source, and the quit on closing
 // the window.
+#include "AlertPanel.h"
 #include "ComboboxController.h"
 #include "ComboboxItemInfo.h"
 #include "FakeReelshift.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -139,6 +142,28 @@ TEST_F(MainFormPreview, SelectionPlayPauseStopAndTheEnd)
     EXPECT_FALSE(MainFormController::videoAction2()->isPlaying());
 }
 
+TEST_F(MainFormPreview, RemovingARowStartsOnePreviewOfTheFileNowSelected)
+{
+    const struct {
+        int removed;
+        int selectedAfter;
+        const char *previewed;
+    } cases[] = {{1, 1, "c.mp4"}, {2, 1, "b.mp4"}, {0, 0, "b.mp4"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.removed);
+        controller_->clearAll();
+        addClips({"a.mp4", "b.mp4", "c.mp4"});
+        w().otlvMain->selectRow(c.removed);
+        fake().ClearCalls();
+        controller_->removeOneFile();
+        ASSERT_EQ(w().otlvMain->numberOfRows(), 2);
+        EXPECT_EQ(w().otlvMain->selectedRow(), c.selectedAfter);
+        EXPECT_EQ(fake().Count("Reelshift_Render"), 1);
+        EXPECT_STREQ(fake().Items()[0].m_FileName, home_.filePath(QStringLiteral("media/") + c.previewed).toUtf8().constData());
+        EXPECT_EQ(MainFormController::isPlaying, 0);
+    }
+}
+
 TEST_F(MainFormPreview, Snapshots)
 {
     addClips({"a.mp4"});
@@ -212,6 +237,99 @@ TEST_F(MainFormPreview, TrimBurstLeadsToOneSeekToTheLastTime)
     ASSERT_TRUE(runUntil([] { return fake().Count("Reelshift_RenderSeek") > 0; }));
     EXPECT_EQ(node(0)->trimSettingInfo()->endTime(), 8);
     EXPECT_EQ(fake().CallTexts().back(), "Reelshift_RenderSeek(8000000)");
+}
+
+TEST_F(MainFormPreview, AMovedTrimHandleShowsInItsPropertiesRowAndTheTreeAtOnce)
+{
+    addClips({"a.mp4", "b.mp4"});
+    w().otlvMain->selectRow(0);
+    QSignalSpy treeRows(w().otlvMain->model(), &QAbstractItemModel::dataChanged);
+    const struct {
+        VRXTrimBotton *handle;
+        int seconds;
+        const char *row;
+        const char *text;
+        const char *trimLength;
+    } moves[] = {
+        {w().btTrimLeft, 4, "Start Time", "00:00:04", "00:00:06"},
+        {w().btTrimRight, 7, "End Time", "00:00:07", "00:00:03"},
+    };
+    for (const auto &m : moves) {
+        SCOPED_TRACE(m.row);
+        treeRows.clear();
+        m.handle->setAccessibleValue(m.seconds);  // a move by the user, as a drag makes
+        QCoreApplication::processEvents();
+        EXPECT_EQ(propertyRow(w(), m.row), m.text);
+        // The tree's row is told its trimmed length changed, so it shows it.
+        ASSERT_FALSE(treeRows.isEmpty());
+        const QModelIndex first = treeRows.last().at(0).value<QModelIndex>();
+        const QModelIndex last = treeRows.last().at(1).value<QModelIndex>();
+        EXPECT_EQ(first.row(), 0);
+        EXPECT_LE(first.column(), 3);
+        EXPECT_GE(last.column(), 3);
+        EXPECT_EQ(w().otlvMain->model()->index(0, 3).data().toString(), m.trimLength);
+    }
+}
+
+TEST_F(MainFormPreview, TypedTrimTimesAndOutputFolderTakeEffectOnReturnOrLeavingTheField)
+{
+    addClips({"a.mp4"});
+    struct Case {
+        VRXTextField *field;
+        const char *typed;
+        const char *shown;
+        int start, end;
+    } cases[] = {
+        {w().txfldTrimStart, "00:00:03", "00:00:03", 3, 10},
+        {w().txfldTrimStart, "2", "00:00:02", 2, 10},      // plain seconds
+        {w().txfldTrimEnd, "0:08", "00:00:08", 2, 8},       // minutes and seconds
+        {w().txfldTrimEnd, "99", "00:00:10", 2, 10},        // past the length: the length
+        {w().txfldTrimStart, "12", "00:00:10", 10, 10},     // past the end: the end
+        {w().txfldTrimStart, "1:75", "00:00:10", 10, 10},   // no time: unchanged
+        {w().txfldTrimStart, "soon", "00:00:10", 10, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        fake().ClearCalls();
+        c.field->selectAll();
+        QTest::keyClicks(c.field, QString::fromLatin1(c.typed));
+        QTest::keyClick(c.field, Qt::Key_Return);
+        EXPECT_EQ(c.field->text(), c.shown);
+        EXPECT_EQ(node(0)->trimSettingInfo()->startTime(), c.start);
+        EXPECT_EQ(node(0)->trimSettingInfo()->endTime(), c.end);
+        EXPECT_EQ(w().btTrimLeft->intValue(), c.start);
+        EXPECT_EQ(w().btTrimRight->intValue(), c.end);
+        EXPECT_EQ(propertyRow(w(), "Start Time"), UIAction::timeFormatBySecond(c.start));
+        EXPECT_EQ(propertyRow(w(), "End Time"), UIAction::timeFormatBySecond(c.end));
+    }
+    // The trimmed length is computed, not typed.
+    EXPECT_TRUE(w().txfldTrimEncoding->isReadOnly());
+
+    // A typed output folder is the one a conversion and Open use.
+    const QString typed = home_.filePath("typed/out");
+    w().txtfldOutputPath->selectAll();
+    QTest::keyClicks(w().txtfldOutputPath, typed + "/");
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w().txtfldOutputPath, &leaving);
+    EXPECT_EQ(UIAction::kDefOutputPath, typed);
+    EXPECT_EQ(w().txtfldOutputPath->text(), typed);
+    // Something that is no folder's full path is refused and the field shows the folder.
+    QStringList alerts;
+    AlertPanel::setAnswerer([&](const AlertPanel::Alert &a) {
+        alerts << a.messageText;
+        return 0;
+    });
+    for (const QString &bad : {QStringLiteral("relative/out"), QStringLiteral("")}) {
+        w().txtfldOutputPath->selectAll();
+        QTest::keyClicks(w().txtfldOutputPath, bad);
+        if (bad.isEmpty())
+            QTest::keyClick(w().txtfldOutputPath, Qt::Key_Backspace);
+        QTest::keyClick(w().txtfldOutputPath, Qt::Key_Return);
+        EXPECT_EQ(UIAction::kDefOutputPath, typed) << bad.toStdString();
+        EXPECT_EQ(w().txtfldOutputPath->text(), typed) << bad.toStdString();
+    }
+    AlertPanel::setAnswerer({});
+    EXPECT_EQ(alerts.size(), 2);
 }
 
 TEST_F(MainFormPreview, DraggedCropComesBackIntoTheSelectedNode)

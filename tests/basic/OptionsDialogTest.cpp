@@ -131,6 +131,26 @@ TEST_F(OptionsDialog, NamesRegistrationsAndLists)
     });
 }
 
+TEST_F(OptionsDialog, LabelsAreWholeAndStandOnTheDialogsDarkGround)
+{
+    show([&](const OptionWindow &w) {
+        for (VRXTextField *label : {w.labSkin, w.labLanguage, w.labPhotoFormat, w.labPhotoPath}) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() - 8);
+        }
+        // The tab view behind the labels is as dark as the dialog: no white
+        // panel under their dim text.
+        QWidget *content = w.winOption->contentView();
+        const QImage picture = content->grab().toImage();
+        const QPoint inPane = w.tabView->geometry().bottomLeft() + QPoint(12, -10);
+        EXPECT_LT(picture.pixelColor(inPane).lightness(), 80);
+        EXPECT_GT(w.labPhotoFormat->palette().color(QPalette::Text).lightness() -
+                      picture.pixelColor(inPane).lightness(),
+                  90);
+        controller_.optionCancel();
+    });
+}
+
 TEST_F(OptionsDialog, ANewSkinPostsOnceTheSameSkinNothing)
 {
     show([&](const OptionWindow &w) {

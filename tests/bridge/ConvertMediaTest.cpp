@@ -301,6 +301,21 @@ TEST_F(ConvertMediaTest, SettingsThatCannotBeExportedNeverReachTheEngine)
     EXPECT_TRUE(engine().Calls("CutEngineSetMsgCallback").empty());
 }
 
+// The engine's reason for a refused start or a failed end, as it gives it.
+TEST_F(ConvertMediaTest, TheEnginesReasonIsPassedOn)
+{
+    ConvertMedia media;
+    const std::string reason = "No shared memory for the encoder: No space left on device";
+    engine().SetEndReason(reason);
+    engine().convertDuration.store(0);
+    engine().SetResult("CutEngineConvert", -1);
+    EXPECT_EQ(media.convert(saveTo(folder_.path()), nullptr), -1);
+    EXPECT_EQ(media.lastError().toStdString(), reason);
+    EXPECT_EQ(ConvertMedia::endReason().toStdString(), reason);
+    engine().convertDuration.store(-1);  // no export: no reason
+    EXPECT_EQ(ConvertMedia::endReason(), QString());
+}
+
 TEST_F(ConvertMediaTest, TheEndMessagePostsTheOutcomeFromAnyThread)
 {
     ConvertMedia media;

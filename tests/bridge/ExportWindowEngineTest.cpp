@@ -5,6 +5,7 @@
 #include "BridgeTestSupport.h"
 #include "ConvertFormController.h"
 #include "EngineNotificationNames.h"
+#include "MediaMeasure.h"
 #include "MediaProbe.h"
 #include "PlayVideo.h"
 #include "SaveInfo.h"
@@ -44,16 +45,40 @@ std::shared_ptr<ProfileSettingInfo> h264Profile()
     return p;
 }
 
-TEST(ExportWindowEngine, TwoClipsWithATransitionAndACaptionExportThroughTheWindow)
+class ExportWindowEngine : public ::testing::Test
 {
-    TestApplication<QApplication> app;
-    EngineNotificationNames::build();
-    UIAction::kProductName = QStringLiteral("CutDesk");
-    bridgetest::AlertRecorder alerts;
-    UrlCatcher urls({QStringLiteral("file")});
-    testsupport::TempDir folder;
+protected:
+    void SetUp() override
+    {
+        EngineNotificationNames::build();
+        UIAction::kProductName = QStringLiteral("CutDesk");
+    }
 
+    // Exports the bridge's timeline with `profile` through the window and
+    // waits for the finish alert.
+    void exportThroughTheWindow(std::shared_ptr<ProfileSettingInfo> profile)
+    {
+        auto save = std::make_shared<SaveInfo>();
+        save->outputPath = QString::fromStdString(folder.path());
+        save->profileInfo = std::move(profile);
+        form.setSaveInfo(save);
+        form.showWindowModal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts().empty(); }, kExportTimeoutMs));
+        ASSERT_EQ(alerts.alerts().size(), 1u);
+        EXPECT_EQ(alerts.alerts()[0].informativeText, QStringLiteral("Task finished !"))
+            << alerts.alerts()[0].informativeText.toStdString();
+    }
+
+    TestApplication<QApplication> app;
+    bridgetest::AlertRecorder alerts;
+    UrlCatcher urls{QStringList{QStringLiteral("file")}};
+    testsupport::TempDir folder;
     PlayVideo bridge;
+    ConvertFormController form;
+};
+
+TEST_F(ExportWindowEngine, TwoClipsWithATransitionAndACaptionExportThroughTheWindow)
+{
     Item red = bridgetest::makeClip(0.0f, 5.0f, 0, VRXtimeAxisDataInfo::kVideo,
                                     QString::fromStdString(Fixture("red.mp4")));
     Item blue = bridgetest::makeClip(4.0f, 5.0f, 0, VRXtimeAxisDataInfo::kVideo,
@@ -69,16 +94,7 @@ TEST(ExportWindowEngine, TwoClipsWithATransitionAndACaptionExportThroughTheWindo
     ASSERT_GT(bridge.addSubTitleItem(caption.text), 0);
     EXPECT_EQ(bridge.getTimelineAllItemCount(), 3);
 
-    auto save = std::make_shared<SaveInfo>();
-    save->outputPath = QString::fromStdString(folder.path());
-    save->profileInfo = h264Profile();
-    ConvertFormController form;
-    form.setSaveInfo(save);
-    form.showWindowModal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts().empty(); }, kExportTimeoutMs));
-    ASSERT_EQ(alerts.alerts().size(), 1u);
-    EXPECT_EQ(alerts.alerts()[0].informativeText, QStringLiteral("Task finished !"))
-        << alerts.alerts()[0].informativeText.toStdString();
+    exportThroughTheWindow(h264Profile());
     EXPECT_FALSE(form.window()->isVisible());
     EXPECT_FALSE(UIAction::unSendMainFormEvent);
     EXPECT_EQ(urls.urls, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(folder.path()))});
@@ -98,6 +114,30 @@ TEST(ExportWindowEngine, TwoClipsWithATransitionAndACaptionExportThroughTheWindo
     ASSERT_EQ(audio.size(), 1u);
     EXPECT_EQ(audio[0].at("codec_name"), "aac");
     EXPECT_NEAR(std::stod(audio[0].at("duration")), 9.0, 0.1);
+}
+
+// The Pro editor's MP3 profile (sound only): the clip's sound at its level.
+TEST_F(ExportWindowEngine, ASoundOnlyProfileWritesTheClipsSound)
+{
+    Item red = bridgetest::makeClip(0.0f, 3.0f, 0, VRXtimeAxisDataInfo::kVideo,
+                                    QString::fromStdString(Fixture("red.mp4")));
+    ASSERT_GT(bridge.addMediaToTimeAxis(red.clip), 0);
+
+    auto mp3 = std::make_shared<ProfileSettingInfo>();
+    mp3->format = QStringLiteral("mp3");
+    mp3->extName = QStringLiteral("mp3");
+    mp3->type = 1;
+    mp3->audioEncoder = QStringLiteral("libmp3lame");
+    mp3->audioBitrate = 192000;
+    mp3->audioSampleRate = 44100;
+    mp3->audioChannels = 2;
+    exportThroughTheWindow(mp3);
+
+    const testsupport::SoundMeasure source = testsupport::MeasureSound(Fixture("red.mp4"));
+    const testsupport::SoundMeasure written = testsupport::MeasureSound(folder.File("Video One.mp3"));
+    ASSERT_TRUE(written.readable);
+    EXPECT_NEAR(written.rmsDb, source.rmsDb, 1.0) << "source " << source.rmsDb;
+    EXPECT_NEAR(written.seconds, 3.0, 0.05);
 }
 
 }  // namespace

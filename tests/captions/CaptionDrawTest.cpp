@@ -281,3 +281,33 @@ TEST(CaptionDraw, LineBreakKinds) {
   for (const char* text : {"Top line\r\nBottom", "Top line\rBottom", "Top line\xE2\x80\xA8" "Bottom"})
     EXPECT_TRUE(IsShifted(lf, picture(text), 0, 0)) << text;
 }
+
+// Size and place given in a design frame follow the frame drawn on: twice the
+// frame, twice the text and twice as far from the corner. Without a design
+// frame they are pixels of the frame drawn on.
+TEST(CaptionDraw, ADesignFrameScalesSizeAndPlace) {
+  struct Case {
+    bool design;
+    int width, height;
+    double scale;  // of the text and its place against the 320 x 160 frame
+  } cases[] = {{true, 320, 160, 1}, {true, 640, 320, 2}, {true, 960, 480, 3}, {false, 640, 320, 1}};
+  Box reference;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.width) + (k.design ? " with" : " without") + " a design frame");
+    Caption c(99000, k.width, k.height, kLength);
+    setSubtitleEffectText(c.handle(), "Hg");
+    setSubtitleEffectNoWrap(c.handle(), 0);
+    setSubtitleEffectVerticalAlignment(c.handle(), 0);
+    setSubtitleEffectTextPosition(c.handle(), 40, 20);
+    if (k.design) {
+      ASSERT_EQ(SetSubtitleEffectDesignSize(c.handle(), 320, 160), 0);
+    }
+    const Box ink = InkBox(c.draw(0));
+    ASSERT_FALSE(ink.empty());
+    if (reference.empty()) reference = ink;
+    EXPECT_NEAR(ink.y1 - ink.y0, (reference.y1 - reference.y0) * k.scale, 2 * k.scale);
+    EXPECT_NEAR(ink.x0, reference.x0 * k.scale, 2 * k.scale);
+    EXPECT_NEAR(ink.y0, reference.y0 * k.scale, 2 * k.scale);
+  }
+  EXPECT_EQ(SetSubtitleEffectDesignSize(nullptr, 320, 160), -1);
+}

@@ -10,7 +10,8 @@ TEST(CaptionExports, EveryFunctionIsExported) {
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name :
        {"EffectCount", "getSubtitleEffectCount", "getSubtitleEffectIDByIndex", "getSubtitleEffectTypeById",
-        "getSubtitleEffectById", "SetSubtitleEffectArgs", "SubtitleEffectProcess", "SubtitleEffectDestroy",
+        "getSubtitleEffectById", "SetSubtitleEffectArgs", "SetSubtitleEffectDesignSize", "SubtitleEffectProcess",
+        "SubtitleEffectDestroy",
         "getSubtitleEffectParam", "setSubtitleEffectText", "setSubtitleEffectFontName",
         "setSubtitleEffectFontSize", "setSubtitleEffectFontStyle", "setSubtitleEffectFontColor",
         "setSubtitleEffectBorderColor", "setSubtitleEffectShadowColor", "setSubtitleEffectTextPosition",

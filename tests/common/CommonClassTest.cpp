@@ -1,3 +1,4 @@
+#include "AlertPanel.h"
 #include "BezierPathRounded.h"
 #include "CommonClass.h"
 #include "ImageTransform.h"
@@ -9,6 +10,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -29,6 +33,31 @@ TEST(CommonClass, TimeText)
     };
     for (const auto &c : cases)
         EXPECT_EQ(CommonClass::formatTimeForDouble(c.seconds), c.text) << c.seconds;
+}
+
+TEST(AlertPanel, AMessageOfSeveralLinesShowsItsFirstLineInTheTitleBarAndEveryLineInTheAlert)
+{
+    TestApplication<QApplication> app;
+    const struct {
+        const char *message, *title;
+    } cases[] = {
+        {"There are 2 files:\na.xyz\nb.gif\nunsupported", "There are 2 files:"},
+        {"Please add files !", "Please add files !"},
+    };
+    for (const auto &c : cases) {
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            box->buttons().first()->click();
+        });
+        EXPECT_EQ(AlertPanel::run({c.message, QString(), {QStringLiteral("OK")}}), 0) << c.message;
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(text, c.message);
+    }
 }
 
 TEST(CommonClass, FileAndFolderChecks)

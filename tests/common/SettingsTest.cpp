@@ -1,5 +1,6 @@
 #include "SettingsFileFixture.h"
 #include "TestApplication.h"
+#include "ReaderChecks.h"
 #include "TestSupport.h"
 #include "UIAction.h"
 #include "UrlCatcher.h"
@@ -324,6 +325,80 @@ TEST_F(Settings, ExtremeUserCopiesAreReplacedByTheBundleCopy)
         UIAction::readInfoFromXml();
         UIAction::kDefOutputPath = "/saved";
         UIAction::saveInfoToXml();
+        EXPECT_TRUE(userCopy().contains("<outputpath>/saved</outputpath>"));
+    }
+}
+
+// What stands in the user copy's place need not be a file: a FIFO is
+// refused without waiting for a writer, and of a file larger than any
+// settings file no more than the bound is read. Each is replaced by the
+// bundle copy.
+TEST_F(Settings, UserCopiesThatAreNoSettingsFileAreRefusedWithoutWaitingOrReadingThem)
+{
+    const QString user = UIAction::configPath();
+    {
+        SCOPED_TRACE("a FIFO");
+        testsupport::FifoWatchdog fifo(user.toStdString());
+        ASSERT_TRUE(fifo.Made());
+        const QDomDocument document = UIAction::readConfigXml();
+        EXPECT_FALSE(fifo.Fired()) << "the reader waited on the FIFO for a writer";
+        EXPECT_FALSE(document.isNull());
+        EXPECT_FALSE(QFileInfo(user).isSymLink());
+        EXPECT_TRUE(QFileInfo(user).isFile());
+        EXPECT_EQ(userCopy(), bundleCopy());
+    }
+    {
+        SCOPED_TRACE("a sparse 256 MiB file");
+        QFile::remove(user);
+        QFile file(user);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(256) << 20));
+        file.close();
+        const long long before = testsupport::BytesReadSoFar();
+        const QDomDocument document = UIAction::readConfigXml();
+        const long long read = testsupport::BytesReadSoFar() - before;
+        EXPECT_FALSE(document.isNull());
+        EXPECT_EQ(userCopy(), bundleCopy());
+        EXPECT_LT(read, 4 << 20) << "bytes read to refuse it";
+    }
+}
+
+// A user copy that is a link to a file of the user's own: the repair
+// replaces the link, and the file it leads to keeps its content; a link to
+// a settings file is read through, and the save replaces the link, not the
+// file it leads to.
+TEST_F(Settings, ALinkInTheUserCopysPlaceIsReplacedNeverItsTarget)
+{
+    const QString user = UIAction::configPath();
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char *what;
+        QByteArray target;
+        bool readThrough;
+    } cases[] = {
+        {"a letter", "Dear Ann, the cutting plan is attached.\n", false},
+        {"a settings file", "<config><user><outputpath>/linked</outputpath></user></config>", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = home_.filePath(QStringLiteral("mine-%1.txt").arg(c.readThrough));
+        write(target, c.target);
+        QFile::remove(user);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(user).constData()), 0);
+        UIAction::readInfoFromXml();
+        EXPECT_EQ(UIAction::kDefOutputPath == "/linked", c.readThrough);
+        UIAction::kDefOutputPath = "/saved";
+        UIAction::saveInfoToXml();
+        EXPECT_EQ(read(target), c.target) << "the file the link led to was written";
+        EXPECT_FALSE(QFileInfo(user).isSymLink());
         EXPECT_TRUE(userCopy().contains("<outputpath>/saved</outputpath>"));
     }
 }

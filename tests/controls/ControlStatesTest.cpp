@@ -323,6 +323,26 @@ TEST_F(ControlStateTest, CheckBoxAndRadioGroupKeepTheirChoice)
     EXPECT_EQ(clicked.grab().toImage(), coded.grab().toImage());
 }
 
+TEST_F(ControlStateTest, ACheckBoxTitleStaysBesideItsBoxWhateverTheSkinsAlignment)
+{
+    // Skinning gives every titled control a centred title; in a wide check
+    // box the words must still begin right after the box.
+    VRXCheckBox box("Open my choice", host());
+    box.setGeometry(0, 0, 360, 22);
+    box.setAttributedTitle({"Open my choice", {std::nullopt, Qt::white, Qt::AlignCenter}});
+    box.show();
+    const QImage picture = box.grab().toImage();
+    int firstTitleColumn = -1;
+    for (int x = VRXCheckBox::kMarkSize + 4; x < picture.width() && firstTitleColumn < 0; ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y).lightness() > 128) {
+                firstTitleColumn = x;
+                break;
+            }
+    EXPECT_GE(firstTitleColumn, VRXCheckBox::titleLeft());
+    EXPECT_LE(firstTitleColumn, VRXCheckBox::titleLeft() + 4);
+}
+
 TEST_F(ControlStateTest, StepperHalvesShowTheirStatesAndStepTheValue)
 {
     VRXImageStepper stepper(host());

@@ -131,6 +131,25 @@ TEST_F(CraftedMedia, TimestampJumpHoldsTheLastPictureWithinBoundedMemory) {
   ExpectChildrenWithinBound();
 }
 
+// In gap.mkv both streams jump 2 s ahead at 0.4 s (the sound at its first
+// packet from 0.4 s on, 0.418 s): the sound is silent through the gap, as the
+// last picture holds, and comes back with the pictures after it, at 2.42 s.
+TEST_F(CraftedMedia, SoundKeepsToThePicturesOverAGap) {
+  constexpr int kTickBytes = 22050 / 10 * 4;
+  DecFactory dec;
+  DecodeArg arg = Request("gap.mkv");
+  ASSERT_EQ(dec.Init(&arg), 0);
+  const std::vector<uint8_t> sound =
+      Read(dec, 0, 40, kTickBytes, 4, [](int64_t ms) { return FrameShownAt(ms, 2000); });
+  ASSERT_EQ(sound.size(), 40u * kTickBytes);
+  auto silent = [&](int tick) {
+    return std::all_of(sound.begin() + tick * kTickBytes, sound.begin() + (tick + 1) * kTickBytes,
+                       [](uint8_t b) { return b == 0; });
+  };
+  for (int tick = 5; tick < 24; ++tick) EXPECT_TRUE(silent(tick)) << "sound in the gap at " << tick * kTickMs << " ms";
+  for (int tick = 25; tick < 40; ++tick) EXPECT_FALSE(silent(tick)) << "no sound at " << tick * kTickMs << " ms";
+}
+
 // Sound stamped 10^9 s after the pictures starts after a capped silence,
 // placed in the ring without ever being held whole, even at the largest sound
 // format a decoder delivers.
@@ -150,18 +169,22 @@ TEST_F(CraftedMedia, LateSoundStartsWithSilenceWithinBoundedMemory) {
   ExpectChildrenWithinBound();
 }
 
-// A large photograph is described in full; its thumbnail is scaled down, and
-// a picture too large to decode within the bound gets none.
+// A large photograph is described in full; its thumbnail is scaled down (a
+// JPEG is decoded at a smaller scale), and a picture too large to decode
+// within the bound gets a plain grey one of its proportions, so that it still
+// shows in a list.
 TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
   struct Case {
     const char* fixture;
     int width, height;
-    const char* thumbnail;  // its size, or null for none
+    const char* thumbnail;  // its size
+    char colour;            // at its middle ('\0': not checked)
   };
   const Case cases[] = {
-      {"huge.png", 16000, 16000, nullptr},
-      {"large.png", 4000, 3000, "1920,1440"},
-      {"picture.png", 160, 120, "160,120"},
+      {"huge.png", 16000, 16000, "768,768", 'g'},
+      {"large.png", 4000, 3000, "768,576", '\0'},
+      {"photo48.jpg", 8000, 6000, "768,576", '\0'},
+      {"picture.png", 160, 120, "160,120", '\0'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -173,10 +196,14 @@ TEST_F(CraftedMedia, LargePhotographsAreDescribedWithBoundedThumbnails) {
     EXPECT_EQ(info.m_Width, c.width);
     EXPECT_EQ(info.m_Height, c.height);
     EXPECT_EQ(info.m_AudioSteamCnt, 0);
-    if (c.thumbnail != nullptr)
-      EXPECT_EQ(testsupport::PictureSize(thumbnail), c.thumbnail);
-    else
-      EXPECT_FALSE(testsupport::FileExists(thumbnail));
+    EXPECT_EQ(testsupport::PictureSize(thumbnail), c.thumbnail);
+    if (c.colour != '\0') {
+      const testsupport::Picture picture = testsupport::ReadPicture(thumbnail);
+      ASSERT_FALSE(picture.pixels.empty());
+      const size_t middle = (static_cast<size_t>(picture.height / 2) * picture.width + picture.width / 2) * 4;
+      EXPECT_EQ(testsupport::ColourName(reinterpret_cast<const unsigned char*>(picture.pixels.data()) + middle),
+                c.colour);
+    }
   }
   ExpectChildrenWithinBound();
 }

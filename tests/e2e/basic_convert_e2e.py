@@ -1,10 +1,11 @@
 """Conversion in the real Basic editor, over the accessibility bus: three
 files added through the open panel (A: 6 s with a 440 Hz tone, B: 4 s,
-dark red left half and blue right half, C: an mp3), A trimmed to 1-4 s
-with the trim steppers and given 640 x 360 at 25 fps in its settings
+dark red left half and blue right half, C: an mp3) after an output folder
+typed into its field, A trimmed to 1-4 s (the start typed, the end with its
+stepper; the tree's trim length follows at once) and given 640 x 360 at 25 fps in its settings
 dialog, B cropped to its left half, zoomed "Full" and brightened, C given
 a sound-only profile through the picker. The conversion window converts
-each into its own file (ffprobe checks them) and opens the output folder
+each into its own file (ffprobe checks them; C keeps its sound's level) and opens the output folder
 (a recording xdg-open first on PATH); then C is unchecked and A and B are
 merged into one "Merge Video.mp4"; then a long run goes on to its end
 after the question's "No", and another stops at its "Yes". A screenshot of the screen per step in
@@ -24,14 +25,13 @@ import pyatspi
 
 import basic_editor
 import cutdesk_e2e as e2e
-from basic_editor import (add_files, area_mean_and_spread, grab, name, property_rows, put_first_on_path,
-                          recording_opener, type_into)
+from basic_editor import (add_files, area_mean_and_spread, cell_text, grab, name, property_rows, put_first_on_path,
+                          recording_opener, row_of, tree_rows, type_into)
 
 CONVERTER = "winKstConverting"
 SETTING = "winKstSetting"
 # Conversions of a few seconds of pictures on a loaded machine.
 CONVERT_TIMEOUT = 120.0
-COLUMNS = 5  # check box, source, original length, trim length, destination
 
 
 def converter(outlet):
@@ -88,40 +88,6 @@ def channel_mean(image, channel, crop=None):
 
 
 # --- the file tree ---------------------------------------------------------
-
-def tree_rows(pid):
-    """The tree's rows as lists of cells (check box, source, lengths,
-    destination); none while the tree is being rebuilt."""
-    tree = e2e.find(pid, name("otlvMain"))
-    cells = []
-    try:
-        for index in range(tree.childCount):
-            child = tree.getChildAtIndex(index)
-            if child is not None and child.getRole() == pyatspi.ROLE_TABLE_CELL:
-                cells.append(child)
-    except Exception:  # cells going away under a reload
-        return []
-    return [cells[i:i + COLUMNS] for i in range(0, len(cells) - COLUMNS + 1, COLUMNS)]
-
-
-def row_of(pid, source):
-    """The file's row, waiting out a reload of the tree."""
-
-    def look():
-        for row in tree_rows(pid):
-            if row[1].name == source:
-                return row
-        return None
-
-    return e2e.wait_for(look, what="a row for %s in the tree" % source)
-
-
-def cell_text(pid, source, column):
-    try:
-        return row_of(pid, source)[column].name
-    except Exception:
-        return None
-
 
 def destinations(pid):
     try:
@@ -253,9 +219,22 @@ def scenario(session, process, media, opened):
     pid = process.pid
     a, b, c, d = media
     e2e.find(pid, basic_editor.FORM)
-    folder = basic_editor.field_text(pid, "txtfldOutputPath")
-    e2e.check(folder and not os.path.exists(folder), "the output folder %r does not exist yet" % folder)
+    default_folder = basic_editor.field_text(pid, "txtfldOutputPath")
+    e2e.check(default_folder and not os.path.exists(default_folder),
+              "the output folder %r does not exist yet" % default_folder)
     session.screenshot("started")
+
+    # A folder typed into the output field takes effect on Return: the
+    # conversions write there and Open opens it.
+    folder = os.path.join(session.root, "typed output")
+    field = e2e.find(pid, name("txtfldOutputPath"))
+    e2e.click(field)
+    basic_editor.key("ctrl+a")
+    e2e.type_text(folder + "/")
+    basic_editor.key("Return")
+    e2e.wait_for(lambda: basic_editor.field_text(pid, "txtfldOutputPath") == folder,
+                 what="the output field to show the typed folder as taken")
+    session.screenshot("output-folder-typed")
 
     # Three files through the open panel; each gets the start profile.
     add_files(pid, [a, b, c])
@@ -264,17 +243,21 @@ def scenario(session, process, media, opened):
               "every file starts with the MPEG-4 profile: %r" % destinations(pid))
     session.screenshot("three-files")
 
-    # A: trimmed to 1-4 s with the steppers and their OK buttons.
+    # A: trimmed to 1-4 s: the start typed into its field (taken on leaving
+    # it), the end with its stepper and its Set button.
     select_file(pid, "A.mp4")
     pause(pid)
-    step_to(pid, "stpTrimStart", 1)
-    e2e.click(e2e.find(pid, name("btStartTimeOK")))
+    type_into(e2e.find(pid, name("txfldTrimStart")), "00:00:01")
+    e2e.wait_for(lambda: property_rows(pid).get("Start Time") == "00:00:01",
+                 what="the typed start to reach A's start row (%r)" % property_rows(pid))
     step_to(pid, "stpTrimEnd", 4)
     e2e.click(e2e.find(pid, name("btEndTimeOK")))
     e2e.wait_for(lambda: property_rows(pid).get("Start Time") == "00:00:01"
                  and property_rows(pid).get("End Time") == "00:00:04",
                  what="A's start and end rows to read 1 s and 4 s (%r)" % property_rows(pid))
     e2e.check(basic_editor.field_text(pid, "txfldTrimEncoding") == "00:00:03", "A's length field reads 3 s")
+    # The tree shows A's trimmed length at once, while A is still selected.
+    e2e.wait_for(lambda: cell_text(pid, "A.mp4", 3) == "00:00:03", what="A's trim length to read 3 s in the tree")
     session.screenshot("a-trimmed")
 
     # A's settings: 640 x 360 at 25 fps.
@@ -289,7 +272,7 @@ def scenario(session, process, media, opened):
 
     # B: its left half, zoomed to the full frame, brighter.
     select_file(pid, "B.mp4")
-    # The tree shows A's saved trim once another file is selected.
+    # A keeps its trim when another file is selected.
     e2e.wait_for(lambda: cell_text(pid, "A.mp4", 3) == "00:00:03", what="A's trim length to read 3 s")
     type_into(e2e.find(pid, name("txfldCropRight")), "320")
     e2e.wait_for(lambda: property_rows(pid).get("CropRight") == "320", what="B's crop right row to read 320")
@@ -319,7 +302,8 @@ def scenario(session, process, media, opened):
     session.screenshot("each-file-done")
     close_face = grab(session, e2e.find(pid, converter("btClose")), "close-button")
     close_window(pid)
-    check_each_output(session, folder, b)
+    check_each_output(session, folder, b, c)
+    e2e.check(not os.path.exists(default_folder), "nothing went to the folder shown before the typed one")
 
     # C unchecked, A selected, merge on: one output of A's 3 s and B's 4 s.
     set_checked(pid, "C.mp3", False)
@@ -389,7 +373,7 @@ def start_long_run(pid):
                  what="the long run to start")
 
 
-def check_each_output(session, folder, source_b):
+def check_each_output(session, folder, source_b, source_c):
     outputs = sorted(os.listdir(folder))
     e2e.check(outputs == ["A.mp4", "B.mp4", "C.mp3"], "one output per file: %r" % outputs)
 
@@ -420,6 +404,9 @@ def check_each_output(session, folder, source_b):
     # C: sound only.
     info = probe(os.path.join(folder, "C.mp3"))
     e2e.check(not streams(info, "video") and len(streams(info, "audio")) == 1, "C is sound only: %r" % info["streams"])
+    level, source_level = e2e.mean_volume(os.path.join(folder, "C.mp3")), e2e.mean_volume(source_c)
+    e2e.check(level is not None and abs(level - source_level) <= 1.0,
+              "C's sound is at its source's level: %s dB, source %s dB" % (level, source_level))
     for kept in ("A.mp4", "B.mp4", "C.mp3"):
         shutil.copy(os.path.join(folder, kept), os.path.join(session.out, "output-" + kept))
 

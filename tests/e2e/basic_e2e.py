@@ -1,7 +1,8 @@
 """A person's path through the real Basic editor, over the accessibility bus:
 started with the launcher's arguments, two clips and a text file named
 bad.mp4 added through the open panel (the text file is refused by an alert),
-the preview plays with sound (the SDL disk driver's file), brightness,
+a trim handle dragged (the drawer's start row and the tree's trim length
+follow at once), the preview plays in proportion (bars around the picture) with sound (the SDL disk driver's file), brightness,
 rotation, a typed crop and a dragged crop corner reach the properties table
 (and the first three the preview), a snapshot is taken, the options switch
 snapshots to PNG in another folder, the drawer closes and opens, About and
@@ -21,8 +22,8 @@ import pyatspi
 
 import basic_editor
 import cutdesk_e2e as e2e
-from basic_editor import (FORM, area_mean_and_spread, field_text, grab, key, menu_item, name, property_rows,
-                          put_first_on_path, recording_opener)
+from basic_editor import (FORM, area_mean_and_spread, cell_text, field_text, grab, key, menu_item, name,
+                          property_rows, put_first_on_path, recording_opener)
 
 # The clips made for the scenario.
 SOURCE_WIDTH = 640
@@ -73,25 +74,37 @@ def drag(start, end, steps=8):
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
 
 
+def picture_in(extents, width, height):
+    """Where a view shows a picture of width x height in proportion, centred
+    with bars: (x, y, width, height) on the screen."""
+    shown_w = float(extents.width)
+    shown_h = shown_w * height / width
+    if shown_h > extents.height:
+        shown_h = float(extents.height)
+        shown_w = shown_h * width / height
+    return (extents.x + (extents.width - shown_w) / 2, extents.y + (extents.height - shown_h) / 2, shown_w, shown_h)
+
+
 def drag_crop_corner(session, pid):
     """Drags the crop rectangle's top-left corner inward in the crop view. The
-    view shows the whole 640 x 360 source stretched over it, so the corner
-    lies at the left and top margins scaled to the view; the left and top
-    margins follow the pointer, the right and bottom ones stay."""
+    view shows the whole 640 x 360 source in proportion (bars above and
+    below in the nearly square view), so the corner lies at the left and top
+    margins scaled to the picture; the left and top margins follow the
+    pointer, the right and bottom ones stay exactly."""
     before = e2e.wait_for(lambda: crop_margins(pid), what="the crop fields to hold numbers")
     view = e2e.find(pid, name("imgvCroper"))
     extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     e2e.check(extents.width > 20 and extents.height > 20, "the crop view has a size: %r" % (extents,))
-    scale_x = extents.width / float(SOURCE_WIDTH)
-    scale_y = extents.height / float(SOURCE_HEIGHT)
-    corner = (extents.x + int(round(before["Left"] * scale_x)) + 1,
-              extents.y + int(round(before["Top"] * scale_y)))
-    target = (extents.x + extents.width // 4, extents.y + extents.height * 2 // 5)
+    left, top, shown_w, shown_h = picture_in(extents, SOURCE_WIDTH, SOURCE_HEIGHT)
+    scale_x = shown_w / SOURCE_WIDTH
+    scale_y = shown_h / SOURCE_HEIGHT
+    corner = (int(round(left + before["Left"] * scale_x)) + 1, int(round(top + before["Top"] * scale_y)))
+    target = (int(left + shown_w / 4), int(top + shown_h * 2 / 5))
     grab(session, view, "crop-view-before")
     session.screenshot("crop-drag-before")
     drag(corner, target)
-    want_left = (target[0] - extents.x) / scale_x
-    want_top = (target[1] - extents.y) / scale_y
+    want_left = (target[0] - left) / scale_x
+    want_top = (target[1] - top) / scale_y
 
     def followed():
         now = crop_margins(pid)
@@ -101,12 +114,59 @@ def drag_crop_corner(session, pid):
     e2e.check(abs(after["Left"] - want_left) <= 0.1 * SOURCE_WIDTH
               and abs(after["Top"] - want_top) <= 0.1 * SOURCE_HEIGHT,
               "the corner went where the pointer let go: %r, about %d, %d wanted" % (after, want_left, want_top))
-    e2e.check(abs(after["Right"] - before["Right"]) <= 3 and abs(after["Bottom"] - before["Bottom"]) <= 3,
+    e2e.check(after["Right"] == before["Right"] and after["Bottom"] == before["Bottom"],
               "the right and bottom margins stay: %r before, %r after" % (before, after))
     e2e.wait_for(lambda: all(property_rows(pid).get("Crop" + side) == str(after[side]) for side in after),
                  what="the crop rows to read %r" % after)
     grab(session, view, "crop-view-after")
     session.screenshot("crop-drag-after")
+
+
+def keeps_proportions(session, view):
+    """The 16:9 clip keeps its shape in the nearly square player view: plain
+    black bars above and below, the moving picture between them (looked at
+    until a drawn picture shows it)."""
+    extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    path = os.path.join(session.out, "grab-proportions.png")
+    bar = extents.height * 15 // 100
+    seen = []
+
+    def shown():
+        grab(session, view, "proportions")
+        areas = [area_mean_and_spread(path, "%dx%d+0+%d" % (extents.width, bar, top))
+                 for top in (0, extents.height - bar)]
+        middle = area_mean_and_spread(path, "%dx%d+0+%d" % (extents.width, extents.height // 5, extents.height * 2 // 5))
+        seen[:] = areas + [middle]
+        return all(mean < 0.05 and spread < 0.02 for mean, spread in areas) and middle[1] > 0.1
+
+    e2e.wait_for(shown, what="black bars above and below the picture in the player (top, bottom, middle: %r)" % seen)
+
+
+def drag_trim_handle(session, pid):
+    """Drags the start handle from 0 to about the middle of the 6 s clip."""
+    handle = e2e.find(pid, name("btTrimLeft"))
+    slider = e2e.find(pid, name("playProgressSlider")).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = e2e.centre(handle)
+    drag((x, y), (slider.x + slider.width // 2, y))
+
+    def followed():
+        start = field_text(pid, "txfldTrimStart")
+        rows = property_rows(pid)
+        seconds = int(start.split(":")[-1]) if start.count(":") == 2 else 0
+        return (seconds > 0 and rows.get("Start Time") == start
+                and cell_text(pid, "clip2.mp4", 3) == "00:00:%02d" % (6 - seconds) and start)
+
+    start = e2e.wait_for(followed, what="the start row and the tree's trim length to follow the handle (%r, %r)"
+                         % (field_text(pid, "txfldTrimStart"), property_rows(pid).get("Start Time")))
+    session.screenshot("trim-start-dragged-to-" + start.replace(":", ""))
+
+
+def picture_size(path):
+    """(width, height) of an image as ffprobe reads it."""
+    probe = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height", "-of", "csv=p=0", path], capture_output=True, text=True)
+    width, height = probe.stdout.strip().split(",")
+    return int(width), int(height)
 
 
 def decodes(path):
@@ -159,6 +219,7 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.check("clip2.mp4" in rows.values(), "the last clip is selected: %r" % rows)
     session.screenshot("two-clips-added")
 
+
     # The drawer opened by the second clip lies beside the window's right
     # edge; a click on its button closes it, and another opens it at the end.
     table = e2e.find(pid, name("tblvProperties"))
@@ -171,6 +232,7 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.click(e2e.find(pid, name("btMainPlay")))
     e2e.wait_for(lambda: not e2e.is_enabled(e2e.find(pid, name("btMainPlay"))), what="the player to play")
     first = grab(session, player, "playing-1")
+    keeps_proportions(session, player)
     e2e.wait_for(lambda: grab(session, player, "playing-2") != first, what="the player's picture to move")
     session.screenshot("playing")
     e2e.wait_for(lambda: os.path.exists(audio) and os.path.getsize(audio) > 4096, what="sound in the disk file")
@@ -205,6 +267,10 @@ def scenario(session, process, clips, bad, audio, opened):
     session.screenshot("crop-top-40")
     drag_crop_corner(session, pid)
 
+    # The start handle dragged along the play slider: the drawer's start row
+    # and the tree's trim length follow at once.
+    drag_trim_handle(session, pid)
+
     # Play, pause, snapshot.
     e2e.click(e2e.find(pid, name("btMainPlay")))
     time.sleep(0.7)
@@ -214,12 +280,16 @@ def scenario(session, process, clips, bad, audio, opened):
                          what="the snapshot file")
     e2e.check(decodes(shots[0]) == "mjpeg", "the snapshot %s decodes as JPEG" % shots[0])
     shutil.copy(shots[0], os.path.join(session.out, "snapshot.jpg"))
-    # The 640 x 360 clip turned a quarter stands upright in the wider frame:
-    # plain bars at the sides, the coloured test picture in the middle.
-    _, bar_spread = area_mean_and_spread(shots[0], "40x258+0+0")
-    _, middle_spread = area_mean_and_spread(shots[0], "100x100+150+80")
-    e2e.check(bar_spread < 0.02 and middle_spread > 0.1,
-              "the snapshot shows the rotated picture (spreads %.3f, %.3f)" % (bar_spread, middle_spread))
+    # The snapshot is the picture at the source's own size, not the preview
+    # frame: the crop of the 640 x 360 clip, turned a quarter (upright), with
+    # no bars beside it.
+    margins = crop_margins(pid)
+    upright = (SOURCE_HEIGHT - margins["Top"] - margins["Bottom"], SOURCE_WIDTH - margins["Left"] - margins["Right"])
+    shot_size = picture_size(shots[0])
+    e2e.check(shot_size == upright, "the snapshot is the turned crop %r: %r" % (upright, shot_size))
+    w, h = shot_size
+    _, middle_spread = area_mean_and_spread(shots[0], "%dx%d+%d+%d" % (w // 2, h // 2, w // 4, h // 4))
+    e2e.check(middle_spread > 0.1, "the snapshot shows the test picture (spread %.3f)" % middle_spread)
     session.screenshot("snapshot")
 
     # Options: PNG into another folder.

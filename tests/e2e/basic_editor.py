@@ -1,7 +1,7 @@
 """The Basic editor as the end-to-end scenarios drive it: the bundle's
 executable started with the launcher's arguments, its main window's
 controls by component name ("winKstMain.<outlet>"), the open panel, the
-properties table, screen grabs of one control, a recording xdg-open and
+properties table, the file tree's rows, screen grabs of one control, a recording xdg-open and
 ImageMagick measurements of pictures. Used by basic_e2e.py and
 basic_convert_e2e.py on top of the shared driver cutdesk_e2e.py.
 """
@@ -16,6 +16,8 @@ import cutdesk_e2e as e2e
 from cutdesk_e2e import grab, key, recording_opener  # noqa: F401
 
 FORM = "winKstMain"
+# The file tree's columns: check box, source, original length, trim length, destination.
+COLUMNS = 5
 
 
 def name(outlet):
@@ -55,6 +57,41 @@ def property_rows(pid):
     return rows
 
 
+def tree_rows(pid):
+    """The tree's rows as lists of cells (check box, source, lengths,
+    destination); none while the tree is being rebuilt."""
+    tree = e2e.find(pid, name("otlvMain"))
+    cells = []
+    try:
+        for index in range(tree.childCount):
+            child = tree.getChildAtIndex(index)
+            if child is not None and child.getRole() == pyatspi.ROLE_TABLE_CELL:
+                cells.append(child)
+    except Exception:  # cells going away under a reload
+        return []
+    return [cells[i:i + COLUMNS] for i in range(0, len(cells) - COLUMNS + 1, COLUMNS)]
+
+
+def row_of(pid, source):
+    """The file's row, waiting out a reload of the tree."""
+
+    def look():
+        for row in tree_rows(pid):
+            if row[1].name == source:
+                return row
+        return None
+
+    return e2e.wait_for(look, what="a row for %s in the tree" % source)
+
+
+def cell_text(pid, source, column):
+    """The text of one cell of the file's row (None while the tree reloads)."""
+    try:
+        return row_of(pid, source)[column].name
+    except Exception:
+        return None
+
+
 def field_text(pid, outlet):
     node = e2e.find(pid, name(outlet))
     return node.queryText().getText(0, -1)
@@ -70,7 +107,9 @@ def type_into(node, text):
 
 def area_mean_and_spread(path, crop):
     """The mean and standard deviation (0..1) of an area of an image."""
-    result = subprocess.run(["convert", path, "-crop", crop, "-format", "%[fx:mean] %[fx:standard_deviation]", "info:"],
+    # +repage: a screen grab keeps its place on the screen as its page offset.
+    result = subprocess.run(["convert", path, "+repage", "-crop", crop, "-format",
+                             "%[fx:mean] %[fx:standard_deviation]", "info:"],
                             capture_output=True, text=True, check=True)
     mean, spread = result.stdout.split()
     return float(mean), float(spread)

@@ -43,6 +43,17 @@ def wait_for(predicate, timeout=DEFAULT_TIMEOUT, what="condition"):
         time.sleep(POLL)
 
 
+def mean_volume(path):
+    """The mean level of a file's sound in dB (full scale 0 dB) as the ffmpeg
+    tool's volumedetect measures it; -inf for silence, None without sound."""
+    result = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-i", path, "-vn", "-af", "volumedetect",
+                             "-f", "null", "-"], capture_output=True, text=True)
+    for line in result.stderr.splitlines():
+        if "mean_volume:" in line:
+            return float(line.split("mean_volume:")[1].split("dB")[0])
+    return None
+
+
 def check(condition, message):
     if not condition:
         raise E2EFailure(message)

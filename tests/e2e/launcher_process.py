@@ -6,6 +6,8 @@ remembered edition ("Auto Open"). One case a row; each case its own world.
 Usage: launcher_process.py <CutDeskSuite.app> <cutdesk_stub_app>
 """
 
+import os
+import stat
 import sys
 import time
 
@@ -109,6 +111,28 @@ def case_not_executable(session, tree):
     no_alert(launcher)
 
 
+def case_no_files_in_place(session, tree):
+    """FIFOs in the places of the settings store (the launcher's and the
+    organisation's), the user's "Config.xml" and the bundle's "Defaults.ini":
+    the launcher waits on none of them. The store goes aside, the settings
+    file is repaired."""
+    tree.add_edition("Pro")
+    store = tree.settings_file()
+    organisation = os.path.join(os.path.dirname(os.path.dirname(store)), "Kestrava Studio.conf")
+    config = os.path.join(session.env["XDG_DATA_HOME"], "Kestrava Studio", "CutDeskSuite", "Config.xml")
+    defaults = os.path.join(tree.folder, "Resources", "Defaults.ini")
+    os.remove(defaults)
+    for path in (store, organisation, config, defaults):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        os.mkfifo(path)
+    launcher = session.start(tree.launcher, ["Suite"])
+    e2e.find(launcher.pid, "winMain")
+    session.screenshot("no-files-in-place")
+    for path in (store, organisation):
+        e2e.check(stat.S_ISFIFO(os.lstat(path + ".unreadable").st_mode), "%s was set aside" % path)
+    e2e.check(stat.S_ISREG(os.lstat(config).st_mode), "Config.xml was repaired")
+
+
 CASES = [
     ("no arguments, Auto Open = Pro: Pro starts, launcher quits", case_no_arguments),
     ("\"Suite\", Auto Open = Pro: nothing starts, window shown", case_suite_argument),
@@ -116,6 +140,7 @@ CASES = [
     ("no arguments, Auto Open = another executable: nothing starts", case_another_executable),
     ("no arguments, Pro running: one activation, no second process", case_running_edition),
     ("no arguments, Pro not executable: launcher stays, no alert", case_not_executable),
+    ("FIFOs for the settings store, Config.xml and Defaults.ini: window shown", case_no_files_in_place),
 ]
 
 

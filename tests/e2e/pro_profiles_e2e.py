@@ -5,8 +5,9 @@ folder, each picked by name over the accessibility bus (the picker's
 "Press", then its menu item's "Press") in the export settings dialog.
 ffprobe finds the profile's container, the encoder of each stream, the
 profile's default size, frame rate, sample rate and channels, and 2 s
-(within a frame; 0.1 s for sound only); a sound-only profile gives no
-picture stream, a picture-only one no sound stream. Screenshots per step in
+(within a frame; 0.1 s for sound only) and the clip's sound at its level; a
+sound-only profile gives no picture stream, a picture-only one no sound
+stream. Screenshots per step in
 <build>/e2e/pro_profiles_e2e (the dialog with each profile, the menu open).
 
 Usage: pro_profiles_e2e.py <CutDeskSuite.app>
@@ -21,6 +22,9 @@ import cutdesk_e2e as e2e
 import pro_driver as pro
 
 SECONDS = 2.0
+# The clip's tone: a sine at the ffmpeg tool's default amplitude (1/8), which
+# every output with sound keeps (the Pro editor's clips play at full volume).
+CLIP_LEVEL = -21.1
 SOUND_ONLY_TOLERANCE = 0.1
 # The timeline's zoom while the clip is placed: 10 points a second.
 EDIT_ZOOM = 120
@@ -118,6 +122,9 @@ def check_export(profile, output, faults):
                    "sample rate %s, wanted %s" % (stream["sample_rate"], profile.defaults["ar"]))
             expect(str(stream["channels"]) == profile.defaults["ac"],
                    "%s channels, wanted %s" % (stream["channels"], profile.defaults["ac"]))
+        level = e2e.mean_volume(output)
+        expect(level is not None and abs(level - CLIP_LEVEL) <= 1.0,
+               "sound at %s dB, the clip's at %.1f dB" % (level, CLIP_LEVEL))
         if not profile.has_video():
             expect(abs(length - SECONDS) <= SOUND_ONLY_TOLERANCE,
                    "lasts %.3f s, wanted %.1f +- %.1f s" % (length, SECONDS, SOUND_ONLY_TOLERANCE))

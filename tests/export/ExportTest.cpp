@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -129,6 +130,13 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The export's reason for its end (CutEngineConvertGetEndReason).
+std::string EndReason() {
+  char text[2048] = {};
+  if (CutEngineConvertGetEndReason(text, sizeof text) < 0) return "(no export)";
+  return text;
+}
+
 class Export : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -231,21 +239,53 @@ TEST_F(Export, EveryClipStartsOnItsFirstPicture) {
   for (int k = 0; k < 100; ++k) EXPECT_EQ(FrameNumber(At(frames[k], 320, 160, 120)), k % 50) << "frame " << k;
 }
 
+// A half-transparent part of an overlay picture is written blended by its
+// alpha over the main picture, as the preview shows it: a red box at 60 %
+// opacity around an opaque white one, over the blue clip (40, 40, 200).
+TEST_F(Export, HalfTransparentOverlayIsWrittenBlended) {
+  ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
+  const int overlay = AddMedia("alpha-box.png", 0, 2000000, 1, 1);
+  ASSERT_GT(overlay, 0);
+  ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, 406, 258), 0);
+  const std::string out = dir_.File("overlay.mp4");
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(WaitForEnd(90000));
+  const std::vector<uint8_t> frame = FrameAt(out, "1.0");
+  ASSERT_EQ(frame.size(), 640u * 360 * 4);
+  // The overlay fills the 640 x 360 frame: its box lies over x 160-480,
+  // y 90-270, the white one over x 280-360, y 150-210; the 4:3 clip over x 80-560.
+  const Pixel box = At(frame, 640, 200, 120);
+  EXPECT_NEAR(box.r, 40 + (255 - 40) * 153 / 255, 20);
+  EXPECT_NEAR(box.g, 40 - 40 * 153 / 255, 20);
+  EXPECT_NEAR(box.b, 200 - 200 * 153 / 255, 20);
+  const Pixel white = At(frame, 640, 320, 180);
+  EXPECT_GT(std::min({white.r, white.g, white.b}), 230);
+  const Pixel beside = At(frame, 640, 120, 180);
+  EXPECT_NEAR(beside.b, 200, 20);
+  EXPECT_NEAR(beside.r, 40, 20);
+}
+
 // An export whose clip cannot be decoded ends as failed, naming the file in
 // the log, and leaves no helper and no block behind.
+// Its end names the cause, and the file it began is removed.
 class ExportOfAClipThatCannotBeDecoded : public Export {
  protected:
-  void ExpectFailedNaming(const std::string& path) {
+  void ExpectFailedNaming(const std::string& path, const std::string& cause) {
     ASSERT_TRUE(testsupport::WaitUntil(40000, [] { return g_endCount.load() > 0; }));
     EXPECT_EQ(g_endArgument.load() & CUTENGINE_CONVERT_FAILED, CUTENGINE_CONVERT_FAILED) << g_endArgument.load();
     EXPECT_LT(CutEngineConvertGetCurrent(), CutEngineConvertGetDuration());
     const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
     EXPECT_NE(log.find(path), std::string::npos) << log;
+    EXPECT_EQ(EndReason(), cause);
+    EXPECT_FALSE(Exists(out_));
+    EXPECT_NE(log.find("Removed the unfinished output " + out_), std::string::npos) << log;
     CutEngineDestory();
     EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());
     EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
     EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
   }
+  const std::string out_ = dir_.File("out.mp4");
 };
 
 TEST_F(ExportOfAClipThatCannotBeDecoded, SourceDeletedAfterItWasAdded) {
@@ -255,33 +295,43 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, SourceDeletedAfterItWasAdded) {
   ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
   ASSERT_GT(CutEngine_AddVideo(clip.c_str(), &info, 0, 0, 4000000, 0, 0), 0);
   ASSERT_EQ(::unlink(clip.c_str()), 0);
-  ConvertOpts options = Mp4Options(dir_.File("out.mp4"), 64, 48);
+  ConvertOpts options = Mp4Options(out_, 64, 48);
   ASSERT_EQ(Start(options), 0);
-  ExpectFailedNaming(clip);
+  ExpectFailedNaming(clip, clip + " is missing: No such file or directory");
 }
 
 // Shared memory that runs out: the encoder's small blocks fit under the
 // limit, the decoder's frame ring for the 320 x 240 clip does not.
 TEST_F(ExportOfAClipThatCannotBeDecoded, NoRoomForTheDecodersBlocks) {
   ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
-  ConvertOpts options = Mp4Options(dir_.File("out.mp4"), 64, 48);
+  ConvertOpts options = Mp4Options(out_, 64, 48);
   {
     testsupport::FileSizeLimit full(2 << 20);
     ASSERT_EQ(Start(options), 0);
     ASSERT_TRUE(testsupport::WaitUntil(40000, [] { return g_endCount.load() > 0; }));
   }
-  ExpectFailedNaming(Fixture("red.mp4"));
+  ExpectFailedNaming(Fixture("red.mp4"), "No shared memory for the decoder of " + Fixture("red.mp4") + ": File too large");
 }
 
 // A decoder that stops delivering is given up after the stall limit for
 // good, not again at every read.
 TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderStopped) {
   ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
-  ConvertOpts options = Mp4Options(dir_.File("out.mp4"), 64, 48);
+  ConvertOpts options = Mp4Options(out_, 64, 48);
   ASSERT_EQ(Start(options), 0);
   ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return !testsupport::ChildrenNamed("ffdec").empty(); }));
   for (pid_t pid : testsupport::ChildrenNamed("ffdec")) ::kill(pid, SIGSTOP);
-  ExpectFailedNaming(Fixture("red.mp4"));
+  ExpectFailedNaming(Fixture("red.mp4"), "The decoder of " + Fixture("red.mp4") + " stopped delivering");
+}
+
+TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderKilled) {
+  ASSERT_GT(AddMedia("quad.png", 0, 60000000, 0, 1), 0);
+  ASSERT_GT(AddMedia("loud.wav", 0, 8000000, 2), 0);
+  ConvertOpts options = Mp4Options(out_, 64, 48);
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return CutEngineConvertGetCurrent() > 0; }));
+  for (pid_t pid : testsupport::ChildrenNamed("ffdec")) ::kill(pid, SIGKILL);
+  ExpectFailedNaming(Fixture("loud.wav"), "The decoder of " + Fixture("loud.wav") + " was killed (signal 9)");
 }
 
 TEST_F(Export, SplitEveryTwoSecondsWritesFourNumberedParts) {
@@ -328,7 +378,7 @@ TEST_F(Export, ATakenPartNameRefusesTheExportAndKeepsTheFile) {
   EXPECT_EQ(VideoFrames(ProbeStreams(dir_.File("whole.mp4"))), 175);
 }
 
-TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesAShorterValidFile) {
+TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesNoFile) {
   ASSERT_GT(AddMedia("quad.png", 0, 60000000, 0, 1), 0);
   ASSERT_GT(AddMedia("loud.wav", 0, 8000000, 2), 0);
   const std::string out = dir_.File("long.mp4");
@@ -346,9 +396,10 @@ TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesAShorterValidFile) {
   EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
   EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
 
-  const int frames = VideoFrames(ProbeStreams(out));
-  EXPECT_GT(frames, 0);
-  EXPECT_LT(frames, 1500);
+  EXPECT_FALSE(Exists(out));
+  const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
+  EXPECT_NE(log.find("Removed the unfinished output " + out), std::string::npos) << log;
+  EXPECT_EQ(EndReason(), "");
   // A second abort does nothing more.
   CutEngineAbort();
   EXPECT_EQ(g_endCount.load(), 1);
@@ -356,14 +407,36 @@ TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesAShorterValidFile) {
 
 TEST_F(Export, AnEncoderThatDiesEndsTheExportAsFailedWithItsStatus) {
   ASSERT_GT(AddMedia("quad.png", 0, 60000000, 0, 1), 0);
-  ConvertOpts options = Mp4Options(dir_.File("killed.mp4"), 160, 96);
+  const std::string out = dir_.File("killed.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 96);
   ASSERT_EQ(Start(options), 0);
   ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return CutEngineConvertGetCurrent() > 0; }));
   for (pid_t pid : testsupport::ChildrenNamed("ffenc")) ::kill(pid, SIGKILL);
   ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return g_endCount.load() > 0; }));
   EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FAILED | (128 + SIGKILL));
+  EXPECT_EQ(EndReason(), "The encoder was killed (signal 9)");
   EXPECT_LT(CutEngineConvertGetCurrent(), 60000000);
   EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
+  EXPECT_FALSE(Exists(out));
+}
+
+// The disk fills during the export (a file-size limit that leaves room for
+// the shared blocks): the export fails saying so, and its file is removed.
+TEST_F(Export, AFullDiskFailsTheExportAndLeavesNoFile) {
+  ASSERT_GT(AddMedia("quad.png", 0, 20000000, 0, 1), 0);
+  ASSERT_GT(AddMedia("loud.wav", 0, 8000000, 2), 0);
+  const std::string out = dir_.File("full.mkv");
+  ConvertOpts options = Mp4Options(out, 160, 96);
+  std::snprintf(options.settings.format, sizeof options.settings.format, "matroska");
+  std::snprintf(options.settings.audioCodec, sizeof options.settings.audioCodec, "pcm_s16le");
+  {
+    testsupport::FileSizeLimit full(1200 * 1024);  // 20 s of its sound alone take 3.5 MB
+    ASSERT_EQ(Start(options), 0);
+    ASSERT_TRUE(testsupport::WaitUntil(60000, [] { return g_endCount.load() > 0; }));
+  }
+  EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FAILED | 5);
+  EXPECT_EQ(EndReason(), "The disk is full: " + out + " could not be written");
+  EXPECT_FALSE(Exists(out));
 }
 
 TEST_F(Export, UnknownVideoEncoderFailsTheStartQuickly) {
@@ -478,6 +551,121 @@ TEST_F(Export, SoundIsNoLongerThanThePictures) {
     const double pictures = frames / 25.0;
     EXPECT_LE(DecodedSoundSeconds(out), pictures + 1024 / 44100.0 + 0.001);
     EXPECT_NEAR(DecodedSoundSeconds(out), static_cast<double>(length) / 1e6, 0.05);
+  }
+}
+
+// The time (s) of the first picture of a file brighter than mid-grey, and of
+// its first loud sound; -1 for none.
+struct SyncMark {
+  double flash = -1;
+  double click = -1;
+};
+
+SyncMark FindSyncMark(const std::string& path) {
+  SyncMark mark;
+  const std::string rate = StreamsOfType(ProbeStreams(path), "video").at(0).at("r_frame_rate");
+  const double frameRate = std::stod(rate.substr(0, rate.find('/'))) / std::stod(rate.substr(rate.find('/') + 1));
+  testsupport::CommandResult pictures =
+      testsupport::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "gray", "-s",
+                        "16x12", "pipe:1"});
+  for (size_t frame = 0; (frame + 1) * 192 <= pictures.output.size() && mark.flash < 0; ++frame) {
+    long sum = 0;
+    for (size_t i = 0; i < 192; ++i) sum += static_cast<uint8_t>(pictures.output[frame * 192 + i]);
+    if (sum / 192 > 128) mark.flash = frame / frameRate;
+  }
+  testsupport::CommandResult sound = testsupport::Run(
+      {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vn", "-ac", "1", "-ar", "44100", "-f", "s16le", "pipe:1"});
+  const auto* samples = reinterpret_cast<const int16_t*>(sound.output.data());
+  for (size_t i = 0; i < sound.output.size() / 2; ++i) {
+    if (std::abs(samples[i]) > 8000) {
+      mark.click = i / 44100.0;
+      break;
+    }
+  }
+  return mark;
+}
+
+// A source whose pictures and sound both jump 2 s ahead: the white frame and
+// the click that the source shows together (at 5 s) stay within one frame of
+// each other in the export.
+TEST_F(Export, FlashAndClickStayTogetherAfterAGap) {
+  struct Case {
+    const char* file;
+    const char* format;
+    const char* video;
+    const char* audio;
+    int rate;
+  } cases[] = {{"sync.mp4", "mp4", "libx264", "aac", 25}, {"sync.mkv", "matroska", "mpeg4", "pcm_s16le", 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CutEngineDestory();
+    ASSERT_GT(AddMedia("flash-gap.mkv", 0, 6000000, 0), 0);
+    const std::string out = dir_.File(c.file);
+    ConvertOpts options = Mp4Options(out, 160, 120);
+    std::snprintf(options.settings.format, sizeof options.settings.format, "%s", c.format);
+    std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "%s", c.video);
+    std::snprintf(options.settings.audioCodec, sizeof options.settings.audioCodec, "%s", c.audio);
+    options.settings.frameTimeDen = c.rate;
+    ASSERT_EQ(Start(options), 0);
+    ASSERT_TRUE(WaitForEnd(60000));
+    EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED);
+    const SyncMark mark = FindSyncMark(out);
+    EXPECT_NEAR(mark.flash, 5.0, 1.0 / c.rate + 1e-6);
+    EXPECT_NEAR(mark.click, mark.flash, 1.0 / c.rate) << "flash at " << mark.flash << " s";
+  }
+}
+
+// The pictures a file decodes to, as ffprobe counts them.
+int DecodedFrames(const std::string& path) {
+  testsupport::CommandResult r =
+      testsupport::Run({"ffprobe", "-v", "quiet", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                        "stream=nb_read_frames", "-of", "csv=p=0", path});
+  return r.output.empty() ? -1 : std::stoi(r.output);
+}
+
+// Sources that hold less than their headers say (a file cut off halfway, a
+// header claiming 10 hours for 8 s): the clip ends where its media ends, with
+// no frozen picture after it; the export reaches its end as incomplete, not
+// finished, names the file and the time in its reason and its log, and its
+// file is whole. A clip after it follows at once.
+TEST_F(Export, ClipEndsWhereItsMediaEnds) {
+  struct Case {
+    const char* fixture;
+    double claimed;  // s
+    const char* after;  // a clip following it on the main line, or null
+  } cases[] = {{"cut.mp4", 20, nullptr}, {"lying.mkv", 36000, nullptr}, {"cut.mp4", 20, "red.mp4"}};
+  for (const Case& c : cases) {
+    const std::string source = Fixture(c.fixture);
+    SCOPED_TRACE(std::string(c.fixture) + (c.after ? std::string(" and ") + c.after : ""));
+    CutEngineDestory();
+    DECODER_INFO info{};
+    ASSERT_EQ(CutEngine_GetMediaInfo(source.c_str(), "", &info), 0);
+    ASSERT_NEAR(static_cast<double>(info.m_Duration) / 1e6, c.claimed, 0.1);
+    ASSERT_GT(CutEngine_AddVideo(source.c_str(), &info, 0, 0, info.m_Duration, 0, 0), 0);
+    if (c.after != nullptr) ASSERT_GT(AddMedia(c.after, info.m_Duration, info.m_Duration + 4000000, 0), 0);
+    const std::string out = dir_.File("short.mp4");
+    std::remove(out.c_str());
+    ConvertOpts options = Mp4Options(out, 160, 120);
+    ASSERT_EQ(Start(options), 0);
+    ASSERT_TRUE(testsupport::WaitUntil(60000, [] { return g_endCount.load() > 0; }));
+    EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_INCOMPLETE);
+    EXPECT_EQ(EndReason().rfind("The media of " + source + " ends at ", 0), 0u) << EndReason();
+    const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
+    EXPECT_NE(log.find("The media of " + source + " ends at "), std::string::npos) << log;
+
+    const int media = DecodedFrames(source);
+    const int extra = c.after != nullptr ? 100 : 0;
+    auto streams = ProbeStreams(out);
+    const int frames = VideoFrames(streams);
+    EXPECT_NEAR(frames, media + extra, 2) << "the source decodes to " << media;
+    auto audio = StreamsOfType(streams, "audio");
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_NEAR(std::stod(audio[0]["duration"]), frames / 25.0, 0.1);
+    if (c.after != nullptr) {
+      const auto all = AllFrames(out, 160, 120);
+      ASSERT_GT(static_cast<int>(all.size()), media + 10);
+      EXPECT_GT(At(all[media + 10], 160, 80, 60).r, 150) << "the next clip is red";
+    }
   }
 }
 

@@ -29,8 +29,8 @@ const LibraryExports kLibraries[] = {
       "imgops_ResizeLinearBufferSize", "imgops_ResizeSqrPixelLinear_8u_C4R"}},
     {"libCaptionBank_mac.so",
      {"EffectCount", "getSubtitleEffectCount", "getSubtitleEffectIDByIndex", "getSubtitleEffectTypeById",
-      "getSubtitleEffectById", "SetSubtitleEffectArgs", "SubtitleEffectProcess", "SubtitleEffectDestroy",
-      "getSubtitleEffectParam", "setSubtitleEffectText", "setSubtitleEffectFontName", "setSubtitleEffectFontSize",
+      "getSubtitleEffectById", "SetSubtitleEffectArgs", "SetSubtitleEffectDesignSize", "SubtitleEffectProcess",
+      "SubtitleEffectDestroy", "getSubtitleEffectParam", "setSubtitleEffectText", "setSubtitleEffectFontName", "setSubtitleEffectFontSize",
       "setSubtitleEffectFontStyle", "setSubtitleEffectFontColor", "setSubtitleEffectBorderColor",
       "setSubtitleEffectShadowColor", "setSubtitleEffectTextPosition", "setSubtitleEffectTextAlignment",
       "setSubtitleEffectHorizontalAlignment", "setSubtitleEffectVerticalAlignment", "setSubtitleEffectNoWrap",
@@ -59,7 +59,7 @@ const LibraryExports kLibraries[] = {
       "CutEngine_GetMediaInfo",
       // export
       "CutEngineConvert", "CutEngineConvertGetDuration", "CutEngineConvertGetCurrent",
-      "CutEngineConvertSetConvertRenderShow",
+      "CutEngineConvertSetConvertRenderShow", "CutEngineConvertGetEndReason",
       // preview player and messages
       "CutEngine_Play", "CutEngineRender", "CutEngineRender2", "CutEngineRender3", "CutEngineRender_Item",
       "CutEngineRender_Item2", "CutEngineRender_Item3", "CutEngineRenderPause", "CutEngineRenderResume",

@@ -76,6 +76,28 @@ TEST(EncoderCommandLine, GroupsFollowTheRecord) {
        {"/opt/cd/ffenc", "-logfile", "7 ", "-ashare", "share-10-2", "-o", "/home/u/My Movies/film.mp4", "-f", "mp4",
         "-target", "pal-dvd", "-vcodec", "libx264", "-b", "2000000 ", "-r", "1001 ", "24000 ", "-s", "640 ", "360 ",
         "-vn", "-acodec", "aac", "-ab", "128000 ", "-ar", "44100 ", "-ac", "2 ", "-device", "3 "}},
+      {"composed at the displayed shape",
+       [](CodecOpts& c) {
+         c.pictureWidth = 480;
+         c.pictureHeight = 360;
+         c.settings.aspectNum = 4;
+         c.settings.aspectDen = 3;
+       },
+       {"/opt/cd/ffenc", "-logfile", "7 ", "-vshare", "share-10-1", "14746816 ", "-ashare", "share-10-2", "-o",
+        "/home/u/My Movies/film.mp4", "-f", "mp4", "-target", "pal-dvd", "-vcodec", "libx264", "-b", "2000000 ",
+        "-r", "1001 ", "24000 ", "-s", "640 ", "360 ", "-picture", "480 ", "360 ", "-aspect", "4 ", "3 ", "-acodec",
+        "aac", "-ab", "128000 ", "-ar", "44100 ", "-ac", "2 ", "-device", "3 "}},
+      {"composed at the stored size",
+       [](CodecOpts& c) {
+         c.pictureWidth = 640;
+         c.pictureHeight = 360;
+         c.settings.noAudio = 1;
+         c.settings.aspectNum = c.settings.aspectDen = 0;
+         c.settings.device = 0;
+       },
+       {"/opt/cd/ffenc", "-logfile", "7 ", "-vshare", "share-10-1", "14746816 ", "-o", "/home/u/My Movies/film.mp4",
+        "-f", "mp4", "-target", "pal-dvd", "-vcodec", "libx264", "-b", "2000000 ", "-r", "1001 ", "24000 ", "-s",
+        "640 ", "360 ", "-acodec", "aac", "-ab", "128000 ", "-ar", "44100 ", "-ac", "2 ", "-an"}},
       {"pictures only, negative numbers as they are",
        [](CodecOpts& c) {
          c.settings.noAudio = 1;
@@ -172,6 +194,8 @@ TEST(EncoderCommandLine, FfencRefusesWhatItCannotUse) {
       {"half an aspect ratio", with({"-aspect", "16 ", "0 "}), true},
       {"nothing to encode", with({"-vn", "-an"}), true},
       {"negative bit rate", with({"-b", "-5 "}), true},
+      {"half a picture size", with({"-picture", "64 ", "0 "}), true},
+      {"frame block of the stored size, not the pictures'", with({"-picture", "128 ", "48 "}), true},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv;
@@ -195,6 +219,20 @@ TEST(EncoderCommandLine, FfencRefusesWhatItCannotUse) {
   ASSERT_TRUE(CheckEncoderArgs(args, error)) << error;
   EXPECT_EQ(args.frameTimeNum, 1);
   EXPECT_EQ(args.frameTimeDen, 10);
+  EXPECT_EQ(args.ringWidth(), 64);
+
+  // Pictures composed larger than they are stored: the frame block is theirs.
+  Args larger = good;
+  larger[5] = std::to_string(share::FrameBlockSize(96 * 48 * 4));
+  larger.insert(larger.end(), {"-picture", "96 ", "48 "});
+  argv.clear();
+  for (const std::string& a : larger) argv.push_back(a.c_str());
+  args = EncoderArgs{};
+  ASSERT_TRUE(ParseEncoderArgs(static_cast<int>(argv.size()), argv.data(), args, error)) << error;
+  ASSERT_TRUE(CheckEncoderArgs(args, error)) << error;
+  EXPECT_EQ(args.ringWidth(), 96);
+  EXPECT_EQ(args.ringHeight(), 48);
+  EXPECT_EQ(args.width, 64);
 }
 
 TEST(EncoderCommandLine, OnlyFileContainersAreAllowed) {

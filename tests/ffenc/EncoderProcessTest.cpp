@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "EngineStandIn.h"
+#include "HelperExit.h"
 #include "MediaProbe.h"
 #include "TextField.h"
 
@@ -296,6 +297,52 @@ TEST_F(FfencProcess, CancelledStreamLeavesAValidShorterFile) {
   bool probed = false;
   RunAndCapture({"ffprobe", "-v", "error", empty}, &probed);
   EXPECT_TRUE(probed);
+}
+
+// The disk fills while sound is queued for the encoder (a file-size limit on
+// "ffenc"): it ends with the status of a full disk, and encodes nothing after
+// the failed write (a queue of several encoder frames used to be encoded as
+// one, past the end of the frame's buffer).
+TEST_F(FfencProcess, FullDiskEndsWithItsOwnStatus) {
+  struct Case {
+    const char* file;
+    const char* format;
+    const char* video;
+    const char* audio;
+    int sampleRate;
+  };
+  const Case cases[] = {
+      {"sound.wav", "wav", "", "pcm_s16le", 48000},
+      {"sound.m4a", "ipod", "", "aac", 48000},
+      {"film.mkv", "matroska", "mpeg4", "pcm_s16le", 44100},
+      {"film.mp4", "mp4", "libx264", "aac", 48000},
+  };
+  constexpr long kLimit = 96 * 1024;
+  constexpr int kMaxSeconds = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CodecOpts record = Record(temp.File(c.file), c.format, c.video, c.audio, 64, 48, c.sampleRate);
+    const bool video = c.video[0] != '\0';
+    record.settings.noVideo = video ? 0 : 1;
+    record.settings.audioBitRate = 320000;
+    EngineStandIn engine(record, temp.path());
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(testsupport::LimitChildFileSize(engine.child(), kLimit));
+    ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+    // A quarter of a second of sound at a time, more than the encoder's
+    // sound thread takes in one piece, until the encoder gives up.
+    const std::vector<uint8_t> frame = SolidFrame(64, 48, 10, 20, 30);
+    int64_t samples = 0;
+    for (int quarter = 0; quarter < 4 * kMaxSeconds; ++quarter) {
+      std::vector<uint8_t> pcm = Tone(c.sampleRate, 2, samples, c.sampleRate / 4);
+      samples += c.sampleRate / 4;
+      if (!engine.WriteSound(pcm.data(), static_cast<int>(pcm.size()))) break;
+      for (int f = 0; video && f < 6; ++f) engine.WriteFrame(frame.data());
+    }
+    engine.End();
+    EXPECT_EQ(engine.WaitExit(kExitMs), kExitDiskFull) << engine.Log();
+    EXPECT_NE(engine.Log().find("File too large"), std::string::npos) << engine.Log();
+  }
 }
 
 // More sound than the PCM ring holds arrives before any picture, then more

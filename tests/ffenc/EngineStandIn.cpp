@@ -106,7 +106,8 @@ bool EngineStandIn::WaitReady(int ms) { return WaitUntil(ms, [this] { return Rea
 
 bool EngineStandIn::WriteFrame(const uint8_t* bgra) {
   auto* head = static_cast<share::VideoShare*>(frames_.data);
-  if (!WaitUntil(10000, [head] { return share::Atomic(head->slotsInUse).load() < share::kSlotCount; })) {
+  if (!WaitUntil(10000, [this, head] { return share::Atomic(head->slotsInUse).load() < share::kSlotCount || Ended(); }) ||
+      Ended()) {
     return false;
   }
   std::memcpy(share::SlotAddress(frames_.data, slot_, frameBytes_), bgra, static_cast<size_t>(frameBytes_));
@@ -120,9 +121,10 @@ bool EngineStandIn::WriteFrame(const uint8_t* bgra) {
 
 bool EngineStandIn::WriteSound(const uint8_t* pcm, int bytes) {
   auto* ring = static_cast<share::AudioShare*>(sound_.data);
-  if (!WaitUntil(10000, [ring, bytes] {
-        return share::Atomic(ring->bytesAvailable).load() + bytes <= share::kPcmRingBytes;
-      })) {
+  if (!WaitUntil(10000, [this, ring, bytes] {
+        return share::Atomic(ring->bytesAvailable).load() + bytes <= share::kPcmRingBytes || Ended();
+      }) ||
+      Ended()) {
     return false;
   }
   int first = std::min(bytes, share::kPcmRingBytes - pcmPosition_);
@@ -136,6 +138,12 @@ bool EngineStandIn::WriteSound(const uint8_t* pcm, int bytes) {
 void EngineStandIn::End() {
   if (frames_) share::Atomic(static_cast<share::VideoShare*>(frames_.data)->end).store(1);
   if (sound_) share::Atomic(static_cast<share::AudioShare*>(sound_.data)->end).store(1);
+}
+
+bool EngineStandIn::Ended() const {
+  if (child_ <= 0) return true;
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child_;
 }
 
 int EngineStandIn::WaitExit(int ms) {

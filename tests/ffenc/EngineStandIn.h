@@ -35,15 +35,18 @@ class EngineStandIn {
   bool Ready() const;
 
   // Writes one frame (width × height × 4 bytes), waiting up to 10 s for a free
-  // slot. False when no slot came free.
+  // slot. False when no slot came free or the child has ended.
   bool WriteFrame(const uint8_t* bgra);
-  // Adds sound, waiting up to 10 s for room. False when none came free.
+  // Adds sound, waiting up to 10 s for room. False when none came free or
+  // the child has ended.
   bool WriteSound(const uint8_t* pcm, int bytes);
   // Raises the end flags of the blocks there are.
   void End();
   // Waits up to `ms` milliseconds for the child: its exit status, or -1 when it
   // is still running (it is then killed) or did not exit normally.
   int WaitExit(int ms);
+  // True once the child has ended (it is left to WaitExit to collect).
+  bool Ended() const;
 
   pid_t child() const { return child_; }
   const std::vector<std::string>& commandLine() const { return args_; }

@@ -230,4 +230,41 @@ TEST(KeyedArchiveLimits, ImagesAreBoundedByTheirPixels)
     }
 }
 
+// A string longer than the bound is cut at the bound, in UTF-16 units,
+// never inside a surrogate pair, as a field and inside a value.
+TEST(KeyedArchiveLimits, StringsAreCutAtTheirBound)
+{
+    registerTestClasses();
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");  // two UTF-16 units
+    const QString e = QString::fromUtf8("\xc3\xa9");
+    const struct {
+        const char *what;
+        QString text;
+        QString read;
+    } cases[] = {
+        {"at the bound", QString(8, 'a'), QString(8, 'a')},
+        {"one above", QString(9, 'a'), QString(8, 'a')},
+        {"two-byte characters", e.repeated(20), e.repeated(8)},
+        {"a pair across the bound", QString(7, 'a') + smile, QString(7, 'a')},
+        {"pairs", smile.repeated(10), smile.repeated(4)},
+    };
+    keyedarchive::Limits limits;
+    limits.maxStringLength = 8;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Sample sample;
+        sample.text = c.text;
+        sample.mixed.v = ValueArray{Value{c.text}};
+        auto read = unarchiveObjectOfClass<Sample>(archivedDataWithRootObject(&sample), limits);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text, c.read);
+        EXPECT_EQ(std::get<QString>(std::get<ValueArray>(read->mixed.v).at(0).v), c.read);
+    }
+    Sample sample;
+    sample.text = QString(100000, 'x');
+    auto read = unarchiveObjectOfClass<Sample>(archivedDataWithRootObject(&sample));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text.size(), keyedarchive::Limits{}.maxStringLength) << "the default bound";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 //   engine_process export-then-exit CLIP OUT   export, report, exit normally
 //   engine_process export-and-wait CLIP OUT    export, report, wait to be killed
 //   engine_process probe CLIP                  probe the clip (makes one block)
+//   engine_process blocks-and-wait N           make N blocks, report, wait to be killed
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "SharedBlock.h"
 #include "TestSupport.h"
 #include "cutengine/ConvertOpts.h"
 #include "cutengine/CutEngine.h"
@@ -52,6 +54,13 @@ int main(int argc, char** argv) {
     DECODER_INFO info{};
     return Probe(argv[2], &info) == 0 ? 0 : 1;
   }
+  if (mode == "blocks-and-wait" && argc == 3) {
+    for (int n = std::atoi(argv[2]); n > 0; --n)
+      if (!share::CreateBlock(4096, i_name_count)) return 1;
+    std::printf("made\n");
+    std::fflush(stdout);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
   if ((mode == "export-then-exit" || mode == "export-and-wait") && argc == 4) {
     if (Export(argv[2], argv[3]) != 0) return 1;
     if (mode == "export-then-exit") {
@@ -60,6 +69,6 @@ int main(int argc, char** argv) {
     }
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
-  std::fprintf(stderr, "usage: engine_process export-then-exit|export-and-wait CLIP OUT | probe CLIP\n");
+  std::fprintf(stderr, "usage: engine_process export-then-exit|export-and-wait CLIP OUT | probe CLIP | blocks-and-wait N\n");
   return 2;
 }

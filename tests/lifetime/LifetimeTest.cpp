@@ -102,6 +102,30 @@ TEST_F(Lifetime, BlocksOfAKilledEngineGoAtTheNextEnginesFirstBlock) {
   }
 }
 
+// A killed engine stays visible until its parent collects it (and while it
+// is ending): its blocks go at the next engine's first block all the same.
+TEST_F(Lifetime, BlocksOfAKilledEngineGoBeforeItIsCollected) {
+  Background engine({kEngineProcess, "blocks-and-wait", "3"});
+  std::string line;
+  ASSERT_TRUE(engine.ReadLine(&line, 30000));
+  ASSERT_EQ(line, "made");
+  ASSERT_EQ(BlocksOf(engine.pid()).size(), 3u);
+  engine.Signal(SIGKILL);
+  // Not collected: a zombie until the end of the test.
+  char state = 0;
+  ASSERT_TRUE(testsupport::WaitUntil(20000, [&] {
+    const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(engine.pid()) + "/stat");
+    const size_t close = stat.rfind(')');
+    state = close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+    return state == 'Z';
+  })) << "state " << state;
+
+  const testsupport::CommandResult next = testsupport::Run({kEngineProcess, "probe", Fixture("red.mp4")});
+  EXPECT_EQ(next.status, 0);
+  EXPECT_TRUE(BlocksOf(engine.pid()).empty());
+  EXPECT_NE(engine.Wait(20000), -1);
+}
+
 // Blocks named for a process that ended go; those of a living process, of
 // another user and of another form stay.
 TEST_F(Lifetime, SweepRemovesOnlyTheBlocksOfEndedProcesses) {

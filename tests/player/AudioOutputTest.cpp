@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -179,6 +180,24 @@ TEST(AudioRenderTest, VolumeIsStoredClamped) {
     audio.SetVolume(in);
     EXPECT_EQ(audio.GetVolume(), out) << in;
   }
+}
+
+// Opening the sound leaves the process's signal handling as it was: SIGTERM
+// and SIGINT still end it (or reach the application's own handler).
+TEST(AudioOutSignals, OpeningTheSoundKeepsTheSignalHandling) {
+  testsupport::TempDir dir;
+  UseDriver("disk", dir.File("out.raw"));
+  Counting counting;
+  audioout::AudioOut out;
+  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
+  out.Start();
+  ASSERT_FALSE(out.IsSilentClock());
+  for (int signal : {SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+  }
+  out.Close();
 }
 
 }  // namespace

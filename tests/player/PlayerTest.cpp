@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <sys/stat.h>
 #include <csignal>
@@ -313,8 +314,11 @@ TEST_F(Player, CropEditInTheViewReachesTheItem) {
   // The first sound read of a new decoder waits for the child to start.
   ASSERT_TRUE(SpinUntil(5000, [] { return CutEngineRenderGetCurrent() >= 400000; }));
 
-  // The crop in frame units: (40, 25, 324, 206). The zone is chosen on hover.
-  const int x = 32 * 406 / 320, y = 24 * 258 / 240, w = 256 * 406 / 320, h = 192 * 258 / 240;
+  // The view shows the 4:3 source in proportion: 344 x 258 with bars of 31
+  // at the sides. The crop in frame units is (40, 25, 324, 206); its
+  // top-left corner in the view (the zone is chosen on hover):
+  const double pictureLeft = (406 - 344) / 2.0, toView = 344.0 / 406;
+  const double x = pictureLeft + 40 * toView, y = 25;
   Hover(view, x + 2, y + 2);
   Press(view, x + 2, y + 2);
   DragTo(view, x + 22, y + 22);
@@ -322,15 +326,15 @@ TEST_F(Player, CropEditInTheViewReachesTheItem) {
   ASSERT_EQ(Messages::Count(1003), 1);
   EXPECT_EQ(Messages::All().back().argument, id);
   EXPECT_EQ(Messages::All().back().thread, std::this_thread::get_id());
-  // The corner followed the pointer: the view's rectangle became (x + 22,
-  // y + 22, w - 22, h - 22) and went to the item in source pixels.
-  const int nx = x + 22, ny = y + 22, nw = w - 22, nh = h - 22;
+  // The corner followed the pointer (22 view points are about 20 source
+  // pixels either way) and went to the item in source pixels; the right and
+  // bottom edges stayed exactly where they were.
   int cx = -1, cy = -1, cw = -1, ch = -1;
   ASSERT_EQ(CutEngine_GetCropRect(id, &cx, &cy, &cw, &ch), 0);
-  EXPECT_EQ(cx, nx * 320 / 406);
-  EXPECT_EQ(cy, ny * 240 / 258);
-  EXPECT_EQ(cw, std::min(nw * 320 / 406, 320 - cx));
-  EXPECT_EQ(ch, std::min(nh * 240 / 258, 240 - cy));
+  EXPECT_NEAR(cx, 32 + 22 * 320 / 344.0, 2);
+  EXPECT_NEAR(cy, 24 + 22 * 240 / 258.0, 2);
+  EXPECT_EQ(cx + cw, 32 + 256);
+  EXPECT_EQ(cy + ch, 24 + 192);
 
   // Through the interface: the item's own id is shown in the view and
   // reported; another item's id changes nothing and sends nothing.
@@ -342,13 +346,17 @@ TEST_F(Player, CropEditInTheViewReachesTheItem) {
   EXPECT_EQ((std::array<int, 4>{cx, cy, cw, ch}), (std::array<int, 4>{0, 0, 160, 120}));
   ASSERT_EQ(CutEngine_SetCropRect(other, 10, 10, 100, 100), 0);
   EXPECT_EQ(Messages::Count(1003), 2);
-  Hover(view, 203, 129);  // bottom-right corner of (0, 0, 203, 129)
-  Press(view, 203, 129);
-  DragTo(view, 223, 139);
+  // The bottom-right corner of (0, 0, 203, 129) in frame units, dragged 20
+  // view points right and 10 down: the frame's (226, 139) in source pixels.
+  Hover(view, pictureLeft + 203 * toView, 129);
+  Press(view, pictureLeft + 203 * toView, 129);
+  DragTo(view, pictureLeft + 203 * toView + 20, 139);
   EXPECT_EQ(Messages::Count(1003), 3);
   ASSERT_EQ(CutEngine_GetCropRect(id, &cx, &cy, &cw, &ch), 0);
-  EXPECT_EQ(cw, 223 * 320 / 406);
-  EXPECT_EQ(ch, 139 * 240 / 258);
+  EXPECT_EQ(cx, 0);
+  EXPECT_EQ(cy, 0);
+  EXPECT_EQ(cw, std::lround(int(203 + 20 / toView) * 320 / 406.0));
+  EXPECT_EQ(ch, std::lround(139 * 240 / 258.0));
 
   // The first view shows the edit picture (once the decoder delivers):
   // dimmed outside the rectangle.

@@ -200,6 +200,54 @@ TEST_F(PreviewViewTest, TheFrameKeepsItsProportionsInAHostOfAnotherShape) {
   }
 }
 
+TEST_F(PreviewViewTest, AHostOfAnotherShapeShowsThePictureInProportionWithBlackBars) {
+  // The Basic editor's nearly square views: the frame (or a picture of
+  // another shape that it holds) keeps its proportions, centred, with black
+  // bars; the pointer maps through the same place.
+  const struct {
+    QSize host;
+    double aspect;  // 0: the frame's own
+    QRect picture;  // where it shows
+  } cases[] = {
+      {{228, 232}, 0, {0, 44, 228, 145}},          // 406 x 258 in the player view
+      {{228, 232}, 16.0 / 9, {0, 52, 228, 128}},   // a 16:9 source in the crop view
+      {{600, 300}, 0, {64, 0, 472, 300}},          // a wide view: bars at the sides
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.host.width() << "x" << c.host.height() << " aspect " << c.aspect);
+    host->resize(c.host);
+    playertest::Spin(20);
+    VideoRender render;
+    ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+    render.SetPictureAspect(c.aspect);
+    const std::vector<uint8_t> white(static_cast<size_t>(kW) * kH * 4, 0xFF);
+    render.PutFrame(white.data());
+    render.StartTimer();
+    playertest::Spin(120);
+    const QImage shown = Grab(render.View());
+    ASSERT_EQ(shown.size(), c.host);
+    const QRect inner = c.picture.adjusted(2, 2, -2, -2);
+    for (const QPoint p : {inner.topLeft(), inner.bottomRight(), inner.center()})
+      EXPECT_EQ(shown.pixel(p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(0, 0), QPoint(c.host.width() - 1, c.host.height() - 1)})
+      if (!c.picture.adjusted(-1, -1, 1, 1).contains(p)) EXPECT_EQ(shown.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+
+    std::vector<QRect> edits;
+    render.SetRectEditedHandler([&](int x, int y, int w, int h) { edits.emplace_back(x, y, w, h); });
+    render.SetCropRect(100, 100, 100, 50, 0, 0);
+    QWidget* view = render.View();
+    // The rectangle's bottom-right corner (frame 200, 150), dragged by a tenth of the picture.
+    const double sx = double(c.picture.width()) / kW, sy = double(c.picture.height()) / kH;
+    const QPointF corner(c.picture.left() + 200 * sx, c.picture.top() + 150 * sy);
+    playertest::Hover(view, corner.x(), corner.y());
+    playertest::Press(view, corner.x(), corner.y());
+    playertest::DragTo(view, corner.x() + 40.6 * sx, corner.y() + 25.8 * sy);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_NEAR(edits[0].width(), 140, 2);
+    EXPECT_NEAR(edits[0].height(), 75, 2);
+  }
+}
+
 // Frames put from another thread while the main thread draws: every drawing
 // shows one whole frame, never parts of two.
 TEST_F(PreviewViewTest, FramesFromAnotherThreadAreNeverShownTorn) {

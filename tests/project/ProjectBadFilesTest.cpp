@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -98,6 +102,8 @@ TEST_F(ProjectBadFiles, FieldsOfTheWrongKindReadWithDefaults)
         for (const std::string &key : keys) {
             // One wrong kind per field, taken in turn.
             const int kind = variants % 4;
+            // The root's lists and rows refuse the file instead (below).
+            const bool list = index == rootUid && key != "fileName" && key != "muteAudio";
             plist_t archive = plist_copy(parsed);
             plist_t target = plist_array_get_item(plist_dict_get_item(archive, "$objects"), index);
             plist_t wrong = kind == 0   ? plist_new_string("text instead")
@@ -108,7 +114,9 @@ TEST_F(ProjectBadFiles, FieldsOfTheWrongKindReadWithDefaults)
             auto project = open(toBinary(archive));
             plist_free(archive);
             ++variants;
-            if (kind < 3) {
+            if (list) {
+                EXPECT_FALSE(project) << "list " << key << ", kind " << kind;
+            } else if (kind < 3) {
                 EXPECT_TRUE(project) << "field " << key << " of object " << index << ", kind " << kind;
                 ++read;
             }
@@ -124,18 +132,60 @@ TEST_F(ProjectBadFiles, WrongKindsGiveTheDefaultOfTheField)
     plist_t parsed = nullptr;
     plist_from_bin(good_.constData(), uint32_t(good_.size()), &parsed);
     ASSERT_TRUE(parsed);
-    plist_t objects = plist_dict_get_item(parsed, "$objects");
-    plist_t root = plist_array_get_item(objects, 1);
-    plist_dict_set_item(root, "videoData", plist_new_uint(3));         // a list as a number
+    plist_t root = plist_array_get_item(plist_dict_get_item(parsed, "$objects"), 1);
     plist_dict_set_item(root, "muteAudio", plist_new_string("loud"));  // a number as text
-    plist_dict_set_item(root, "saveInfo", plist_new_uid(1));           // the project itself as its list
+    plist_dict_set_item(root, "fileName", plist_new_uint(3));          // text as a number
     auto project = open(toBinary(parsed));
     plist_free(parsed);
     ASSERT_TRUE(project);
-    EXPECT_TRUE(project->videoData.empty());
     EXPECT_EQ(project->muteAudio, 0);
-    EXPECT_TRUE(project->saveInfo.empty());
+    EXPECT_TRUE(project->fileName.isNull());
     EXPECT_EQ(project->videoAViewsInfo.size(), 2u) << "the rest stays";
+}
+
+// A list or a row holding something else than its objects would open empty,
+// with no word, and the next save would make the loss final: the file is
+// refused as broken. A list that is missing or null opens empty.
+TEST_F(ProjectBadFiles, ListsAndRowsOfTheWrongTypeRefuseTheFile)
+{
+    plist_t parsed = nullptr;
+    plist_from_bin(good_.constData(), uint32_t(good_.size()), &parsed);
+    ASSERT_TRUE(parsed);
+    plist_t objects = plist_dict_get_item(parsed, "$objects");
+    uint64_t videoData = 0;  // the video list: an array of clips
+    plist_get_uid_val(plist_dict_get_item(plist_array_get_item(objects, 1), "videoData"), &videoData);
+    const struct {
+        const char *what;
+        const char *key;
+        plist_t value;  // null: the key removed
+        bool opens;
+    } cases[] = {
+        {"the main row as a number", "videoAViewsInfo", plist_new_uint(3), false},
+        {"the main row as the project itself", "videoAViewsInfo", plist_new_uid(1), false},
+        {"the main row as the video list", "videoAViewsInfo", plist_new_uid(videoData), false},
+        {"the audio row as text", "audioViewsInfo", plist_new_string("row"), false},
+        {"the export target as the project", "saveInfo", plist_new_uid(1), false},
+        {"the video list as a number", "videoData", plist_new_uint(3), false},
+        {"the main row null", "videoAViewsInfo", plist_new_uid(0), true},
+        {"the main row missing", "videoAViewsInfo", nullptr, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        plist_t archive = plist_copy(parsed);
+        plist_t root = plist_array_get_item(plist_dict_get_item(archive, "$objects"), 1);
+        if (c.value)
+            plist_dict_set_item(root, c.key, c.value);
+        else
+            plist_dict_remove_item(root, c.key);
+        auto project = open(toBinary(archive));
+        plist_free(archive);
+        EXPECT_EQ(bool(project), c.opens);
+        if (project) {
+            EXPECT_TRUE(project->videoAViewsInfo.empty());
+            EXPECT_EQ(project->videoData.size(), 2u) << "the rest stays";
+        }
+    }
+    plist_free(parsed);
 }
 
 // Records and clips nested through idTag and timeAxisDataInfo.
@@ -248,6 +298,72 @@ TEST_F(ProjectBadFiles, MutatedProjectsNeverCrash)
             ++read;
     }
     EXPECT_GT(read, 0);
+}
+
+// A time no edit can have (10^9 s, negative, not a number) in any field
+// refuses the project as broken; a long but real one (ten hours) opens.
+TEST_F(ProjectBadFiles, ProjectsWithAbsurdTimesAreRefused)
+{
+    using Edit = std::function<void(CutDeskInfo &, double)>;
+    const struct {
+        const char *field;
+        Edit set;
+    } fields[] = {
+        {"start on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->currStartTime = float(t); }},
+        {"length on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->currTimeLen = float(t); }},
+        {"in-point", [](CutDeskInfo &p, double t) { p.videoBViewsInfo[0]->startTime = float(t); }},
+        {"out-point", [](CutDeskInfo &p, double t) { p.audioViewsInfo[0]->endTime = float(t); }},
+        {"media length", [](CutDeskInfo &p, double t) { p.textViewsInfo[0]->videoLen = float(t); }},
+        {"transition length", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->transitionTimeLen = float(t); }},
+        {"clip of a row", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->videoInfo()->videoTime = t; }},
+        {"clip of the list", [](CutDeskInfo &p, double t) { p.videoData[1]->videoTime = t; }},
+        {"sound file", [](CutDeskInfo &p, double t) { p.audioData[0]->audioInfo->audioTime = t; }},
+        {"file information", [](CutDeskInfo &p, double t) { p.videoData[0]->fileInfo->totalTime = t; }},
+        {"split length (minutes)", [](CutDeskInfo &p, double t) { p.saveInfo[0]->splitTime = t / 60.0; }},
+    };
+    const double absurd[] = {1e9, -1.0, std::nan(""), HUGE_VAL};
+    for (const auto &f : fields) {
+        for (double t : absurd) {
+            auto project = makeProject();
+            f.set(*project, t);
+            EXPECT_FALSE(open(keyedarchive::archivedDataWithRootObject(project.get()))) << f.field << " " << t;
+        }
+        auto project = makeProject();
+        f.set(*project, 36000.0);
+        EXPECT_TRUE(open(keyedarchive::archivedDataWithRootObject(project.get()))) << f.field << " ten hours";
+    }
+}
+
+// A name of 100 MB (a clip's, on the timeline) is cut when the project is
+// read: measuring and eliding it would hold the editor for minutes. Every
+// string of a project is cut so, far above any real one.
+TEST_F(ProjectBadFiles, HugeStringsAreCutWhenRead)
+{
+    plist_t parsed = nullptr;
+    plist_from_bin(good_.constData(), uint32_t(good_.size()), &parsed);
+    ASSERT_TRUE(parsed);
+    plist_t objects = plist_dict_get_item(parsed, "$objects");
+    auto uidOf = [](plist_t record, const char *key) {
+        uint64_t uid = 0;
+        plist_get_uid_val(plist_dict_get_item(record, key), &uid);
+        return uid;
+    };
+    // The first record of the main row gets a name of its own.
+    const uint64_t row = uidOf(plist_array_get_item(objects, 1), "videoAViewsInfo");
+    uint64_t first = 0;
+    plist_t rowList = plist_dict_get_item(plist_array_get_item(objects, uint32_t(row)), "NS.objects");
+    plist_get_uid_val(plist_array_get_item(rowList, 0), &first);
+    plist_array_append_item(objects, plist_new_string(std::string(100 << 20, 'x').c_str()));
+    plist_dict_set_item(plist_array_get_item(objects, uint32_t(first)), "nameStr",
+                        plist_new_uid(plist_array_get_size(objects) - 1));
+    QByteArray data = toBinary(parsed);
+    plist_free(parsed);
+    auto project = open(std::exchange(data, {}));
+    ASSERT_TRUE(project);
+    const QString read = project->videoAViewsInfo[0]->nameStr;
+    EXPECT_EQ(read.size(), keyedarchive::Limits{}.maxStringLength);
+    EXPECT_EQ(read, QString(read.size(), QLatin1Char('x')));
+    EXPECT_EQ(project->videoAViewsInfo[1]->nameStr, makeProject()->videoAViewsInfo[1]->nameStr) << "others as written";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LayerItems.h"
+#include "MediaMeasure.h"
 #include "MediaProbe.h"
 #include "QtEvents.h"
 #include "Reelshift.h"
@@ -153,7 +154,7 @@ TEST_F(ReelshiftConvert, AOneFrameConversionEndsExactlyOnce) {
   EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
 }
 
-TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledWithAShorterFile) {
+TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledAndLeavesNoFile) {
   MediaItem item = ItemOf("clip.mp4", 0, 6 * kSecond);
   const std::string out = dir_.File("aborted.mp4");
   ConvertOpts options = Mp4Options(out, 1280, 720);
@@ -165,11 +166,46 @@ TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledWithAShorterFile) {
   testsupport::Spin(300);
   EXPECT_EQ(g_ends.load(), 1);
   EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertCancelled);
+  EXPECT_FALSE(testsupport::FileExists(out));
+}
+
+std::string ConvertReason() {
+  char text[2048] = {};
+  Reelshift_GetConvertReason(text, sizeof text);
+  return text;
+}
+
+// Two files joined, the first holding 8 s where its header claims 10 hours:
+// the conversion ends, incomplete, with the second file right after those
+// 8 s, and says which file ended where.
+TEST_F(ReelshiftConvert, ASourceShorterThanItsHeaderEndsWhereItsMediaEnds) {
+  MediaItem items[2] = {ItemOf("lying.mkv", 0, 0), ItemOf("red.mp4", 0, 2 * kSecond)};
+  items[0].m_MediaEndPos = items[0].m_Info.m_Duration;
+  ASSERT_EQ(items[0].m_MediaEndPos, 36000 * kSecond);
+  const std::string out = dir_.File("joined.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 120);
+  ASSERT_TRUE(ConvertAndWait(items, 2, options));
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertIncomplete);
+  EXPECT_EQ(ConvertReason().rfind("The media of " + testsupport::Fixture("lying.mkv") + " ends at 8.0", 0), 0u)
+      << ConvertReason();
   const auto video = StreamsOfType(ProbeStreams(out), "video");
   ASSERT_EQ(video.size(), 1u);
-  const int frames = std::stoi(video[0].at("nb_read_frames"));
-  EXPECT_GT(frames, 0);
-  EXPECT_LT(frames, 150);
+  EXPECT_NEAR(std::stoi(video[0].at("nb_read_frames")), 250, 2);
+}
+
+// A source deleted before its conversion: failed, the cause said, no file.
+TEST_F(ReelshiftConvert, AFailedConversionSaysWhyAndLeavesNoFile) {
+  const std::string clip = dir_.File("gone.mp4");
+  ASSERT_EQ(testsupport::Run({"cp", testsupport::Fixture("red.mp4"), clip}).status, 0);
+  MediaItem item = ItemOf("red.mp4", 0, 2 * kSecond);
+  std::snprintf(item.m_FileName, sizeof item.m_FileName, "%s", clip.c_str());
+  ASSERT_EQ(std::remove(clip.c_str()), 0);
+  const std::string out = dir_.File("failed.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 120);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  EXPECT_NE(Reelshift_GetConvertResult() & 0x100, 0) << Reelshift_GetConvertResult();
+  EXPECT_EQ(ConvertReason(), clip + " is missing: No such file or directory");
+  EXPECT_FALSE(testsupport::FileExists(out));
 }
 
 TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {
@@ -177,9 +213,71 @@ TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {
   ConvertOpts options = Mp4Options(dir_.File("none.mp4"), 320, 240);
   std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "no_such_encoder");
   EXPECT_NE(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(ConvertReason(), "The encoder could not open " + dir_.File("none.mp4") + " with the export's settings");
   Reelshift_ConvertEndCallBack(OnEnd);
   testsupport::Spin(500);
   EXPECT_EQ(g_ends.load(), 0);
+}
+
+// A sound-only option block, as the Basic editor fills it for an audio
+// profile, with the picture of each item turned off: the output has the
+// sound of the source, at its level and length.
+TEST_F(ReelshiftConvert, SoundOnlyConversionsKeepTheSoundsLevelAndLength) {
+  const std::string tone = "sine=frequency=440:sample_rate=44100:duration=3.5,volume=4";
+  ASSERT_TRUE(testsupport::MakeMedia({"-f", "lavfi", "-i", tone, "-c:a", "flac", dir_.File("tone.flac")}));
+  ASSERT_TRUE(testsupport::MakeMedia({"-f", "lavfi", "-i", "testsrc2=size=160x96:rate=25:duration=3.5", "-f",
+                                      "lavfi", "-i", tone, "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                      "-b:a", "192k", "-shortest", dir_.File("clip.mp4")}));
+  struct Case {
+    const char* source;
+    const char* format;
+    const char* codec;
+  } cases[] = {{"tone.flac", "mp3", "libmp3lame"}, {"tone.flac", "wav", "pcm_s16le"}, {"clip.mp4", "flac", "flac"},
+               {"clip.mp4", "adts", "aac"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " to " + c.format);
+    g_ends.store(0);
+    MediaItem item = reelshifttest::ItemOfFile(dir_.File(c.source), 0, 0);
+    item.m_MediaEndPos = item.m_Info.m_Duration;
+    item.m_VideoDisable = 1;
+    const std::string out = dir_.File(std::string(c.source) + "." + c.format);
+    ConvertOpts options = testsupport::SoundOnlyOptions(out, c.format, c.codec);
+    ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+    EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+    const testsupport::SoundMeasure source = testsupport::MeasureSound(dir_.File(c.source));
+    const testsupport::SoundMeasure written = testsupport::MeasureSound(out);
+    ASSERT_TRUE(written.readable);
+    std::printf("%s -> %s: %.3f s at %.1f dB (source %.3f s at %.1f dB)\n", c.source, c.format, written.seconds,
+                written.rmsDb, source.seconds, source.rmsDb);
+    EXPECT_NEAR(written.rmsDb, source.rmsDb, 1.0);
+    EXPECT_NEAR(written.seconds, static_cast<double>(item.m_Info.m_Duration) / 1e6, 0.05);
+  }
+}
+
+// A sound file converted with a video profile, as the Basic editor asks for it
+// (the picture left on): black pictures as long as the sound, with the sound.
+TEST_F(ReelshiftConvert, ASoundFileWithAVideoProfileGetsBlackPictures) {
+  ASSERT_TRUE(testsupport::MakeMedia({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2.5,volume=4",
+                                      "-c:a", "flac", dir_.File("tone.flac")}));
+  MediaItem item = reelshifttest::ItemOfFile(dir_.File("tone.flac"), 0, 0);
+  ASSERT_EQ(item.m_Info.m_bVideoStream, 0);
+  item.m_MediaEndPos = item.m_Info.m_Duration;
+  const std::string out = dir_.File("tone.mp4");
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+
+  const auto video = StreamsOfType(ProbeStreams(out), "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0].at("nb_read_frames"), "63");  // 2.5 s at 25 frames a second
+  int bright = 0;
+  EXPECT_TRUE(testsupport::ForEachPicture(out, [&](double, const uint8_t* bgra, int width, int height) {
+    for (int i = 0; i < width * height; ++i) bright += bgra[i * 4] > 32 || bgra[i * 4 + 1] > 32 || bgra[i * 4 + 2] > 32;
+  }));
+  EXPECT_EQ(bright, 0);
+  const testsupport::SoundMeasure written = testsupport::MeasureSound(out);
+  EXPECT_NEAR(written.rmsDb, testsupport::MeasureSound(dir_.File("tone.flac")).rmsDb, 1.0);
+  EXPECT_NEAR(written.seconds, 2.5, 0.05);
 }
 
 TEST_F(ReelshiftConvert, BadInputIsRefused) {

@@ -13,11 +13,11 @@
 
 namespace reelshifttest {
 
-inline reelshift::MediaItem ItemOf(const std::string& fixture, int64_t start, int64_t end) {
+// An item of the file at `path`, probed through the layer.
+inline reelshift::MediaItem ItemOfFile(const std::string& path, int64_t start, int64_t end) {
   reelshift::MediaItem item;
   std::memset(&item, 0, sizeof item);
   item.m_cbsize = reelshift::kMediaItemSize;
-  const std::string path = testsupport::Fixture(fixture);
   std::snprintf(item.m_FileName, sizeof item.m_FileName, "%s", path.c_str());
   reelshift::DECODER_INFO* info = nullptr;
   if (Reelshift_GetMediaInfo(path.c_str(), "", &info, 0) == 0) std::memcpy(&item.m_Info, info, sizeof item.m_Info);
@@ -27,6 +27,10 @@ inline reelshift::MediaItem ItemOf(const std::string& fixture, int64_t start, in
   item.m_cropH = item.m_Info.m_Height;
   item.m_AudioDisable = item.m_Info.m_AudioSteamCnt == 0 ? 1 : 0;
   return item;
+}
+
+inline reelshift::MediaItem ItemOf(const std::string& fixture, int64_t start, int64_t end) {
+  return ItemOfFile(testsupport::Fixture(fixture), start, end);
 }
 
 // The shared MP4 options with the aspect pair 1, 1, as the Basic editor

@@ -1,11 +1,13 @@
 // Previews through the converter layer on real media: the end flag, position
-// and seek, the frame's byte order, live edits reaching the engine, a crop
+// and seek, the snapshot picture, live edits reaching the engine, a crop
 // dragged in the crop view, and the release during a preview.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "LayerItems.h"
 #include "QtEvents.h"
@@ -96,23 +98,57 @@ TEST_F(ReelshiftPreview, PositionAdvancesAndSeekMovesIt) {
   EXPECT_LT(Reelshift_GetCurrentTime(), 6 * kSecond);
 }
 
-TEST_F(ReelshiftPreview, TheFrameOfARedClipIsInXRGBOrder) {
-  MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
-  Start(&item, 1, false);
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0, a = 0, b = 0;
-  ASSERT_TRUE(SpinUntil(5000, [&] {
-    w = item.m_Info.m_Width, h = item.m_Info.m_Height;  // preset as the editor does
-    return Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b) == 0 && pixels[(129 * w + 203) * 4 + 1] > 150;
-  }));
-  EXPECT_EQ(w, 406);
-  EXPECT_EQ(h, 258);
-  const unsigned char* p = pixels + (129 * w + 203) * 4;  // the middle: 0xC82828
-  EXPECT_NEAR(p[1], 0xC8, 16);
-  EXPECT_NEAR(p[2], 0x28, 16);
-  EXPECT_NEAR(p[3], 0x28, 16);
-  EXPECT_EQ(a, 0);
-  EXPECT_EQ(b, 0);
+// A snapshot is the previewed file's own picture at its shown size (display
+// matrix and sample aspect applied), with the item's rotation, in x, R, G, B
+// order; not the 406 x 258 preview frame.
+TEST_F(ReelshiftPreview, CurrentBitmapIsTheSourcePictureAtItsOwnSizeInXRGBOrder) {
+  struct Case {
+    const char* fixture;
+    int rotation;
+    int width, height;
+    const char* quadrants;  // top left, top right, bottom left, bottom right; null: flat 0xC82828
+  };
+  const Case cases[] = {
+      {"red.mp4", 0, 320, 240, nullptr},
+      {"quad169.mp4", 90, 180, 320, "GWRB"},
+      {"rot90.mp4", 0, 180, 320, "GWRB"},
+      {"anamorphic.ts", 0, 1024, 576, "RGBW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    MediaItem item = ItemOf(c.fixture, 0, kSecond);
+    item.m_RotateAngle = c.rotation;
+    Start(&item, 1, false);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0, a = 0, b = 0;
+    ASSERT_TRUE(SpinUntil(5000, [&] {
+      w = item.m_Info.m_Width, h = item.m_Info.m_Height;  // preset as the editor does
+      if (Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b) != 0) return false;
+      const unsigned char* p = pixels + (h / 4 * w + w / 4) * 4;  // decoded: no longer black
+      return std::max({p[1], p[2], p[3]}) > 150;
+    }));
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    if (c.quadrants == nullptr) {
+      const unsigned char* p = pixels + (h / 2 * w + w / 2) * 4;  // x, R, G, B
+      EXPECT_NEAR(p[1], 0xC8, 16);
+      EXPECT_NEAR(p[2], 0x28, 16);
+      EXPECT_NEAR(p[3], 0x28, 16);
+    } else {
+      std::vector<unsigned char> bgra(static_cast<size_t>(w) * h * 4);
+      for (size_t i = 0; i < bgra.size(); i += 4) {
+        bgra[i] = pixels[i + 3];
+        bgra[i + 1] = pixels[i + 2];
+        bgra[i + 2] = pixels[i + 1];
+        bgra[i + 3] = 0xFF;
+      }
+      EXPECT_EQ(testsupport::QuadrantColours(bgra.data(), w * 4, 0, 0, w, h), c.quadrants);
+    }
+    Reelshift_Abort();
+    Reelshift_Destory();
+  }
 }
 
 TEST_F(ReelshiftPreview, LiveEditsReachTheEngineOnTheNextTurn) {
@@ -148,6 +184,15 @@ TEST_F(ReelshiftPreview, LiveEditsReachTheEngineOnTheNextTurn) {
   EXPECT_EQ(Reelshift_IsEnd(), 1);
 }
 
+// A source pixel's place in a view that shows the whole source (sw x sh) in
+// proportion, centred with bars.
+QPointF InPicture(const QWidget* view, int x, int y, int sw, int sh) {
+  double w = view->width(), h = w * sh / sw;
+  if (h > view->height()) h = view->height(), w = h * sw / sh;
+  const double left = (view->width() - w) / 2, top = (view->height() - h) / 2;
+  return {left + x * w / sw, top + y * h / sh};
+}
+
 TEST_F(ReelshiftPreview, ADragInTheCropViewWritesTheFirstItemAndCallsOnce) {
   MediaItem items[2] = {ItemOf("red.mp4", 0, 4 * kSecond), ItemOf("blue.mp4", 0, 2 * kSecond)};
   items[0].m_cropX = 32, items[0].m_cropY = 24, items[0].m_cropW = 256, items[0].m_cropH = 192;
@@ -155,7 +200,8 @@ TEST_F(ReelshiftPreview, ADragInTheCropViewWritesTheFirstItemAndCallsOnce) {
   QWidget* cropView = ViewIn(crop_.get());
   ASSERT_NE(cropView, nullptr);
   // The crop's top-left corner in view units, dragged 20 points inwards.
-  const int x = 32 * 406 / 320, y = 24 * 258 / 240;
+  const QPointF corner = InPicture(cropView, 32, 24, 320, 240);
+  const int x = int(corner.x()), y = int(corner.y());
   testsupport::Hover(cropView, x + 2, y + 2);
   testsupport::Press(cropView, x + 2, y + 2);
   testsupport::DragTo(cropView, x + 22, y + 22);
@@ -174,6 +220,35 @@ TEST_F(ReelshiftPreview, ADragInTheCropViewWritesTheFirstItemAndCallsOnce) {
   Reelshift_Render_SetCrop(0, 0, 160, 120);
   Spin(50);
   EXPECT_EQ(g_cropCalls, 1);
+}
+
+TEST_F(ReelshiftPreview, DraggingOneCornerLeavesTheOppositeEdgesExactlyWhereTheyWere) {
+  // The 320 x 240 source, shown 4:3 in the view: the top-left corner dragged
+  // inwards moves the left and top edges only, whatever the rounding between
+  // the view, the frame and the source.
+  const struct {
+    int x, y, w, h;
+  } crops[] = {{0, 0, 320, 240}, {32, 24, 256, 192}, {7, 5, 301, 229}};
+  for (const auto& c : crops) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
+    item.m_cropX = c.x, item.m_cropY = c.y, item.m_cropW = c.w, item.m_cropH = c.h;
+    Start(&item, 1, true);
+    QWidget* cropView = ViewIn(crop_.get());
+    ASSERT_NE(cropView, nullptr);
+    const QPointF corner = InPicture(cropView, c.x, c.y, 320, 240);
+    testsupport::Hover(cropView, corner.x() + 2, corner.y() + 2);
+    testsupport::Press(cropView, corner.x() + 2, corner.y() + 2);
+    testsupport::DragTo(cropView, corner.x() + 40, corner.y() + 30);
+    testsupport::Release(cropView, corner.x() + 40, corner.y() + 30);
+    Spin(20);
+    EXPECT_GT(item.m_cropX, c.x + 20);
+    EXPECT_GT(item.m_cropY, c.y + 15);
+    EXPECT_EQ(item.m_cropX + item.m_cropW, c.x + c.w);
+    EXPECT_EQ(item.m_cropY + item.m_cropH, c.y + c.h);
+    Reelshift_Abort();
+    Reelshift_Destory();
+  }
 }
 
 TEST_F(ReelshiftPreview, ReleaseDuringAPreviewLeavesItRunning) {

@@ -22,8 +22,10 @@
 #include "VideoInfo.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,36 @@ TEST(MediaImportEngineTest, TheEnginesProbeFillsTheListsAndRefusesWhatItCannotDe
     EXPECT_EQ(importer.importFile(dir.filePath("missing.wav"), {}, kAudio), Result::DecodeFailed);
     EXPECT_EQ(videos.size(), 2u);
     EXPECT_EQ(audio.size(), 1u);
+}
+
+// Thumbnails in the folder, counted: importing a full-HD source again and
+// again (as deleting and importing it, or opening a project holding it, do)
+// leaves one thumbnail, a PNG scaled to fit 768 x 768; another source adds
+// one more.
+TEST(MediaImportEngineTest, OneSmallThumbnailPerSourceHoweverOftenItIsImported)
+{
+    TestApplication<QApplication> app;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PlayVideo bridge;
+    std::vector<std::shared_ptr<VideoInfo>> videos, audio;
+    std::vector<std::shared_ptr<ImageInfo>> images;
+    MediaImporter importer(videos, images, audio, MediaImporter::engineProbe(bridge), dir.path());
+    const QString hd = fixture("full.png");
+    for (int n = 0; n < 5; ++n) {
+        videos.clear();
+        ASSERT_EQ(importer.importFile(hd, {}, kVideo), Result::Added);
+    }
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
+    EXPECT_EQ(videos[0]->imageName, dir.filePath(files[0]));
+    const QImage thumbnail(videos[0]->imageName);
+    EXPECT_EQ(thumbnail.size(), QSize(768, 432));
+    EXPECT_LT(QFileInfo(videos[0]->imageName).size(), 256 * 1024);
+
+    ASSERT_EQ(importer.importFile(fixture("clip.mp4"), {}, kVideo), Result::Added);
+    files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 2);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The import's rules without a window: kinds by extension, the open panels'
-// types and keys, the entries a folder import takes, thumbnail names (time
-// zone, a second clip of the same name) and the decode-failure text.
+// types and keys, the entries a folder import takes, thumbnail names (one
+// per source) and the decode-failure text.
 #include "MediaImportRules.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -76,26 +76,38 @@ TEST(MediaImportRulesTest, AFolderImportTakesOnlyTheListsFilesDirectlyInside)
     EXPECT_TRUE(folderEntries(dir.filePath("missing"), kVideo).isEmpty());
 }
 
-TEST(MediaImportRulesTest, NamesThumbnailsByTheClipAndTheSecondInUtcPlusEight)
+// One thumbnail name per source as it is: the same file gives the same
+// name at any time; another file of the same name, or the file changed,
+// another one.
+TEST(MediaImportRulesTest, NamesOneThumbnailPerSourceAsItIs)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // 23:59:30 UTC is already the next day in UTC+8.
-    const QDateTime now(QDate(2026, 12, 13), QTime(23, 59, 30), QTimeZone::utc());
-    const QString first = thumbnailPath(dir.path(), "/one/clip.final.mp4", now);
-    EXPECT_EQ(first, dir.filePath("clip.final20261214075930.bmp"));
-    // The same local time seen from another zone gives the same stamp.
-    EXPECT_EQ(thumbnailPath(dir.path(), "/one/clip.final.mp4", now.toTimeZone(QTimeZone(-5 * 3600))), first);
+    QDir(dir.path()).mkpath("one");
+    QDir(dir.path()).mkpath("two");
+    auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString one = write("one/clip.final.mp4", "first");
+    const QString two = write("two/clip.final.mp4", "first");
+    const QString first = thumbnailPath("/thumbs", one);
+    EXPECT_TRUE(first.startsWith("/thumbs/clip.final-")) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(".png"));
+    EXPECT_EQ(QFileInfo(first).fileName().size(), QString("clip.final-").size() + 16 + 4);
+    EXPECT_EQ(thumbnailPath("/thumbs", one), first) << "the same file, later";
+    EXPECT_EQ(thumbnailPath("/thumbs", dir.filePath("one/../one/clip.final.mp4")), first) << "the same file, another way";
+    EXPECT_NE(thumbnailPath("/thumbs", two), first) << "another file of the same name";
+    write("one/clip.final.mp4", "changed, longer");
+    EXPECT_NE(thumbnailPath("/thumbs", one), first) << "the file changed";
 
-    // A clip of the same name from another folder in the same second.
-    touch(first);
-    const QString second = thumbnailPath(dir.path(), "/two/clip.final.mp4", now);
-    EXPECT_EQ(second, dir.filePath("clip.final20261214075930-2.bmp"));
-    touch(second);
-    EXPECT_EQ(thumbnailPath(dir.path(), "/three/clip.final.mp4", now), dir.filePath("clip.final20261214075930-3.bmp"));
-    // A later second gives a fresh name.
-    EXPECT_EQ(thumbnailPath(dir.path(), "/one/clip.final.mp4", now.addSecs(1)),
-              dir.filePath("clip.final20261214075931.bmp"));
+    // A name as long as a file's may be leaves room for the key.
+    const QString longName = QString(250, 'n') + ".mp4";
+    const QString thumbnail = thumbnailPath("/thumbs", write(longName, "x"));
+    EXPECT_LE(QFileInfo(thumbnail).fileName().size(), 200);
+    EXPECT_TRUE(QFileInfo(thumbnail).fileName().startsWith(QString(100, 'n') + "-"));
 }
 
 TEST(MediaImportRulesTest, TheDecodeFailureTextNamesTheFileOnItsOwnLine)

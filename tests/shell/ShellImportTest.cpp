@@ -82,14 +82,18 @@ TEST_F(ShellImportTest, ADropSortsEveryFileByItsExtensionWhicheverListItLandsOn)
     c.setIsProjectSaved(true);
     QSignalSpy added(&c, &MainController::mediaAdded);
     const QStringList dropped{media("clip.mp4"), media("LOUD.MP4"), picture("still.png"),
-                              media("song.mp3", 0), file("notes.txt"), temp("media/gone.mp4")};
+                              media("song.mp3", 0), file("notes.txt"), file("loop.gif"), temp("media/gone.mp4")};
     c.addTableItemViewByPb(dropped, "AudioTableView");
+    // Files no list takes are named in one alert, not dropped without a word.
+    const QString unsupported = "There are 2 files:\nnotes.txt\nloop.gif\nunsupported";
 
     EXPECT_EQ(names(c.videosData()), QStringList({"clip.mp4", "LOUD.MP4"}));
     EXPECT_EQ(names(c.audioData()), QStringList({"song.mp3"}));
     ASSERT_EQ(c.imagesData().size(), 1u);
     EXPECT_EQ(c.imagesData()[0]->imageName, "still.png");
-    EXPECT_TRUE(alerts_.empty());
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, unsupported);
+    alerts_.clear();
     // Dropped files are unsaved work: quitting now asks first.
     EXPECT_FALSE(c.isProjectSaved());
     QList<int> kinds;
@@ -100,13 +104,15 @@ TEST_F(ShellImportTest, ADropSortsEveryFileByItsExtensionWhicheverListItLandsOn)
     // Thumbnails go to the thumbnail folder.
     EXPECT_TRUE(c.videosData()[0]->imageName.startsWith(c.thumbnailFolder() + "/clip"));
 
-    // The same files again add nothing, say nothing and change nothing.
+    // The same files again add nothing and change nothing; only the files no
+    // list takes are named again.
     c.setIsProjectSaved(true);
     c.addTableItemViewByPb(dropped, "VideoTableView");
     EXPECT_EQ(c.videosData().size(), 2u);
     EXPECT_EQ(c.audioData().size(), 1u);
     EXPECT_EQ(c.imagesData().size(), 1u);
-    EXPECT_TRUE(alerts_.empty());
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, unsupported);
     EXPECT_TRUE(c.isProjectSaved());
 }
 

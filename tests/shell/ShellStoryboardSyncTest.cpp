@@ -226,6 +226,26 @@ TEST_F(ShellStoryboardSyncTest, CellsShowThumbnailsAndTheEmptySlotPictures)
     EXPECT_TRUE(same(trailing->transitionView()->imageNormal(), QImage(images + "a1.png")));
 }
 
+// A large photograph on the main row is read once, at thumbnail size, however
+// often its cell is drawn again.
+TEST_F(ShellStoryboardSyncTest, ALargePhotoIsReadOnceAtThumbnailSize)
+{
+    MainController &c = startWithTimeline();
+    placeNamed(c, {"photo"});
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString file = temp("photo.jpg");
+    ASSERT_TRUE(photo.save(file, "JPEG"));
+    c.timeRowData("AxisVideo")[0]->getDataInfo()->videoInfo()->imageName = file;
+
+    TransitionItemView *cell = cellAt(c, 0);
+    c.reloadTransitionItemView(cell, cell->nodeInfo());
+    const QImage first = cell->videoView()->imageNormal();
+    EXPECT_EQ(first.size(), QSize(400, 300));
+    c.reloadTransitionItemView(cell, cell->nodeInfo());
+    EXPECT_EQ(cell->videoView()->imageNormal().cacheKey(), first.cacheKey());
+}
+
 // A click on a clip's cell makes its clip current and opens its panels; on
 // its transition slot the transition code 10 plays from before the
 // transition; the trailing cell opens nothing.

@@ -11,7 +11,9 @@
 #include "VRXImageView.h"
 #include "VRXOpenButton.h"
 #include "VRXTextField.h"
+#include "VRXURLButton.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSaveFile>
 #include <QTest>
@@ -199,6 +201,23 @@ TEST_F(FormSkin, TheDefaultSkinsFormsAreComplete)
         EXPECT_EQ(a.winAbout->contentGeometry().size(), AboutWindow::kContent.size());
         EXPECT_FALSE(a.winAbout->titleBarImage().isNull());
         EXPECT_FALSE(a.winAboutBackground->image().isNull());
+        // Every product's addresses and copyright are shown whole.
+        for (const char *texts : {CUTDESK_PRO_PRODUCT_TEXTS, CUTDESK_BASIC_PRODUCT_TEXTS}) {
+            QFile file(QString::fromUtf8(texts));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << texts;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                const QString key = line.section(QLatin1Char('='), 0, 0);
+                const QString value = line.section(QLatin1Char('='), 1);
+                QWidget *shownIn = key == "homeURL"      ? static_cast<QWidget *>(a.btHomePage)
+                                   : key == "supportURL" ? static_cast<QWidget *>(a.btSupportPage)
+                                   : key == "copyright"  ? static_cast<QWidget *>(a.txCopyright)
+                                                         : nullptr;
+                if (shownIn)
+                    EXPECT_LE(shownIn->fontMetrics().horizontalAdvance(value), shownIn->width() - 8)
+                        << texts << ": " << value.toStdString();
+            }
+        }
         a.winAbout->grab().save(QStringLiteral(CUTDESK_SCREENSHOT_DIR "/about-skinned.png"));
     });
 }

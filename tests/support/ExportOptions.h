@@ -26,4 +26,17 @@ inline ConvertOpts Mp4Options(const std::string& path, int width, int height) {
   return o;
 }
 
+// A sound-only output in `format` with `audioCodec`, 44100 Hz, filled as both
+// editors fill a profile without pictures: no encoder, size or frame time.
+inline ConvertOpts SoundOnlyOptions(const std::string& path, const char* format, const char* audioCodec) {
+  ConvertOpts o = Mp4Options(path, 0, 0);
+  o.settings.noVideo = 1;
+  o.settings.videoCodec[0] = '\0';
+  o.settings.frameTimeNum = 0;
+  o.settings.frameTimeDen = 0;
+  std::snprintf(o.settings.format, sizeof o.settings.format, "%s", format);
+  std::snprintf(o.settings.audioCodec, sizeof o.settings.audioCodec, "%s", audioCodec);
+  return o;
+}
+
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #include "FakeEngine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <thread>
@@ -44,6 +45,7 @@ void FakeEngine::Reset() {
   showRects_.clear();
   effects_.clear();
   convertOpts_ = ConvertOpts{};
+  endReason_.clear();
   nextId_ = 1;
   callback_.store(nullptr);
   hook_ = nullptr;
@@ -117,6 +119,16 @@ std::vector<int> FakeEngine::EffectsOf(int id) const {
   if (it != effects_.end())
     for (const auto& e : it->second) out.push_back(e.first);
   return out;
+}
+
+void FakeEngine::SetEndReason(const std::string& reason) {
+  std::lock_guard guard(lock_);
+  endReason_ = reason;
+}
+
+std::string FakeEngine::EndReason() const {
+  std::lock_guard guard(lock_);
+  return endReason_;
 }
 
 ConvertOpts FakeEngine::LastConvertOpts() const {
@@ -465,6 +477,14 @@ int64_t CutEngineConvertGetDuration(void) {
   return Go("CutEngineConvertGetDuration", E().convertDuration.load());
 }
 int64_t CutEngineConvertGetCurrent(void) { return Go("CutEngineConvertGetCurrent", E().convertCurrent.load()); }
+int CutEngineConvertGetEndReason(char* text, int size) {
+  const std::string reason = E().EndReason();
+  Note("CutEngineConvertGetEndReason");
+  if (E().convertDuration.load() < 0) return -1;
+  if (text != nullptr && size > 0) std::snprintf(text, static_cast<size_t>(size), "%s", reason.c_str());
+  return static_cast<int>(reason.size());
+}
+
 int CutEngineConvertSetConvertRenderShow(int flag) {
   return static_cast<int>(Go("CutEngineConvertSetConvertRenderShow", 0, flag));
 }

@@ -85,6 +85,10 @@ class FakeEngine {
 
   // The record of the last CutEngineConvert call.
   ConvertOpts LastConvertOpts() const;
+  // What CutEngineConvertGetEndReason reports (it answers -1 while the export
+  // has no duration, as without an export).
+  void SetEndReason(const std::string& reason);
+  std::string EndReason() const;
 
   // The callback registered last (null before one is).
   CutEngineMsgCallback Callback() const;
@@ -125,6 +129,7 @@ class FakeEngine {
   std::map<int, Rect> showRects_;
   std::map<int, std::vector<std::pair<int, int>>> effects_;  // item: (template, instance)
   ConvertOpts convertOpts_{};
+  std::string endReason_;
   int nextId_ = 1;
   std::atomic<CutEngineMsgCallback> callback_{nullptr};
   std::function<void(const Call&)> hook_;

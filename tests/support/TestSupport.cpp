@@ -139,6 +139,44 @@ std::string PictureSize(const std::string& path) {
   return result.output;
 }
 
+Picture ReadPicture(const std::string& path) {
+  Picture picture;
+  const std::string size = PictureSize(path);
+  const size_t comma = size.find(',');
+  if (comma == std::string::npos) return picture;
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + comma + 1);
+  CommandResult result = Run({"ffmpeg", "-nostdin", "-v", "error", "-noautorotate", "-i", path, "-frames:v", "1", "-f",
+                              "rawvideo", "-pix_fmt", "bgra", "-"});
+  if (result.status != 0 || width <= 0 || height <= 0) return picture;
+  if (result.output.size() != static_cast<size_t>(width) * height * 4) return picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels = std::move(result.output);
+  return picture;
+}
+
+char ColourName(const unsigned char* bgra) {
+  struct Named {
+    char name;
+    int b, g, r;
+  };
+  static const Named kColours[] = {{'R', 0, 0, 255},     {'G', 0, 255, 0}, {'B', 255, 0, 0},
+                                   {'W', 255, 255, 255}, {'K', 0, 0, 0},   {'g', 128, 128, 128}};
+  constexpr int kReach = 60;  // largest difference of one byte from the named colour
+  for (const Named& c : kColours)
+    if (std::abs(bgra[0] - c.b) <= kReach && std::abs(bgra[1] - c.g) <= kReach && std::abs(bgra[2] - c.r) <= kReach)
+      return c.name;
+  return '?';
+}
+
+std::string QuadrantColours(const unsigned char* bgra, int stride, int x, int y, int w, int h) {
+  std::string names;
+  for (int row : {y + h / 4, y + h * 3 / 4})
+    for (int column : {x + w / 4, x + w * 3 / 4})
+      names.push_back(ColourName(bgra + static_cast<size_t>(row) * stride + static_cast<size_t>(column) * 4));
+  return names;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
@@ -238,6 +276,13 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = static_cast<rlim_t>(oldLimit_);
   ::setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, oldHandler_);
+}
+
+bool LimitChildFileSize(pid_t child, long bytes) {
+  rlimit limit{};
+  if (::prlimit(child, RLIMIT_FSIZE, nullptr, &limit) != 0) return false;
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  return ::prlimit(child, RLIMIT_FSIZE, &limit, nullptr) == 0;
 }
 
 }  // namespace testsupport

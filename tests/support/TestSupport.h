@@ -72,6 +72,25 @@ class Background {
 // ffprobe reads it; "unreadable" when it cannot.
 std::string PictureSize(const std::string& path);
 
+// A picture file's first picture as 32-bit pixels (bytes blue, green, red,
+// alpha; rows of width × 4 bytes) as it is stored, read by the ffmpeg tool;
+// empty when it cannot be read.
+struct Picture {
+  int width = 0, height = 0;
+  std::string pixels;
+};
+Picture ReadPicture(const std::string& path);
+
+// The plain colour nearest a 32-bit pixel (blue, green, red, ...): 'R' red,
+// 'G' green, 'B' blue, 'W' white, 'K' black, 'g' mid-grey, '?' none within
+// reach.
+char ColourName(const unsigned char* bgra);
+// The colours at the middles of the four quarters of the rectangle (x, y,
+// w, h) of a 32-bit picture with rows `stride` bytes apart, in the order top
+// left, top right, bottom left, bottom right ("RGBW" for red, green / blue,
+// white).
+std::string QuadrantColours(const unsigned char* bgra, int stride, int x, int y, int w, int h);
+
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
@@ -111,5 +130,10 @@ class FileSizeLimit {
   unsigned long long oldLimit_ = 0;
   void (*oldHandler_)(int) = nullptr;
 };
+
+// A full disk for a child process: its files may not grow past `bytes` (a
+// write past it fails with EFBIG where SIGXFSZ is ignored). False when the
+// limit could not be set.
+bool LimitChildFileSize(pid_t child, long bytes);
 
 }  // namespace testsupport

@@ -50,4 +50,22 @@ TEST(AudioRamp, FadeOutFallsTowardsTheEnd) {
   EXPECT_EQ(Apply(ramp, 10000), 0);
 }
 
+// A clip of 10^9 s (a project or a header may claim it): the ramp still
+// fades in from silence and out towards the end.
+TEST(AudioRamp, FadesOfAClipOfAThousandMillionSeconds) {
+  constexpr int64_t kLength = 1000000000LL * 1000000;  // µs
+  CAuidoEffect ramp;
+  ramp.Init(44100, 16, 2, kLength);  // byte rate 176400
+  ramp.SetVideoFadeInAndOut(2, 2, 100);
+  EXPECT_EQ(Apply(ramp, 10000), 0);
+  ramp.Seek(1000000);  // half of the fade-in
+  EXPECT_EQ(Apply(ramp, 10000), 10000 * 50 / 100);
+  ramp.Seek(kLength / 2);
+  EXPECT_EQ(Apply(ramp, 10000), 10000);
+  ramp.Seek(kLength - 1000000);  // half of the fade-out
+  EXPECT_EQ(Apply(ramp, 10000), 10000 * 50 / 100);
+  ramp.Seek(kLength);
+  EXPECT_EQ(Apply(ramp, 10000), 0);
+}
+
 }  // namespace

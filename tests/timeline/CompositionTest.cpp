@@ -47,6 +47,7 @@ class Composer : public CTimeLineBase {
   }
   // Composes frame `index` (and every frame before it not composed yet).
   void RunToFrame(int index) { RunTo(static_cast<int64_t>(index) * step_); }
+  const unsigned char* Frame() const { return outputFrame(); }
   Pixel At(int x, int y) const {
     const unsigned char* p = outputFrame() + (static_cast<size_t>(y) * W + x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -399,6 +400,84 @@ TEST_F(Composition, CropRotationFlipsAndColourMoveKnownPixels) {
   compose();
   ExpectColour(c.At(tl.x, tl.y), 255, 50, 50, 3, "brighter");
   ExpectColour(c.At(br.x, br.y), 255, 255, 255, 3, "white stays white");
+}
+
+// Every picture is drawn whole and as it is shown, fitted into the frame:
+// turned by its file's orientation or by a quarter turn of the item, at
+// square pixels, large photographs decoded smaller. The fixtures hold four
+// coloured quadrants (red, green / blue, white as stored).
+TEST_F(Composition, PicturesAreShownWholeAndFitted) {
+  struct Case {
+    const char* fixture;
+    int kind;      // 1 still picture (loaded by the engine), 0 decoded by "ffdec"
+    int rotation;  // the item's, counter-clockwise
+    int x, y, width, height;  // where the picture lies
+    const char* quadrants;    // top left, top right, bottom left, bottom right
+  };
+  const Case cases[] = {
+      {"quad.png", 1, 0, 0, 0, 406, 258, "RGBW"},
+      {"quad.png", 1, 90, 121, 0, 163, 258, "GWRB"},
+      {"quad.png", 1, 270, 121, 0, 163, 258, "BRWG"},
+      {"quad169.mp4", 0, 90, 130, 0, 145, 258, "GWRB"},
+      {"rot90.mp4", 0, 0, 130, 0, 145, 258, "GWRB"},
+      {"rot90.mp4", 0, 270, 0, 15, 406, 228, "RGBW"},  // the file's turn undone by the item's
+      {"anamorphic.ts", 0, 0, 0, 15, 406, 228, "RGBW"},
+      {"exif6.jpg", 0, 0, 130, 0, 145, 258, "BRWG"},
+      {"exif6.jpg", 1, 0, 130, 0, 145, 258, "BRWG"},
+      {"photo48.jpg", 0, 0, 31, 0, 344, 258, "RGBW"},
+      {"photo48.jpg", 1, 0, 31, 0, 344, 258, "RGBW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " kind " + std::to_string(c.kind) + " turned " + std::to_string(c.rotation));
+    const int id = c.kind == 1 ? AddPicture(c.fixture, 0, 2000000, 0) : AddMedia(c.fixture, 0, 2000000, 0);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(CutEngine_SetVideoRotate(id, c.rotation, 0, 0), 0);
+    {
+      Composer composer;
+      composer.RunTo(500000);
+      EXPECT_EQ(testsupport::QuadrantColours(composer.Frame(), W * 4, c.x, c.y, c.width, c.height), c.quadrants);
+      // Its corners are inside the frame, and what lies beside it is empty.
+      const int right = c.x + c.width - 3, bottom = c.y + c.height - 3;
+      for (const Pixel& p : {composer.At(c.x + 2, c.y + 2), composer.At(right, c.y + 2), composer.At(c.x + 2, bottom),
+                             composer.At(right, bottom)})
+        EXPECT_EQ(p.a, 255);
+      if (c.x > 2) {
+        EXPECT_EQ(composer.At(c.x - 3, H / 2).a, 0);
+      }
+      if (c.y > 2) {
+        EXPECT_EQ(composer.At(W / 2, c.y - 3).a, 0);
+      }
+    }
+    CutEngineDestory();
+  }
+}
+
+// A half-transparent part of an overlay picture lets the main picture show
+// through by its alpha; its opaque parts cover it, its transparent ones leave
+// it. The overlay: a red box at 60 % opacity around an opaque white one, over
+// the blue clip (40, 40, 200), read both ways a picture is read: loaded as a
+// still picture, or decoded by "ffdec" as a one-picture clip.
+TEST_F(Composition, HalfTransparentOverlayBlendsByItsAlpha) {
+  for (int kind : {1, 0}) {
+    SCOPED_TRACE(kind == 1 ? "loaded" : "decoded");
+    ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
+    const int overlay =
+        kind == 1 ? AddPicture("alpha-box.png", 0, 2000000, 1) : AddMedia("alpha-box.png", 0, 2000000, 1);
+    ASSERT_GT(overlay, 0);
+    ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, W, H), 0);
+    {
+      Composer c;
+      c.RunTo(500000);
+      // The 4:3 clip fills x 31 to 374. The 320 x 180 overlay fills rows 15
+      // to 242: its box lies over x 101-304, y 72-186, the white one over
+      // x 177-228, y 110-148.
+      ExpectColour(c.At(120, 90), 40 + (255 - 40) * 153 / 255, 40 - 40 * 153 / 255, 200 - 200 * 153 / 255, 8,
+                   "60 % red over blue");
+      ExpectColour(c.At(203, 129), 255, 255, 255, 4, "opaque white");
+      ExpectColour(c.At(60, 129), 40, 40, 200, 8, "the clip beside the box");
+    }
+    CutEngineDestory();
+  }
 }
 
 TEST_F(Composition, SoundOfTheThreeTracksMixesWithSaturationAndMutes) {

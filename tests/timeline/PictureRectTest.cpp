@@ -1,6 +1,7 @@
 // Where an item's picture goes in the frame.
 #include <gtest/gtest.h>
 
+#include "DeliveredSize.h"
 #include "PictureRect.h"
 
 namespace {
@@ -48,6 +49,29 @@ TEST(PictureRect, ShowRectangleMapsToEveryFrameSizeAndStaysInside) {
 TEST(PictureRect, FittedRectangleCentresTheWholeSource) {
   EXPECT_EQ(engine::FittedRect(406, 258, 640, 360), (PictureRect{0, 15, 406, 228}));
   EXPECT_EQ(engine::FittedRect(406, 258, 300, 300), (PictureRect{74, 0, 258, 258}));
+}
+
+// Large pictures are decoded or loaded smaller: just covering a 1920 x 1920
+// square (any turn of any output frame), and never above 3840 x 2160 pixels.
+TEST(DeliveredSize, LargePicturesShrinkToWhatFramesCanUse) {
+  struct Case {
+    int width, height;
+    engine::DeliveredSize expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, {1920, 1080}},    // any output's size or less: as it is
+      {320, 180, {320, 180}},
+      {8000, 6000, {2560, 1920}},    // a 48-megapixel photograph
+      {6000, 8000, {1920, 2560}},
+      {16000, 16000, {1920, 1920}},
+      {3840, 2160, {3413, 1920}},
+      {40000, 1000, {18215, 455}},   // a panorama: held by the pixel bound
+      {0, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+    EXPECT_EQ(engine::DeliveredSizeFor(c.width, c.height), c.expected);
+  }
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ struct CodecOpts {
   char frameBlockName[64];   // frame ring of this part
   int32_t frameBlockSize;    // bytes
   char pcmBlockName[64];     // PCM ring of this part
-  uint8_t reserved0[28];
+  int32_t pictureWidth;      // size of the composed pictures in the frame ring
+  int32_t pictureHeight;     // when it differs from the stored size; else 0
+  uint8_t reserved0[20];
   int32_t child;             // process id of "ffenc", 0 when none
 };
 
@@ -102,5 +104,7 @@ static_assert(offsetof(CodecOpts, settings) == 0);
 static_assert(offsetof(CodecOpts, frameBlockName) == 600);
 static_assert(offsetof(CodecOpts, frameBlockSize) == 664);
 static_assert(offsetof(CodecOpts, pcmBlockName) == 668);
-static_assert(offsetof(CodecOpts, reserved0) == 732);
+static_assert(offsetof(CodecOpts, pictureWidth) == 732);
+static_assert(offsetof(CodecOpts, pictureHeight) == 736);
+static_assert(offsetof(CodecOpts, reserved0) == 740);
 static_assert(offsetof(CodecOpts, child) == 760);

@@ -23,7 +23,10 @@ CUTENGINE_API int32_t i_name_count;
 
 // Probes the media file at `path` through "ffdec": fills `out` and writes a
 // thumbnail picture to `thumbnail` (format by its extension; "/tmp/tmp.bmp"
-// when null; an empty text writes none). Returns 0 when the probe ran to its
+// when null; an empty text writes none). The picture size is the shown one
+// (the container's or the picture's display matrix and the sample aspect
+// applied), the stored size is in m_CodecWidth × m_CodecHeight; decoding
+// delivers the pictures as shown and the thumbnail is one of them. Returns 0 when the probe ran to its
 // end, -1 otherwise (`out` is then untouched). Blocks until the probe ends.
 CUTENGINE_API int CutEngine_GetMediaInfo(const char* path, const char* thumbnail, DECODER_INFO* out);
 
@@ -43,6 +46,13 @@ CUTENGINE_API int CutEngine_SwapVideoItem(int id);
 CUTENGINE_API int CutEngine_SetVideoTime(int id, int64_t inPoint, int64_t start, int64_t end);
 CUTENGINE_API int CutEngine_GetVideoTime(int id, int64_t* inPoint, int64_t* start, int64_t* end);
 CUTENGINE_API int CutEngine_GetItemCodeInfo(int id, DECODER_INFO* out);
+// The picture item `id` shows now (while a preview or export has it active),
+// at its own size: its crop at the source's shown size (no larger than the
+// item decodes it), turned, mirrored, coloured and through its effects.
+// 32-bit pixels, bytes blue, green, red, alpha, rows of width × 4 bytes,
+// owned by the engine until the next call. 0, or -1 when the item is unknown
+// or has no picture now. Main thread.
+CUTENGINE_API int CutEngine_GetItemPicture(int id, void** pixels, int* width, int* height);
 CUTENGINE_API int CutEngine_SetTimelineItemAudioStream(int id, int stream);
 
 CUTENGINE_API int CutEngine_SetVideoRotate(int id, int angle, int flipHorizontal, int flipVertical);
@@ -117,6 +127,13 @@ CUTENGINE_API int64_t CutEngineConvertGetCurrent(void);
 // 1 shows every twentieth frame in the export's view, anything else none.
 // 0, or -1 without an export.
 CUTENGINE_API int CutEngineConvertSetConvertRenderShow(int flag);
+// Why the export failed, or what ended early in an incomplete one, as one
+// line naming the file concerned ("The disk is full: ... could not be
+// written", "... is missing", "The media of ... ends at 8.000 s, ..."):
+// copied into `text` (at most `size` bytes with its NUL). Returns the
+// reason's length (0 while running, after a plain end or a cancel), or -1
+// without an export.
+CUTENGINE_API int CutEngineConvertGetEndReason(char* text, int size);
 
 #include "cutengine/CutEngineMessages.h"
 #include "cutengine/CutEngineRender.h"

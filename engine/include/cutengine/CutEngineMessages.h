@@ -27,9 +27,15 @@ enum {
 // The argument of 1001. A failed export carries CUTENGINE_CONVERT_FAILED with
 // the encoder's exit status in the low byte (128 + signal number when it was
 // killed by a signal; 0 when the encoder itself ended well or never started).
+// A cancelled or failed export leaves no output file behind. An incomplete
+// export reached its end and its file is whole, but a clip's media ended
+// before the clip did (a file cut off, or a header claiming more than the
+// file holds): the clip ends there and the file is that much shorter.
+// CutEngineConvertGetEndReason says why.
 enum {
   CUTENGINE_CONVERT_FINISHED = 0,
   CUTENGINE_CONVERT_CANCELLED = 1,
+  CUTENGINE_CONVERT_INCOMPLETE = 2,
   CUTENGINE_CONVERT_FAILED = 0x100
 };
 
@@ -42,6 +48,6 @@ CUTENGINE_API void CutEngineSetMsgCallback(CutEngineMsgCallback callback);
 // nothing reads it.
 CUTENGINE_API void CutEngineSetMsgHwnd(void* window);
 // Aborts the current preview player and the current export, each when present.
-// An aborted export finishes its file, waits for its encoder and sends 1001
-// (CUTENGINE_CONVERT_CANCELLED) before this returns.
+// An aborted export stops, waits for its encoder, removes the unfinished file
+// and sends 1001 (CUTENGINE_CONVERT_CANCELLED) before this returns.
 CUTENGINE_API void CutEngineAbort(void);

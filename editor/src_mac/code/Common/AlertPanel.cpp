@@ -28,6 +28,13 @@ QMessageBox::Icon iconOf(AlertPanel::Style style)
 
 }  // namespace
 
+QString AlertPanel::windowTitleOf(const QString &messageText)
+{
+    // A title bar holds one line: a message of several lines (a list of
+    // files) shows them in the alert, its first line above.
+    return messageText.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
 AlertPanel::Dismissal::Dismissal() = default;
 
 AlertPanel::Dismissal::~Dismissal() = default;
@@ -72,7 +79,7 @@ int AlertPanel::run(const Alert &alert, Dismissal *dismissal)
 
     QMessageBox box;
     box.setIcon(iconOf(shown.style));
-    box.setWindowTitle(shown.messageText);
+    box.setWindowTitle(windowTitleOf(shown.messageText));
     box.setText(shown.messageText);
     box.setInformativeText(shown.informativeText);
     // Heard as it reads: the title and text as the box's name and

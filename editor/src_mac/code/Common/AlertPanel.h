@@ -50,4 +50,7 @@ public:
     // Answers every alert with `answerer` instead of showing it; an empty
     // answerer shows them again.
     static void setAnswerer(Answerer answerer);
+
+    // The alert window's title for a message: its first line.
+    static QString windowTitleOf(const QString &messageText);
 };

@@ -1,11 +1,11 @@
 #include "SettingsFile.h"
 
 #include "AtomicFile.h"
+#include "BoundedRead.h"
 #include "CommonClass.h"
 #include "XmlDocument.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,12 +18,18 @@ QString &resourceFolderOverride()
     return folder;
 }
 
+// The bytes of a settings file: only a regular file, opened without waiting
+// (a FIFO in its place is refused, not waited on), never read beyond what
+// parseXmlKeepingText takes.
+std::optional<QByteArray> readSettingsBytes(const QString &path)
+{
+    return boundedread::readRegularFile(path, kMaxXmlDocumentBytes);
+}
+
 QDomDocument parseFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseXmlKeepingText(file.readAll());
+    const std::optional<QByteArray> bytes = readSettingsBytes(path);
+    return bytes ? parseXmlKeepingText(*bytes) : QDomDocument();
 }
 
 }  // namespace
@@ -55,10 +61,10 @@ bool SettingsFile::restoreConfigXml()
 {
     // Written as a new file in one step (the bundle copy's read-only mode is
     // not taken over): a disk that fills up leaves the user copy there was.
-    QFile bundle(bundleConfigPath());
-    if (!bundle.open(QIODevice::ReadOnly))
-        return false;
-    return atomicfile::writeAll(configPath(), bundle.readAll());
+    // What was there is replaced, never written into: a link in its place
+    // goes, and the file it leads to stays as it was.
+    const std::optional<QByteArray> bundle = readSettingsBytes(bundleConfigPath());
+    return bundle && atomicfile::replaceEntry(configPath(), *bundle);
 }
 
 QDomDocument SettingsFile::readConfigXml()
@@ -82,7 +88,7 @@ QDomDocument SettingsFile::readAppConfigXml()
 bool SettingsFile::saveConfigXml(const QDomDocument &document)
 {
     const QByteArray bytes = xmlBytesAsDeclared(document, 4);
-    return !bytes.isEmpty() && atomicfile::writeAll(configPath(), bytes);
+    return !bytes.isEmpty() && atomicfile::replaceEntry(configPath(), bytes);
 }
 
 QString SettingsFile::getNodeValue(const QDomElement &element, const QString &nodeName)

@@ -8,8 +8,11 @@
 // (QStandardPaths::AppDataLocation, created when missing) and is repaired
 // from the bundle copy in the bundle's "Resources" folder whenever it is
 // missing or cannot be parsed, which includes a copy larger or deeper than
-// any settings file (see XmlDocument.h). Reading keeps what the reader does not know
-// (see XmlDocument.h), and writing writes it back.
+// any settings file (see XmlDocument.h) and anything but a regular file (a
+// FIFO is refused without waiting on it; no more than the bound is read).
+// Reading keeps what the reader does not know (see XmlDocument.h), and
+// writing writes it back. Writing (repair included) replaces the user copy's
+// entry: a link in its place is replaced, the file it leads to never written.
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>

@@ -7,11 +7,10 @@
 
 namespace {
 
-// Bounds of a document read or written: far above any settings file the
-// applications write (about 1 KB, 3 elements deep), far below what the
-// recursive copy and printing of QDomDocument survive.
-constexpr qsizetype kMaxDocumentBytes = qsizetype(1) << 20;  // 1 MiB
-constexpr int kMaxElementDepth = 64;                          // elements inside each other
+// Elements inside each other in a document read or written: far above any
+// settings file (3), far below what the recursive copy and printing of
+// QDomDocument survive.
+constexpr int kMaxElementDepth = 64;
 
 const QString kXmlTarget = QStringLiteral("xml");
 
@@ -161,7 +160,7 @@ QStringConverter::Flags encoderFlags(const QString &encoding)
 
 QDomDocument parseXmlKeepingText(const QByteArray &text)
 {
-    if (text.size() > kMaxDocumentBytes)
+    if (text.size() > kMaxXmlDocumentBytes)
         return {};
     QXmlStreamReader reader(text);
     QDomDocument document = parse(reader);

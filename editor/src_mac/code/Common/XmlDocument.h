@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QDomDocument>
 
+// The largest document read: far above any settings file the applications
+// write (about 1 KB).
+constexpr qsizetype kMaxXmlDocumentBytes = qsizetype(1) << 20;  // 1 MiB
+
 // Parses an XML document keeping the declaration (version, encoding,
 // standalone), namespace declarations (as "xmlns" and "xmlns:prefix"
 // attributes), CDATA sections, comments, processing instructions and the

@@ -48,6 +48,7 @@
 #include <vector>
 
 class AudioInfo;
+class CutDeskInfo;
 class EffectInfo;
 class ImageInfo;
 class PlayVideo;
@@ -394,6 +395,11 @@ public:
 
     // Writes the project to projectName; false when the write failed.
     bool saveCutDeskInfo();
+    // Writes the project as it stands to a new file in the application's
+    // data folder, "Recovered/<project name or Untitled> <date and time>.QXProj";
+    // the project file itself is never written without the user's word. The
+    // path written, or "" when the write failed.
+    QString saveRecoveryCopy();
     // ---- Project files (MainControllerProject*.cpp) ----
     // Load: checks the whole file first (the project reader, every clip of
     // the video, overlay and audio rows on disk); a broken file gets the
@@ -441,6 +447,11 @@ public:
 public slots:
     // The quit command: quits when applicationShouldTerminate() agrees.
     void terminate();
+    // The quit asked from outside (a logout, a shutdown, SIGTERM): nobody may
+    // be there to answer, so nothing is asked; playback stops, unsaved
+    // changes are kept in a recovery copy (saveRecoveryCopy) and the
+    // application quits, whatever modal loop runs.
+    void terminateWithoutAsking();
     void hideApplication();
     void closeMainWindow();
     // Stops the playback controller and returns the transport to stopped.
@@ -505,6 +516,8 @@ private:
     // The write to path as the new project name; on failure the alert
     // naming the file, the previous name kept and the changes unsaved.
     bool saveProjectAs(const QString &path);
+    // The project as it stands: the lists, the rows, the export target.
+    void collectProject(CutDeskInfo &project) const;
     void releaseVideoAction();
     void openFilesInto(int kind);
     void importChosen(const QStringList &paths, int kind);

@@ -107,13 +107,20 @@ void MainController::addTableItemViewByPb(const QStringList &paths, const QStrin
     (void)viewID;  // the list views give themselves their background
     stopButtonClick();
     isCheckPathExtension_ = true;
-    QStringList existing;
-    for (const QString &path : paths)
-        if (QFileInfo::exists(path))
-            existing << path;
+    QStringList existing, unsupported;
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        existing << path;
+        if (mediaimport::kindOfPath(path) == mediaimport::kNoKind && !QFileInfo(path).isDir())
+            unsupported << QFileInfo(path).fileName();
+    }
     const size_t before = videosData_.size() + imagesData_.size() + audioData_.size();
     addFileToViewByData(existing, QList<QByteArray>(existing.size()));
     isCheckPathExtension_ = false;
+    // Files of a type no list takes are named, not dropped without a word.
+    if (!unsupported.isEmpty())
+        AlertPanel::run({mediaimport::unsupportedTypesText(unsupported), QString(), {QStringLiteral("OK")}});
     // The lists are part of the project: dropped files are unsaved work, as
     // files chosen in the open panel are, so quitting asks first.
     if (videosData_.size() + imagesData_.size() + audioData_.size() != before)

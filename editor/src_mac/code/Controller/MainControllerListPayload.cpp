@@ -7,9 +7,10 @@
 #include "ImageInfo.h"
 #include "ImageItemView.h"
 #include "MediaImportRules.h"
+#include "PictureLoad.h"
 #include "TableItemView.h"
-#include "VRXtimeAxisDataInfo.h"
 #include "VideoInfo.h"
+#include "VRXtimeAxisDataInfo.h"
 
 #include <QMimeData>
 
@@ -43,7 +44,7 @@ std::shared_ptr<VRXtimeAxisDataInfo> MainController::initVRXtimeAxisDataInfo(con
             return nullptr;
         record->nameStr = clip->videoName;
         setLengths(*record, float(clip->videoTime), float(clip->videoTime), float(clip->videoTime));
-        record->image = QImage(clip->imageName);
+        record->image = pictureload::cachedFitting(clip->imageName, mediaimport::kThumbnailBox);
         record->idTag = clip->copy();
         break;
     }

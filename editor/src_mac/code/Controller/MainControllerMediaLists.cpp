@@ -6,17 +6,18 @@
 
 #include "ImageInfo.h"
 #include "ItemDefaultInfo.h"
+#include "ItemTextField.h"
 #include "MediaImportRules.h"
+#include "PictureLoad.h"
 #include "PlayVideo.h"
 #include "PropertyList.h"
 #include "TableItemView.h"
 #include "TableView.h"
 #include "UIAction.h"
+#include "VideoInfo.h"
 #include "VRXButton.h"
 #include "VRXScrollView.h"
 #include "VRXVideoView.h"
-#include "ItemTextField.h"
-#include "VideoInfo.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -179,7 +180,7 @@ void MainController::reloadTableListData(TableItemView *cell, const TableNode &n
     switch (kindOfView(cell->viewID())) {
     case mediaimport::kVideo:
         if (const auto clip = std::dynamic_pointer_cast<VideoInfo>(node)) {
-            cell->setTableImageView(QImage(clip->imageName));
+            cell->setTableImageView(pictureload::cachedFitting(clip->imageName, mediaimport::kThumbnailBox));
             title = clip->videoName;
         }
         break;

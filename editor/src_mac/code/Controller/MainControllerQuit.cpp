@@ -6,6 +6,7 @@
 #include "CommonClass.h"
 #include "CutDeskInfo.h"
 #include "PlayVideo.h"
+#include "StdFolders.h"
 #include "UIAction.h"
 #include "VRXButton.h"
 #include "VRXWindow.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,6 +45,24 @@ void MainController::terminate()
         return;
     quitting_ = true;
     emit willTerminate();
+    QCoreApplication::quit();
+}
+
+void MainController::terminateWithoutAsking()
+{
+    if (!quitting_) {
+        quitting_ = true;
+        stopPlayVideo();
+        if (!isProjectSaved_) {
+            const QString copy = saveRecoveryCopy();
+            if (copy.isEmpty())
+                qWarning("Ending without asking: the unsaved changes could not be kept");
+            else
+                qWarning("Ending without asking: the unsaved changes are kept in %s", qPrintable(copy));
+        }
+        releaseVideoAction();
+        emit willTerminate();
+    }
     QCoreApplication::quit();
 }
 
@@ -93,11 +113,8 @@ bool MainController::saveThroughPanel()
     return saveProjectAs(path);
 }
 
-bool MainController::saveCutDeskInfo()
+void MainController::collectProject(CutDeskInfo &project) const
 {
-    if (projectName_.isEmpty())
-        return false;
-    CutDeskInfo project;
     project.fileName = projectName_;
     project.imageData = imagesData_;
     project.videoData = videosData_;
@@ -115,10 +132,34 @@ bool MainController::saveCutDeskInfo()
     project.audioViewsInfo = rowData(QStringLiteral("AxisAudio"));
     if (timeAxisAction_)
         project.muteAudio = timeAxisAction_->getTimeLineMute() ? 1 : 0;
+}
+
+bool MainController::saveCutDeskInfo()
+{
+    if (projectName_.isEmpty())
+        return false;
+    CutDeskInfo project;
+    collectProject(project);
     if (!saveProjectFile(project, projectName_))
         return false;
     isProjectSaved_ = true;
     return true;
+}
+
+QString MainController::saveRecoveryCopy()
+{
+    const QString folder = stdfolders::applicationDataFolder() + QStringLiteral("/Recovered");
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString name = projectName_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(projectName_).completeBaseName();
+    const QString stem = QStringLiteral("%1/%2 %3")
+                             .arg(folder, name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    QString path = stem + QLatin1Char('.') + kProjectExtension;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QStringLiteral("%1 %2.%3").arg(stem).arg(n).arg(kProjectExtension);
+    CutDeskInfo project;
+    collectProject(project);
+    return saveProjectFile(project, path) ? path : QString();
 }
 
 // Every path that quits lets the playback controller go before the engine

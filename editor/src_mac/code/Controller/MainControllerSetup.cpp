@@ -12,6 +12,7 @@
 #include "PlayVideo.h"
 #include "ProductInfo.h"
 #include "StdFolders.h"
+#include "ThumbnailCache.h"
 #include "UIAction.h"
 #include "UpdateCheck.h"
 #include "VideoInfo.h"
@@ -221,8 +222,11 @@ void MainController::awakeFromNib()
     // fixed folder under /tmp that another user could have made first.
     const QString privateTemp = stdfolders::privateTemporaryFolder();
     thumbnailFolder_ = privateTemp.isEmpty() ? QString() : privateTemp + QStringLiteral("/cutDesk");
-    if (!thumbnailFolder_.isEmpty())
+    if (!thumbnailFolder_.isEmpty()) {
         CommonClass::creatOutputDirectory(thumbnailFolder_);
+        // The folder is a cache of bounded size, not a pile.
+        thumbnails::trim(thumbnailFolder_);
+    }
     refreshComboBox();                                                               // 21
     isProjectSaved_ = true;                                                          // 22
     const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo();        // 23

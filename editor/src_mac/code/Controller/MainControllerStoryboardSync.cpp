@@ -5,18 +5,20 @@
 #include "MainController.h"
 
 #include "EffectView.h"
+#include "MediaImportRules.h"
+#include "PictureLoad.h"
 #include "PlayVideo.h"
 #include "TimeAxisPayload.h"
 #include "TransitionItemView.h"
 #include "TransitionListView.h"
+#include "VideoInfo.h"
 #include "VRXButton.h"
 #include "VRXScrollView.h"
-#include "VRXViewList.h"
 #include "VRXtimeAxisDataInfo.h"
 #include "VRXtimeAxisView.h"
 #include "VRXtimeImageView.h"
 #include "VRXtimeParentView.h"
-#include "VideoInfo.h"
+#include "VRXViewList.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -65,7 +67,8 @@ void MainController::reloadTransitionItemView(TransitionItemView *cell, VRXtimeI
     if (!clip)
         return;
     clip->timeAxisDataInfo = record;
-    const QImage thumbnail(clip->imageName);
+    // Every repaint asks again: the picture is read once, at thumbnail size.
+    const QImage thumbnail = pictureload::cachedFitting(clip->imageName, mediaimport::kThumbnailBox);
     if (thumbnail.isNull())
         return;
     cell->setTitle(QString());

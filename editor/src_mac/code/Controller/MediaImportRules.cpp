@@ -1,14 +1,15 @@
 #include "MediaImportRules.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimeZone>
 
 namespace mediaimport {
 
 namespace {
-// The thumbnails' time stamps are in this fixed zone, whatever the user's.
-constexpr int kStampZoneSeconds = 8 * 3600;
+// Characters of a clip's base name in its thumbnail's name.
+constexpr qsizetype kMaxThumbnailBaseName = 100;
 }  // namespace
 
 const QStringList &pictureTypes()
@@ -90,15 +91,17 @@ QStringList folderEntries(const QString &folder, int kind)
     return entries;
 }
 
-QString thumbnailPath(const QString &folder, const QString &filePath, const QDateTime &now)
+QString thumbnailPath(const QString &folder, const QString &filePath)
 {
-    const QString stamp = now.toTimeZone(QTimeZone(kStampZoneSeconds))
-                              .toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString stem = QStringLiteral("%1/%2%3").arg(folder, QFileInfo(filePath).completeBaseName(), stamp);
-    QString path = stem + QStringLiteral(".bmp");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QStringLiteral("%1-%2.bmp").arg(stem).arg(n);
-    return path;
+    const QFileInfo file(filePath);
+    QCryptographicHash key(QCryptographicHash::Sha1);
+    const QString canonical = file.canonicalFilePath();
+    key.addData((canonical.isEmpty() ? file.absoluteFilePath() : canonical).toUtf8());
+    key.addData(QByteArray::number(file.size()) + '/' +
+                QByteArray::number(file.lastModified().toMSecsSinceEpoch()));
+    return QStringLiteral("%1/%2-%3.png")
+        .arg(folder, file.completeBaseName().left(kMaxThumbnailBaseName),
+             QString::fromLatin1(key.result().toHex().left(16)));
 }
 
 QString decodeFailedText(const QString &fileName)
@@ -106,6 +109,15 @@ QString decodeFailedText(const QString &fileName)
     // One pass over both fields, so a "%" in the name is shown as it is.
     return QStringLiteral("There is ") +
            QStringLiteral("%1 file:\n%2 Decode failed").arg(QString::number(1), fileName + QLatin1Char('\n'));
+}
+
+QString unsupportedTypesText(const QStringList &fileNames)
+{
+    const qsizetype count = fileNames.size();
+    return QStringLiteral("There %1 %2 %3:\n").arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                                    QString::number(count),
+                                                    count == 1 ? QStringLiteral("file") : QStringLiteral("files")) +
+           fileNames.join(QLatin1Char('\n')) + QStringLiteral("\nunsupported");
 }
 
 }  // namespace mediaimport

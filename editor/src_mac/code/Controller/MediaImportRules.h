@@ -4,7 +4,7 @@
 // chosen folder that a list takes, the thumbnail file of a probed clip and
 // the text of the decode-failure alert. Used by MainController's import;
 // any thread (no state).
-#include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -31,13 +31,22 @@ int kindOfPath(const QString &path);
 // alerts over documents nor files pictures under video.
 QStringList folderEntries(const QString &folder, int kind);
 
-// The thumbnail file for the clip `filePath` in `folder`: its base name and
-// the time stamp of `now` in UTC+8 ("yyyyMMddHHmmss"), ".bmp". When that
-// file exists already (a clip of the same name from another folder in the
-// same second), "-2", "-3", ... is added before the extension.
-QString thumbnailPath(const QString &folder, const QString &filePath, const QDateTime &now);
+// The thumbnail file for the clip `filePath` in `folder`: one per source
+// as it is now, so importing a clip again (or opening a project holding it)
+// finds the thumbnail made before: "<base name>-<key>.png", the key a digest
+// of the clip's canonical path, size and modification time (a changed file
+// gets a new thumbnail). The base name is cut to leave the name well within
+// a file name's bound.
+QString thumbnailPath(const QString &folder, const QString &filePath);
+
+// The size thumbnails are read at for the lists, the storyboard and the
+// timeline (each draws them whole, proportions kept, in its own box).
+inline constexpr QSize kThumbnailBox(400, 300);
 
 // The decode-failure alert's message for one file.
 QString decodeFailedText(const QString &fileName);
+// The alert's message for dropped files that no list takes (by extension):
+// their count, each name on a line of its own, then "unsupported".
+QString unsupportedTypesText(const QStringList &fileNames);
 
 }  // namespace mediaimport

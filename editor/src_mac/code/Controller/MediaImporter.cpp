@@ -4,11 +4,12 @@
 #include "ImageTransform.h"
 #include "MediaImportRules.h"
 #include "MediaValueObjects.h"
+#include "PictureLoad.h"
 #include "PlayVideo.h"
+#include "ThumbnailCache.h"
 #include "UIAction.h"
 #include "VideoInfo.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -81,8 +82,11 @@ MediaImporter::Result MediaImporter::importFile(const QString &path, const QByte
 
 MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByteArray &bookmark)
 {
-    const QString thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path, QDateTime::currentDateTimeUtc());
-    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, thumbnail) : std::nullopt;
+    // The thumbnail made by an earlier import of the same file is reused:
+    // the probe then writes none.
+    const QString thumbnail = mediaimport::thumbnailPath(thumbnailFolder_, path);
+    const bool made = thumbnails::reuse(thumbnail);
+    const std::optional<ProbeFacts> facts = probe_ ? probe_(path, made ? QStringLiteral("") : thumbnail) : std::nullopt;
     if (!facts)
         return Result::DecodeFailed;
     std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
@@ -97,30 +101,41 @@ MediaImporter::Result MediaImporter::importVideo(const QString &path, const QByt
 
 MediaImporter::Result MediaImporter::importPicture(const QString &path, const QByteArray &bookmark)
 {
-    // Every frame of the file counts for its size, as the largest one.
-    std::vector<QImage> frames;
-    QImageReader reader(path);
-    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
-        frames.push_back(frame);
-        if (!reader.jumpToNextImage())
-            break;
-    }
-    // A picture that cannot be read is refused like a clip that cannot be
-    // decoded, rather than listed with an empty cell.
-    if (frames.empty())
+    // The picture as it is shown (its orientation tag applied), read at the
+    // thumbnail's size. A picture that cannot be read is refused like a clip
+    // that cannot be decoded, rather than listed with an empty cell.
+    const QImage shown = pictureload::loadFitting(path, QSize(kThumbnailWidth, kThumbnailHeight));
+    if (shown.isNull())
         return Result::DecodeFailed;
+    // Every frame of an animation counts for its size, as the largest one;
+    // a single picture's size is read from its header.
+    QSizeF size = pictureload::shownSize(path);
+    QImageReader reader(path);
+    if (reader.supportsAnimation()) {
+        reader.setAutoTransform(true);
+        std::vector<QImage> frames;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+            frames.push_back(frame);
+            if (!reader.jumpToNextImage())
+                break;
+        }
+        if (!frames.empty())
+            size = imageSize(frames);
+    }
+    if (size.isEmpty())
+        size = shown.size();
     std::shared_ptr<VideoInfo> clip = newClip(path, bookmark);
     clip->imageName = path;
     clip->videoTime = kPictureSeconds;
-    const QSizeF size = imageSize(frames);
     clip->fileInfo->frameWidth = int(size.width());
     clip->fileInfo->frameHeight = int(size.height());
 
     auto picture = std::make_shared<ImageInfo>();
     picture->nodeInfo = clip;
     picture->pathBM = bookmark;
-    picture->image = pictureThumbnail(frames.front(), false);
-    picture->image2 = pictureThumbnail(frames.front(), true);
+    // The "flipped" rendering draws upright here: Qt's views are not flipped.
+    picture->image = pictureThumbnail(shown);
+    picture->image2 = picture->image;
     picture->path = path;
     picture->imageName = QFileInfo(path).fileName();
     images_.push_back(picture);
@@ -142,18 +157,14 @@ MediaImporter::Result MediaImporter::importAudio(const QString &path, const QByt
     return Result::Added;
 }
 
-QImage MediaImporter::pictureThumbnail(const QImage &picture, bool flipped)
+QImage MediaImporter::pictureThumbnail(const QImage &picture)
 {
     QImage canvas(kThumbnailWidth, kThumbnailHeight, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (flipped) {
-        painter.translate(0, kThumbnailHeight);
-        painter.scale(1, -1);
-    }
-    painter.drawImage(QRectF(0, 0, kThumbnailWidth, kThumbnailHeight), picture);
+    painter.drawImage(pictureload::fittedRect(QRectF(canvas.rect()), picture.size()), picture);
     return canvas;
 }
 

@@ -5,6 +5,8 @@
 // the decode-failure alert and the list cells from its result. The probe is
 // a seam: the editor passes the engine bridge's (engineProbe), tests their
 // own. Main thread.
+#include "MediaImportRules.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -34,8 +36,8 @@ public:
     enum class Result { Added, NotForAList, Duplicate, DecodeFailed };
     // The pictures' stand-in length and thumbnail size.
     static constexpr double kPictureSeconds = 30.0;
-    static constexpr int kThumbnailWidth = 400;
-    static constexpr int kThumbnailHeight = 300;
+    static constexpr int kThumbnailWidth = mediaimport::kThumbnailBox.width();
+    static constexpr int kThumbnailHeight = mediaimport::kThumbnailBox.height();
 
     MediaImporter(std::vector<std::shared_ptr<VideoInfo>> &videos, std::vector<std::shared_ptr<ImageInfo>> &images,
                   std::vector<std::shared_ptr<VideoInfo>> &audio, Probe probe, QString thumbnailFolder);
@@ -44,9 +46,9 @@ public:
     // 0 or less, or of no list, imports nothing.
     Result importFile(const QString &path, const QByteArray &bookmark, int kind);
 
-    // The picture drawn over the whole 400 × 300 canvas, its aspect not
-    // kept; `flipped` mirrors it top to bottom.
-    static QImage pictureThumbnail(const QImage &picture, bool flipped);
+    // The picture drawn whole on the 400 × 300 canvas, proportions and alpha
+    // kept, transparent around it.
+    static QImage pictureThumbnail(const QImage &picture);
     // The bridge's probe (getMediaInfo and the facts it leaves).
     static Probe engineProbe(PlayVideo &bridge);
 

@@ -27,9 +27,15 @@ int ConvertMedia::convert(const std::shared_ptr<SaveInfo> &saveInfo, QWidget *vi
     const int result = CutEngineConvert(&record, view);
     if (result == 0)
         CutEngineSetMsgCallback(&ConvertMedia::enCodeEnd);
-    else
+    else if ((lastError_ = endReason()).isEmpty())
         lastError_ = QStringLiteral("The encoder could not be started for \"%1\".").arg(outputPath_);
     return result;
+}
+
+QString ConvertMedia::endReason()
+{
+    char text[2048] = {};
+    return CutEngineConvertGetEndReason(text, sizeof text) > 0 ? QString::fromUtf8(text) : QString();
 }
 
 double ConvertMedia::getLength() { return static_cast<double>(CutEngineConvertGetDuration()); }

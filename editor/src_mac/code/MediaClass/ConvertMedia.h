@@ -31,6 +31,10 @@ public:
     QString outputPath() const { return outputPath_; }
     // Why the last convert() failed, "" after a start.
     QString lastError() const { return lastError_; }
+    // Why the export failed, or what ended early in an incomplete one, in
+    // the engine's words naming the file (CutEngineConvertGetEndReason); ""
+    // while it runs, after a plain end or a cancel.
+    static QString endReason();
 
     // The engine's message callback: 1001 posts MSG_CONVERTEND with the
     // outcome; other codes post nothing. Any thread.

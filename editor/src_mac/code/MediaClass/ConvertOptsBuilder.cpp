@@ -157,8 +157,8 @@ QString fill(const SaveInfo &saveInfo, const QString &outputPath, ConvertOpts *r
         s.width = size.width();
         s.height = size.height();
     }
-    // No display aspect ("none", square pixels): the picture keeps the shape
-    // of its frame size.
+    // No display aspect asked for: the engine writes the frame's own shape
+    // (square pixels), or 16:9 for a standard-definition frame.
     s.aspectNum = 0;
     s.aspectDen = 0;
     s.noVideo = hasVideo ? 0 : 1;

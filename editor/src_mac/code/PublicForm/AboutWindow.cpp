@@ -36,13 +36,13 @@ AboutWindow AboutWindow::load()
     QWidget *content = w.winAbout->contentView();
     w.winAboutBackground = new VRXImageView(content);
     w.winAboutBackground->setGeometry(kContent);
-    w.txVersionTitle = label(content, {150, 36, 250, 26});
-    w.txBuildDateTitle = label(content, {150, 64, 250, 22});
-    w.txDeveloped = label(content, {150, 92, 250, 20}, QStringLiteral("Developed by Kestrava Studio"));
+    w.txVersionTitle = label(content, {150, 36, 310, 26});
+    w.txBuildDateTitle = label(content, {150, 64, 310, 22});
+    w.txDeveloped = label(content, {150, 92, 310, 20}, QStringLiteral("Developed by Kestrava Studio"));
     w.labHomePage = label(content, {30, 140, 96, 20}, QStringLiteral("Home Page:"));
-    w.btHomePage = link(content, {130, 140, 270, 20});
+    w.btHomePage = link(content, {130, 140, 330, 20});
     w.labSupport = label(content, {30, 166, 96, 20}, QStringLiteral("Support:"));
-    w.btSupportPage = link(content, {130, 166, 270, 20});
-    w.txCopyright = label(content, {30, 210, 370, 20});
+    w.btSupportPage = link(content, {130, 166, 330, 20});
+    w.txCopyright = label(content, {30, 210, 430, 20});
     return w;
 }

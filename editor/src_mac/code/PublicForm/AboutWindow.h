@@ -23,7 +23,7 @@ struct AboutWindow {
     VRXURLButton *btSupportPage = nullptr;
 
     // The size of the window's content.
-    static constexpr QRect kContent{0, 0, 420, 250};
+    static constexpr QRect kContent{0, 0, 480, 250};
 
     // Builds the window and its fields (unnamed: the controller names them).
     static AboutWindow load();

@@ -1,5 +1,6 @@
 #include "VRXtimeImageView.h"
 
+#include "PictureLoad.h"
 #include "TimeAxisGeometry.h"
 #include "TimeAxisUndo.h"
 #include "VRXtimeAxisView.h"
@@ -247,7 +248,7 @@ void VRXtimeImageView::paintEvent(QPaintEvent *)
         QRectF target = imageRect;
         if (target.width() < 1 || target.height() < 1)
             target = QRectF(20, 2, 40, H - 4);
-        painter.drawImage(toWidget(target), image);
+        painter.drawImage(pictureload::fittedRect(toWidget(target), image.size()), image);
     }
     if (isMouseMoveOver || isSelect) {
         const QImage &left = startTime >= 0.01f ? leftResizeImg : leftEndImg;

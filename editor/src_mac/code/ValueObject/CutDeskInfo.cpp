@@ -1,6 +1,7 @@
 #include "CutDeskInfo.h"
 
 #include "AtomicFile.h"
+#include "ProjectTimes.h"
 
 #include <QFile>
 
@@ -34,14 +35,16 @@ void CutDeskInfo::encodeWithCoder(Encoder &c) const
 void CutDeskInfo::initWithCoder(Decoder &c)
 {
     fileName = c.decodeString("fileName");
-    videoData = c.decodeObjectsOfClass<VideoInfo>("videoData");
-    imageData = c.decodeObjectsOfClass<ImageInfo>("imageData");
-    audioData = c.decodeObjectsOfClass<VideoInfo>("audioData");
-    saveInfo = c.decodeObjectsOfClass<SaveInfo>("saveInfo");
-    videoAViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("videoAViewsInfo");
-    videoBViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("videoBViewsInfo");
-    textViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("textViewsInfo");
-    audioViewsInfo = c.decodeObjectsOfClass<VRXtimeAxisDataInfo>("audioViewsInfo");
+    // A list or row that is there but holds something else would open empty,
+    // and the next save would make the loss final: such a file is broken.
+    videoData = c.decodeObjectsOfClassOrFail<VideoInfo>("videoData");
+    imageData = c.decodeObjectsOfClassOrFail<ImageInfo>("imageData");
+    audioData = c.decodeObjectsOfClassOrFail<VideoInfo>("audioData");
+    saveInfo = c.decodeObjectsOfClassOrFail<SaveInfo>("saveInfo");
+    videoAViewsInfo = c.decodeObjectsOfClassOrFail<VRXtimeAxisDataInfo>("videoAViewsInfo");
+    videoBViewsInfo = c.decodeObjectsOfClassOrFail<VRXtimeAxisDataInfo>("videoBViewsInfo");
+    textViewsInfo = c.decodeObjectsOfClassOrFail<VRXtimeAxisDataInfo>("textViewsInfo");
+    audioViewsInfo = c.decodeObjectsOfClassOrFail<VRXtimeAxisDataInfo>("audioViewsInfo");
     muteAudio = c.decodeInt32("muteAudio");
 }
 
@@ -79,5 +82,8 @@ std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path)
         return nullptr;
     // The root must be a project: another archive (a drag payload, the
     // product information) is no project.
-    return keyedarchive::unarchiveObjectOfClass<CutDeskInfo>(file.readAll());
+    std::shared_ptr<CutDeskInfo> project = keyedarchive::unarchiveObjectOfClass<CutDeskInfo>(file.readAll());
+    if (project && !projectTimesAreSane(*project))
+        return nullptr;
+    return project;
 }

@@ -44,5 +44,6 @@ void registerProjectClasses();
 bool saveProjectFile(const CutDeskInfo &project, const QString &path);
 // The project in the file; null when the file is missing, unreadable, larger
 // than 1 GiB, no keyed archive, an archive past the reader's limits
-// (keyedarchive::Limits), or an archive whose root is no CutDeskInfo.
+// (keyedarchive::Limits), an archive whose root is no CutDeskInfo, or a
+// project with times no edit can have (projectTimesAreSane).
 std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path);

@@ -1,6 +1,7 @@
 #include "EffectView.h"
 
 #include "BezierPathRounded.h"
+#include "PictureLoad.h"
 #include "TransitionBaseView.h"
 
 #include <QDragEnterEvent>
@@ -41,7 +42,7 @@ void EffectView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (!imageNormal_.isNull())
-        painter.drawImage(QRectF(rect()), imageNormal_);
+        painter.drawImage(pictureload::fittedRect(QRectF(rect()), imageNormal_.size()), imageNormal_);
     if (!selected_)
         return;
     // The outline's path holds the rectangle twice, as the cells draw it.

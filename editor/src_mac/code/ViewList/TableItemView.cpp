@@ -4,6 +4,7 @@
 #include "DescriptorValues.h"
 #include "ImageInfo.h"
 #include "ItemTextField.h"
+#include "PictureLoad.h"
 #include "TableView.h"
 #include "VRXButton.h"
 
@@ -282,7 +283,8 @@ void TableItemView::paintEvent(QPaintEvent *)
     if (!defaultInfo_)
         return;
     if (!tableImage_.isNull())
-        painter.drawImage(rectFromText(defaultInfo_->fameImageRect), tableImage_);
+        painter.drawImage(pictureload::fittedRect(rectFromText(defaultInfo_->fameImageRect), tableImage_.size()),
+                          tableImage_);
     const bool addCell = textField1_ && textField1_->text() == kAddFilesText;
     if (isMoveClick() && !isSelect() && !addCell && !defaultInfo_->itemViewMoveImage.isNull())
         painter.drawImage(QRectF(rect()), defaultInfo_->itemViewMoveImage);

@@ -118,6 +118,11 @@ CAPTIONBANK_API int getSubtitleEffectTypeById(int id);
 // A new instance with the template's default caption; null for 0 or an unknown id.
 CAPTIONBANK_API SubtitleHandle getSubtitleEffectById(int id, int width, int height, int64_t duration);
 CAPTIONBANK_API int SetSubtitleEffectArgs(SubtitleHandle handle, int width, int height, int64_t duration);
+// The frame the caption's font size and position are given in (0 x 0, the
+// default: the frame it is drawn on). Drawn on a frame of another size they
+// follow it: the font size and y scale with the height, x with the width.
+// -1 for a null handle, else 0.
+CAPTIONBANK_API int SetSubtitleEffectDesignSize(SubtitleHandle handle, int width, int height);
 // Draws the caption at time t onto a frame of the instance's size.
 // -1 for a null handle or a null frame, else 0.
 CAPTIONBANK_API int SubtitleEffectProcess(SubtitleHandle handle, unsigned char* frame, int64_t t);

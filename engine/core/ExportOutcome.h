@@ -1,0 +1,40 @@
+// How an export ended and why: the argument of its end message (1001) and
+// one sentence for the caller (CutEngineConvertGetEndReason). Written by the
+// export thread (and by its start on the main thread), read by the main
+// thread at any time.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+class ExportOutcome {
+ public:
+  // A failure with its cause. The first one stands: later ones follow from it.
+  void Fail(const std::string& reason, int encoderExit = 0);
+  // A clip whose media ended before the clip did: the export goes on without
+  // it and ends as incomplete.
+  void Shorten(const std::string& note);
+  bool failed() const;
+
+  // The end message's argument: failed (with the encoder's exit code in the
+  // low byte), cancelled (the end not reached), incomplete or finished.
+  int Argument(bool reachedEnd) const;
+  // The failure's cause, or for an incomplete export what ended early; ""
+  // for a plain end.
+  std::string Reason() const;
+
+ private:
+  mutable std::mutex lock_;
+  bool failed_ = false;
+  int encoderExit_ = 0;
+  std::string failure_;
+  std::string notes_;
+};
+
+// The cause of an encoder's end with `exitCode` (ffenc_api::ExitCode) while
+// it wrote `output`.
+std::string EncoderFailureReason(int exitCode, const std::string& output);
+
+}  // namespace engine

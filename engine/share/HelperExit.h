@@ -1,0 +1,22 @@
+// Exit statuses of the helper executables, as the engine tells their ends
+// apart.
+#pragma once
+
+// "ffenc".
+enum EncoderExit {
+  kExitDone = 0,
+  kExitBadArguments = 1,
+  kExitCannotStart = 2,   // blocks, container or encoders would not open
+  kExitEncodeFailed = 3,  // reading or encoding failed on the way
+  kExitParentGone = 4,    // the engine went away before the end flags
+  kExitDiskFull = 5,      // the output file could not grow: no space left, or a size limit
+  kExitWriteFailed = 6,   // another failure to write the output file
+};
+
+// "ffdec" decoding: it stays until the engine stops it, so any end of its own
+// is a failure.
+enum DecoderExit {
+  kDecoderStopped = 0,
+  kDecoderCannotRead = 1,   // the source would not open, or holds nothing to decode
+  kDecoderCannotStart = 2,  // bad arguments, or the options block would not open
+};

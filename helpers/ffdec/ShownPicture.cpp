@@ -1,0 +1,70 @@
+#include "ShownPicture.h"
+
+#include <cstring>
+
+namespace ffdec {
+namespace {
+
+constexpr uint8_t kBlankGrey = 0x80;
+
+FramePtr NewPictureFrame(int width, int height) {
+  FramePtr frame = NewFrame();
+  if (!frame || width <= 0 || height <= 0) return nullptr;
+  frame->format = AV_PIX_FMT_BGRA;
+  frame->width = width;
+  frame->height = height;
+  // Rows without padding: the converter writes width × 4 bytes a row.
+  if (av_frame_get_buffer(frame.get(), 1) < 0 || frame->linesize[0] != width * 4) return nullptr;
+  return frame;
+}
+
+}  // namespace
+
+void ShownPictureConverter::Setup(const PictureTurn& orientation, int width, int height) {
+  orientation_ = orientation;
+  width_ = width;
+  height_ = height;
+  TurnedSize(orientation, width, height, uprightWidth_, uprightHeight_);
+  upright_.clear();
+  if (!orientation.IsIdentity() && width > 0 && height > 0) upright_.resize(static_cast<size_t>(width) * height * 4);
+}
+
+bool ShownPictureConverter::Convert(const AVFrame& picture, uint8_t* into) {
+  const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+  scaler_.reset(sws_getCachedContext(scaler_.release(), picture.width, picture.height,
+                                     static_cast<AVPixelFormat>(picture.format), uprightWidth_, uprightHeight_,
+                                     AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!scaler_ || picture.data[0] == nullptr) {
+    std::memset(into, 0, bytes);  // black rather than an old picture
+    return false;
+  }
+  const bool turned = !orientation_.IsIdentity();
+  uint8_t* planes[4] = {turned ? upright_.data() : into, nullptr, nullptr, nullptr};
+  int strides[4] = {uprightWidth_ * 4, 0, 0, 0};
+  sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+  if (turned) TurnPixels(upright_.data(), uprightWidth_, uprightHeight_, orientation_, into);
+  return true;
+}
+
+FramePtr ShownPicture(const AVFrame& decoded, const PictureTurn& orientation, int width, int height) {
+  FramePtr frame = NewPictureFrame(width, height);
+  if (!frame) return nullptr;
+  ShownPictureConverter converter;
+  converter.Setup(orientation, width, height);
+  if (!converter.Convert(decoded, frame->data[0])) return nullptr;
+  return frame;
+}
+
+FramePtr BlankPicture(int width, int height) {
+  FramePtr frame = NewPictureFrame(width, height);
+  if (!frame) return nullptr;
+  uint8_t* pixels = frame->data[0];
+  const size_t count = static_cast<size_t>(width) * height;
+  for (size_t i = 0; i < count; ++i, pixels += 4) {
+    pixels[0] = pixels[1] = pixels[2] = kBlankGrey;
+    pixels[3] = 0xFF;
+  }
+  return frame;
+}
+
+}  // namespace ffdec

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds the sanitizer tests: the address and
+# undefined-behaviour set in build-sanitize/, the thread set in build-tsan/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+gen=()
+command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+san=$root/build-sanitize
+tsan=$root/build-tsan
+if [ ! -f "$san/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$san" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DCUTDESK_SANITIZE=ON
+fi
+cmake --build "$san" --parallel "$jobs" --target sanitize_tests
+if [ ! -f "$tsan/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$tsan" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DCUTDESK_TSAN=ON
+fi
+cmake --build "$tsan" --parallel "$jobs" --target tsan_tests

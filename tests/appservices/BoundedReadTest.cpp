@@ -1,0 +1,151 @@
+// Reading small files that anything may stand in for, and the settings
+// store set aside when it is no settings file.
+#include "BoundedRead.h"
+
+#include "ReaderChecks.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(BoundedRead, OnlyARegularFileWithinTheBoundIsRead)
+{
+    QTemporaryDir dir;
+    write(dir.filePath("small"), "12345678");
+    write(dir.filePath("empty"), "");
+    ASSERT_EQ(::symlink("small", QFile::encodeName(dir.filePath("link")).constData()), 0);
+    ASSERT_EQ(::symlink("missing", QFile::encodeName(dir.filePath("dangling")).constData()), 0);
+    QDir(dir.path()).mkdir("folder");
+    const struct {
+        const char *name;
+        qint64 bound;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"small", 8, "12345678"}, {"small", 7, std::nullopt},   {"empty", 0, ""},
+        {"link", 8, "12345678"},  {"dangling", 8, std::nullopt}, {"folder", 1 << 20, std::nullopt},
+        {"missing", 8, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.bound));
+        EXPECT_EQ(boundedread::readRegularFile(dir.filePath(c.name), c.bound), c.bytes);
+        EXPECT_EQ(boundedread::isSmallRegularFile(dir.filePath(c.name), c.bound), c.bytes.has_value());
+    }
+    EXPECT_FALSE(boundedread::readRegularFile("/dev/zero", 1 << 20));
+    EXPECT_FALSE(boundedread::readRegularFile("", 8));
+
+    testsupport::FifoWatchdog fifo(dir.filePath("fifo").toStdString());
+    ASSERT_TRUE(fifo.Made());
+    EXPECT_FALSE(boundedread::readRegularFile(dir.filePath("fifo"), 1 << 20));
+    EXPECT_FALSE(boundedread::isSmallRegularFile(dir.filePath("fifo"), 1 << 20));
+    EXPECT_FALSE(fifo.Fired()) << "the reader waited on the FIFO";
+}
+
+TEST(BoundedRead, AFileLargerThanTheBoundIsNotRead)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("huge"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(256) << 20));  // sparse
+    file.close();
+    const long long before = testsupport::BytesReadSoFar();
+    EXPECT_FALSE(boundedread::readRegularFile(file.fileName(), 1 << 20));
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, 2 << 20);
+}
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        qputenv("HOME", home_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+        QCoreApplication::setOrganizationName("CutDeskTest");
+        QCoreApplication::setApplicationName("Store");
+        QDir().mkpath(home_.filePath("config/CutDeskTest"));
+    }
+    QTemporaryDir home_;
+};
+
+TEST_F(SettingsStore, TheFilesAreThoseQSettingsReads)
+{
+    const QStringList files = boundedread::settingsStoreFiles();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0], QSettings().fileName());
+    EXPECT_EQ(files[1], home_.filePath("config/CutDeskTest.conf"));
+}
+
+// What stands in the store's place (a FIFO, a 200 MB file, a folder, a
+// link to a FIFO) is moved aside, and the settings then read and write
+// afresh; a store within the bound stays, and a link's target is never moved.
+TEST_F(SettingsStore, AStoreThatIsNoSettingsFileIsSetAside)
+{
+    const QStringList files = boundedread::settingsStoreFiles();
+    const QString store = files[0], organisation = files[1];
+    {
+        SCOPED_TRACE("FIFOs");
+        testsupport::FifoWatchdog own(store.toStdString()), shared(organisation.toStdString());
+        ASSERT_TRUE(own.Made() && shared.Made());
+        EXPECT_EQ(boundedread::setAsideUnreadableSettingsStore(), 2);
+        QSettings().setValue("key", 1);
+        EXPECT_EQ(QSettings().value("key").toInt(), 1);
+        EXPECT_FALSE(own.Fired() || shared.Fired()) << "a store was waited on";
+        EXPECT_TRUE(QFileInfo(store + ".unreadable").exists());
+    }
+    {
+        SCOPED_TRACE("a 200 MB store, a folder");
+        QFile::remove(store);
+        QFile big(store);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(200) << 20));
+        big.close();
+        QFile::remove(organisation);
+        ASSERT_TRUE(QDir().mkdir(organisation));
+        EXPECT_EQ(boundedread::setAsideUnreadableSettingsStore(), 2);
+        EXPECT_FALSE(QFileInfo::exists(store));
+        EXPECT_EQ(QFileInfo(store + ".unreadable").size(), qint64(200) << 20) << "the earlier one is replaced";
+        EXPECT_TRUE(QFileInfo(organisation + ".unreadable-2").isDir()) << "the FIFO before it keeps its name";
+        EXPECT_FALSE(QFileInfo::exists(organisation));
+    }
+    {
+        SCOPED_TRACE("a store and a link to one");
+        write(store, "[General]\nkept=2\n");
+        write(home_.filePath("elsewhere.conf"), "[General]\nkey=3\n");
+        ASSERT_EQ(::symlink(QFile::encodeName(home_.filePath("elsewhere.conf")).constData(),
+                            QFile::encodeName(organisation).constData()),
+                  0);
+        EXPECT_EQ(boundedread::setAsideUnreadableSettingsStore(), 0);
+        EXPECT_EQ(QSettings().value("kept").toInt(), 2);
+    }
+    {
+        SCOPED_TRACE("a link to a FIFO");
+        QFile::remove(organisation);
+        QFile::remove(organisation + ".unreadable");
+        testsupport::FifoWatchdog fifo(home_.filePath("fifo.conf").toStdString());
+        ASSERT_EQ(::symlink(QFile::encodeName(home_.filePath("fifo.conf")).constData(),
+                            QFile::encodeName(organisation).constData()),
+                  0);
+        EXPECT_EQ(boundedread::setAsideUnreadableSettingsStore(), 1);
+        EXPECT_TRUE(QFileInfo(organisation + ".unreadable").isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(home_.filePath("fifo.conf"))) << "the link's target stays";
+        EXPECT_FALSE(fifo.Fired());
+    }
+}
+
+}  // namespace

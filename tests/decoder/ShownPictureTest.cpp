@@ -1,0 +1,87 @@
+// Pictures as a player shows them: the probe reports the shown size (display
+// matrix turns and mirrors, sample aspect), and the thumbnail and decoded
+// pictures are shown pictures. The fixtures hold four coloured quadrants, so
+// each turn or mirror puts a known colour in each corner.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ChildReaper.h"
+#include "DecFactory.h"
+#include "TestSupport.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using testsupport::Fixture;
+using testsupport::QuadrantColours;
+using testsupport::TempDir;
+
+struct Case {
+  const char* fixture;
+  int width, height;            // shown
+  int codedWidth, codedHeight;  // stored
+  const char* quadrants;        // top left, top right, bottom left, bottom right
+};
+
+// Red, green / blue, white as stored.
+const Case kCases[] = {
+    {"quad169.mp4", 320, 180, 320, 180, "RGBW"},
+    {"rot90.mp4", 180, 320, 320, 180, "GWRB"},       // a quarter turn counter-clockwise
+    {"rot180.mp4", 320, 180, 320, 180, "WBGR"},
+    {"rot270.mp4", 180, 320, 320, 180, "BRWG"},      // clockwise
+    {"hflip.mp4", 320, 180, 320, 180, "GRWB"},
+    {"vflip.mp4", 320, 180, 320, 180, "BWRG"},
+    {"transpose.mp4", 180, 320, 320, 180, "RBGW"},
+    {"anamorphic.ts", 1024, 576, 720, 576, "RGBW"},  // 64:45 pixels, 16:9 shown
+    {"ntsc43.ts", 720, 540, 720, 480, "RGBW"},       // 8:9 pixels, 4:3 shown
+    {"exif6.jpg", 180, 320, 320, 180, "BRWG"},       // orientation tag 6: turned clockwise
+};
+
+TEST(ShownPicture, ProbeReportsTheShownSizeAndTheThumbnailIsShown) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    TempDir dir;
+    const std::string thumbnail = dir.File("t.png");
+    DECODER_INFO info{};
+    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture(c.fixture).c_str(), thumbnail.c_str(), &info), 0);
+    EXPECT_EQ(info.m_Width, c.width);
+    EXPECT_EQ(info.m_Height, c.height);
+    EXPECT_EQ(info.m_CodecWidth, c.codedWidth);
+    EXPECT_EQ(info.m_CodecHeight, c.codedHeight);
+    const testsupport::Picture picture = testsupport::ReadPicture(thumbnail);
+    ASSERT_EQ(picture.width, c.width);
+    ASSERT_EQ(picture.height, c.height);
+    EXPECT_EQ(QuadrantColours(reinterpret_cast<const unsigned char*>(picture.pixels.data()), picture.width * 4, 0, 0,
+                              picture.width, picture.height),
+              c.quadrants);
+  }
+}
+
+TEST(ShownPicture, DecoderDeliversShownPictures) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    DECODER_INFO info{};
+    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture(c.fixture).c_str(), "", &info), 0);
+    const std::string path = Fixture(c.fixture);
+    DecodeArg arg;
+    arg.path = path.c_str();
+    arg.info = &info;
+    arg.audioOff = 1;
+    arg.frameTimeNum = 1;
+    arg.frameTimeDen = 10;
+    arg.width = info.m_Width;
+    arg.height = info.m_Height;
+    std::vector<uint8_t> picture(static_cast<size_t>(info.m_Width) * info.m_Height * 4, 7);
+    {
+      DecFactory dec;
+      ASSERT_EQ(dec.Init(&arg), 0);
+      dec.SetPreview(0);
+      dec.GetVideoFrame(picture.data());
+    }
+    EXPECT_EQ(QuadrantColours(picture.data(), info.m_Width * 4, 0, 0, info.m_Width, info.m_Height), c.quadrants);
+  }
+  EXPECT_TRUE(engine::WaitForReaper(10000));
+}
+
+}  // namespace
