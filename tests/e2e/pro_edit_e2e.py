@@ -6,10 +6,11 @@ undo the timeline view offers), a transition dropped on A, a caption
 dropped on the caption row with its text typed and its style changed there
 and back (its item follows, the caption plays), A's brightness dragged to
 50 and its sound panel's volume to 30, preview mode playing the timeline
-with sound (the disk sound driver's file); an export at 1920 x 1080 (picked
-in the settings' lists with the pointer) cancelled, then the real export
-with the "MPEG-4 AVC" profile's defaults, its cancel question left open
-until it ends; the exported file has one video and one audio stream and
+with sound (the disk sound driver's file); an export at 1920 x 1080 and
+59.94 fps (picked in the settings' lists with the pointer) cancelled, a
+second one with its cancel question left open until it ends, then the real
+export with the "MPEG-4 AVC" profile's defaults; the exported file has one
+video and one audio stream and
 the timeline's length, A's frames are brighter and its sound quieter, the
 transition's differ from both clips and the caption shows green in the
 top-left cell. Then the project is saved, the editor quits and starts
@@ -270,19 +271,37 @@ def preview_plays(session, editor):
 LATER_STEPS = (drop_caption, brighten_a, quieten_a, preview_plays)
 
 
-def cancelled_export(session, editor, folder):
-    """An export at 1920 x 1080 and 59.94 frames a second (both picked in
-    their lists with the pointer) cancelled with "Yes": it says it was
-    cancelled, opens nothing and says nothing of a finish."""
-    opened = len(pro.opened_addresses(session.opener))
-    dialog = editor.export_settings(folder, "cancelled")
-    editor.pick_from_combo(e2e.find(editor.pid, "winSet.cmbVideoResolution", within=dialog), "1920 x 1080",
-                           shot="resolution-list-open")
-    editor.pick_from_combo(e2e.find(editor.pid, "winSet.cmbVideoFrameRate", within=dialog), "59.94 fps")
-    window = editor.start_export(dialog)
+# The large export settings, picked in their lists with the pointer: they
+# make an export slow enough to be cancelled or asked about while it runs.
+LARGE_RESOLUTION = "1920 x 1080"
+LARGE_FRAME_RATE = "59.94 fps"
+
+
+def large_export_settings(editor, folder, name, shot=None):
+    """The settings dialog at the large resolution and frame rate, each
+    picked in its list by pointer."""
+    dialog = editor.export_settings(folder, name)
+    editor.pick_from_combo(e2e.find(editor.pid, "winSet.cmbVideoResolution", within=dialog), LARGE_RESOLUTION,
+                           shot=shot)
+    editor.pick_from_combo(e2e.find(editor.pid, "winSet.cmbVideoFrameRate", within=dialog), LARGE_FRAME_RATE)
+    return dialog
+
+
+def ask_to_cancel(session, editor, window, label):
+    """The export window's Cancel: the question "Cancel the task?" shows."""
     e2e.click(e2e.find(editor.pid, "converter.cancelButton", within=window))
-    e2e.wait_for(lambda: editor.alert_text("Cancel the task?"), what="the cancel question")
-    session.screenshot("cancel-question")
+    e2e.wait_for(lambda: editor.alert_text("Cancel the task?") or editor.alert_text("Task finished !"),
+                 what="the cancel question")
+    e2e.check(editor.alert_text("Cancel the task?") is not None, "the export ended before its cancel question")
+    session.screenshot(label)
+
+
+def cancelled_export(session, editor, folder):
+    """A large export cancelled with "Yes": it says it was cancelled, opens
+    nothing and says nothing of a finish."""
+    opened = len(pro.opened_addresses(session.opener))
+    window = editor.start_export(large_export_settings(editor, folder, "cancelled", shot="resolution-list-open"))
+    ask_to_cancel(session, editor, window, "cancel-question")
     e2e.press(e2e.find_role(editor.pid, pyatspi.ROLE_PUSH_BUTTON, "Yes"))
     e2e.wait_for(lambda: editor.alert_text("Task cancelled !") or editor.alert_text("Task finished !"),
                  timeout=pro.LONG_TIMEOUT, what="the end of the cancelled export")
@@ -293,32 +312,40 @@ def cancelled_export(session, editor, folder):
     e2e.check(len(pro.opened_addresses(session.opener)) == opened, "a cancelled export opened its folder")
 
 
-def export_answering_late(session, editor, folder, name):
-    """The real export, with its cancel question left unanswered until the
+def export_answering_late(session, editor, folder):
+    """A large export with its cancel question left unanswered until the
     export ends: the end takes the question back before it says "Task
-    finished !", and nothing is left over the main window. The settings go
-    back to the profile's defaults first."""
-    dialog = editor.export_settings(folder, name)
-    e2e.click(e2e.find(editor.pid, "winSet.btDefault", within=dialog))
-    window = editor.start_export(dialog)
-    e2e.click(e2e.find(editor.pid, "converter.cancelButton", within=window))
-    e2e.wait_for(lambda: editor.alert_text("Cancel the task?"), what="the cancel question")
-    session.screenshot("cancel-question-left-open")
+    finished !", and nothing is left over the main window, which takes
+    clicks again."""
+    window = editor.start_export(large_export_settings(editor, folder, "unanswered"))
+    ask_to_cancel(session, editor, window, "cancel-question-left-open")
     e2e.wait_for(lambda: editor.alert_text("Task finished !"), timeout=pro.LONG_TIMEOUT,
                  what="the export to end while the question is open")
     e2e.check(editor.alert_text("Cancel the task?") is None, "the cancel question stays over \"Task finished !\"")
-    output = editor.wait_export_finished(folder, name)
+    editor.wait_export_finished(folder, "unanswered")
     e2e.wait_for(lambda: not e2e.is_showing(window), what="the export window to close")
     e2e.check(editor.alert_text("Cancel the task?") is None, "the cancel question outlived the export")
     session.screenshot("export-ended-no-question-left")
-    return output
+    editor.click("settingAudioButton")
+    volume = editor.find("volumeValue", showing=False)
+    e2e.wait_for(lambda: e2e.is_showing(volume), what="the main window to take a click again (its Audio tab)")
+
+
+def real_export(session, editor, folder, name):
+    """The export whose file the scenario checks, at the "MPEG-4 AVC"
+    profile's default settings."""
+    dialog = editor.export_settings(folder, name)
+    e2e.click(e2e.find(editor.pid, "winSet.btDefault", within=dialog))
+    editor.start_export(dialog)
+    return editor.wait_export_finished(folder, name)
 
 
 def export_and_probe(session, editor, name, seconds):
     folder = os.path.join(session.root, "exports")
     os.makedirs(folder, exist_ok=True)
     cancelled_export(session, editor, folder)
-    output = export_answering_late(session, editor, folder, name)
+    export_answering_late(session, editor, folder)
+    output = real_export(session, editor, folder, name)
     opened = e2e.wait_for(lambda: pro.opened_addresses(session.opener), what="the output folder to be opened")
     e2e.check(any(folder in address for address in opened), "the output folder was opened: %r" % opened)
     e2e.check(len(pro.streams_of(output, "video")) == 1, "one video stream in %s" % output)
