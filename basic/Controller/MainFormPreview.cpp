@@ -40,7 +40,7 @@ void MainFormController::initPlayerSlider()
             if (isPlaying == 1 && videoAction2_ && videoAction2_->isPlaying())
                 startPlayInMainWindow();
         },
-    });
+    }, this);
 }
 
 void MainFormController::observeNotifications()

@@ -171,7 +171,7 @@ void MainController::connectActions()
         [this] { return videoAction_ && videoAction_->isPlayVideo() && !videoAction_->isPause(); },
         [this] { pauseButtonClick(); },
         [this] { resumePausedPreview(); },
-    });
+    }, this);
     // The session manager's quit asks like any other quit.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
-HiddenWindowPause::HiddenWindowPause(QWidget *window, Hooks hooks)
-    : QObject(window), window_(window), hooks_(std::move(hooks))
+HiddenWindowPause::HiddenWindowPause(QWidget *window, Hooks hooks, QObject *owner)
+    : QObject(owner ? owner : window), window_(window), hooks_(std::move(hooks))
 {
     if (window)
         window->installEventFilter(this);

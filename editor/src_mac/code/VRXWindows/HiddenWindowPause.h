@@ -23,8 +23,10 @@ public:
         std::function<void()> resume;     // play the paused preview on, if it still is
     };
 
-    // Watches `window` (a top-level window); the watcher is the window's child.
-    HiddenWindowPause(QWidget *window, Hooks hooks);
+    // Watches `window` (a top-level window). The watcher is `owner`'s child
+    // (the window's without one): the object whose hooks it calls owns it, so
+    // that it never calls them after that object has gone.
+    HiddenWindowPause(QWidget *window, Hooks hooks, QObject *owner = nullptr);
 
     // Whether a preview waits for the window to show again.
     bool pausedWhileHidden() const { return paused_; }
