@@ -6,12 +6,14 @@
 #include "ComboboxItemInfo.h"
 #include "CropAction.h"
 #include "EditPanelHooks.h"
+#include "HiddenWindowPause.h"
 #include "KstMainWindow.h"
 #include "NotificationCenter.h"
 #include "PlayVideo.h"
 #include "UIAction.h"
 #include "UIRegistries.h"
 #include "VRXCustomComponent.h"
+#include "VRXWindow.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -29,6 +31,16 @@ void MainFormController::initPlayerSlider()
     setTimeTimer_->setSingleShot(true);
     setTimeTimer_->setInterval(kSeekDelayMs);
     connect(setTimeTimer_, &QTimer::timeout, this, &MainFormController::setTime);
+
+    // The preview starts over at its end: it waits while nobody can see it.
+    new HiddenWindowPause(w_->window, {
+        [this] { return isPlaying == 0 && videoAction2_ && videoAction2_->isPlaying(); },
+        [this] { pausePlayInMainWindow(); },
+        [this] {
+            if (isPlaying == 1 && videoAction2_ && videoAction2_->isPlaying())
+                startPlayInMainWindow();
+        },
+    }, this);
 }
 
 void MainFormController::observeNotifications()

@@ -68,6 +68,21 @@ public:
             source_->doAccessibleAction(name);
     }
 
+    // The widget's own children, then its shown popup.
+    int childCount() const override { return QAccessibleWidget::childCount() + (popup() ? 1 : 0); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (QWidget *shown = popup(); shown && index == QAccessibleWidget::childCount())
+            return QAccessible::queryAccessibleInterface(shown);
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (QWidget *shown = popup(); shown && child && child->object() == shown)
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
     void *interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::ValueInterface && source_->hasAccessibleValue())
@@ -86,6 +101,12 @@ public:
     QVariant minimumStepSize() const override { return source_->accessibleStep(); }
 
 private:
+    QWidget *popup() const
+    {
+        QWidget *shown = source_->accessiblePopup();
+        return shown && shown->isVisible() ? shown : nullptr;
+    }
+
     VRXAccessibleSource *source_;
     VRXComponent *component_;
 };

@@ -40,6 +40,10 @@ public:
 
     // The value as text (a combo box's selected label); empty by default.
     virtual QString accessibleValueText() const { return {}; }
+
+    // A part of the control shown in a window of its own (a combo box's open
+    // list): heard as the control's last child while it shows; none by default.
+    virtual QWidget *accessiblePopup() const { return nullptr; }
 };
 
 namespace vrxaccessible {

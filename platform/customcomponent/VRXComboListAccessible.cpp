@@ -84,6 +84,14 @@ public:
 
     VRXComboList *list() const { return static_cast<VRXComboList *>(widget()); }
 
+    // Heard inside its combo box (a popup window is no child of the application).
+    QAccessibleInterface *parent() const override
+    {
+        if (QWidget *owner = list()->parentWidget())
+            return QAccessible::queryAccessibleInterface(owner);
+        return QAccessibleWidget::parent();
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Description)

@@ -99,6 +99,7 @@ public:
     void addAccessibleState(QAccessible::State &state) const override;
     QString accessibleValueText() const override { return stringValue(); }
     void doAccessibleAction(const QString &name) override;
+    QWidget *accessiblePopup() const override { return list_.data(); }
 
 signals:
     void selectionDidChange(int index);

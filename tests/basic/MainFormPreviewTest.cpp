@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,51 @@ TEST_F(MainFormPreview, SelectionPlayPauseStopAndTheEnd)
     MainFormController::videoAction2()->getVideoCurrentTime();
     EXPECT_EQ(MainFormController::isPlaying, 2);
     EXPECT_FALSE(MainFormController::videoAction2()->isPlaying());
+}
+
+// The preview starts over at its end; while the window is minimised or
+// hidden it waits, and it plays on when the window is back. A preview the
+// person paused, or stopped meanwhile, stays as it is.
+TEST_F(MainFormPreview, ThePreviewWaitsWhileTheWindowIsMinimisedOrHidden)
+{
+    VRXWindow *window = w().window;
+    window->show();
+    addClips({"a.mp4"});
+    ASSERT_EQ(MainFormController::isPlaying, 0);
+    const struct {
+        const char *how;
+        std::function<void()> away, back;
+    } cases[] = {
+        {"minimised", [&] { window->showMinimized(); }, [&] { window->showNormal(); }},
+        {"hidden", [&] { window->hide(); }, [&] { window->show(); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.how);
+        fake().ClearCalls();
+        k.away();
+        EXPECT_EQ(MainFormController::isPlaying, 1);
+        EXPECT_EQ(fake().Count("Reelshift_Pause"), 1);
+        k.back();
+        EXPECT_EQ(MainFormController::isPlaying, 0);
+        EXPECT_EQ(fake().Count("Reelshift_Resume"), 1);
+
+        // Paused by the person: away and back leave it paused.
+        w().btMainPause->click();
+        fake().ClearCalls();
+        k.away();
+        k.back();
+        EXPECT_EQ(MainFormController::isPlaying, 1);
+        EXPECT_EQ(fake().Count("Reelshift_Resume"), 0);
+        w().btMainPlay->click();
+
+        // Stopped while away: it stays stopped.
+        k.away();
+        w().btMainStop->click();
+        k.back();
+        EXPECT_EQ(MainFormController::isPlaying, 2);
+        w().btMainPlay->click();
+        ASSERT_EQ(MainFormController::isPlaying, 0);
+    }
 }
 
 TEST_F(MainFormPreview, RemovingARowStartsOnePreviewOfTheFileNowSelected)

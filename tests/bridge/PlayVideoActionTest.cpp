@@ -154,6 +154,32 @@ TEST_F(PlayVideoActionTest, PlayWhilePausedResumesWhateverWasAsked)
     }
 }
 
+// A preview asked for an item further on while one runs resumes the
+// running one with the item's record: standing before the item's start, the
+// tick shows no negative time ("00:00:-4") and takes it to that start.
+TEST_F(PlayVideoActionTest, APreviewStandingBeforeItsItemsStartGoesToThatStart)
+{
+    Item first = makeClip(0.0f, 12.0f);
+    first.clip->itemId = 2;
+    Item item = clipAtTwelve();
+    ASSERT_EQ(action_.previewSingleMedia(first.clip), 0);
+    action_.pauseVideo();
+    ASSERT_EQ(action_.previewSingleMedia(item.clip), 0);
+    ASSERT_EQ(action_.currentDataInfo(), item.record);
+    engine().ClearCalls();
+    tickAt(1000000);
+    EXPECT_TRUE(label_.text().startsWith(QStringLiteral("00:00:00|"))) << label_.text().toStdString();
+    EXPECT_EQ(slider_.doubleValue(), 0.0);
+    EXPECT_EQ(texts("CutEngineRenderSeek"), std::vector<std::string>{"CutEngineRenderSeek(12000000)"});
+    // Paused there, it stays paused.
+    action_.pauseVideo();
+    engine().ClearCalls();
+    tickAt(3000000);
+    EXPECT_EQ(texts("CutEngineRenderSeek"), std::vector<std::string>{"CutEngineRenderSeek(12000000)"});
+    EXPECT_EQ(engine().Calls("CutEngineRenderPause").size(), 1u);
+    EXPECT_TRUE(action_.isPause());
+}
+
 TEST_F(PlayVideoActionTest, EachStartCallsItsBridgeOperation)
 {
     knowMedia(QStringLiteral("/m/a.mp4"), 320, 240);

@@ -179,6 +179,13 @@ TEST_F(ComboBoxTest, TheOpenListAndItsRowsAreHeardAndPressable)
     ASSERT_TRUE(list && list->isVisible());
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
     ASSERT_NE(face, nullptr);
+    // Heard as the box's last child while it is open (popups are no
+    // children of the application).
+    QAccessibleInterface *boxFace = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_GE(boxFace->childCount(), 1);
+    EXPECT_EQ(boxFace->child(boxFace->childCount() - 1), face);
+    EXPECT_EQ(boxFace->indexOfChild(face), boxFace->childCount() - 1);
+    EXPECT_EQ(face->parent(), boxFace);
     EXPECT_EQ(face->role(), QAccessible::List);
     EXPECT_EQ(face->text(QAccessible::Description), "comboList");
     ASSERT_EQ(face->childCount(), 2);
@@ -193,6 +200,7 @@ TEST_F(ComboBoxTest, TheOpenListAndItsRowsAreHeardAndPressable)
     stereo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(box.isPopUpVisible());
     EXPECT_EQ(box.indexOfSelectedItem(), 1);
+    EXPECT_EQ(boxFace->childCount(), 0) << "closed, the list is no child";
 }
 
 TEST_F(ComboBoxTest, VirtualBoxDrawsItsSkinAndStates)

@@ -263,28 +263,33 @@ class ProEditor:
         e2e.wait_for(lambda: button.name == profile,
                      what="the profile button to show %r (it shows %r)" % (profile, button.name))
 
-    def export(self, folder, file_name, profile="MPEG-4 AVC", menu_shot=None):
-        """The export button, the settings dialog (profile picked from its
-        menu by name, output folder and file name typed), OK, the export
-        window until "Task finished !", whose OK it presses. Returns the
-        output file's path."""
-        told = self.export_told(folder, file_name, profile, menu_shot)
-        e2e.check("Task finished !" in told, "the export finished: %r" % told)
-        outputs = e2e.wait_for(lambda: outputs_named(folder, file_name), what="the exported file in %s" % folder)
-        return outputs[0]
-
-    def export_told(self, folder, file_name, profile="MPEG-4 AVC", menu_shot=None):
-        """The same steps up to the alert that ends the export, whatever it
-        says, and its OK: returns the alert's texts (its labels, in order)."""
+    def export_settings(self, folder, file_name, profile="MPEG-4 AVC", menu_shot=None):
+        """The export button and the settings dialog filled in (profile
+        picked from its menu by name, output folder and file name typed),
+        not yet confirmed. Returns the dialog."""
         self.click("saveButton")
         dialog = e2e.find(self.pid, "winSetting", timeout=30)
         self.pick_profile(e2e.find(self.pid, "winSet.profileButton", within=dialog), profile, menu_shot)
         set_field(e2e.find(self.pid, "winSet.savePath", within=dialog), folder)
         set_field(e2e.find(self.pid, "winSet.movieName", within=dialog), file_name)
+        return dialog
+
+    def start_export(self, dialog):
+        """OK in the settings dialog; returns the export window once it shows."""
         self.shot("export-settings")
         e2e.click(e2e.find(self.pid, "winSet.btOK", within=dialog))
-        e2e.find(self.pid, "converter", timeout=30)
+        window = e2e.find(self.pid, "converter", timeout=30)
         self.shot("exporting")
+        return window
+
+    def alert_text(self, text):
+        """The showing label of an alert with that text, or None."""
+        return e2e._find_where(e2e.application_of(self.pid),
+                               lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == text and e2e.is_showing(n))
+
+    def wait_export_told(self):
+        """Waits for the alert that ends the export, whatever it says, and
+        presses its OK: returns the alert's texts (its labels, in order)."""
         ok = e2e.find_role(self.pid, pyatspi.ROLE_PUSH_BUTTON, "OK", timeout=LONG_TIMEOUT)
         alert = window_of(ok)
         told = e2e.wait_for(lambda: [n.name for n in e2e.descendants(
@@ -294,6 +299,56 @@ class ProEditor:
         e2e.press(ok)
         e2e.wait_for(lambda: not e2e.is_showing(ok), what="the alert to close")
         return told
+
+    def wait_export_finished(self, folder, file_name):
+        """Waits for "Task finished !", presses its OK; returns the output
+        file's path."""
+        told = self.wait_export_told()
+        e2e.check("Task finished !" in told, "the export finished: %r" % told)
+        outputs = e2e.wait_for(lambda: outputs_named(folder, file_name), what="the exported file in %s" % folder)
+        return outputs[0]
+
+    def export_told(self, folder, file_name, profile="MPEG-4 AVC", menu_shot=None):
+        """The export's steps up to the alert that ends it, whatever it says,
+        and its OK: returns the alert's texts (its labels, in order)."""
+        self.start_export(self.export_settings(folder, file_name, profile, menu_shot))
+        return self.wait_export_told()
+
+    def export(self, folder, file_name, profile="MPEG-4 AVC", menu_shot=None):
+        """The export button, the settings dialog, OK, the export window until
+        "Task finished !", whose OK it presses. Returns the output file's path."""
+        self.start_export(self.export_settings(folder, file_name, profile, menu_shot))
+        return self.wait_export_finished(folder, file_name)
+
+    def pick_from_combo(self, box, label, shot=None):
+        """Picks `label` in a skinned combo box with the pointer, as a person
+        does: a click on the box opens its list (rows tall enough to read),
+        a click on the row picks it; the box, opened again, has that row
+        selected. With `shot`, a screenshot of the open list."""
+        def open_rows():
+            e2e.click(box)
+            listing = e2e.wait_for(lambda: next((n for n in e2e.find_all(self.pid, "comboList") if e2e.is_showing(n)),
+                                                None), what="the list of %r to open" % box.description)
+            rows = e2e.wait_for(lambda: [listing.getChildAtIndex(i) for i in range(listing.childCount)
+                                         if e2e.is_showing(listing.getChildAtIndex(i))],
+                                what="the rows of %r" % box.description)
+            return listing, rows
+
+        listing, rows = open_rows()
+        heights = [extents(row).height for row in rows]
+        e2e.check(extents(listing).height >= sum(heights) and min(heights) >= 14,
+                  "the list of %r is readable: rows %r high" % (box.description, heights))
+        if shot:
+            self.shot(shot)
+        row = next((r for r in rows if r.name == label), None)
+        e2e.check(row is not None, "%r among %r" % (label, [r.name for r in rows]))
+        e2e.click(row)
+        e2e.wait_for(lambda: not e2e.is_showing(listing), what="the list of %r to close" % box.description)
+        listing, rows = open_rows()
+        chosen = [r.name for r in rows if r.getState().contains(pyatspi.STATE_SELECTED)]
+        key("Escape")
+        e2e.wait_for(lambda: not e2e.is_showing(listing), what="the list of %r to close" % box.description)
+        e2e.check(chosen == [label], "%r chose %r, %r wanted" % (box.description, chosen, label))
 
 
 def outputs_named(folder, file_name):

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "ConvertFormController.h"
+#include "ImageItemView.h"
 #include "MediaValueObjects.h"
 #include "TemplateCatalogues.h"
 #include "perfencontroller.h"
@@ -29,6 +30,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -669,6 +671,45 @@ TEST_F(ShellModesTest, TheTimelineViewShowsUndoAndRedoWhileTheRowsCanBeUndone)
     EXPECT_TRUE(w.window->isCanUndo());
     w.undoButton->click();
     EXPECT_EQ(c.timeRowData("AxisVideo").size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The transition panel's template grid fits its scroll view: every column
+// lies inside what the view shows (it scrolls down, never sideways).
+TEST_F(ShellModesTest, TheTransitionGridFitsItsPanel)
+{
+    MainController::setCatalogueReader([] {
+        TemplateCatalogues catalogues = twoTransitions();
+        for (int id = 92003; id <= 92014; ++id) {
+            auto transition = std::make_shared<TransitionInfo>();
+            transition->effectID = id;
+            catalogues.transitions.push_back(transition);
+        }
+        return catalogues;
+    });
+    MainController &c = startWithTimeline();
+    MainController::setCatalogueReader({});
+    c.outlets().window->show();
+    ASSERT_NE(place(c, "a.mp4", 5), nullptr);
+    c.transitionButtonClick();
+    QCoreApplication::processEvents();
+    VRXViewList *grid = c.transitionTableView();
+    ASSERT_EQ(grid->count(), 14);
+    QWidget *viewport = grid->parentWidget();
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_TRUE(viewport->isVisible());
+    for (ImageItemView *cell : grid->imageArray()) {
+        const QRect inViewport(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
+        EXPECT_GE(inViewport.left(), 0);
+        EXPECT_LE(inViewport.right(), viewport->width() - 1) << "a cell reaches past the panel's right edge";
+    }
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget()))
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+            << "grid " << grid->width() << " viewport " << viewport->width() << " area " << area->width()
+            << " vbar " << area->verticalScrollBar()->width();
 }
 
 }  // namespace

@@ -11,9 +11,13 @@
 #include "VRXCustomSlider.h"
 #include "VRXScrollView.h"
 #include "VRXViewList.h"
+#include "VRXWindow.h"
 #include "VideoInfo.h"
 
 #include <QFile>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -134,6 +138,59 @@ TEST_F(ShellPlaybackTest, PlayPauseAndStopMoveTheTransportThroughItsStates)
     c.imagesButtonClick();
     c.playButtonClick();
     EXPECT_EQ(state(), stopped);
+}
+
+// Every preview starts over at its end; while the main window is minimised
+// or hidden it waits, and it plays on when the window is back. A preview the
+// person paused, or stopped meanwhile, stays as it is.
+TEST_F(ShellPlaybackTest, APreviewWaitsWhileTheWindowIsMinimisedOrHidden)
+{
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    fakeengine::FakeEngine &engine = fakeengine::FakeEngine::Instance();
+    const auto state = [&] { return std::tuple(c.isPlayVideo(), w.playButton->isHidden(), w.pauseButton->isHidden()); };
+    const auto playing = std::tuple(true, true, false);
+    const auto paused = std::tuple(true, false, true);
+    const auto stopped = std::tuple(false, false, true);
+    w.window->show();
+    c.videosButtonClick();
+    entry(c, 1, "clip.mp4");
+    c.playButtonClick();
+    ASSERT_EQ(state(), playing);
+    const struct {
+        const char *how;
+        std::function<void()> away, back;
+    } cases[] = {
+        {"minimised", [&] { w.window->showMinimized(); }, [&] { w.window->showNormal(); }},
+        {"hidden", [&] { w.window->hide(); }, [&] { w.window->show(); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.how);
+        engine.ClearCalls();
+        k.away();
+        EXPECT_EQ(state(), paused);
+        EXPECT_EQ(engine.Calls("CutEngineRenderPause").size(), 1u);
+        k.back();
+        EXPECT_EQ(state(), playing);
+        EXPECT_EQ(engine.Calls("CutEngineRenderResume").size(), 1u);
+
+        // Paused by the person: away and back leave it paused.
+        c.pauseButtonClick();
+        engine.ClearCalls();
+        k.away();
+        k.back();
+        EXPECT_EQ(state(), paused);
+        EXPECT_TRUE(engine.Calls("CutEngineRenderResume").empty());
+        c.playButtonClick();
+
+        // Stopped while away: it stays stopped.
+        k.away();
+        c.stopButtonClick();
+        k.back();
+        EXPECT_EQ(state(), stopped);
+        c.playButtonClick();
+        ASSERT_EQ(state(), playing);
+    }
 }
 
 TEST_F(ShellPlaybackTest, PositionReportsMoveThePlayheadOnlyForTheTimelinesCodes)

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUndoStack>
 
 namespace {
@@ -85,6 +86,18 @@ TEST_F(ShellTimelineTest, TheTimelineFillsItsScrollViewWithFourRowsAfterTheSetUp
         EXPECT_GT(row->height(), 0);
     }
     EXPECT_EQ(timeline->zoom().step(), 80);
+
+    // Shown, and zoomed in as far as it goes (the timeline at its widest):
+    // the scroll bar has its own place, and the audio row ends above it.
+    w.window->show();
+    w.timerSlider->setDoubleValue(w.timerSlider->maxValue());
+    c.slideChange();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(timeline->height(), area->viewport()->height());
+    VRXtimeAxisView *audio = timeline->getTimeViewByID("AxisAudio");
+    const QRect audioInViewport(audio->mapTo(area->viewport(), QPoint(0, 0)), audio->size());
+    EXPECT_LE(audioInViewport.bottom(), area->viewport()->height() - 1);
 }
 
 // A table of drops: each list's payload on its row reaches the engine on the

@@ -13,6 +13,7 @@
 #include "OverlayPictures.h"
 #include "TestSupport.h"
 #include "TimeLineBase.h"
+#include "VideoItem.h"
 #include "VideoManager.h"
 #include "cutengine/CutEngine.h"
 
@@ -451,6 +452,26 @@ TEST_F(Composition, PicturesAreShownWholeAndFitted) {
     }
     CutEngineDestory();
   }
+}
+
+// The crop editor's view shows the item's whole source as the preview shows
+// the file: a clip its file turns (display matrix) stands upright there too,
+// in its upright proportions. The item's own quarter turn is left out there:
+// the crop is chosen on the source, before that turn.
+TEST_F(Composition, TheCropViewShowsAFileTurnedAsThePreviewDoes) {
+  const int id = AddMedia("rot90.mp4", 0, 2000000, 0);
+  ASSERT_GT(id, 0);
+  {
+    Composer composer;
+    composer.RunTo(500000);
+    EXPECT_EQ(testsupport::QuadrantColours(composer.Frame(), W * 4, 130, 0, 145, 258), "GWRB");
+    CVideoItem* item = g_VideoManager->SearchItem(id);
+    ASSERT_NE(item, nullptr);
+    std::vector<unsigned char> cropView(static_cast<size_t>(W) * H * 4);
+    item->GetVideoBuffer(nullptr, cropView.data());
+    EXPECT_EQ(testsupport::QuadrantColours(cropView.data(), W * 4, 130, 0, 145, 258), "GWRB");
+  }
+  CutEngineDestory();
 }
 
 // A half-transparent part of an overlay picture lets the main picture show

@@ -297,6 +297,8 @@ public:
     // selectedButtonIndex choose.
     void playButtonClick();
     void pauseButtonClick();
+    // The paused preview plays on as it was (the window came back).
+    void resumePausedPreview();
     void stopButtonClick();
     void playVideo();
     void playAudio();

@@ -250,6 +250,14 @@ void MainController::pauseButtonClick()
     w_.playButton->show();
 }
 
+void MainController::resumePausedPreview()
+{
+    if (playerDisable_ || !videoAction_ || !videoAction_->isPlayVideo() || !videoAction_->isPause())
+        return;
+    videoAction_->resumeVideo();
+    showPlayingState();
+}
+
 void MainController::stopButtonClick()
 {
     if (isAddProject_ || !isPlayVideo_ || playerDisable_)

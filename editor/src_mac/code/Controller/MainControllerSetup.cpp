@@ -5,6 +5,7 @@
 #include "PlayVideo.h"
 
 #include "CommonClass.h"
+#include "HiddenWindowPause.h"
 #include "ImageInfo.h"
 #include "LoadSkinAction.h"
 #include "MediaImportRules.h"
@@ -165,6 +166,12 @@ void MainController::connectActions()
     connect(w_.timerSlider, &VRXCustomSlider::sliderReleased, this, &MainController::slideChange);
     connect(w_.volumeSlider, &VRXCustomSlider::valueChanged, this, &MainController::refleshVolume);
     w_.window->installEventFilter(this);
+    // Every preview starts over at its end: it waits while nobody can see it.
+    new HiddenWindowPause(w_.window, {
+        [this] { return videoAction_ && videoAction_->isPlayVideo() && !videoAction_->isPause(); },
+        [this] { pauseButtonClick(); },
+        [this] { resumePausedPreview(); },
+    }, this);
     // The session manager's quit asks like any other quit.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {

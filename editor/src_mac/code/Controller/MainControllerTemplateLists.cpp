@@ -18,6 +18,8 @@
 #include "VRXtimeImageView.h"
 #include "VRXtimeParentView.h"
 
+#include <QScrollArea>
+
 namespace {
 
 TemplateCatalogueReader &catalogueReader()
@@ -64,11 +66,17 @@ void MainController::initTemplateView()
     TextDefaultInfo_ = std::make_shared<VRXViewListInfo>();
     TextDefaultInfo_->initInfo(path);
 
-    transitionTableView_ = makeGridList(w_.templateScrollView, QStringLiteral("TransitionTableView"),
+    // Sized to the scroll view that shows it (the transition panel's), so
+    // that its columns fit there.
+    transitionTableView_ = makeGridList(w_.transitionScrollView, QStringLiteral("TransitionTableView"),
                                         transitionDefaultInfo_);
     transitionTableView_->initItemView(listRecords(catalogues.transitions));
     transitionData_.insert(transitionData_.end(), catalogues.transitions.begin(), catalogues.transitions.end());
     w_.transitionScrollView->setDocumentView(transitionTableView_);
+    // The grid narrows its cells for its own scroll bar; it scrolls down only.
+    if (QWidget *viewport = transitionTableView_->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(viewport->parentWidget()))
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // Shown in the template area by the captions tab.
     TextTableView_ = makeGridList(w_.templateScrollView, QStringLiteral("TextTableView"), TextDefaultInfo_);

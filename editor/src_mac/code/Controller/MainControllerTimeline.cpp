@@ -61,6 +61,9 @@ void MainController::makeTimeParentView()
     if (QWidget *viewport = timeParentView_->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(viewport->parentWidget())) {
             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // The timeline is as tall as the area above its scroll bar: the
+            // bar keeps its place, so no row ends up under it.
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             timeParentView_->setConScrollV(area);
         }
     timeParentView_->setBgImage(QImage(UIAction::skinPath + kComponentFolder + kBackgroundImage));

@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -199,6 +200,15 @@ void PlayVideoAction::pauseVideo()
     isPause_ = true;
 }
 
+void PlayVideoAction::resumeVideo()
+{
+    Lock lock(contidtion_);
+    if (!isPlayVideo_ || !isPause_)
+        return;
+    playVideo_->resume();
+    isPause_ = false;
+}
+
 void PlayVideoAction::stopPlay()
 {
     Lock lock(contidtion_);
@@ -272,11 +282,12 @@ void PlayVideoAction::getVideoCurrentTime()
             tellDelegate(position);
         position -= recordStart();
         total = playVideo_->getTimeCount() / 1000000.0;
-        showTimes(position, total);
+        showTimes(std::max(position, 0.0), total);
     }
-    // Within a second of the end (either side): back to the beginning, and
-    // a paused preview stays paused there.
-    if (std::trunc(position - total) == 0) {
+    // Within a second of the end (either side), or before the record's start
+    // (a running preview resumed for an item further on): back to the
+    // beginning, and a paused preview stays paused there.
+    if (position < 0 || std::trunc(position - total) == 0) {
         setCurrentTime(recordStart());
         if (isPause_)
             pauseVideo();

@@ -75,6 +75,8 @@ public:
 
     // ---- Control ----
     void pauseVideo();
+    // A paused preview plays on from where it stands; nothing otherwise.
+    void resumeVideo();
     // Back to idle: the playhead returns to the record's start, the timer
     // and (only when a timer ran) the engine's player stop, the slider and
     // the label read zero.
