@@ -1,8 +1,9 @@
 // A count of the distinct pictures a preview view draws, for the preview
 // benchmark: with the environment variable "CUTDESK_COUNT_PICTURES" set to
 // "1", each view writes one line a second to standard error,
-// "preview pictures: <count> in <ms> ms", counting the draws that showed a
-// frame not drawn before. Otherwise it does nothing. Main thread only.
+// "preview pictures: <count> in <ms> ms (view <address>)", counting the draws
+// that showed a frame not drawn before (the address tells an editor's views
+// apart). Otherwise it does nothing. Main thread only.
 #pragma once
 
 #include <QElapsedTimer>
@@ -25,7 +26,8 @@ class ShownPictureCount {
     }
     const qint64 elapsed = clock_.elapsed();
     if (elapsed >= 1000) {
-      std::fprintf(stderr, "preview pictures: %d in %lld ms\n", pictures_, static_cast<long long>(elapsed));
+      std::fprintf(stderr, "preview pictures: %d in %lld ms (view %p)\n", pictures_, static_cast<long long>(elapsed),
+                   static_cast<const void*>(this));
       pictures_ = 0;
       clock_.restart();
     }
