@@ -89,6 +89,7 @@ void NSVideoView::paintGL() {
 
   glBindTexture(GL_TEXTURE_2D, texture_);
   slot_->Read([this](const uint8_t* pixels, uint64_t serial) {
+    shown_.Drawn(serial);
     if (serial == uploadedSerial_ && textureSized_) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (!textureSized_) {

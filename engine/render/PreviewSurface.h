@@ -14,6 +14,7 @@
 
 #include "CropRectEditor.h"
 #include "FrameSlot.h"
+#include "ShownPictureCount.h"
 
 namespace render {
 
@@ -49,6 +50,7 @@ class PreviewViewBase {
   void PointerLeft(QWidget* self);
 
   std::shared_ptr<FrameSlot> slot_;
+  ShownPictureCount shown_;  // the preview benchmark's count, when it asks
 
  private:
   QPointF ToFrame(const QWidget* self, QPointF position) const;
