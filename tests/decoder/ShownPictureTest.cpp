@@ -4,6 +4,8 @@
 // each turn or mirror puts a known colour in each corner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ChildReaper.h"
@@ -49,9 +51,11 @@ TEST(ShownPicture, ProbeReportsTheShownSizeAndTheThumbnailIsShown) {
     EXPECT_EQ(info.m_Height, c.height);
     EXPECT_EQ(info.m_CodecWidth, c.codedWidth);
     EXPECT_EQ(info.m_CodecHeight, c.codedHeight);
+    // Thumbnails are the shown picture, scaled down to fit 768 pixels each way.
+    const double scale = std::min(1.0, 768.0 / std::max(c.width, c.height));
     const testsupport::Picture picture = testsupport::ReadPicture(thumbnail);
-    ASSERT_EQ(picture.width, c.width);
-    ASSERT_EQ(picture.height, c.height);
+    ASSERT_EQ(picture.width, static_cast<int>(std::lround(c.width * scale)));
+    ASSERT_EQ(picture.height, static_cast<int>(std::lround(c.height * scale)));
     EXPECT_EQ(QuadrantColours(reinterpret_cast<const unsigned char*>(picture.pixels.data()), picture.width * 4, 0, 0,
                               picture.width, picture.height),
               c.quadrants);
