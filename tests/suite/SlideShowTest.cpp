@@ -62,7 +62,7 @@ TEST_F(SlideShow, ThreePicturesCycleEachChangeACrossFadeOfHalfASecond)
     });
     watch.start(10);
     view.startAnimation();
-    ASSERT_TRUE(testsupport::WaitUntil(10000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return shown.size() >= 3;
     }));
@@ -85,7 +85,7 @@ TEST_F(SlideShow, HoveringBasicStopsTheProShowAtItsFirstPicture)
     EXPECT_TRUE(w.imgvPro->isVisibleTo(w.window));
     EXPECT_FALSE(w.imgvBasic->isVisibleTo(w.window));
     EXPECT_FALSE(w.imgvBasic->isStepPending());
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return w.imgvPro->curIndex() == 1;
     }));
