@@ -217,14 +217,19 @@ function(cutdesk_without_tsan)
 endfunction()
 
 # cutdesk_e2e_test(NAME name SCRIPT file.py [ARGS ...] [DEPENDS target...]
-#                  [LABELS ...] [TIMEOUT s])
+#                  [LABELS ...] [TIMEOUT s] [LONG])
 # An end-to-end test: the Python script runs in Debian's /usr/bin/python3
 # under "xvfb-run -a dbus-run-session" with an accessibility bus
 # (tests/e2e/run-e2e.sh), with the driver module tests/e2e/cutdesk_e2e.py on
 # its path and its screenshots in <build>/e2e/<name>. Labelled "e2e". The
 # script gets ARGS (generator expressions allowed: $<TARGET_FILE:...>).
+# LONG marks a long scenario (an editor with its decoders, exports and many
+# accessibility round trips): the long scenarios run one at a time, through
+# one resource lock, beside the rest of the suite, and each counts for two
+# processors. A lock rather than RUN_SERIAL: RUN_SERIAL would stop every other
+# test while one runs, and the run would last the sum of all of them.
 function(cutdesk_e2e_test)
-  cmake_parse_arguments(E "" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  cmake_parse_arguments(E "LONG" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
   if(NOT E_TIMEOUT)
     set(E_TIMEOUT 90)
   endif()
@@ -237,4 +242,7 @@ function(cutdesk_e2e_test)
     LABELS "e2e;${E_LABELS}"
     TIMEOUT ${E_TIMEOUT}
     ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/e2e;CUTDESK_E2E_OUT=${out};QT_QPA_PLATFORM=xcb")
+  if(E_LONG)
+    set_tests_properties(${E_NAME} PROPERTIES RESOURCE_LOCK e2e_long_scenario PROCESSORS 2)
+  endif()
 endfunction()

@@ -89,11 +89,8 @@ class ProEditor:
     def find_named(self, roles, label, timeout=e2e.DEFAULT_TIMEOUT):
         """The first showing accessible with one of `roles` and that name
         (Qt's own menus and dialogs carry no component names)."""
-        def test(node):
-            return node.getRole() in roles and node.name == label and e2e.is_showing(node)
-
-        return e2e.wait_for(lambda: e2e._find_where(e2e.application_of(self.pid), test), timeout,
-                            "%r among %r" % (label, roles))
+        return e2e.find_showing(self.pid, lambda node: node.getRole() in roles and node.name == label,
+                                "%r among %r" % (label, roles), timeout)
 
     # --- media lists and import --------------------------------------------
 
@@ -278,10 +275,8 @@ class ProEditor:
         e2e.find(self.pid, "converter", timeout=30)
         self.shot("exporting")
         ok = e2e.find_role(self.pid, pyatspi.ROLE_PUSH_BUTTON, "OK", timeout=LONG_TIMEOUT)
-        alert = e2e.wait_for(lambda: e2e._find_where(
-            e2e.application_of(self.pid),
-            lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "Task finished !" and e2e.is_showing(n)),
-            what="the \"Task finished !\" alert")
+        alert = e2e.find_showing(self.pid, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "Task finished !",
+                                 "the \"Task finished !\" alert")
         e2e.check(alert is not None, "the export finished")
         self.shot("export-finished")
         e2e.press(ok)
@@ -341,7 +336,7 @@ def key(*keys):
 
 
 def extents(node):
-    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e2e.extents_of(node)
 
 
 def mouse_to(x, y):
