@@ -158,12 +158,12 @@ TEST(AudioRenderTest, TicksEveryChunkAndTheDeviceRecordsTheChunksInOrder) {
   for (size_t i = 0; i < 8u * 8820; ++i) ASSERT_EQ(uint8_t(recorded[i]), i / 8820 + 1) << "byte " << i;
   for (size_t i = 8u * 8820; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], 0) << "byte " << i;
   // The device is the clock: each tick came when the chunk before it was
-  // used up, so the end was found in the device buffer that took the last
-  // byte of the eighth chunk, and not before.
+  // used up, so the end was found by a callback before the device had taken
+  // more than the lead and the eight chunks. (Not an exact callback: the
+  // driver may write part of the lead itself, outside the callbacks.)
   ASSERT_GT(buffer, 0);
   const int64_t taken = static_cast<int64_t>(lead) + 8 * 8820;
   EXPECT_LT(player.callbacksAtEnd.load() * buffer, taken);
-  EXPECT_GE((player.callbacksAtEnd.load() + 1) * buffer, taken);
 }
 
 TEST(AudioRenderTest, PauseGivesSilenceWithoutTicksAndResumeGoesOn) {
