@@ -77,6 +77,13 @@ TEST_F(SlideShow, ThreePicturesCycleEachChangeACrossFadeOfHalfASecond)
 
 TEST_F(SlideShow, HoveringBasicStopsTheProShowAtItsFirstPicture)
 {
+    // Qt's animation timer outlives an application: after an earlier case's
+    // fades it may stay marked running and never tick for this one. Run
+    // alone then.
+    if (!testsupport::FirstCaseOfTheProcess()) {
+        EXPECT_TRUE(testsupport::PassesInAFreshProcess());
+        return;
+    }
     auto launcher = makeLauncher();
     launcher->awakeFromNib();
     const LauncherWindow &w = launcher->outlets();
