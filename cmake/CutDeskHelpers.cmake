@@ -217,7 +217,7 @@ function(cutdesk_without_tsan)
 endfunction()
 
 # cutdesk_e2e_test(NAME name SCRIPT file.py [ARGS ...] [DEPENDS target...]
-#                  [LABELS ...] [TIMEOUT s] [FIXTURES media])
+#                  [LABELS ...] [TIMEOUT s] [FIXTURES media] [LONG])
 # An end-to-end test: the Python script runs in Debian's /usr/bin/python3
 # under "xvfb-run -a dbus-run-session" with an accessibility bus
 # (tests/e2e/run-e2e.sh), with the driver module tests/e2e/cutdesk_e2e.py on
@@ -225,8 +225,13 @@ endfunction()
 # script gets ARGS (generator expressions allowed: $<TARGET_FILE:...>). With
 # FIXTURES media it runs after the media fixtures are made and finds them in
 # CUTDESK_FIXTURES.
+# LONG marks a long scenario (an editor with its decoders, exports and many
+# accessibility round trips): the long scenarios run one at a time, through
+# one resource lock, beside the rest of the suite, and each counts for two
+# processors. A lock rather than RUN_SERIAL: RUN_SERIAL would stop every other
+# test while one runs, and the run would last the sum of all of them.
 function(cutdesk_e2e_test)
-  cmake_parse_arguments(E "" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(E "LONG" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS;FIXTURES" ${ARGN})
   if(NOT E_TIMEOUT)
     set(E_TIMEOUT 90)
   endif()
@@ -241,5 +246,8 @@ function(cutdesk_e2e_test)
     ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/e2e;CUTDESK_E2E_OUT=${out};QT_QPA_PLATFORM=xcb;CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
   if(E_FIXTURES)
     set_tests_properties(${E_NAME} PROPERTIES FIXTURES_REQUIRED "${E_FIXTURES}")
+  endif()
+  if(E_LONG)
+    set_tests_properties(${E_NAME} PROPERTIES RESOURCE_LOCK e2e_long_scenario PROCESSORS 2)
   endif()
 endfunction()

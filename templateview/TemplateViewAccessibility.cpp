@@ -7,7 +7,6 @@
 
 #include <QAccessibleWidget>
 
-#include <mutex>
 
 namespace templateviewaccessibility {
 namespace {
@@ -111,8 +110,9 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 void install()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { QAccessible::installFactory(factory); });
+    // Qt forgets its factories when an application object ends; it keeps
+    // one of each, so every view made installs it again.
+    QAccessible::installFactory(factory);
 }
 
 }  // namespace templateviewaccessibility

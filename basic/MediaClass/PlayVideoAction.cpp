@@ -49,11 +49,13 @@ void PlayVideoAction::playEffectVideo(const NodeInfo &node)
 {
     if (isPlayVideo_) {
         playVideo_->resume();
+        paused_ = false;
         return;
     }
     if (playVideo_->playVideo(node, videoView_, effectView_) != 0)
         return;
     isPlayVideo_ = true;
+    paused_ = false;
     if (playSlider_) {
         QObject::disconnect(sliderAction_);
         QSlider *slider = playSlider_;
@@ -100,24 +102,36 @@ void PlayVideoAction::getVideoCurrentTime()
 void PlayVideoAction::setCurrentTime(double seconds)
 {
     if (!playVideo_->isPlayVideoEnd())
-        playVideo_->setCurrentTime(seconds * 1000000);
+        seek(seconds * 1000000);
 }
 
 void PlayVideoAction::playSlideChange(QSlider *slider)
 {
     if (slider && !playVideo_->isPlayVideoEnd())
-        playVideo_->setCurrentTime(slider->value() * 1000000.0);
+        seek(slider->value() * 1000000.0);
+}
+
+void PlayVideoAction::seek(double microseconds)
+{
+    // The layer's seek plays on from the new place; a paused preview stays
+    // paused (the tick's rewind, the slider and the trim panel seek it too).
+    playVideo_->setCurrentTime(microseconds);
+    if (paused_)
+        playVideo_->pausePlay();
 }
 
 void PlayVideoAction::pauseVideo()
 {
-    if (!playVideo_->isPlayVideoEnd())
+    if (!playVideo_->isPlayVideoEnd()) {
         playVideo_->pausePlay();
+        paused_ = true;
+    }
 }
 
 void PlayVideoAction::stopPlay()
 {
     isPlayVideo_ = false;
+    paused_ = false;
     if (timer_) {
         timer_->stop();
         timer_->deleteLater();

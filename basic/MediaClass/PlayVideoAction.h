@@ -61,7 +61,8 @@ public:
     // The tick: the end, or the position and length into slider and label,
     // then the rewind rule.
     void getVideoCurrentTime();
-    // Seconds; ignored once the layer reports the end.
+    // Seconds; ignored once the layer reports the end. A paused preview
+    // stays paused.
     void setCurrentTime(double seconds);
     // The slider's action: a seek to its value.
     void playSlideChange(QSlider *slider);
@@ -81,12 +82,16 @@ public:
     PlayVideo &bridge() { return *playVideo_; }
 
 private:
+    // Seeks the layer, keeping a paused preview paused.
+    void seek(double microseconds);
     void setSliderQuietly(int minimum, int value, int maximum);
     void showTimes(const QString &text);
 
     std::unique_ptr<PlayVideo> playVideo_;
     QTimer *timer_ = nullptr;
     bool isPlayVideo_ = false;
+    // Paused by pauseVideo, until the preview plays again or stops.
+    bool paused_ = false;
     // Set while the player itself moves the slider, so that no seek follows.
     bool movingSlider_ = false;
     std::mutex contidtion_;

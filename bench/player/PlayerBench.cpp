@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,37 @@ void Spin(int ms) {
 }
 
 double Ms(int64_t ns) { return ns / 1e6; }
+
+// What SDL's disk driver recorded (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE):
+// the silence before the first sound and the longest silence between sounds,
+// in ms of 22050 Hz 16-bit stereo. False without a record.
+bool SoundGaps(double* leadMs, double* longestMs) {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const char* file = std::getenv("SDL_DISKAUDIOFILE");
+  if (driver == nullptr || std::string(driver) != "disk" || file == nullptr) return false;
+  std::FILE* in = std::fopen(file, "rb");
+  if (in == nullptr) return false;
+  std::vector<int16_t> samples;
+  int16_t frame[2];
+  while (std::fread(frame, sizeof frame, 1, in) == 1) samples.insert(samples.end(), frame, frame + 2);
+  std::fclose(in);
+  size_t first = 0, run = 0, longest = 0;
+  bool any = false;
+  for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+    const bool loud = std::abs(samples[i]) > 200 || std::abs(samples[i + 1]) > 200;
+    if (!loud) {
+      ++run;
+      continue;
+    }
+    if (!any) first = i / 2;
+    else longest = std::max(longest, run);
+    any = true;
+    run = 0;
+  }
+  *leadMs = first / 22.05;
+  *longestMs = longest / 22.05;
+  return any;
+}
 
 }  // namespace
 
@@ -143,6 +175,10 @@ int main(int argc, char** argv) {
   std::printf("longest parts of a tick: mixing %.1f ms, advancing the tracks %.1f ms\n",
               Ms(stats.longestMixNs.load()), Ms(stats.longestAdvanceNs.load()));
   CutEngineAbort();
-  CutEngineDestory();
+  CutEngineDestory();  // closes the device: a disk record is complete
+  double leadMs = 0, gapMs = 0;
+  if (SoundGaps(&leadMs, &gapMs))
+    std::printf("sound recorded: %.1f ms of silence before the first sound, longest silence after it %.1f ms\n",
+                leadMs, gapMs);
   return 0;
 }

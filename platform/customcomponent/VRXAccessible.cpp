@@ -129,11 +129,9 @@ namespace vrxaccessible {
 
 void installFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    // Qt forgets its factories when an application object ends, so each
+    // control made installs it again; Qt keeps one of each.
+    QAccessible::installFactory(factory);
 }
 
 }  // namespace vrxaccessible

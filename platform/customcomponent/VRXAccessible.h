@@ -47,6 +47,7 @@ public:
 };
 
 namespace vrxaccessible {
-// Installs the factory once per process; later calls do nothing.
+// Installs the factory unless the application has it (Qt forgets it when an
+// application object ends). Called by every control made.
 void installFactory();
 }  // namespace vrxaccessible

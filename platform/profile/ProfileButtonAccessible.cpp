@@ -97,11 +97,9 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    // Qt forgets its factories when an application object ends; it keeps
+    // one of each, so every button made installs it again.
+    QAccessible::installFactory(factory);
 }
 
 }  // namespace profileaccessible

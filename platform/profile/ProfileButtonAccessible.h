@@ -8,7 +8,8 @@
 
 namespace profileaccessible {
 
-// Installs the picker's accessibility factory once per process.
+// Installs the picker's accessibility factory unless the application has
+// it (Qt forgets it when an application object ends).
 void install();
 
 }  // namespace profileaccessible

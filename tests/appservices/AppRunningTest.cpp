@@ -58,7 +58,7 @@ protected:
     void run(const QString &path, const QStringList &arguments = {})
     {
         ASSERT_TRUE(apprunning::startDetached(path, arguments));
-        ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+        ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
             return !testsupport::StubEventsNamed(records_, path, "start").isEmpty();
         }));
     }
@@ -96,7 +96,7 @@ TEST_F(AppRunning, ActivationIsOneMessageTheApplicationRecords)
     const auto found = apprunning::findGivenExecutablePath(path);
     ASSERT_TRUE(found);
     EXPECT_TRUE(apprunning::activate(*found));
-    ASSERT_TRUE(testsupport::WaitUntil(3000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         return testsupport::StubEventsNamed(records_, path, "activated").size() == 1;
     }));
     const auto starts = testsupport::StubEventsNamed(records_, path, "start");
@@ -163,7 +163,7 @@ TEST_F(AppRunning, TheServerTakesOnlyItsOneMessage)
         client.connectToServer(server.serverName());
         ASSERT_TRUE(client.waitForConnected(1000));
         QByteArray received;
-        ASSERT_TRUE(testsupport::WaitUntil(2000, [&] {
+        ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
             QCoreApplication::processEvents();
             received += client.readAll();
             return received == apprunning::kGreeting;
@@ -180,7 +180,7 @@ TEST_F(AppRunning, TheServerTakesOnlyItsOneMessage)
         // The server ends every conversation: after its reply, or at once
         // for anything else, or after its wait for silence.
         received.clear();
-        EXPECT_TRUE(testsupport::WaitUntil(apprunning::kMessageWaitMs + 2000, [&] {
+        EXPECT_TRUE(testsupport::WaitUntil(apprunning::kMessageWaitMs + testsupport::kHangMs, [&] {
             QCoreApplication::processEvents();
             received += client.readAll();
             return client.state() == QLocalSocket::UnconnectedState;
@@ -262,7 +262,7 @@ TEST_F(AppRunning, AnotherUsersConnectionIsClosedUngreeted)
         }
         ::close(written[0]);
         int status = -1;
-        ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+        ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
             QCoreApplication::processEvents();
             return ::waitpid(child, &status, WNOHANG) == child;
         }));
@@ -279,7 +279,7 @@ TEST_F(AppRunning, StartingSaysWhetherTheProgramRuns)
     qint64 pid = -1;
     EXPECT_TRUE(apprunning::startDetached(runs, {"Suite", "with space", "$(touch x)"}, &pid));
     EXPECT_GT(pid, 0);
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         return !testsupport::StubEventsNamed(records_, runs, "start").isEmpty();
     }));
     EXPECT_EQ(testsupport::StubEventsNamed(records_, runs, "start")[0].argv,

@@ -76,6 +76,10 @@ protected:
         ASSERT_TRUE(home_.isValid());
         qputenv("HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+        // QSettings takes its folder from the environment once a process:
+        // an earlier case of this program may have fixed another.
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, home_.filePath("config"));
         QCoreApplication::setOrganizationName("CutDeskTest");
         QCoreApplication::setApplicationName("Store");
         QDir().mkpath(home_.filePath("config/CutDeskTest"));

@@ -80,7 +80,8 @@ TEST(StdFolders, ThePrivateTemporaryFolderIsPerUserAndRefusedWhenOpened)
 {
     TestApplication<QCoreApplication> app;
     testsupport::TempDir tmp;
-    qputenv("TMPDIR", tmp.path().c_str());
+    testsupport::ScopedEnvironment environment;
+    environment.Set("TMPDIR", tmp.path());
     QCoreApplication::setApplicationName("StdFoldersTest");
     const QString expected =
         QString::fromStdString(tmp.path()) + "/StdFoldersTest-" + QString::number(::geteuid());
@@ -98,10 +99,11 @@ TEST(StdFolders, ApplicationAndUserFoldersFollowTheDesktopSettings)
     TestApplication<QCoreApplication> app;
     testsupport::TempDir home;
     const QString h = QString::fromStdString(home.path());
-    qputenv("HOME", h.toUtf8());
-    qputenv("XDG_DATA_HOME", (h + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (h + "/cache").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (h + "/config").toUtf8());
+    testsupport::ScopedEnvironment environment;
+    environment.Set("HOME", home.path());
+    environment.Set("XDG_DATA_HOME", home.path() + "/data");
+    environment.Set("XDG_CACHE_HOME", home.path() + "/cache");
+    environment.Set("XDG_CONFIG_HOME", home.path() + "/config");
     QCoreApplication::setOrganizationName("Kestrava Studio");
     QCoreApplication::setApplicationName("CutDeskSuite");
     EXPECT_EQ(stdfolders::applicationDataFolder(), h + "/data/Kestrava Studio/CutDeskSuite");

@@ -271,6 +271,12 @@ TEST(ConvertMediaRequest, EdgeCases)
         }
         if (c.check)
             c.check(job);
+        // The layer ends every request it starts, once: a request left without
+        // its end would be waited for by the next case's requests.
+        if (c.expect == 0) {
+            ASSERT_TRUE(FakeReelshift::Instance().FireConvertEnd());
+            QCoreApplication::processEvents();
+        }
     }
 }
 
@@ -282,6 +288,7 @@ TEST(ConvertMediaRequest, PreviewFlagIsKeptForLaterRequests)
     job.showConvertPreview(false);
     ASSERT_EQ(job.encode(fileNode("/media/a.mp4"), nullptr), 0);
     EXPECT_EQ(FakeReelshift::Instance().CallTexts().back(), "Reelshift_ShowConvertPreview(0)");
+    ASSERT_TRUE(FakeReelshift::Instance().FireConvertEnd());  // the request's one end
 }
 
 TEST(ConvertMediaRequest, EndFromAnEngineThreadArrivesOnTheMainThread)

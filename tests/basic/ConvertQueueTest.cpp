@@ -7,6 +7,7 @@
 // profile). Outputs are looked at with ffprobe.
 #include "AlertPanel.h"
 #include "ConverterFormController.h"
+#include "FormRegistry.h"
 #include "MainFormFixture.h"
 #include "MediaProbe.h"
 #include "NotificationCenter.h"
@@ -333,7 +334,7 @@ TEST_F(ConvertQueue, AnOverLongOutputFolderIsRefusedWithItsLine)
     UIAction::kDefOutputPath = out_ + "/" + QString(250, QLatin1Char('d'));
     convert();
     EXPECT_EQ(log(), "file:len05.mp4 Convert Failed!\nNo file was converted.\n");
-    EXPECT_EQ(converter()->fields().btClose->text(), ConverterFormController::kCloseTitle);
+    EXPECT_EQ(converter()->fields().btClose->text(), "Close");
 }
 
 TEST_F(ConvertQueue, APictureOnlyProfileGivesPicturesWithoutSound)
@@ -352,13 +353,35 @@ TEST_F(ConvertQueue, TheWindowIsNamedAndASkinChangeWaitsForTheNextShowing)
     convert();
     ConverterFormController *c = converter();
     const ConvertWindow &f = c->fields();
-    QStringList registered;
-    for (const QString &name : ConverterFormController::registeredNames())
-        if (QObject *o = UIAction::getComponentFromForm(ConverterFormController::kFormName, name))
-            registered << o->objectName();
-    EXPECT_EQ(registered, ConverterFormController::registeredNames());
-    EXPECT_EQ(f.imgvPreview->objectName(), "winKstConverter.imgvPreview");
-    EXPECT_EQ(f.btClose->accessibleDescription(), "winKstConverter.btClose");
+    // Every control bears its component name; the window and seven controls
+    // are registered in the form "winKstConverting", in this order.
+    const std::pair<QWidget *, const char *> named[] = {
+        {f.winConverter, "winKstConverting"},
+        {f.cbOpen, "winKstConverter.cbOpen"},
+        {f.cbShowPreview, "winKstConverter.cbShowPreview"},
+        {f.cbShoutDownMac, "winKstConverter.cbShoutDownMac"},
+        {f.txtfldConvertMessage, "winKstConverter.txtfldConvertMessage"},
+        {f.pgbSingleProgress, "winKstConverter.pgbSingleProgress"},
+        {f.pgbTotalProgress, "winKstConverter.pgbTotalProgress"},
+        {f.btClose, "winKstConverter.btClose"},
+        {f.imgvPreview, "winKstConverter.imgvPreview"},
+        {f.winConverterBackground, "winKstConverter.winConverterBackground"},
+    };
+    for (const auto &[widget, name] : named) {
+        EXPECT_EQ(widget->objectName(), name);
+        EXPECT_EQ(widget->accessibleDescription(), name);
+    }
+    const QStringList registered = {"winKstConverting",
+                                    "winKstConverter.cbOpen",
+                                    "winKstConverter.cbShowPreview",
+                                    "winKstConverter.cbShoutDownMac",
+                                    "winKstConverter.pgbTotalProgress",
+                                    "winKstConverter.pgbSingleProgress",
+                                    "winKstConverter.txtfldConvertMessage",
+                                    "winKstConverter.btClose"};
+    EXPECT_EQ(testsupport::RegisteredNames("winKstConverting"), registered);
+    for (const QString &name : registered)
+        EXPECT_NE(UIAction::getComponentFromForm("winKstConverting", name), nullptr) << name.toStdString();
     EXPECT_FALSE(f.cbShoutDownMac->isVisible());
     notifications::NotificationCenter::defaultCenter().postNotificationImmediately(
         notifications::Notification(VRXSkinDidChange));

@@ -2,9 +2,11 @@
 // the registrations in the form "winKstMain" in order (the unregistered
 // names absent), the menu titles, the back item over the argument cases,
 // the player state, and the settings written when the application quits.
+#include "FormRegistry.h"
 #include "KstMainWindow.h"
 #include "MainFormController.h"
 #include "MainFormFixture.h"
+#include "MainWindowNames.h"
 #include "UIAction.h"
 #include "UIRegistries.h"
 #include "UrlCatcher.h"
@@ -19,38 +21,24 @@
 
 namespace {
 
-class MainFormStart : public MainFormFixture {
-protected:
-    static QStringList formKeys()
-    {
-        QStringList keys;
-        if (const InfoTablePtr table = UIComponentDB::getInstance().getTable("winKstMain"))
-            for (int i = 0; i < table->getCount(); ++i)
-                keys << table->getInfoByIndex(i)->getKey();
-        return keys;
-    }
-};
+using MainFormStart = MainFormFixture;
 
 TEST_F(MainFormStart, NamesTheSeventyNineComponentsInOrder)
 {
-    const QStringList names = MainFormController::componentNames();
-    ASSERT_EQ(names.size(), 79);
-    EXPECT_EQ(names.first(), "winKstMain");
-    EXPECT_EQ(names[1], "winKstMain.background");
-    EXPECT_EQ(names[77], "winKstMain.helpMenu");
-    EXPECT_EQ(names.last(), "winKstMain.otlvMain");
-    EXPECT_EQ(QStringList(names).removeDuplicates(), 0);
-
+    EXPECT_EQ(std::size(basicwindownames::kComponentNames), 79u);
     MainFormController controller;
     controller.awakeFromNib();
     // Each name is borne by a live component found by it in the window.
-    for (const QString &name : names) {
-        SCOPED_TRACE(name.toStdString());
-        QObject *found = name == "winKstMain" ? controller.window()
-                                              : controller.window()->findChild<QObject *>(name);
+    for (const char *name : basicwindownames::kComponentNames) {
+        SCOPED_TRACE(name);
+        QObject *found = qstrcmp(name, "winKstMain") == 0
+                             ? controller.window()
+                             : controller.window()->findChild<QObject *>(QString::fromLatin1(name));
         ASSERT_NE(found, nullptr);
-        if (auto *widget = qobject_cast<QWidget *>(found))
-            EXPECT_EQ(widget->accessibleDescription(), name);
+        EXPECT_EQ(found->objectName(), QString::fromLatin1(name));
+        if (auto *widget = qobject_cast<QWidget *>(found)) {
+            EXPECT_EQ(widget->accessibleDescription(), QString::fromLatin1(name));
+        }
     }
 }
 
@@ -58,21 +46,21 @@ TEST_F(MainFormStart, RegistersTheFortyComponentsInOrder)
 {
     MainFormController controller;
     controller.awakeFromNib();
-    const QStringList registered = MainFormController::registeredNames();
+    QStringList registered;
+    for (const char *name : basicwindownames::kRegisteredNames)
+        registered << QString::fromLatin1(name);
     ASSERT_EQ(registered.size(), 40);
-    EXPECT_EQ(registered.first(), "winKstMain");
-    EXPECT_EQ(registered[1], "winKstMain.otlvMain");
-    EXPECT_EQ(registered.last(), "winKstMain.imgvCroper");
-    EXPECT_EQ(formKeys(), registered);
+    EXPECT_EQ(testsupport::RegisteredNames("winKstMain"), registered);
     for (const QString &name : registered) {
         SCOPED_TRACE(name.toStdString());
         QObject *component = UIAction::getComponentFromForm("winKstMain", name);
         ASSERT_NE(component, nullptr);
         EXPECT_EQ(component->objectName(), name);
     }
-    for (const QString &name : MainFormController::componentNames()) {
-        if (!registered.contains(name))
-            EXPECT_EQ(UIAction::getComponentFromForm("winKstMain", name), nullptr) << name.toStdString();
+    for (const char *name : basicwindownames::kComponentNames) {
+        if (!registered.contains(QString::fromLatin1(name))) {
+            EXPECT_EQ(UIAction::getComponentFromForm("winKstMain", QString::fromLatin1(name)), nullptr) << name;
+        }
     }
     EXPECT_EQ(UIAction::getComponentFromForm("winKstMain", "winKstMain.nothing"), nullptr);
     EXPECT_EQ(UIAction::getComponentFromForm("winNothing", "winKstMain.otlvMain"), nullptr);

@@ -7,6 +7,8 @@
 #include "KstMainWindow.h"
 #include "MainFormController.h"
 #include "MainFormFixture.h"
+#include "MainWindowNames.h"
+#include "PictureChecks.h"
 #include "UIAction.h"
 #include "UISkinAction.h"
 #include "VRXCustomComponent.h"
@@ -38,15 +40,16 @@ protected:
     }
     const KstMainWindow &w() { return controller_->form(); }
 
-    // Saves a picture of the window beside the test's other files.
-    void save(const QString &name)
+    // Saves a picture of the window beside the test's other files; returns it.
+    QImage save(const QString &name)
     {
         QApplication::processEvents();
         const QImage picture = w().window->grab().toImage();
-        ASSERT_FALSE(picture.isNull());
+        EXPECT_FALSE(picture.isNull());
         const QString folder = qEnvironmentVariable("CUTDESK_SCREENSHOT_DIR", home_.path());
         QDir().mkpath(folder);
         EXPECT_TRUE(picture.save(folder + "/" + name));
+        return picture;
     }
 
     std::unique_ptr<MainFormController> controller_;
@@ -59,13 +62,15 @@ TEST_F(MainWindowSkin, TheFormLaysOutEveryControlOfTheContent)
     EXPECT_EQ(content->size(), QSize(960, 600));
     const QRect area = content->rect();
     int placed = 0;
-    for (const QString &name : MainFormController::componentNames()) {
+    for (const char *component : basicwindownames::kComponentNames) {
+        const QString name = QString::fromLatin1(component);
         const QString outlet = name.section('.', 1);
         auto *widget = qobject_cast<QWidget *>(w().outlet(outlet));
         if (!widget || widget->parentWidget() != content)
             continue;
         SCOPED_TRACE(name.toStdString());
         ++placed;
+        EXPECT_EQ(widget->objectName(), name);
         EXPECT_FALSE(widget->geometry().isEmpty());
         EXPECT_TRUE(area.contains(widget->geometry()));
     }
@@ -179,12 +184,20 @@ TEST_F(MainWindowSkin, AnOpeningDrawerKeepsTheWindowOnTheScreen)
     }
 }
 
+// Pictures of the window, closed and with the drawer open: they show the
+// skinned controls where they lie, and the drawer button's other face.
 TEST_F(MainWindowSkin, PicturesOfTheWindow)
 {
     w().window->show();
-    save("basic-main-window.png");
+    const QImage closed = save("basic-main-window.png");
+    for (QWidget *control : std::initializer_list<QWidget *>{w().btAddFile, w().btStartConvert, w().btMainPlay,
+                                                             w().btOpenDrawer, w().btProfile, w().sldBrightness})
+        EXPECT_TRUE(testsupport::ShowsSomethingAt(closed, w().window, control)) << control->objectName().toStdString();
     controller_->setDrawerOpen(true);
-    save("basic-main-window-drawer.png");
+    const QImage open = save("basic-main-window-drawer.png");
+    const QRect button = testsupport::PlaceIn(w().window, w().btOpenDrawer);
+    EXPECT_TRUE(testsupport::ShowsSomethingAt(open, w().window, w().btOpenDrawer));
+    EXPECT_NE(open.copy(button), closed.copy(button)) << "the drawer button shows its other face";
     w().window->hide();
 }
 

@@ -103,6 +103,50 @@ TEST_F(BasicPlayer, RewindRule)
     }
 }
 
+// The layer's seek plays on from the new place, also from a pause: a paused
+// preview that the tick sends back to its start, or that the slider moves,
+// is paused again and stays paused; a playing one is not.
+TEST_F(BasicPlayer, ASeekKeepsAPausedPreviewPaused)
+{
+    const auto transport = [] {
+        std::vector<std::string> calls;
+        for (const std::string &call : fake().CallTexts())
+            if (call.rfind("Reelshift_RenderSeek", 0) == 0 || call == "Reelshift_Pause()" ||
+                call == "Reelshift_Resume()")
+                calls.push_back(call);
+        return calls;
+    };
+    start(6);
+    player_.pauseVideo();
+    fake().currentTime = 5200000;  // paused in the last second
+    fake().ClearCalls();
+    player_.getVideoCurrentTime();
+    EXPECT_EQ(transport(), (std::vector<std::string>{"Reelshift_RenderSeek(0)", "Reelshift_Pause()"}));
+
+    fake().ClearCalls();
+    slider_.setValue(3);
+    EXPECT_EQ(transport(), (std::vector<std::string>{"Reelshift_RenderSeek(3000000)", "Reelshift_Pause()"}));
+    fake().ClearCalls();
+    player_.setCurrentTime(2);
+    EXPECT_EQ(transport(), (std::vector<std::string>{"Reelshift_RenderSeek(2000000)", "Reelshift_Pause()"}));
+
+    player_.playEffectVideo(*fileNode());  // resumed: seeks play on
+    fake().currentTime = 5500000;
+    fake().ClearCalls();
+    player_.getVideoCurrentTime();
+    EXPECT_EQ(transport(), std::vector<std::string>{"Reelshift_RenderSeek(0)"});
+    fake().ClearCalls();
+    slider_.setValue(4);
+    EXPECT_EQ(transport(), std::vector<std::string>{"Reelshift_RenderSeek(4000000)"});
+
+    player_.stopPlay();  // a new start plays
+    player_.playEffectVideo(*fileNode());
+    fake().currentTime = 5500000;
+    fake().ClearCalls();
+    player_.getVideoCurrentTime();
+    EXPECT_EQ(transport(), std::vector<std::string>{"Reelshift_RenderSeek(0)"});
+}
+
 TEST_F(BasicPlayer, TickShowsThePositionWithoutSeeking)
 {
     start(3725);
@@ -123,7 +167,7 @@ TEST_F(BasicPlayer, TheEndTellsTheDelegateAndIgnoresSeeks)
     fake().running = 0;
     player_.getVideoCurrentTime();
     EXPECT_EQ(ends_, 1);
-    EXPECT_EQ(label_.text(), PlayVideoAction::kZeroTimes);
+    EXPECT_EQ(label_.text(), "00:00:00|00:00:00");
     player_.setCurrentTime(3);
     player_.pauseVideo();
     slider_.setValue(5);
@@ -139,7 +183,7 @@ TEST_F(BasicPlayer, StopBeforeAStartCallsNothing)
     EXPECT_TRUE(fake().CallTexts().empty());
     EXPECT_EQ(slider_.maximum(), 0);
     EXPECT_EQ(slider_.value(), 0);
-    EXPECT_EQ(label_.text(), PlayVideoAction::kZeroTimes);
+    EXPECT_EQ(label_.text(), "00:00:00|00:00:00");
 }
 
 TEST_F(BasicPlayer, StopEndsTheTimerThenThePreview)

@@ -5,6 +5,7 @@
 // type, OK, Default, Cancel and the close box, the skin), over a profile
 // folder written by the test into the bundle of its settings.
 #include "AlertPanel.h"
+#include "FormRegistry.h"
 #include "KstMainWindow.h"
 #include "MainFormController.h"
 #include "MainFormFixture.h"
@@ -387,7 +388,17 @@ TEST_F(ProfileChoice, TheSettingsButtonOpensTheNamedRegisteredApplicationModalDi
         EXPECT_EQ(d.labVideoFrameRate->objectName(), "winKstSet.labVideoFrameRate");
         EXPECT_EQ(d.btOK->objectName(), "winKstSet.btOK");
         EXPECT_EQ(d.winSetBackground->objectName(), "winKstSet.winSetBackground");
-        for (const QString &name : SettingFormController::registeredNames())
+        const QStringList registered = {"winKstSetting",
+                                        "winKstSet.cmbAudioEncoder",
+                                        "winKstSet.cmbAudioChannels",
+                                        "winKstSet.cmbAudioBitrate",
+                                        "winKstSet.cmbAudioSampleRate",
+                                        "winKstSet.cmbVideoResolution",
+                                        "winKstSet.cmbVideoEncoder",
+                                        "winKstSet.cmbVideoFrameRate",
+                                        "winKstSet.cmbVideoBitrate"};
+        EXPECT_EQ(testsupport::RegisteredNames("winKstSetting"), registered);
+        for (const QString &name : registered)
             EXPECT_NE(UIComponentDB::getInstance().getComponent("winKstSetting", name), nullptr)
                 << name.toStdString();
         EXPECT_EQ(UIInfoDB::getInstance().labelsOfTable("winKstSet.cmbVideoResolution"),
@@ -401,11 +412,6 @@ TEST_F(ProfileChoice, TheSettingsButtonOpensTheNamedRegisteredApplicationModalDi
         d.btCancel->click();
     });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(SettingFormController::registeredNames(),
-              QStringList({"winKstSetting", "winKstSet.cmbAudioEncoder", "winKstSet.cmbAudioChannels",
-                           "winKstSet.cmbAudioBitrate", "winKstSet.cmbAudioSampleRate",
-                           "winKstSet.cmbVideoResolution", "winKstSet.cmbVideoEncoder",
-                           "winKstSet.cmbVideoFrameRate", "winKstSet.cmbVideoBitrate"}));
 }
 
 TEST_F(ProfileChoice, OkWritesTheChosenValuesWithMergeToEveryFile)

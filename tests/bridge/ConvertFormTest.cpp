@@ -135,7 +135,7 @@ TEST_F(ConvertFormTest, TheExportStartsATenthOfASecondAfterTheWindowShows)
     EXPECT_EQ(form_.pendingStart()->interval(), 100);
     EXPECT_TRUE(engine().Calls("CutEngineConvert").empty());
     // showWindowModal returned without running the export in a loop of its own.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form_.isConverter(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form_.isConverter(); }, testsupport::kHangMs));
     ASSERT_EQ(engine().Calls("CutEngineConvert").size(), 1u);
     EXPECT_EQ(engine().Calls("CutEngineConvert")[0].Pointer(1), form_.videoView());
     EXPECT_STREQ(engine().LastConvertOpts().settings.outputPath, output().c_str());

@@ -5,6 +5,7 @@
 // what destroying a bridge does to the engine.
 #include "BridgeFixture.h"
 #include "PlayVideo.h"
+#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -18,8 +19,15 @@ namespace {
 
 using Names = EngineNotificationNames;
 
+// The names are built once per process: each of these cases runs in a
+// process of its own, and again alone in a fresh one when other cases ran
+// before it.
 TEST(EngineNotificationNamesTest, NamesJoinExecutableBaseAndLaunchTime)
 {
+    if (!testsupport::FirstCaseOfTheProcess()) {
+        EXPECT_TRUE(testsupport::PassesInAFreshProcess());
+        return;
+    }
     EXPECT_EQ(Names::format(QStringLiteral("CutDesk"), "MSG_PLAYEND", 700000000.25),
               QStringLiteral("CutDeskMSG_PLAYEND700000000.250000"));
     Names::build(QStringLiteral("CutDesk"), 700000000.25);
@@ -35,6 +43,10 @@ TEST(EngineNotificationNamesTest, NamesJoinExecutableBaseAndLaunchTime)
 
 TEST(EngineNotificationNamesTest, FirstUseBuildsThemFromThisExecutableAndOneReadingOfNow)
 {
+    if (!testsupport::FirstCaseOfTheProcess()) {
+        EXPECT_TRUE(testsupport::PassesInAFreshProcess());
+        return;
+    }
     const double before = Names::absoluteTimeNow();
     const QString playEnd = Names::MSG_PLAYEND();
     const double after = Names::absoluteTimeNow();

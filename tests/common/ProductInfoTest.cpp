@@ -2,6 +2,7 @@
 #include "DataAES.h"
 #include "ProductInfo.h"
 #include "TestApplication.h"
+#include "TestSupport.h"
 #include "UrlCatcher.h"
 
 #include <QFile>
@@ -174,7 +175,11 @@ TEST(ProductInfo, PagesCarryTheLinkIdWhenThereIsOne)
 
 TEST(ProductInfo, ArchiveHelperReadsARecordInAFreshProcess)
 {
-    ASSERT_FALSE(keyedarchive::isClassRegistered(ProductInfo::kClassName)) << "the process is not fresh";
+    // Other cases of this program register the class: run alone.
+    if (keyedarchive::isClassRegistered(ProductInfo::kClassName)) {
+        EXPECT_TRUE(testsupport::PassesInAFreshProcess());
+        return;
+    }
     ProductInfo linked = recordWith(true);
     auto read = std::dynamic_pointer_cast<ProductInfo>(CommonClass::DatatoObj(CommonClass::objectToData(&linked)));
     ASSERT_TRUE(read);

@@ -21,7 +21,7 @@ using testsupport::Fixture;
 
 // The most a decoder or probe child may take, sanitized builds included.
 constexpr long kPeakBoundKb = 300 * 1024;
-constexpr int kReapWaitMs = 10000;
+constexpr int kReapWaitMs = testsupport::kHangMs;
 
 constexpr int kWidth = 320, kHeight = 240;
 constexpr size_t kFrameBytes = kWidth * kHeight * 4;

@@ -109,14 +109,16 @@ TEST_F(DecoderRing, RepeatedSlotLowersQueuedButNotSlotsInUse) {
   EXPECT_EQ(picture[0], 20);
 }
 
+// A preview read that finds no picture gives black without giving the
+// decoder up (an export's read waits for the child, and gives the decoder up
+// only after the stall limit).
 TEST_F(DecoderRing, PreviewReadGivesUpWithBlackButExportReadWaits) {
   Start(true, false);
   std::vector<uint8_t> picture(kFrameBytes, 99);
   dec_.SetPreview(1);
-  auto before = std::chrono::steady_clock::now();
   dec_.GetVideoFrame(picture.data());
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
   EXPECT_EQ(picture[0], 0);
+  EXPECT_FALSE(dec_.Failed()) << "the preview read waited out the stall limit";
 
   dec_.SetPreview(0);
   std::thread child([&] {

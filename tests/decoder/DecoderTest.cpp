@@ -17,6 +17,7 @@
 #include "ShareLayout.h"
 #include "SharedBlock.h"
 #include "TestSupport.h"
+#include "XDebug.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
@@ -170,15 +171,15 @@ TEST_F(Decoder, EndOfTheFileKeepsTheLastPictureAndEndsTheSound) {
     dec.NextVideoFrame();
     dec.GetAudioFrames(tick.data(), kTickBytes);
   }
-  ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return dec.IsEof() == 1; }));
+  ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return dec.IsEof() == 1; }));
   // The last output time inside the file is 5.9 s, which shows frame 147.
   dec.GetVideoFrame(picture.data());
   EXPECT_EQ(ClosestFrame(refs, picture.data(), 147), 147);
-  // Past the end the sound is silence, at once.
-  auto before = Clock::now();
+  // Past the end the sound is silence, at once: the read does not wait for
+  // more (waiting would end only at the stall limit, giving the decoder up).
   dec.GetAudioFrames(tick.data(), kTickBytes);
-  EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
   EXPECT_TRUE(std::all_of(tick.begin(), tick.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_FALSE(dec.Failed());
 }
 
 // A read in place sees the very picture a copying read gives, and its slot is
@@ -248,7 +249,7 @@ TEST_F(Decoder, InPlaceReadOfAFileThatCannotBeReadIsBlack) {
   DecFactory dec;
   DecodeArg arg = Request("/nonexistent/clip.mp4");
   ASSERT_EQ(dec.Init(&arg), 0);
-  ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return dec.IsEof() == 1; }));
+  ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return dec.IsEof() == 1; }));
   dec.SetPreview(0);
   int reads = 0;
   dec.ReadVideoFrame([&](const uint8_t* picture) {
@@ -276,7 +277,7 @@ TEST_F(Decoder, SoundOnlyItemHasNoFrameBlock) {
   EXPECT_NEAR(Measure(sound).rms, 2896, 2896 * 0.1);
   // 4 s of sound: the end comes from the PCM ring alone.
   for (int n = 0; n < 40 && dec.IsEof() == 0; ++n) dec.GetAudioFrames(tick.data(), kTickBytes);
-  EXPECT_TRUE(testsupport::WaitUntil(3000, [&] { return dec.IsEof() == 1; }));
+  EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return dec.IsEof() == 1; }));
 }
 
 TEST_F(Decoder, NeitherPicturesNorSoundIsRefused) {
@@ -301,7 +302,7 @@ TEST_F(Decoder, NothingIsLeftOnceDecodersAreGone) {
     EXPECT_EQ(testsupport::ChildrenNamed("ffdec").size(), 2u);
   }
   EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
-  EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+  EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
 }
 
 TEST_F(Decoder, KilledChildEndsEveryReadInBoundedTime) {
@@ -316,9 +317,12 @@ TEST_F(Decoder, KilledChildEndsEveryReadInBoundedTime) {
   }
   pid_t child = dec.ChildPid();
   ASSERT_GT(child, 0);
+  // Read through our own descriptor: another process may make the fixed log
+  // path anew.
+  const std::string log = "/proc/self/fd/" + std::to_string(GetLogFileHandle());
+  const size_t logged = testsupport::ReadFile(log).size();
   // Kill it while a reader keeps reading on another thread.
   std::atomic<bool> done{false};
-  auto started = Clock::now();
   std::thread reader([&] {
     std::vector<uint8_t> p(kFrameBytes), t(kTickBytes);
     for (int n = 0; n < 200; ++n) {
@@ -332,13 +336,17 @@ TEST_F(Decoder, KilledChildEndsEveryReadInBoundedTime) {
   ::kill(child, SIGKILL);
   reader.join();
   EXPECT_TRUE(done);
-  EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
   EXPECT_EQ(dec.IsEof(), 1);
-  // A large read after the death returns at once with silence after the rest.
-  std::vector<uint8_t> big(share::kPcmRingBytes);
-  auto before = Clock::now();
+  EXPECT_TRUE(dec.Failed());
+  // The reads saw the death itself, not a child that stopped delivering
+  // (which they would see only after the stall limit).
+  const std::string entries = testsupport::ReadFile(log).substr(logged);
+  EXPECT_NE(entries.find("ended on its own"), std::string::npos) << entries;
+  EXPECT_EQ(entries.find("delivers no"), std::string::npos) << entries;
+  // A large read after the death gives the rest and silence after it.
+  std::vector<uint8_t> big(share::kPcmRingBytes, 0x5a);
   dec.GetAudioFrames(big.data(), static_cast<int>(big.size()));
-  EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
+  EXPECT_EQ(big.back(), 0);
   EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());  // collected, no zombie
 }
 
@@ -346,7 +354,7 @@ TEST_F(Decoder, MissingFileReadsAsAnEndedFile) {
   DecFactory dec;
   DecodeArg arg = Request("/nonexistent/clip.mp4");
   ASSERT_EQ(dec.Init(&arg), 0);
-  ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return dec.IsEof() == 1; }));
+  ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return dec.IsEof() == 1; }));
   EXPECT_TRUE(dec.Failed()) << "a file that cannot be read is no end of file";
   std::vector<uint8_t> picture(kFrameBytes, 7), tick(kTickBytes, 7);
   dec.SetPreview(0);

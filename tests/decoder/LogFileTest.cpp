@@ -18,6 +18,10 @@ const std::string kLog = "/tmp/reelshift_logfile.log";
 const std::string kRule(44, '=');
 
 TEST(LogFile, FirstEntryFollowsTheBannerAndReplacesAnOldLog) {
+  if (GetLogFileHandle() != 0) {  // an earlier case of this program made the log
+    EXPECT_TRUE(testsupport::PassesInAFreshProcess());
+    return;
+  }
   // What a previous process left is deleted, not appended to.
   {
     FILE* old = std::fopen(kLog.c_str(), "w");
@@ -45,6 +49,12 @@ TEST(LogFile, FirstEntryFollowsTheBannerAndReplacesAnOldLog) {
 }
 
 TEST(LogFile, LinkPlantedAtTheLogPathIsNotFollowed) {
+  // The log is made by a process's first entry: run alone when an earlier
+  // case of this program has made it.
+  if (GetLogFileHandle() != 0) {
+    EXPECT_TRUE(testsupport::PassesInAFreshProcess());
+    return;
+  }
   testsupport::TempDir dir;
   const std::string victim = dir.File("victim.txt");
   {

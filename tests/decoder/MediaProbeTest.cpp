@@ -140,7 +140,8 @@ TEST(MediaProbe, DescribesFilesWithAndWithoutPicturesOrSound) {
 
 TEST(MediaProbe, EmptyThumbnailPathWritesNothing) {
   TempDir dir;
-  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  testsupport::ScopedWorkingFolder inside(dir.path());
+  ASSERT_TRUE(inside.changed());
   DECODER_INFO info = Poisoned();
   EXPECT_EQ(CutEngine_GetMediaInfo(Fixture("clip.mp4").c_str(), "", &info), 0);
   EXPECT_EQ(info.m_bVideoStream, 1);

@@ -19,9 +19,9 @@ using share::Atomic;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Far longer than any wake takes: a sleeper still asleep after half of it
-// was not woken.
-constexpr std::chrono::microseconds kLongLimit = 20s;
+// Far longer than any wake takes, even on a loaded machine: a sleeper still
+// asleep after half of it was not woken.
+constexpr std::chrono::microseconds kLongLimit = 60s;
 
 struct SharedWords {
   int32_t counter;

@@ -85,7 +85,7 @@ TEST(ShownPicture, DecoderDeliversShownPictures) {
     }
     EXPECT_EQ(QuadrantColours(picture.data(), info.m_Width * 4, 0, 0, info.m_Width, info.m_Height), c.quadrants);
   }
-  EXPECT_TRUE(engine::WaitForReaper(10000));
+  EXPECT_TRUE(engine::WaitForReaper(testsupport::kHangMs));
 }
 
 }  // namespace

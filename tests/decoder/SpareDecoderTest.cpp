@@ -74,7 +74,7 @@ TEST_F(SpareDecoder, ASpareThatDiedIsReplacedByAPlainStart) {
   const pid_t spare = WaitingSpare();
   ASSERT_GT(spare, 0);
   ::kill(spare, SIGKILL);
-  ASSERT_TRUE(WaitUntil(5000, [&] { return Ended(spare); }));
+  ASSERT_TRUE(WaitUntil(testsupport::kHangMs, [&] { return Ended(spare); }));
 
   const pid_t pid = engine::StartDecoderHelper(MissingBlock(4), 0);
   ASSERT_GT(pid, 0);

@@ -8,6 +8,7 @@
 #include "DragDrop.h"
 #include "QtEvents.h"
 #include "TestApplication.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(DragDrop, ThePoofGoesAwayByItself) {
   const int before = QApplication::topLevelWidgets().size();
   dragdrop::PoofEffect().show(QPoint(200, 200));
   EXPECT_EQ(QApplication::topLevelWidgets().size(), before + 1);
-  EXPECT_TRUE(SpinUntil(dragdrop::kPoofMs + 3000, [&] { return QApplication::topLevelWidgets().size() == before; }));
+  EXPECT_TRUE(SpinUntil(dragdrop::kPoofMs + testsupport::kHangMs, [&] { return QApplication::topLevelWidgets().size() == before; }));
 }
 
 TEST_F(DragDrop, FramesMoveAtOnceOrAnimated) {
@@ -89,7 +90,7 @@ TEST_F(DragDrop, FramesMoveAtOnceOrAnimated) {
   EXPECT_NE(cell->geometry(), QRect(200, 100, 60, 60)) << "under way";
   // A second move replaces the running one.
   dragdrop::SetFrameAnimated(cell, QRect(100, 50, 60, 60), false);
-  EXPECT_TRUE(SpinUntil(dragdrop::kFrameAnimationMs + 3000, [&] { return cell->geometry() == QRect(100, 50, 60, 60); }));
+  EXPECT_TRUE(SpinUntil(dragdrop::kFrameAnimationMs + testsupport::kHangMs, [&] { return cell->geometry() == QRect(100, 50, 60, 60); }));
   EXPECT_EQ(cell->geometry(), QRect(100, 50, 60, 60));
 }
 

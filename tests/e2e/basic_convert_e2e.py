@@ -106,7 +106,7 @@ def set_checked(pid, source, checked):
     """Clicks the file's check box when it is not as wanted."""
     if e2e.is_checked(row_of(pid, source)[0]) != checked:
         # The box is drawn at the cell's left edge.
-        extents = row_of(pid, source)[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        extents = e2e.extents_of(row_of(pid, source)[0])
         subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 10), str(extents.y + extents.height // 2),
                         "click", "1"], check=True)
     e2e.wait_for(lambda: e2e.is_checked(row_of(pid, source)[0]) == checked,
@@ -183,7 +183,7 @@ def convert(session, pid, label, middle=True):
 
 def close_window(pid):
     e2e.click(e2e.find(pid, converter("btClose")))
-    e2e.wait_for(lambda: not e2e.find_all(pid, CONVERTER) or not e2e.is_showing(e2e.find_all(pid, CONVERTER)[0]),
+    e2e.wait_for(lambda: not e2e.is_shown(pid, CONVERTER),
                  what="the conversion window to close")
 
 
@@ -263,7 +263,7 @@ def scenario(session, process, media, opened):
     choose(pid, "winKstSet.cmbVideoFrameRate", "25 fps")
     session.screenshot("a-settings")
     e2e.click(e2e.find(pid, "winKstSet.btOK"))
-    e2e.wait_for(lambda: not e2e.find_all(pid, SETTING) or not e2e.is_showing(e2e.find_all(pid, SETTING)[0]),
+    e2e.wait_for(lambda: not e2e.is_shown(pid, SETTING),
                  what="the settings dialog to close")
 
     # B: its left half, zoomed to the full frame, brighter.
@@ -351,7 +351,7 @@ def scenario(session, process, media, opened):
     yes = e2e.find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "Yes")
     session.screenshot("cancel-question-yes")
     e2e.press(yes)
-    e2e.wait_for(lambda: not e2e.find_all(pid, CONVERTER) or not e2e.is_showing(e2e.find_all(pid, CONVERTER)[0]),
+    e2e.wait_for(lambda: not e2e.is_shown(pid, CONVERTER),
                  what="the cancelled window to close")
     session.screenshot("cancelled")
     e2e.check(e2e.stays_running(process, 2.0), "the editor runs on after the cancel")

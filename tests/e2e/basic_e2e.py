@@ -93,7 +93,7 @@ def drag_crop_corner(session, pid):
     pointer, the right and bottom ones stay exactly."""
     before = e2e.wait_for(lambda: crop_margins(pid), what="the crop fields to hold numbers")
     view = e2e.find(pid, name("imgvCroper"))
-    extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    extents = e2e.extents_of(view)
     e2e.check(extents.width > 20 and extents.height > 20, "the crop view has a size: %r" % (extents,))
     left, top, shown_w, shown_h = picture_in(extents, SOURCE_WIDTH, SOURCE_HEIGHT)
     scale_x = shown_w / SOURCE_WIDTH
@@ -120,6 +120,20 @@ def drag_crop_corner(session, pid):
                  what="the crop rows to read %r" % after)
     grab(session, view, "crop-view-after")
     session.screenshot("crop-drag-after")
+
+
+def paused_picture(session, player):
+    """The paused preview's picture, once it stands still: the same over a
+    whole second (ten of the player's ticks, two of the editor's position
+    timer). A pause in a clip's last second is sent back to the start by
+    that timer and shows the start's picture, paused; a playing preview
+    never stands still that long."""
+    def stands_still():
+        picture = grab(session, player, "paused")
+        time.sleep(1.0)
+        return grab(session, player, "paused-again") == picture and picture
+
+    return e2e.wait_for(stands_still, timeout=30, what="the paused picture to stand still")
 
 
 def keeps_proportions(session, view):
@@ -243,9 +257,7 @@ def scenario(session, process, clips, bad, audio, opened):
     # Edits while paused: the rows and the preview follow.
     e2e.click(e2e.find(pid, name("btMainPause")))
     e2e.wait_for(lambda: e2e.is_enabled(e2e.find(pid, name("btMainPlay"))), what="the player to pause")
-    time.sleep(0.6)  # a tick of the player may still be on its way
-    still = grab(session, player, "paused")
-    e2e.check(grab(session, player, "paused-again") == still, "the paused picture stands still")
+    still = paused_picture(session, player)
     slider.queryValue().currentValue = 50
     e2e.wait_for(lambda: property_rows(pid).get("Brightness") == "50", what="the brightness row to read 50")
     e2e.wait_for(lambda: grab(session, player, "brighter") != still, what="the paused preview to brighten")

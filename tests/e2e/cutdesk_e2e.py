@@ -12,6 +12,7 @@ CUTDESK_E2E_OUT (the test's folder) and runs the script in Debian's
 
 import json
 import os
+import re
 import shutil
 import signal
 import stat
@@ -20,11 +21,26 @@ import sys
 import tempfile
 import time
 
-import pyatspi
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+import pyatspi  # noqa: E402
 
 # Generous bounds for a loaded machine; a wait ends as soon as it can.
 DEFAULT_TIMEOUT = 15.0
 POLL = 0.05
+# How long one accessibility call waits for the application's reply before
+# it counts as lost (libatspi's own is 0.8 s: an editor busy decoding or
+# exporting on a loaded machine answers later than that), and how long a
+# starting application is given.
+REPLY_MS = 10000
+STARTUP_MS = 60000
+# Read-only queries whose reply was lost are asked again, this many times.
+QUERY_TRIES = 3
+
+Atspi.set_timeout(REPLY_MS, STARTUP_MS)
 
 
 class E2EFailure(AssertionError):
@@ -32,15 +48,36 @@ class E2EFailure(AssertionError):
 
 
 def wait_for(predicate, timeout=DEFAULT_TIMEOUT, what="condition"):
-    """Polls `predicate` until it gives a true value, which it returns."""
+    """Polls `predicate` until it gives a true value, which it returns. A
+    try whose accessibility reply was lost counts as not yet (the last such
+    fault is told when the wait runs out); an E2EFailure ends the wait."""
     end = time.monotonic() + timeout
+    lost = None
     while True:
-        value = predicate()
+        try:
+            value = predicate()
+        except E2EFailure:
+            raise
+        except Exception as fault:  # a lost or refused reply
+            value, lost = None, fault
         if value:
             return value
         if time.monotonic() > end:
-            raise E2EFailure("timed out after %.1f s waiting for %s" % (timeout, what))
+            raise E2EFailure("timed out after %.1f s waiting for %s%s" % (
+                timeout, what, " (last fault: %s)" % lost if lost is not None else ""))
         time.sleep(POLL)
+
+
+def query(ask, what="an accessibility query"):
+    """The answer of a read-only accessibility query (extents, a value, a
+    text), asked again when its reply was lost, up to QUERY_TRIES times."""
+    for attempt in range(QUERY_TRIES):
+        try:
+            return ask()
+        except Exception as fault:  # a lost or refused reply
+            if attempt + 1 == QUERY_TRIES:
+                raise E2EFailure("%s failed %d times: %s" % (what, QUERY_TRIES, fault))
+            time.sleep(POLL)
 
 
 def mean_volume(path, start=None, seconds=None):
@@ -179,43 +216,160 @@ def stays_running(process, seconds):
 
 
 # --- accessibility -------------------------------------------------------
+#
+# Every accessibility call is a round trip to the application over D-Bus, and
+# an application busy decoding or exporting answers late. Lookups therefore
+# start from the application's windows (the one named like the component's
+# form first), leave out the subtrees of hidden controls when a showing one is
+# wanted, and remember where they found a control: the next lookup follows
+# that path of child indices (a few calls) and walks again only when the path
+# no longer leads to it. A call that fails (an accessible going away, a reply
+# that did not come) counts as "not found yet", and the wait that asked tries
+# again until its bound.
+
+MAX_DEPTH = 40
+
+_applications = {}  # pid -> the application's accessible
+_paths = {}  # (pid, key) -> child indices from the application
+
 
 def application_of(pid):
     """The accessible application of a process, or None."""
+    app = _applications.get(pid)
+    if app is not None:
+        try:
+            if app.get_process_id() == pid:
+                return app
+        except Exception:  # gone, or the bus restarted it
+            pass
+        _applications.pop(pid, None)
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
         try:
+            app = desktop.getChildAtIndex(index)
             if app is not None and app.get_process_id() == pid:
+                _applications[pid] = app
                 return app
         except Exception:  # an application going away
             continue
     return None
 
 
-def _find(node, description, depth=0):
-    return _find_where(node, lambda n: n.description == description, depth)
+def _children(node):
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for index in range(count):
+        try:
+            yield index, node.getChildAtIndex(index)
+        except Exception:
+            continue
+
+
+def _walk(node, test, prune_hidden, path=(), depth=0):
+    """The first accessible under `node` (itself included) that passes
+    `test`, in tree order, and its path of child indices below `node`; with
+    `prune_hidden`, nothing under a control that is not showing is visited."""
+    if node is None or depth > MAX_DEPTH:
+        return None, None
+    try:
+        if prune_hidden and depth > 0 and not is_showing(node):
+            return None, None
+        if test(node):
+            return node, list(path)
+    except Exception:
+        return None, None
+    for index, child in _children(node):
+        found, where = _walk(child, test, prune_hidden, path + (index,), depth + 1)
+        if found is not None:
+            return found, where
+    return None, None
 
 
 def _find_where(node, test, depth=0):
     """The first accessible under `node` (itself included) that passes `test`."""
-    if node is None or depth > 40:
-        return None
+    return _walk(node, test, False, depth=depth)[0]
+
+
+def form_of(description):
+    """The form (window) a component name belongs to: "winKstMain" for
+    "winKstMain.btAddFile", "winMain" for "windMain_zoomIn"."""
+    form = re.split(r"[._]", description or "", maxsplit=1)[0]
+    return "winMain" if form == "windMain" else form
+
+
+def windows(app, description=None):
+    """The application's top-level accessibles as (index, window): those of
+    the component's form first (the form's own window, or one whose name
+    begins with the form's, as "winKstSetting" for "winKstSet.cmbVideoEncoder"),
+    then the others, each group in tree order."""
+    tops = list(_children(app))
+    form = form_of(description)
+
+    def of_form(window):
+        try:
+            mine = window.description or ""
+        except Exception:
+            return False
+        return bool(form) and (mine == form or mine.startswith(form))
+
+    first = [(i, w) for i, w in tops if of_form(w)]
+    return first + [(i, w) for i, w in tops if not of_form(w)]
+
+
+def _follow(root, path, test):
+    """The accessible at `path` below `root` when it passes `test` and no
+    accessible above it on the path does (tree order finds the outer one
+    first); else None."""
+    node = root
     try:
-        if test(node):
-            return node
-        count = node.childCount
+        for index in path:
+            if test(node):
+                return None
+            node = node.getChildAtIndex(index)
+            if node is None:
+                return None
+        return node if test(node) else None
     except Exception:
         return None
-    for index in range(count):
-        try:
-            child = node.getChildAtIndex(index)
-        except Exception:
-            continue
-        found = _find_where(child, test, depth + 1)
-        if found is not None:
-            return found
-    return None
+
+
+def _lookup(pid, key, test, prune_hidden, within=None, description=None):
+    """One try of a lookup: the cached path first, then a walk from the
+    windows (or from `within`). None when not found this time."""
+    root = within if within is not None else application_of(pid)
+    if root is None:
+        return None
+    path = _paths.get((pid, key))
+    if path is not None:
+        node = _follow(root, path, test)
+        if node is not None:
+            return node
+        _paths.pop((pid, key), None)
+    if within is not None:
+        node, where = _walk(root, test, prune_hidden)
+    else:
+        node = where = None
+        for index, window in windows(root, description):
+            if prune_hidden and not is_showing(window):
+                continue
+            node, below = _walk(window, test, prune_hidden)
+            if node is not None:
+                where = [index] + below
+                break
+    if node is not None:
+        _paths[(pid, key)] = where
+    return node
+
+
+def _within_key(within):
+    if within is None:
+        return None
+    try:
+        return (within.description, within.getIndexInParent(), within.getRoleName())
+    except Exception:
+        return id(within)
 
 
 def find_role(pid, role, label=None, timeout=DEFAULT_TIMEOUT):
@@ -223,35 +377,52 @@ def find_role(pid, role, label=None, timeout=DEFAULT_TIMEOUT):
     accessible name, when given): for Qt's own dialogs and their buttons,
     which carry no component name. `role` may be a tuple of roles."""
     roles = role if isinstance(role, tuple) else (role,)
+    return find_showing(pid, lambda node: node.getRole() in roles and (label is None or node.name == label),
+                        "a %s %r" % (role, label), timeout)
 
-    def test(node):
-        return node.getRole() in roles and (label is None or node.name == label) and is_showing(node)
 
-    return wait_for(lambda: _find_where(application_of(pid), test), timeout,
-                    "a %s %r in process %d" % (role, label, pid))
+def first_showing(pid, test):
+    """The first showing accessible of the process that passes `test`,
+    searched in its showing windows in tree order, or None (one try)."""
+    wanted = lambda node: test(node) and is_showing(node)
+    app = application_of(pid)
+    for _, window in windows(app) if app is not None else ():
+        if is_showing(window):
+            node, _ = _walk(window, wanted, True)
+            if node is not None:
+                return node
+    return None
+
+
+def find_showing(pid, test, what, timeout=DEFAULT_TIMEOUT):
+    """first_showing, waited for."""
+    return wait_for(lambda: first_showing(pid, test), timeout, "%s in process %d" % (what, pid))
 
 
 def descendants(node, test, depth=0):
     """Every accessible under `node` (itself included) that passes `test`,
     in tree order."""
-    if node is None or depth > 40:
+    if node is None or depth > MAX_DEPTH:
         return []
     try:
         found = [node] if test(node) else []
-        count = node.childCount
     except Exception:  # an accessible going away
         return []
-    for index in range(count):
-        try:
-            found += descendants(node.getChildAtIndex(index), test, depth + 1)
-        except Exception:
-            continue
+    for _, child in _children(node):
+        found += descendants(child, test, depth + 1)
     return found
 
 
 def find_all(pid, description):
-    """Every accessible of the process's tree with that description."""
-    return descendants(application_of(pid), lambda node: node.description == description)
+    """Every accessible of the process's windows with that description, the
+    windows of its form first."""
+    app = application_of(pid)
+    if app is None:
+        return []
+    found = []
+    for _, window in windows(app, description):
+        found += descendants(window, lambda node: node.description == description)
+    return found
 
 
 def find(pid, description, timeout=DEFAULT_TIMEOUT, showing=True, within=None):
@@ -259,14 +430,21 @@ def find(pid, description, timeout=DEFAULT_TIMEOUT, showing=True, within=None):
     component name, inside `within` when given; with `showing`, only one on
     screen."""
 
-    def look():
-        top = within if within is not None else application_of(pid)
-        node = _find(top, description) if top is not None else None
-        if node is not None and showing and not is_showing(node):
-            return None
-        return node
+    def test(node):
+        return node.description == description and (not showing or is_showing(node))
 
-    return wait_for(look, timeout, "%r in process %d" % (description, pid))
+    key = ("find", description, showing, _within_key(within))
+    return wait_for(lambda: _lookup(pid, key, test, showing, within, description), timeout,
+                    "%r in process %d" % (description, pid))
+
+
+def is_shown(pid, description):
+    """Whether a control (or window) with that description is on screen now
+    (one try, by the remembered path first)."""
+    def test(node):
+        return node.description == description and is_showing(node)
+
+    return _lookup(pid, ("find", description, True, None), test, True, None, description) is not None
 
 
 def is_showing(node):
@@ -309,8 +487,13 @@ def pick_from_menu_button(button, item, on_open=None):
     wait_for(lambda: not is_showing(entry), what="the menu of %r to close" % button.description)
 
 
+def extents_of(node):
+    """The accessible's screen rectangle."""
+    return query(lambda: node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS), "the extents of a control")
+
+
 def centre(node):
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    extents = extents_of(node)
     check(extents.width > 0 and extents.height > 0, "%r has no extents" % node.description)
     return extents.x + extents.width // 2, extents.y + extents.height // 2
 
@@ -338,14 +521,14 @@ def key(*keys):
 
 def grab(session, node, label):
     """The control's area of the screen as "grab-<label>.png" in the test's
-    folder: its bytes."""
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    folder: its pixels (8-bit RGB, row by row). Pixels, not the file's bytes:
+    the PNG file carries the time it was written."""
+    extents = extents_of(node)
     path = os.path.join(session.out, "grab-%s.png" % label)
     subprocess.run(["import", "-window", "root", "-crop",
                     "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y), path],
                    check=True, env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(path, "rb") as image:
-        return image.read()
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
 
 
 def recording_opener(folder, record):

@@ -49,9 +49,7 @@ def main():
         e2e.find(pid, "winAbout.txfldVersionTitle", within=about)
         session.screenshot("about-open")
         e2e.click(e2e.find(pid, "closeButton", within=about))
-        e2e.wait_for(lambda: not e2e.find_all(pid, "winAbout")
-                     or not any(e2e.is_showing(w) for w in e2e.find_all(pid, "winAbout")),
-                     what="the About window to close")
+        e2e.wait_for(lambda: not e2e.is_shown(pid, "winAbout"), what="the About window to close")
         session.screenshot("about-closed")
 
         e2e.click(pro_button)

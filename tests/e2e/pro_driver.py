@@ -89,11 +89,8 @@ class ProEditor:
     def find_named(self, roles, label, timeout=e2e.DEFAULT_TIMEOUT):
         """The first showing accessible with one of `roles` and that name
         (Qt's own menus and dialogs carry no component names)."""
-        def test(node):
-            return node.getRole() in roles and node.name == label and e2e.is_showing(node)
-
-        return e2e.wait_for(lambda: e2e._find_where(e2e.application_of(self.pid), test), timeout,
-                            "%r among %r" % (label, roles))
+        return e2e.find_showing(self.pid, lambda node: node.getRole() in roles and node.name == label,
+                                "%r among %r" % (label, roles), timeout)
 
     # --- media lists and import --------------------------------------------
 
@@ -415,7 +412,7 @@ def key(*keys):
 
 
 def extents(node):
-    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e2e.extents_of(node)
 
 
 def mouse_to(x, y):

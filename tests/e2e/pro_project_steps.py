@@ -76,9 +76,7 @@ def quit_without_prompt(session, editor):
     choose_menu_item(editor, "productMenu", "quitMenuItem")
 
     def prompt():
-        return e2e._find_where(e2e.application_of(editor.pid),
-                               lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == SAVE_PROMPT
-                               and e2e.is_showing(n))
+        return e2e.first_showing(editor.pid, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == SAVE_PROMPT)
 
     outcome = e2e.wait_for(lambda: "exited" if editor.process.poll() is not None else
                            ("prompt" if prompt() is not None else None),
@@ -96,9 +94,8 @@ def wait_restored(session, editor, before):
     counts = {row: len(items) for row, items in before.items()}
 
     def restored():
-        broken = e2e._find_where(e2e.application_of(editor.pid),
-                                 lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == BROKEN_PROJECT
-                                 and e2e.is_showing(n))
+        broken = e2e.first_showing(editor.pid,
+                                   lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == BROKEN_PROJECT)
         if broken is not None:
             raise e2e.E2EFailure("the project was reported broken")
         return all(len(editor.row_items(row)) == count for row, count in counts.items())

@@ -172,7 +172,7 @@ def replace_text(node, text):
 
 
 def showing_list(pid, list_name):
-    return any(e2e.is_showing(node) for node in e2e.find_all(pid, list_name))
+    return e2e.is_shown(pid, list_name)
 
 
 def start_editor(session, world, editor):
@@ -427,7 +427,7 @@ SETTING_KINDS = (
 
 
 def box_showing(pid, box):
-    return any(e2e.is_showing(node) for node in e2e.find_all(pid, "windMain_" + box))
+    return e2e.is_shown(pid, "windMain_" + box)
 
 
 def showing_cells(list_node):
@@ -499,9 +499,7 @@ def second_start(session, world, suite, fixtures):
     alert = e2e.find(pid, "updateAlert", timeout=30)
     session.screenshot("second-start-update-alert")
     e2e.press(e2e.find(pid, "updateAlert.notNow", within=alert))
-    e2e.wait_for(lambda: not e2e.find_all(pid, "updateAlert")
-                 or not any(e2e.is_showing(a) for a in e2e.find_all(pid, "updateAlert")),
-                 what="the update alert to close")
+    e2e.wait_for(lambda: not e2e.is_shown(pid, "updateAlert"), what="the update alert to close")
     drops(session, world, pid, fixtures)
     play_clip(session, world, pid)
     add_files(session, editor)

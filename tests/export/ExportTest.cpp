@@ -35,6 +35,9 @@ namespace {
 using testsupport::Fixture;
 using testsupport::TempDir;
 
+// A bound that only tells a hang from a slow machine.
+constexpr int kHangSeconds = 30;
+
 std::atomic<int> g_endCount{0};
 std::atomic<int> g_endArgument{-1};
 
@@ -397,7 +400,7 @@ TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesNoFile) {
 
   const auto before = std::chrono::steady_clock::now();
   CutEngineAbort();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(kHangSeconds)) << "the abort hung";
   EXPECT_EQ(g_endCount.load(), 1);
   EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_CANCELLED);
   EXPECT_LT(CutEngineConvertGetCurrent(), 60000000);
@@ -447,13 +450,13 @@ TEST_F(Export, AFullDiskFailsTheExportAndLeavesNoFile) {
   EXPECT_FALSE(Exists(out));
 }
 
-TEST_F(Export, UnknownVideoEncoderFailsTheStartQuickly) {
+TEST_F(Export, UnknownVideoEncoderFailsTheStartWithTheEncodersReason) {
   ASSERT_GT(AddMedia("quad.png", 0, 2000000, 0, 1), 0);
   ConvertOpts options = Mp4Options(dir_.File("none.mp4"), 160, 96);
   std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "no_such_encoder");
   const auto before = std::chrono::steady_clock::now();
   EXPECT_EQ(Start(options), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(4));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(kHangSeconds)) << "the start hung";
   EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
   EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
   // Read through our own descriptor: another process may have made the

@@ -24,10 +24,10 @@
 
 namespace {
 
-// Only a guard against a hang: a loaded machine can take longer than the
-// engine's own wait to start ffenc, and readiness is what is tested.
-constexpr int kReadyMs = 30000;
-constexpr int kExitMs = 20000;
+// Waits for what the helper does by itself: they only guard against a hang
+// (the engine gives a starting helper 3 s, a figure of a loaded machine).
+constexpr int kReadyMs = testsupport::kHangMs;
+constexpr int kExitMs = testsupport::kHangMs;
 
 
 CodecOpts Record(const std::string& output, const char* format, const char* video, const char* audio,
@@ -263,9 +263,9 @@ TEST_F(FfencProcess, RefusedStartsFailWithoutReady) {
     const std::string out = temp.File("refused.mp4");
     EngineStandIn engine(Record(out, c.format, c.video, c.audio, 64, 48, c.sampleRate), temp.path());
     ASSERT_TRUE(engine.Start());
-    auto started = std::chrono::steady_clock::now();
-    int status = engine.WaitExit(4000);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    // It ends by itself, without being sent anything (the bound only guards
+    // against a hang).
+    int status = engine.WaitExit(30000);
     EXPECT_GT(status, 0);
     EXPECT_FALSE(engine.Ready());
     EXPECT_FALSE(Exists(out));

@@ -106,7 +106,7 @@ bool EngineStandIn::WaitReady(int ms) { return WaitUntil(ms, [this] { return Rea
 
 bool EngineStandIn::WriteFrame(const uint8_t* bgra) {
   auto* head = static_cast<share::VideoShare*>(frames_.data);
-  if (!WaitUntil(10000, [this, head] { return share::Atomic(head->slotsInUse).load() < share::kSlotCount || Ended(); }) ||
+  if (!WaitUntil(testsupport::kHangMs, [this, head] { return share::Atomic(head->slotsInUse).load() < share::kSlotCount || Ended(); }) ||
       Ended()) {
     return false;
   }
@@ -121,7 +121,7 @@ bool EngineStandIn::WriteFrame(const uint8_t* bgra) {
 
 bool EngineStandIn::WriteSound(const uint8_t* pcm, int bytes) {
   auto* ring = static_cast<share::AudioShare*>(sound_.data);
-  if (!WaitUntil(10000, [this, ring, bytes] {
+  if (!WaitUntil(testsupport::kHangMs, [this, ring, bytes] {
         return share::Atomic(ring->bytesAvailable).load() + bytes <= share::kPcmRingBytes || Ended();
       }) ||
       Ended()) {

@@ -7,6 +7,7 @@
 #include "SkinLint.h"
 #include "TestApplication.h"
 #include "TestSupport.h"
+#include "UIRegistries.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,13 @@ constexpr int kTitleBar = 22;
 
 class FormRendererTest : public ::testing::Test {
 protected:
-    FormRendererTest() { QDir().mkpath(kOutput); }
+    FormRendererTest()
+    {
+        QDir().mkpath(kOutput);
+        // No skin loaded by an earlier case of this program: a folder without
+        // one must not find another case's.
+        UIInfoDB::getInstance().removeTable(kAppXMLSkinInfo);
+    }
 
     // The skin's image of an entry of "converter".
     static QImage Cut(const QString &name, int kind)
@@ -75,6 +82,7 @@ TEST_F(FormRendererTest, ConverterOfTheDefaultSkinShowsItsSkin)
 TEST_F(FormRendererTest, UnknownFormsAndFoldersAreReported)
 {
     QString error;
+    QFile::remove(kOutput + "/none.png");  // left by an earlier run
     EXPECT_FALSE(formrender::writeFormPng(kDescription, kSkin, "noSuchForm", kOutput + "/none.png", &error));
     EXPECT_NE(error.indexOf("noSuchForm"), -1) << error.toStdString();
     testsupport::TempDir empty;

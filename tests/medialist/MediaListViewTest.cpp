@@ -187,7 +187,7 @@ TEST_F(MediaList, DeletedCellsAreReleasedATenthOfASecondLater)
     EXPECT_EQ(list->getSeleteView(), nullptr);
     EXPECT_EQ(list->getItemCount(), 2);
     EXPECT_EQ(cellFrame(1).topLeft(), QPoint(130, 10));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return removed.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return removed.isNull(); }, testsupport::kHangMs));
 }
 
 TEST_F(MediaList, AddFilesIsNeverDeleted)

@@ -49,7 +49,9 @@ class AudioOutTest : public ::testing::TestWithParam<OutputCase> {
   testsupport::TempDir dir;
 };
 
-// 22050 Hz with 2048-frame buffers: 10.77 buffers a second.
+// 22050 Hz with 2048-frame buffers: 10.77 buffers a second, never more (a
+// loaded machine makes an output late, never early, so the bound below holds
+// under any load).
 TEST_P(AudioOutTest, PullsAtRealTimePaceAndStopsAtClose) {
   UseDriver(GetParam().driver, dir.File("out.raw"));
   Counting counting;
@@ -60,11 +62,12 @@ TEST_P(AudioOutTest, PullsAtRealTimePaceAndStopsAtClose) {
   EXPECT_EQ(out.BufferBytes(), 8192);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_EQ(counting.calls.load(), 0) << "pulls only after Start";
+  const auto started = Clock::now();
   out.Start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.calls.load() >= 14; }));
   const int calls = counting.calls.load();
-  EXPECT_GE(calls, 14);
-  EXPECT_LE(calls, 20);
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  EXPECT_LE(calls, seconds * 22050 / 2048 + 2) << "pulled ahead of real time";
   out.Close();
   const int after = counting.calls.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -78,7 +81,7 @@ TEST_P(AudioOutTest, CloseWaitsForTheCallbackInProgress) {
   audioout::AudioOut out;
   ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
   out.Start();
-  ASSERT_TRUE(testsupport::WaitUntil(2000, [&] { return counting.inside.load() == 1; }));
+  ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.inside.load() == 1; }));
   out.Close();
   EXPECT_EQ(counting.inside.load(), 0);
   EXPECT_FALSE(out.IsOpen());
@@ -108,10 +111,15 @@ struct FakePlayer {
   std::atomic<int> ticks{0};
   int lastChunk = 1000;
   std::vector<uint8_t> chunk = std::vector<uint8_t>(8820);
+  // The device callbacks finished when the end was found.
+  std::atomic<int64_t> callbacksAtEnd{-1};
   static int Tick(void* owner) {
     auto* self = static_cast<FakePlayer*>(owner);
     const int n = self->ticks.load();
-    if (n > self->lastChunk) return -1;
+    if (n > self->lastChunk) {
+      if (self->callbacksAtEnd.load() < 0) self->callbacksAtEnd.store(self->audio->Callbacks());
+      return -1;
+    }
     std::fill(self->chunk.begin(), self->chunk.end(), static_cast<uint8_t>(n + 1));
     self->audio->PlayWave(self->chunk.data(), n, static_cast<int>(self->chunk.size()));
     ++self->ticks;
@@ -125,21 +133,18 @@ TEST(AudioRenderTest, TicksEveryChunkAndTheDeviceRecordsTheChunksInOrder) {
   UseDriver("disk", file);
   FakePlayer player;
   player.lastChunk = 7;
+  int64_t buffer = 0;
   {
     AudioRender audio(&FakePlayer::Tick, &player);
     player.audio = &audio;
     ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16), 0);
     EXPECT_FALSE(audio.SilentClock());
     EXPECT_EQ(audio.ChunkCapacity(), 8820);
-    const auto start = Clock::now();
     ASSERT_EQ(FakePlayer::Tick(&player), 0);  // the first tick runs on the caller's thread
     EXPECT_TRUE(audio.Playing());
-    ASSERT_TRUE(testsupport::WaitUntil(3000, [&] { return !audio.Playing(); }));
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    // Eight chunks of 100 ms; the end is found one device buffer early.
-    EXPECT_GE(seconds, 0.6);
-    EXPECT_LE(seconds, 1.3);
+    ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return !audio.Playing(); }));
     EXPECT_EQ(player.ticks.load(), 8);
+    buffer = audio.DeviceBufferBytes();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(player.ticks.load(), 8) << "no tick after the end";
   }
@@ -152,6 +157,13 @@ TEST(AudioRenderTest, TicksEveryChunkAndTheDeviceRecordsTheChunksInOrder) {
   ASSERT_GE(recorded.size(), 8u * 8820);
   for (size_t i = 0; i < 8u * 8820; ++i) ASSERT_EQ(uint8_t(recorded[i]), i / 8820 + 1) << "byte " << i;
   for (size_t i = 8u * 8820; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], 0) << "byte " << i;
+  // The device is the clock: each tick came when the chunk before it was
+  // used up, so the end was found by a callback before the device had taken
+  // more than the lead and the eight chunks. (Not an exact callback: the
+  // driver may write part of the lead itself, outside the callbacks.)
+  ASSERT_GT(buffer, 0);
+  const int64_t taken = static_cast<int64_t>(lead) + 8 * 8820;
+  EXPECT_LT(player.callbacksAtEnd.load() * buffer, taken);
 }
 
 TEST(AudioRenderTest, PauseGivesSilenceWithoutTicksAndResumeGoesOn) {
@@ -162,14 +174,14 @@ TEST(AudioRenderTest, PauseGivesSilenceWithoutTicksAndResumeGoesOn) {
   ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16), 0);
   EXPECT_TRUE(audio.SilentClock());
   FakePlayer::Tick(&player);
-  ASSERT_TRUE(testsupport::WaitUntil(2000, [&] { return player.ticks.load() >= 3; }));
+  ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return player.ticks.load() >= 3; }));
   audio.Pause();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const int paused = player.ticks.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(player.ticks.load(), paused);
   audio.Resume();
-  EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return player.ticks.load() >= paused + 3; }));
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return player.ticks.load() >= paused + 3; }));
 }
 
 TEST(AudioRenderTest, VolumeIsStoredClamped) {

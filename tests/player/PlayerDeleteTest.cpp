@@ -37,7 +37,7 @@ class DeleteDuringPreview : public ::testing::TestWithParam<DeleteCase> {
   }
   void TearDown() override {
     CutEngineDestory();
-    EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
     EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
   }
   testsupport::TempDir dir;
@@ -67,11 +67,11 @@ TEST_P(DeleteDuringPreview, PlayerLetsGoAndPlaysOn) {
   QWidget* view = ViewIn(host.get());
   ASSERT_NE(view, nullptr);
   // The first clip (red) is on screen.
-  ASSERT_TRUE(SpinUntil(5000, [&] {
+  ASSERT_TRUE(SpinUntil(testsupport::kHangMs, [&] {
     const QImage shown = Shown(view);
     return qRed(shown.pixel(203, 129)) > 100;
   }));
-  ASSERT_TRUE(SpinUntil(3000, [] { return CutEngineRenderGetCurrent() >= 500000; }));
+  ASSERT_TRUE(SpinUntil(testsupport::kHangMs, [] { return CutEngineRenderGetCurrent() >= 500000; }));
 
   ASSERT_EQ(CutEngine_DelVideo(ids[c.deleted]), 0);
   EXPECT_EQ(CutEngine_DelVideo(ids[c.deleted]), -1) << "deleted once";
@@ -80,7 +80,7 @@ TEST_P(DeleteDuringPreview, PlayerLetsGoAndPlaysOn) {
 
   // The preview plays on across what is left.
   const int64_t after = CutEngineRenderGetCurrent();
-  EXPECT_TRUE(SpinUntil(3000, [&] { return CutEngineRenderGetCurrent() >= after + 500000; }));
+  EXPECT_TRUE(SpinUntil(testsupport::kHangMs, [&] { return CutEngineRenderGetCurrent() >= after + 500000; }));
   if (c.secondView && c.start != DeleteCase::kTimeline && c.deleted == 0) {
     // The edit view keeps the crop item's last picture.
     const QImage shown = Shown(view);

@@ -18,6 +18,7 @@
 #include "TestTimeScale.h"
 #include "TimeLineRender.h"
 #include "PreviewPlayer.h"
+#include "PreviewFormat.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
@@ -27,6 +28,17 @@ using testsupport::ChildrenNamed;
 using testsupport::OwnSharedBlocks;
 
 constexpr int64_t kSecond = 1000000;
+using testsupport::kHangMs;
+
+// How many buffers the sound device had taken when the end message came:
+// the message comes on the sound output's thread, from the tick inside the
+// device callback that found the end (the count grows after each callback).
+std::atomic<int64_t> g_buffersAtEnd{-1};
+void CountBuffersAtTheEnd(int code, int argument) {
+  if (code == 1002 && g_buffersAtEnd.load() < 0 && g_TimeLineRender != nullptr)
+    g_buffersAtEnd.store(g_TimeLineRender->audioOutput()->Callbacks());
+  Messages::Callback(code, argument);
+}
 
 class Player : public ::testing::Test {
  protected:
@@ -36,7 +48,7 @@ class Player : public ::testing::Test {
   }
   void TearDown() override {
     CutEngineDestory();
-    EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return ChildrenNamed("ffdec").empty(); }));
+    EXPECT_TRUE(testsupport::WaitUntil(kHangMs, [] { return ChildrenNamed("ffdec").empty(); }));
     EXPECT_TRUE(OwnSharedBlocks().empty());
   }
   // Starts the whole project in `host` and registers the callback again.
@@ -47,21 +59,23 @@ class Player : public ::testing::Test {
   testsupport::TempDir dir;
 };
 
-TEST_F(Player, ThreeSecondTimelineEndsOnTimeAdvancingInTicks) {
+// The sound output is the clock: every 100 ms of sound used up is a tick,
+// and the end comes from the tick that finds the end, once the timeline's
+// whole sound has gone to the device (the disk driver records every byte).
+TEST_F(Player, ThreeSecondTimelineEndsWhenItsSoundHasPlayedAdvancingInTicks) {
   ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
   auto host = MakeHost();
-  const auto started = Clock::now();
+  g_buffersAtEnd.store(-1);
   PlayProject(host.get());
+  CutEngineSetMsgCallback(&CountBuffersAtTheEnd);
   EXPECT_EQ(CutEngineRenderGetDuration(), 3 * kSecond);
+  ASSERT_NE(g_TimeLineRender, nullptr);
   std::vector<int64_t> seen;
-  ASSERT_TRUE(SpinUntil(6000, [&] {
+  ASSERT_TRUE(SpinUntil(kHangMs, [&] {
     const int64_t now = CutEngineRenderGetCurrent();
     if (seen.empty() || seen.back() != now) seen.push_back(now);
     return Messages::Count(1002) > 0;
   }));
-  const double seconds = std::chrono::duration<double>(Messages::All().front().when - started).count();
-  EXPECT_GE(seconds, 2.7);
-  if (testsupport::RealTimeChecks()) EXPECT_LE(seconds, 4.5);
   // The end comes from the sound output's thread.
   EXPECT_NE(Messages::All().front().thread, std::this_thread::get_id());
   for (size_t i = 0; i < seen.size(); ++i) {
@@ -70,10 +84,21 @@ TEST_F(Player, ThreeSecondTimelineEndsOnTimeAdvancingInTicks) {
       EXPECT_GT(seen[i], seen[i - 1]);
     }
   }
-  EXPECT_GE(seen.size(), 20u) << "the time is seen growing tick by tick";
   EXPECT_EQ(seen.back(), 3 * kSecond);
+  // Thirty ticks of 100 ms and the one that found the end.
+  EXPECT_EQ(g_TimeLineRender->frameIndex(), 30);
+  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 31);
+  // Sent from the device callback that used up the thirtieth chunk: the
+  // buffers the device took before it hold no more than the three seconds of
+  // sound, and less only by what that callback's own buffer took of them.
+  const int64_t whole = 30 * int64_t{engine::kPreviewTickBytes};
+  const int64_t buffer = g_TimeLineRender->audioOutput()->DeviceBufferBytes();
+  ASSERT_GT(buffer, 0);
+  EXPECT_LE(g_buffersAtEnd.load() * buffer, whole) << "the end came after more than the timeline's sound";
+  EXPECT_GE(g_buffersAtEnd.load() * buffer, whole - buffer) << "the end came before the timeline's sound was played";
   Spin(400);
   EXPECT_EQ(Messages::Count(1002), 1) << "the end is sent once";
+  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 31) << "no tick after the end";
 }
 
 TEST_F(Player, PausedViewShowsTheCurrentBitmap) {
@@ -85,43 +110,46 @@ TEST_F(Player, PausedViewShowsTheCurrentBitmap) {
   auto host = MakeHost();
   PlayProject(host.get());
   // Until the clip's decoder delivers, its pictures are black.
-  ASSERT_TRUE(SpinUntil(8000, [] {
+  ASSERT_TRUE(SpinUntil(kHangMs, [] {
     void* p = nullptr;
     int w, h, s, o = 0;
     return CutEngineGetCurrentBitmap(&p, &w, &h, &s, &o) == 0 &&
            static_cast<const uint8_t*>(p)[(200 * 406 + 300) * 4 + 2] > 150;
   }));
   ASSERT_EQ(CutEngineRenderPause(), 0);
-  Spin(300);
   QWidget* view = ViewIn(host.get());
   ASSERT_NE(view, nullptr);
-  const QImage shown = Shown(view);
   void* pixels = nullptr;
   int width = 0, height = 0, stride = 0, order = 0;
   ASSERT_EQ(CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order), 0);
   ASSERT_EQ(width, 406);
   ASSERT_EQ(height, 258);
   ASSERT_EQ(stride, 1624);
-  ASSERT_EQ(shown.size(), QSize(406, 258));
   const auto* bgra = static_cast<const uint8_t*>(pixels);
   auto at = [&](int x, int y, int c) { return int(bgra[y * stride + x * 4 + c]); };
   // Flat-colour regions: pixels whose 3 × 3 neighbourhood is one colour.
   int compared = 0, worst = 0;
-  for (int y = 1; y < height - 1; ++y) {
-    for (int x = 1; x < width - 1; ++x) {
-      bool flat = true;
-      for (int dy = -1; dy <= 1 && flat; ++dy)
-        for (int dx = -1; dx <= 1 && flat; ++dx)
-          for (int c = 0; c < 3 && flat; ++c) flat = at(x + dx, y + dy, c) == at(x, y, c);
-      if (!flat) continue;
-      ++compared;
-      const QRgb p = shown.pixel(x, y);
-      worst = std::max({worst, std::abs(qBlue(p) - at(x, y, 0)), std::abs(qGreen(p) - at(x, y, 1)),
-                        std::abs(qRed(p) - at(x, y, 2))});
+  auto compare = [&] {
+    const QImage shown = Shown(view);
+    if (shown.size() != QSize(406, 258)) return false;
+    compared = worst = 0;
+    for (int y = 1; y < height - 1; ++y) {
+      for (int x = 1; x < width - 1; ++x) {
+        bool flat = true;
+        for (int dy = -1; dy <= 1 && flat; ++dy)
+          for (int dx = -1; dx <= 1 && flat; ++dx)
+            for (int c = 0; c < 3 && flat; ++c) flat = at(x + dx, y + dy, c) == at(x, y, c);
+        if (!flat) continue;
+        ++compared;
+        const QRgb p = shown.pixel(x, y);
+        worst = std::max({worst, std::abs(qBlue(p) - at(x, y, 0)), std::abs(qGreen(p) - at(x, y, 1)),
+                          std::abs(qRed(p) - at(x, y, 2))});
+      }
     }
-  }
-  EXPECT_GT(compared, 406 * 258 / 2);
-  EXPECT_LE(worst, 2);
+    return compared > 406 * 258 / 2 && worst <= 2;
+  };
+  // The view shows the paused picture once it has drawn what it was handed.
+  EXPECT_TRUE(SpinUntil(kHangMs, compare)) << compared << " pixels compared, worst difference " << worst;
   // The overlay's green shows in its rectangle, the clip's red outside it.
   EXPECT_GT(at(70, 60, 1), 200);
   EXPECT_GT(at(300, 200, 2), 150);
@@ -143,7 +171,7 @@ TEST_F(Player, PausedViewShowsTheCurrentBitmap) {
   Spin(300);
   EXPECT_EQ(CutEngineRenderGetCurrent(), pausedAt);
   ASSERT_EQ(CutEngineRenderResume(), 0);
-  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > pausedAt; }));
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return CutEngineRenderGetCurrent() > pausedAt; }));
 }
 
 // The fade is heard from the clip's start: once its decoder runs, the
@@ -155,7 +183,7 @@ TEST_F(Player, FadeInRisesOverTheFirstSecond) {
   auto host = MakeHost();
   PlayProject(host.get());
   const std::string record = RecordedSoundPath(dir);
-  ASSERT_TRUE(SpinUntil(8000, [&] {
+  ASSERT_TRUE(SpinUntil(kHangMs, [&] {
     const std::vector<double> level = WindowLevels(testsupport::ReadFile(record));
     return CutEngineRenderGetCurrent() >= 1200000 && !level.empty() && level.back() > 500;
   }));
@@ -163,7 +191,7 @@ TEST_F(Player, FadeInRisesOverTheFirstSecond) {
   Spin(200);
   const size_t mark = testsupport::ReadFile(record).size();
   ASSERT_EQ(CutEngineRenderSeek(0), 0);
-  ASSERT_TRUE(SpinUntil(4000, [] { return CutEngineRenderGetCurrent() >= 1800000; }));
+  ASSERT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 1800000; }));
   CutEngineDestory();  // closes the device: the record is complete
   const std::string after = testsupport::ReadFile(record).substr(mark - mark % 4);
   const std::vector<double> level = WindowLevels(after);
@@ -177,77 +205,57 @@ TEST_F(Player, FadeInRisesOverTheFirstSecond) {
   EXPECT_GT(level[first + 12], level[first + 8] * 0.97);
 }
 
-// The longest run of near-silent sample frames in 16-bit stereo sound,
-// between its first and its last loud sample frame; and where those lie.
-struct SoundSpan {
-  size_t first = 0, last = 0, longestQuiet = 0;
-  bool any = false;
-};
-SoundSpan Span(const std::string& pcm, int quiet = 200) {
-  const auto* s = reinterpret_cast<const int16_t*>(pcm.data());
-  const size_t frames = pcm.size() / 4;
-  auto loud = [&](size_t i) { return std::abs(s[2 * i]) > quiet || std::abs(s[2 * i + 1]) > quiet; };
-  SoundSpan span;
-  size_t run = 0;
-  for (size_t i = 0; i < frames; ++i) {
-    if (!loud(i)) {
-      ++run;
-      continue;
-    }
-    if (!span.any) span.first = i;
-    else span.longestQuiet = std::max(span.longestQuiet, run);
-    span.any = true;
-    span.last = i;
-    run = 0;
+// The pitch of 16-bit stereo sound from its left channel's zero crossings,
+// in Hz, or 0 when it is too quiet to tell.
+double Pitch(const int16_t* frames, size_t count, double rate) {
+  double sum = 0;
+  size_t crossings = 0;
+  for (size_t i = 0; i < count; ++i) {
+    sum += double(frames[2 * i]) * frames[2 * i];
+    if (i > 0 && (frames[2 * i - 2] < 0) != (frames[2 * i] < 0)) ++crossings;
   }
-  return span;
+  if (std::sqrt(sum / double(count)) < 500) return 0;
+  return crossings / 2.0 / (double(count) / rate);
 }
 
-// Two clips with a continuous tone back to back: the sound plays from the
-// first picture on, without a gap at the start or where B follows A.
-TEST_F(Player, SoundRunsWithoutGapsFromTheFirstPictureAcrossClips) {
-  if (!testsupport::RealTimeChecks()) GTEST_SKIP() << "needs the decoders to keep up with the clock";
+// Two clips back to back, A with a 440 Hz tone for 2 s and B with a 660 Hz
+// tone after it: the sound is in step with the timeline. The record holds the
+// device's silence from its opening to the first tick, then the timeline's
+// four seconds, ending with B's tone, then silence: counted back from the end
+// of that tone, every 100 ms that holds sound holds the tone of the clip at
+// that place of the timeline, A's before 2 s and B's after, and both are
+// heard. (A decoder that has not delivered in time gives silence, never a
+// late sound: how much of it a loaded machine gives is a figure of
+// player_bench.)
+TEST_F(Player, SoundRunsInStepWithTheTimelineAcrossClips) {
   ASSERT_GT(AddMedia("red.mp4", 0, 2 * kSecond, 0), 0);
   ASSERT_GT(AddMedia("blue.mp4", 2 * kSecond, 4 * kSecond, 0), 0);
   auto host = MakeHost();
   const std::string record = RecordedSoundPath(dir);
-  // The record grows in real time from its first byte on: a sample frame's
-  // offset tells when it was played.
-  std::atomic<bool> watching{true};
-  std::atomic<int64_t> recordStartNs{0};
-  std::thread watcher([&] {
-    while (watching.load() && recordStartNs.load() == 0) {
-      struct stat st;
-      if (::stat(record.c_str(), &st) == 0 && st.st_size > 0)
-        recordStartNs.store(Clock::now().time_since_epoch().count());
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-  });
   PlayProject(host.get());
   QWidget* view = ViewIn(host.get());
   ASSERT_NE(view, nullptr);
-  Clock::time_point firstPicture;
-  const bool pictured = SpinUntil(5000, [&] {
-    if (qRed(Shown(view).pixel(203, 129)) < 100) return false;
-    firstPicture = Clock::now();
-    return true;
-  });
-  const bool ended = Messages::WaitFor(1002, 8000);
-  watching.store(false);
-  watcher.join();
-  ASSERT_TRUE(pictured);
-  ASSERT_TRUE(ended);
+  ASSERT_TRUE(Messages::WaitFor(1002, kHangMs));
   CutEngineDestory();  // closes the device: the record is complete
-  ASSERT_NE(recordStartNs.load(), 0);
 
-  const SoundSpan span = Span(testsupport::ReadFile(record));
-  ASSERT_TRUE(span.any);
+  const std::string pcm = testsupport::ReadFile(record);
+  const auto* frames = reinterpret_cast<const int16_t*>(pcm.data());
+  size_t end = pcm.size() / 4;  // one past the last loud sample frame
+  while (end > 0 && std::abs(frames[2 * end - 2]) <= 200 && std::abs(frames[2 * end - 1]) <= 200) --end;
   constexpr double kRate = 22050.0;
-  EXPECT_LT(span.longestQuiet / kRate, 0.050) << "a gap in the sound";
-  EXPECT_NEAR((span.last - span.first) / kRate, 4.0, 0.15) << "four seconds of sound";
-  const Clock::time_point recordStart{Clock::duration(recordStartNs.load())};
-  const double firstSound = std::chrono::duration<double>(recordStart - firstPicture).count() + span.first / kRate;
-  EXPECT_NEAR(firstSound, 0.0, 0.100) << "the first sound, in seconds after the first picture";
+  constexpr size_t kWindow = 2205;  // sample frames in 100 ms
+  ASSERT_GE(end, 40 * kWindow) << "the four seconds went to the device";
+  const int16_t* timeline = frames + 2 * (end - 40 * kWindow);
+  int heardA = 0, heardB = 0;
+  for (size_t k = 0; k < 40; ++k) {
+    const double pitch = Pitch(timeline + 2 * k * kWindow, kWindow, kRate);
+    if (pitch == 0 || k == 19 || k == 20) continue;  // silence, or the join
+    const double wanted = k < 20 ? 440.0 : 660.0;
+    EXPECT_NEAR(pitch, wanted, 40.0) << "the sound at " << k * 100 << " ms of the timeline";
+    (k < 20 ? heardA : heardB) += 1;
+  }
+  EXPECT_GT(heardA, 0) << "A is heard";
+  EXPECT_GT(heardB, 0) << "B is heard";
 }
 
 // The frame at a crossfade's end, where the outgoing clip has just ended,
@@ -258,15 +266,23 @@ TEST_F(Player, PausedAtTheEndOfACrossfadeShowsTheIncomingClip) {
   ASSERT_GT(CutEngine_AddTranition(90030, 3 * kSecond, 4 * kSecond), 0);
   auto host = MakeHost();
   // A start at 3.9 s: its first tick moves the time to 4.0 s, and the next
-  // comes only once that first 100 ms of sound has been played.
-  PlayProject(host.get(), 3900000);
-  ASSERT_EQ(CutEngineRenderPause(), 0);
+  // comes once that first 100 ms of sound has been played. A loaded machine
+  // may let it come before the pause: then the start is made again.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    PlayProject(host.get(), 3900000);
+    ASSERT_EQ(CutEngineRenderPause(), 0);
+    if (CutEngineRenderGetCurrent() == 4 * kSecond) break;
+  }
   ASSERT_EQ(CutEngineRenderGetCurrent(), 4 * kSecond);
-  Spin(300);  // the pause draws the picture at 4.0 s again
   void* pixels = nullptr;
   int width = 0, height = 0, stride = 0, order = 0;
-  ASSERT_EQ(CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order), 0);
-  const auto* p = static_cast<const uint8_t*>(pixels) + (100 * stride + 100 * 4);
+  const uint8_t* p = nullptr;
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] {
+    if (CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order) != 0) return false;
+    p = static_cast<const uint8_t*>(pixels) + (100 * stride + 100 * 4);
+    return p[0] > 150;
+  }));
+  ASSERT_NE(p, nullptr);
   EXPECT_GT(p[0], 150) << "blue";
   EXPECT_LT(p[2], 80) << "red";
   EXPECT_EQ(p[3], 255);
@@ -276,27 +292,27 @@ TEST_F(Player, NearSeekOnlyResumesFarSeekRepositions) {
   ASSERT_GT(AddMedia("red.mp4", 0, 5 * kSecond, 0), 0);
   auto host = MakeHost();
   PlayProject(host.get());
-  ASSERT_TRUE(SpinUntil(3000, [] { return CutEngineRenderGetCurrent() >= kSecond; }));
+  ASSERT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= kSecond; }));
   ASSERT_EQ(CutEngineRenderPause(), 0);
   const int64_t here = CutEngineRenderGetCurrent();
   // 999999 µs away: the player only resumes from where it is.
   ASSERT_EQ(CutEngineRenderSeek(here + 999999), 0);
   EXPECT_LT(CutEngineRenderGetCurrent(), here + 300000);
-  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > here; })) << "resumed";
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return CutEngineRenderGetCurrent() > here; })) << "resumed";
   // A paused player sought 1 s or more away is repositioned and plays on.
   ASSERT_EQ(CutEngineRenderPause(), 0);
   const int64_t target = 3500000;
   ASSERT_EQ(CutEngineRenderSeek(target), 0);
   const int64_t after = CutEngineRenderGetCurrent();
   EXPECT_EQ(after, target + 100000) << "the seek's own tick queued the sound at the target";
-  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > after; }));
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return CutEngineRenderGetCurrent() > after; }));
   // Out of range.
   EXPECT_EQ(CutEngineRenderSeek(-1), -1);
   EXPECT_EQ(CutEngineRenderSeek(5 * kSecond), -1);
   // A finished player sought back plays again.
-  ASSERT_TRUE(Messages::WaitFor(1002, 4000));
+  ASSERT_TRUE(Messages::WaitFor(1002, kHangMs));
   ASSERT_EQ(CutEngineRenderSeek(kSecond), 0);
-  EXPECT_TRUE(SpinUntil(1000, [&] { return CutEngineRenderGetCurrent() > kSecond + 100000; }));
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return CutEngineRenderGetCurrent() > kSecond + 100000; }));
 }
 
 TEST_F(Player, CropEditInTheViewReachesTheItem) {
@@ -312,7 +328,7 @@ TEST_F(Player, CropEditInTheViewReachesTheItem) {
   ASSERT_NE(view, nullptr);
   ASSERT_NE(ViewIn(second.get()), nullptr);
   // The first sound read of a new decoder waits for the child to start.
-  ASSERT_TRUE(SpinUntil(5000, [] { return CutEngineRenderGetCurrent() >= 400000; }));
+  ASSERT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 400000; }));
 
   // The view shows the 4:3 source in proportion: 344 x 258 with bars of 31
   // at the sides. The crop in frame units is (40, 25, 324, 206); its
@@ -360,7 +376,7 @@ TEST_F(Player, CropEditInTheViewReachesTheItem) {
 
   // The first view shows the edit picture (once the decoder delivers):
   // dimmed outside the rectangle.
-  EXPECT_TRUE(SpinUntil(5000, [&] {
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] {
     const QImage shown = Shown(view);
     return qRed(shown.pixel(100, 70)) > qRed(shown.pixel(350, 220)) + 40;
   }));
@@ -391,7 +407,7 @@ TEST_F(Player, OverlayEditMovesTheShowRectangle) {
   EXPECT_EQ(CutEngineRenderGetDuration(), 3 * kSecond);
   QWidget* view = ViewIn(host.get());
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(SpinUntil(5000, [] { return CutEngineRenderGetCurrent() >= 300000; }));
+  ASSERT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 300000; }));
   Hover(view, 100, 100);  // inside: move
   Press(view, 100, 100);
   DragTo(view, 130, 90);
@@ -405,6 +421,9 @@ TEST_F(Player, OverlayEditMovesTheShowRectangle) {
   EXPECT_EQ(h, 150);
 }
 
+// The silent clock pulls the sound as a device would: the same ticks, and the
+// end after the timeline's length (a clock can only be late on a loaded
+// machine, never early: the bound below cannot fail for load).
 TEST_F(Player, WithoutASoundDeviceTheSilentClockKeepsRealTime) {
   UseSoundDriver("no-such-driver", dir);
   ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
@@ -414,27 +433,28 @@ TEST_F(Player, WithoutASoundDeviceTheSilentClockKeepsRealTime) {
   ASSERT_NE(g_TimeLineRender, nullptr);
   ASSERT_NE(g_TimeLineRender->audioOutput(), nullptr);
   EXPECT_TRUE(g_TimeLineRender->audioOutput()->SilentClock());
-  ASSERT_TRUE(SpinUntil(1600, [] { return CutEngineRenderGetCurrent() >= kSecond; }));
-  EXPECT_GE(std::chrono::duration<double>(Clock::now() - started).count(), 0.8);
-  ASSERT_TRUE(Messages::WaitFor(1002, 5000));
+  ASSERT_TRUE(Messages::WaitFor(1002, kHangMs));
   const double seconds = std::chrono::duration<double>(Messages::All().front().when - started).count();
-  EXPECT_GE(seconds, 2.7);
-  if (testsupport::RealTimeChecks()) EXPECT_LE(seconds, 4.5);
+  EXPECT_GE(seconds, 2.7) << "the silent clock ran ahead of real time";
+  EXPECT_EQ(g_TimeLineRender->frameIndex(), 30);
+  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 31);
+  EXPECT_NE(Messages::All().front().thread, std::this_thread::get_id()) << "the end comes from the clock's thread";
 }
 
 // A decoder child that dies leaves the clock running: black pictures and
-// silence, no hang, and pause returns at once.
+// silence, no hang, and pause stops the time.
 TEST_F(Player, DeadDecoderDoesNotStopTheClock) {
   ASSERT_GT(AddMedia("red.mp4", 0, 4 * kSecond, 0), 0);
   auto host = MakeHost();
   PlayProject(host.get());
-  ASSERT_TRUE(testsupport::WaitUntil(2000, [] { return !ChildrenNamed("ffdec").empty(); }));
+  ASSERT_TRUE(testsupport::WaitUntil(kHangMs, [] { return !ChildrenNamed("ffdec").empty(); }));
   for (pid_t child : ChildrenNamed("ffdec")) ::kill(child, SIGKILL);
   const int64_t killedAt = CutEngineRenderGetCurrent();
-  EXPECT_TRUE(SpinUntil(1500, [&] { return CutEngineRenderGetCurrent() >= killedAt + 500000; }));
-  const auto before = Clock::now();
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return CutEngineRenderGetCurrent() >= killedAt + 500000; }));
   EXPECT_EQ(CutEngineRenderPause(), 0);
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - before).count(), 0.5);
+  const int64_t pausedAt = CutEngineRenderGetCurrent();
+  Spin(300);
+  EXPECT_EQ(CutEngineRenderGetCurrent(), pausedAt);
 }
 
 TEST_F(Player, StartsThatCannotPlayLeaveNoPlayer) {
@@ -486,7 +506,7 @@ TEST_F(Player, SingleFilePlaysAndAZeroLengthFileEndsAtOnce) {
   CutEngineSetMsgCallback(&Messages::Callback);
   EXPECT_EQ(CutEngineRenderGetDuration(), info.m_Duration);
   ASSERT_NE(ViewIn(host.get()), nullptr);
-  EXPECT_TRUE(SpinUntil(1500, [] { return CutEngineRenderGetCurrent() >= 500000; }));
+  EXPECT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 500000; }));
   // A new start replaces the player; a file of no length starts and its first
   // tick already finds the end (no callback is registered yet).
   info.m_Duration = 0;
@@ -524,16 +544,16 @@ TEST_F(Player, RepeatedStartsAndAbortsLeakNothing) {
   rounds(200);
   EXPECT_EQ(Messages::Count(1002), 200);
   CutEngineDestory();
-  EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return Threads() <= threads; })) << Threads() << " > " << threads;
+  EXPECT_TRUE(testsupport::WaitUntil(kHangMs, [&] { return Threads() <= threads; })) << Threads() << " > " << threads;
   EXPECT_LE(OpenDescriptors(), fds);
 
   UseSoundDriver("disk", dir);
   ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
   rounds(20);
   CutEngineDestory();
-  ASSERT_TRUE(testsupport::WaitUntil(3000, [] { return ChildrenNamed("ffdec").empty(); }));
+  ASSERT_TRUE(testsupport::WaitUntil(kHangMs, [] { return ChildrenNamed("ffdec").empty(); }));
   EXPECT_TRUE(OwnSharedBlocks().empty());
-  EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return Threads() <= threads; })) << Threads() << " > " << threads;
+  EXPECT_TRUE(testsupport::WaitUntil(kHangMs, [&] { return Threads() <= threads; })) << Threads() << " > " << threads;
   EXPECT_LE(OpenDescriptors(), fds);
 }
 

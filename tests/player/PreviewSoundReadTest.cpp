@@ -3,20 +3,17 @@
 // skipped, so the sound stays in step with the timeline.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DecFactory.h"
 #include "EngineState.h"
 #include "TestSupport.h"
-#include "TestTimeScale.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kChunk = 8820;
 
 struct Decoder {
@@ -40,6 +37,11 @@ struct Decoder {
   DecFactory decoder;
 };
 
+// A preview read does not wait for a child that delivers nothing (here one
+// stopped by a signal): it gives what there is and silence for the rest, and
+// the decoder is not given up, as an export's read would give it up after
+// waiting out the stall limit. Once the child goes on, what the reads went
+// without is skipped: the later reads are the file's sound at their place.
 TEST(PreviewSoundRead, StartingChildGivesSilenceAtOnceAndSoundStaysInStep) {
   Decoder reference(false);
   std::vector<std::vector<uint8_t>> expected;
@@ -47,15 +49,14 @@ TEST(PreviewSoundRead, StartingChildGivesSilenceAtOnceAndSoundStaysInStep) {
   ASSERT_NE(expected[3], std::vector<uint8_t>(kChunk, 0));
 
   Decoder preview(true);
-  // The first reads come while the child is still starting.
-  for (int i = 0; i < 4; ++i) {
-    const auto began = Clock::now();
-    preview.Read();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-    EXPECT_LT(ms, 60.0) << i;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500 * testsupport::TestTimeScale()));
-  // Chunks 4 to 7 are the file's chunks 4 to 7, whatever the first four held.
+  const pid_t child = preview.decoder.ChildPid();
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::kill(child, SIGSTOP), 0);
+  for (int i = 0; i < 4; ++i) preview.Read();
+  EXPECT_FALSE(preview.decoder.Failed()) << "the preview read gave the decoder up";
+  ASSERT_EQ(::kill(child, SIGCONT), 0);
+  // Enough for the four reads owed and the four to come.
+  ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return preview.decoder.HasFirstDelivery(8 * kChunk); }));
   for (int i = 4; i < 8; ++i) EXPECT_EQ(preview.Read(), expected[i]) << i;
 }
 

@@ -4,6 +4,7 @@
 // gives null; assistive technology finds the menu under the button and
 // picks a profile by name through the same path.
 #include "TestApplication.h"
+#include "TestSupport.h"
 #include "VRXProfileButton.h"
 
 #include <QAccessible>
@@ -187,7 +188,7 @@ TEST(ProfileButtonTest, PressingTheButtonThenAProfileByNamePicksItOnceAndClosesT
         item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     });
     poll.start(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return itemPressed && !menu->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return itemPressed && !menu->isVisible(); }, testsupport::kHangMs));
     poll.stop();
     EXPECT_TRUE(expandedWhileOpen);
     EXPECT_EQ(p.delegate.picked, QStringList({"FLAC Audio"}));

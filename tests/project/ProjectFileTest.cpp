@@ -234,6 +234,13 @@ class FreshProcess : public ::testing::TestWithParam<ReadingPath> {};
 
 TEST_P(FreshProcess, ReadsWithoutAnEarlierRegistration)
 {
+    // Other cases of this program register the classes: run alone.
+    for (const char *name : {"CutDeskInfo", "VideoInfo", "VRXtimeAxisDataInfo", "ProductInfo"}) {
+        if (keyedarchive::isClassRegistered(name)) {
+            EXPECT_TRUE(testsupport::PassesInAFreshProcess()) << name << " was registered";
+            return;
+        }
+    }
     auto project = makeProject();
     const keyedarchive::Archivable &original =
         GetParam().payload ? static_cast<keyedarchive::Archivable &>(*project->videoAViewsInfo[1]) : *project;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,49 @@ TEST_F(ReelshiftConvert, TwoItemsJoinIntoOneFiveSecondFileWithOneEnd) {
   EXPECT_GT(last[0], last[2] + 80);
 }
 
+// Items made as the editor's side makes them, byte by byte at the record's
+// documented places, packed one after the other from an odd address: the
+// layer reads each one's file, probe record, span, crop and display aspect.
+// Two seconds of halves.mp4 (red left, blue right): its left half for the
+// first second, its right half from 2 s on for the next.
+TEST_F(ReelshiftConvert, ItemsWrittenByteByByteAreReadAtTheirPlaces) {
+  constexpr size_t kItem = 2748;
+  std::vector<unsigned char> buffer(1 + 2 * kItem, 0);
+  unsigned char* items = buffer.data() + 1;
+  const std::string path = testsupport::Fixture("halves.mp4");
+  reelshift::DECODER_INFO* info = nullptr;
+  ASSERT_EQ(Reelshift_GetMediaInfo(path.c_str(), "", &info, 0), 0);
+  auto put32 = [](unsigned char* at, int32_t v) { std::memcpy(at, &v, sizeof v); };
+  auto put64 = [](unsigned char* at, int64_t v) { std::memcpy(at, &v, sizeof v); };
+  const struct {
+    int64_t start, end;
+    int32_t cropX;
+  } spans[] = {{0, kSecond, 0}, {2 * kSecond, 3 * kSecond, 160}};
+  for (int i = 0; i < 2; ++i) {
+    unsigned char* item = items + i * kItem;
+    put32(item + 0, 2748);
+    std::memcpy(item + 4, path.c_str(), path.size() + 1);
+    std::memcpy(item + 1032, info, 1640);
+    put64(item + 2672, spans[i].start);
+    put64(item + 2680, spans[i].end);
+    put32(item + 2708, spans[i].cropX);
+    put32(item + 2712, 0);
+    put32(item + 2716, 160);
+    put32(item + 2720, 240);
+    put32(item + 2724, 3);  // "Full"
+  }
+  const std::string out = dir_.File("bytes.mp4");
+  ConvertOpts options = Mp4Options(out, 320, 240);
+  ASSERT_TRUE(ConvertAndWait(reinterpret_cast<MediaItem*>(items), 2, options));
+  EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertFinished);
+  const std::vector<uint8_t> frames = DecodeBgra(out);
+  ASSERT_EQ(frames.size(), 50u * 320 * 240 * 4);
+  const uint8_t* first = frames.data() + (120 * 320 + 160) * 4;
+  const uint8_t* last = frames.data() + (49u * 320 * 240 + 120 * 320 + 160) * 4;
+  EXPECT_GT(first[2], first[0] + 80) << "the first item's left half, red";
+  EXPECT_GT(last[0], last[2] + 80) << "the second item's right half, blue";
+}
+
 TEST_F(ReelshiftConvert, AOneFrameConversionEndsExactlyOnce) {
   MediaItem item = ItemOf("red.mp4", 0, 40000);
   ConvertOpts options = Mp4Options(dir_.File("frame.mp4"), 320, 240);
@@ -162,7 +206,7 @@ TEST_F(ReelshiftConvert, AbortMidwayEndsOnceAsCancelledAndLeavesNoFile) {
   Reelshift_ConvertEndCallBack(OnEnd);
   ASSERT_TRUE(SpinUntil(60000, [] { return Reelshift_GetCurrentTime() >= 1 * kSecond; }));
   Reelshift_Abort();
-  ASSERT_TRUE(SpinUntil(10000, [] { return g_ends.load() > 0; }));
+  ASSERT_TRUE(SpinUntil(testsupport::kHangMs, [] { return g_ends.load() > 0; }));
   testsupport::Spin(300);
   EXPECT_EQ(g_ends.load(), 1);
   EXPECT_EQ(Reelshift_GetConvertResult(), reelshift::kConvertCancelled);

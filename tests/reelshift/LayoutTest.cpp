@@ -1,5 +1,7 @@
-// The converter layer's records: every offset, the stride of an item array
-// and an item at an odd address.
+// The converter layer's item record at an odd address: what is written
+// through the record lies at its documented bytes. (The offsets themselves
+// are pinned by the header; the probe's and the conversion's tests read and
+// write these records byte by byte.)
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,59 +12,7 @@
 
 namespace {
 
-using reelshift::DECODER_INFO;
 using reelshift::MediaItem;
-
-struct Field {
-  const char* name;
-  size_t offset;
-  size_t expected;
-};
-
-#define FIELD(type, name, expected) Field{#name, offsetof(type, name), expected}
-
-TEST(ReelshiftLayout, DecoderInfoOffsets) {
-  EXPECT_EQ(sizeof(DECODER_INFO), 1640u);
-  const Field fields[] = {
-      FIELD(DECODER_INFO, m_Duration, 0),          FIELD(DECODER_INFO, m_Seekable, 8),
-      FIELD(DECODER_INFO, m_Can_Deinterlace, 12),  FIELD(DECODER_INFO, m_bVideoStream, 16),
-      FIELD(DECODER_INFO, m_VideoFormat, 20),      FIELD(DECODER_INFO, m_Width, 24),
-      FIELD(DECODER_INFO, m_Height, 28),           FIELD(DECODER_INFO, m_CodecWidth, 32),
-      FIELD(DECODER_INFO, m_CodecHeight, 36),      FIELD(DECODER_INFO, m_FrameRateNum, 40),
-      FIELD(DECODER_INFO, m_FrameRateDen, 44),     FIELD(DECODER_INFO, m_defaultAudioStream, 48),
-      FIELD(DECODER_INFO, m_AudioSteamCnt, 52),    FIELD(DECODER_INFO, m_AudioStreamInfo, 56),
-      FIELD(DECODER_INFO, m_Thumbnail, 616),
-  };
-  for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
-  EXPECT_EQ(sizeof(reelshift::AudioStremInfo), 56u);
-  EXPECT_EQ(offsetof(DECODER_INFO, m_AudioStreamInfo[1]), 112u);
-}
-
-TEST(ReelshiftLayout, MediaItemOffsets) {
-  EXPECT_EQ(sizeof(MediaItem), 2748u);
-  EXPECT_EQ(alignof(MediaItem), 1u);
-  const Field fields[] = {
-      FIELD(MediaItem, m_cbsize, 0),           FIELD(MediaItem, m_FileName, 4),
-      FIELD(MediaItem, m_MediaType, 1028),     FIELD(MediaItem, m_Info, 1032),
-      FIELD(MediaItem, m_MediaStartPos, 2672), FIELD(MediaItem, m_MediaEndPos, 2680),
-      FIELD(MediaItem, m_VideoDisable, 2688),  FIELD(MediaItem, m_AudioDisable, 2692),
-      FIELD(MediaItem, m_RotateAngle, 2696),   FIELD(MediaItem, m_RotateFlip_X, 2700),
-      FIELD(MediaItem, m_RotateFlip_Y, 2704),  FIELD(MediaItem, m_cropX, 2708),
-      FIELD(MediaItem, m_cropY, 2712),         FIELD(MediaItem, m_cropW, 2716),
-      FIELD(MediaItem, m_cropH, 2720),         FIELD(MediaItem, m_ViewType, 2724),
-      FIELD(MediaItem, m_satruation, 2728),    FIELD(MediaItem, m_brightness, 2732),
-      FIELD(MediaItem, m_Contrast, 2736),      FIELD(MediaItem, m_EffectID, 2740),
-      FIELD(MediaItem, m_audioStreamIndex, 2744),
-  };
-  for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
-}
-
-TEST(ReelshiftLayout, TwoItemsTake5496BytesWithTheSecondStartAt5420) {
-  MediaItem items[2];
-  EXPECT_EQ(sizeof items, 5496u);
-  const auto* base = reinterpret_cast<const unsigned char*>(items);
-  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&items[1].m_MediaStartPos) - base, 5420);
-}
 
 TEST(ReelshiftLayout, AnItemAtAnOddAddressKeepsItsFields) {
   std::vector<unsigned char> buffer(1 + sizeof(MediaItem), 0);

@@ -24,6 +24,8 @@ using testsupport::Spin;
 using testsupport::SpinUntil;
 using testsupport::ViewIn;
 
+using testsupport::kHangMs;
+
 constexpr int64_t kSecond = 1000000;
 
 int g_cropCalls = 0;
@@ -41,7 +43,7 @@ class ReelshiftPreview : public ::testing::Test {
     crop_ = withCropView ? MakeHost() : nullptr;
     ASSERT_EQ(Reelshift_Render(items, view_.get(), 406, 258, count, crop_ ? crop_.get() : nullptr, 406, 258), 0);
     Reelshift_SetReadCropDataFunction(OnCropRead);
-    ASSERT_TRUE(SpinUntil(8000, [] { return Reelshift_GetCurrentTime() >= 300000; }));
+    ASSERT_TRUE(SpinUntil(kHangMs, [] { return Reelshift_GetCurrentTime() >= 300000; }));
   }
   static int FirstId() { return CutEngine_GetTimelineItemIDByIndex(0, 0); }
 
@@ -62,7 +64,7 @@ TEST_F(ReelshiftPreview, IsEndWhilePlayingPausedAndAfterTheEnd) {
   EXPECT_EQ(Reelshift_IsEnd(), 1);
   EXPECT_LT(Reelshift_GetCurrentTime() - paused, 150000);
   ASSERT_EQ(Reelshift_Resume(), 0);
-  EXPECT_TRUE(SpinUntil(10000, [] { return Reelshift_IsEnd() == 0; }));
+  EXPECT_TRUE(SpinUntil(kHangMs, [] { return Reelshift_IsEnd() == 0; }));
   EXPECT_GE(Reelshift_GetCurrentTime(), 1 * kSecond);
 }
 
@@ -91,10 +93,9 @@ TEST_F(ReelshiftPreview, PositionAdvancesAndSeekMovesIt) {
   Start(items, 2, false);
   EXPECT_EQ(Reelshift_GetDuration(), 6 * kSecond);
   const int64_t before = Reelshift_GetCurrentTime();
-  Spin(500);
-  EXPECT_GT(Reelshift_GetCurrentTime(), before);
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return Reelshift_GetCurrentTime() > before; }));
   ASSERT_EQ(Reelshift_RenderSeek(4 * kSecond), 0);
-  EXPECT_TRUE(SpinUntil(5000, [] { return Reelshift_GetCurrentTime() >= 4 * kSecond; }));
+  EXPECT_TRUE(SpinUntil(kHangMs, [] { return Reelshift_GetCurrentTime() >= 4 * kSecond; }));
   EXPECT_LT(Reelshift_GetCurrentTime(), 6 * kSecond);
 }
 
@@ -121,7 +122,7 @@ TEST_F(ReelshiftPreview, CurrentBitmapIsTheSourcePictureAtItsOwnSizeInXRGBOrder)
     Start(&item, 1, false);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0, a = 0, b = 0;
-    ASSERT_TRUE(SpinUntil(5000, [&] {
+    ASSERT_TRUE(SpinUntil(kHangMs, [&] {
       w = item.m_Info.m_Width, h = item.m_Info.m_Height;  // preset as the editor does
       if (Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b) != 0) return false;
       const unsigned char* p = pixels + (h / 4 * w + w / 4) * 4;  // decoded: no longer black
@@ -261,7 +262,7 @@ TEST_F(ReelshiftPreview, ReleaseDuringAPreviewLeavesItRunning) {
   Reelshift_Destory();
   EXPECT_EQ(Reelshift_IsEnd(), 1);
   const int64_t now = Reelshift_GetCurrentTime();
-  EXPECT_TRUE(SpinUntil(3000, [&] { return Reelshift_GetCurrentTime() > now + 200000; }));
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return Reelshift_GetCurrentTime() > now + 200000; }));
   Reelshift_Abort();
   Reelshift_Destory();
   Reelshift_Destory();

@@ -59,6 +59,37 @@ TEST(ReelshiftProbe, ValuesEqualTheEngineProbe) {
   }
 }
 
+// The record the probe hands out, read byte by byte at the places the
+// editors read it (the layer builds it from the engine's record, whose
+// fields lie elsewhere): clip.mp4 is 6 s of 320 x 240 pictures at 25 a
+// second with one 44.1 kHz sound stream.
+TEST(ReelshiftProbe, TheRecordHoldsEachValueAtItsPlace) {
+  reelshift::DECODER_INFO* info = nullptr;
+  ASSERT_EQ(Reelshift_GetMediaInfo(Fixture("clip.mp4").c_str(), "", &info, 0), 0);
+  ASSERT_NE(info, nullptr);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(info);
+  auto int32At = [&](size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes + offset, sizeof v);
+    return v;
+  };
+  int64_t duration = 0;
+  std::memcpy(&duration, bytes, sizeof duration);
+  EXPECT_NEAR(static_cast<double>(duration), 6e6, 1e5);
+  EXPECT_EQ(int32At(12), 0) << "deinterlace";
+  EXPECT_GT(int32At(16), 0) << "a picture";
+  EXPECT_EQ(int32At(24), 320);
+  EXPECT_EQ(int32At(28), 240);
+  EXPECT_EQ(static_cast<double>(int32At(40)) / int32At(44), 25.0);
+  EXPECT_EQ(int32At(52), 1) << "sound streams";
+  // The first sound stream's entry, 56 bytes from offset 56: its name, id,
+  // usable flag, format, rate and channels.
+  EXPECT_EQ(int32At(56 + 36), 1) << "usable";
+  EXPECT_EQ(int32At(56 + 44), 44100);
+  EXPECT_EQ(int32At(56 + 48), 1) << "channels";
+  EXPECT_EQ(int32At(56 + 56 + 36), 0) << "no second stream";
+}
+
 TEST(ReelshiftProbe, ThumbnailRules) {
   TempDir dir;
   const std::string inFolder = dir.File("thumb.bmp");

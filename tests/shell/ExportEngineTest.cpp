@@ -95,7 +95,7 @@ TEST_F(ExportEngineTest, TwoPlacedClipsExportAsMpeg4AvcWithPictureAndSound)
     }));
     ASSERT_TRUE(finished()) << alerts_.front().informativeText.toStdString();
     ASSERT_NE(c.convertFormController(), nullptr);
-    EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return !c.convertFormController()->window()->isVisible();
     }));

@@ -36,22 +36,29 @@ TEST(MediaImportRulesTest, SortsAFileByItsLowerCasedExtension)
         EXPECT_EQ(kindOfPath(k.path), k.kind) << k.path;
 }
 
+// Each open command offers exactly its list of types (in this order, "m4v"
+// twice among the videos), a file of any of them is sorted into that list by
+// its lower-cased extension, and each list remembers its folder under its key.
 TEST(MediaImportRulesTest, OffersEachListsTypesAndRemembersItsFolderUnderItsKey)
 {
-    EXPECT_EQ(pictureTypes().size(), 6);
-    EXPECT_EQ(audioTypes().size(), 12);
-    EXPECT_EQ(videoTypes().size(), 30);
-    EXPECT_EQ(QSet<QString>(videoTypes().begin(), videoTypes().end()).size(), 29);
+    const QStringList pictures = {"jpg", "png", "bmp", "JPG", "BMP", "PNG"};
+    const QStringList audio = {"ape", "mp3", "aac", "wav", "m4a", "ac3", "amr", "mp2", "wma", "flac", "aiff", "mka"};
+    const QStringList videos = {"pvr", "ogg", "ogv", "webm", "dv",  "wmv",  "3gp", "3g2", "mov",  "vob",
+                                "mpg", "asf", "flv", "avi",  "rm",  "rmvb", "mp4", "mkv", "m4v",  "tod",
+                                "mod", "ts",  "tp",  "trp",  "m2ts", "mts", "mxf", "mpeg", "m4v", "f4v"};
     const struct {
         int kind;
-        const QStringList *types;
+        const QStringList &types;
         const char *key;
-    } cases[] = {{kVideo, &videoTypes(), "videoPath"},
-                 {kAudio, &audioTypes(), "audioPath"},
-                 {kPicture, &pictureTypes(), "imagePath"}};
+    } cases[] = {{kVideo, videos, "videoPath"}, {kAudio, audio, "audioPath"}, {kPicture, pictures, "imagePath"}};
     for (const auto &k : cases) {
-        EXPECT_EQ(&typesOf(k.kind), k.types);
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(typesOf(k.kind), k.types);
         EXPECT_EQ(pathKeyOf(k.kind), k.key);
+        for (const QString &type : k.types) {
+            EXPECT_EQ(kindOfPath("/m/a." + type), k.kind) << type.toStdString();
+            EXPECT_EQ(kindOfPath("/m/a." + type.toUpper()), k.kind) << type.toStdString();
+        }
     }
     for (int kind : {0, int(kNoKind), 4}) {
         EXPECT_TRUE(typesOf(kind).isEmpty());

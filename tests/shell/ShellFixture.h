@@ -87,7 +87,7 @@ protected:
 
     static void waitForTimeAxis(MainController &c)
     {
-        EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+        EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
             QCoreApplication::processEvents();
             return c.isTimeAxisReady();
         }));

@@ -532,7 +532,7 @@ TEST_F(ShellModesTest, ConfirmedSettingsOpenTheExportWindowWithThemALittleLater)
     ASSERT_TRUE(dialog->window() && dialog->window()->isVisible());
     dialog->settingOk();
     EXPECT_EQ(c.convertFormController(), nullptr);  // not inside the dialog's close
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return c.convertFormController() != nullptr;
     }));
@@ -543,7 +543,7 @@ TEST_F(ShellModesTest, ConfirmedSettingsOpenTheExportWindowWithThemALittleLater)
     // The export window closing gives the main window the keyboard again.
     exporter->window()->close();
     EXPECT_FALSE(exporter->window()->isVisible());
-    EXPECT_TRUE(testsupport::WaitUntil(2000, [&] {
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return QApplication::activeWindow() == c.outlets().window;
     }));

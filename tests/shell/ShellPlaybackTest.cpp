@@ -208,7 +208,7 @@ TEST_F(ShellPlaybackTest, TheZoomStepFollowsTheSliderAfterTheSetUpsEighty)
 {
     MainController &c = start();
     const MainWindow &w = c.outlets();
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return c.isTimeAxisReady();
     }));

@@ -215,7 +215,7 @@ TEST_F(ShellProjectTest, TheFileMenuHoldsTheThreeProjectCommandsNamedWithTheirKe
     // The menu item runs the command (after the menu is done).
     panelAnswer_ = temp("menu");
     w.saveProjectMenuItem->trigger();
-    EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return QFileInfo::exists(temp("menu.QXProj"));
     }));
@@ -448,7 +448,7 @@ TEST_F(ShellProjectTest, OpeningWithUnsavedChangesAsksFirst)
         if (!k.panel.isNull())
             EXPECT_NE(openProjectFile(temp(k.panel + ".QXProj")), nullptr);
         if (k.opens) {
-            EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+            EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
                 QCoreApplication::processEvents();
                 return c.projectName() == other;
             }));
@@ -466,7 +466,7 @@ TEST_F(ShellProjectTest, AnEmptyProjectOpensToAnEmptyEditor)
     c.videosData().push_back(entry(temp("clip.mp4")));
     openAnswer_ = path;
     c.openProjectClick();
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return c.projectName() == path;
     }));
@@ -513,7 +513,7 @@ TEST_F(ShellProjectTest, OpeningRebuildsListsRowsExportTargetAndMuteInANewEngine
     fakeengine::FakeEngine::Instance().ClearCalls();
     openAnswer_ = path;
     c.openProjectClick();
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return c.projectName() == path;
     }));
@@ -584,7 +584,7 @@ TEST_F(ShellProjectTest, AFileHandedOverAtLaunchOpensThroughTheCheckedLoad)
         const bool answered = c.application_openFiles(k.paths);
         EXPECT_EQ(answered, !k.paths.isEmpty() && !k.byLauncher);
         if (k.opens) {
-            EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+            EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
                 QCoreApplication::processEvents();
                 return c.projectName() == project;
             }));
@@ -610,7 +610,7 @@ TEST_F(ShellProjectTest, AClipThatVanishesBeforeTheRebuildLeavesAnEmptyUnnamedEd
     ASSERT_TRUE(c.getCutDeskInfo(path));
     EXPECT_TRUE(c.videosData().empty());  // cleared by the load
     ASSERT_TRUE(QFile::remove(clipPath));
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return !alerts_.empty();
     }));
@@ -662,7 +662,7 @@ TEST_F(ShellProjectTest, OpeningFollowsTheStoryboardInFrontAndLeavesPreviewMode)
         c.setIsProjectSaved(true);
 
         ASSERT_TRUE(c.application_openFiles({path}));
-        ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+        ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
             QCoreApplication::processEvents();
             return c.projectName() == path;
         }));
@@ -699,7 +699,7 @@ TEST_F(ShellProjectTest, AProjectHandedOverAtStartFillsTheRowsOnceTheTimelineIsR
     MainController &c = start();
     ASSERT_FALSE(c.isTimeAxisReady());
     ASSERT_TRUE(c.application_openFiles({path}));
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return c.projectName() == path;
     }));

@@ -6,6 +6,8 @@
 
 #include "LoadSkinAction.h"
 #include "MainFormAction.h"
+#include "MainWindowNames.h"
+#include "PictureChecks.h"
 #include "MediaValueObjects.h"
 #include "NotificationCenter.h"
 #include "UISkinAction.h"
@@ -33,14 +35,13 @@ using ShellSkinTest = ShellFixture;
 
 // The window's controls that bear one of the 113 names (the window and the
 // menu items aside).
-QList<QWidget *> namedControls(const MainWindow &w)
+QList<std::pair<QString, QWidget *>> namedControls(const MainWindow &w)
 {
-    const QStringList names = MainController::componentNames();
-    QList<QWidget *> controls;
-    for (const QString &outlet : MainWindow::outletNames()) {
-        auto *widget = qobject_cast<QWidget *>(w.outlet(outlet));
-        if (widget && widget != w.window && names.contains(vrxComponentName(widget)))
-            controls << widget;
+    QList<std::pair<QString, QWidget *>> controls;
+    for (const auto &[name, outlet] : mainwindownames::kComponentNames) {
+        auto *widget = qobject_cast<QWidget *>(w.outlet(QString::fromLatin1(outlet)));
+        if (widget && widget != w.window)
+            controls.append({QString::fromLatin1(name), widget});
     }
     return controls;
 }
@@ -68,10 +69,10 @@ TEST_F(ShellSkinTest, EveryNamedControlTakesItsEntrysFrameInsideTheWindow)
     const QRect content(QPoint(0, 0), w.window->contentView()->size());
     EXPECT_EQ(content.size(), LoadSkinAction::frameOf(own->componentRect()).size());
 
-    const QList<QWidget *> controls = namedControls(w);
+    const QList<std::pair<QString, QWidget *>> controls = namedControls(w);
     EXPECT_EQ(controls.size(), 109);  // 113 names less the window and three menu items
-    for (QWidget *control : controls) {
-        const QString name = vrxComponentName(control);
+    for (const auto &[name, control] : controls) {
+        EXPECT_EQ(vrxComponentName(control), name);
         const SkinComponentInfoPtr entry = form->getComponentInfoByComponentName(name);
         ASSERT_NE(entry, nullptr) << name.toStdString();
         const QRect frame = LoadSkinAction::frameOf(entry->componentRect());
@@ -99,7 +100,7 @@ TEST_F(ShellSkinTest, HidesTheEditModesControlsAndThePanelsNotShownAtStart)
         EXPECT_TRUE(w.effectBox->isAncestorOf(widget));
         EXPECT_FALSE(widget->isVisible());
     }
-    for (QWidget *widget : namedControls(w)) {
+    for (const auto &[name, widget] : namedControls(w)) {
         if (!hidden.contains(widget) && !hidden.contains(widget->parentWidget())) {
             EXPECT_FALSE(widget->isHidden()) << widget->objectName().toStdString();
         }
@@ -181,6 +182,10 @@ TEST_F(ShellSkinTest, DressedWindowPictures)
     const QString folder = QStringLiteral(CUTDESK_SCREENSHOT_DIR);
     const QImage start = w.window->grab().toImage();
     ASSERT_FALSE(start.isNull());
+    for (QWidget *control : std::initializer_list<QWidget *>{w.playButton, w.stopButton, w.videosButton,
+                                                             w.audioButton, w.textsButton, w.timeAxisButton,
+                                                             w.zoomInButton, w.scrollView})
+        EXPECT_TRUE(testsupport::ShowsSomethingAt(start, w.window, control)) << control->objectName().toStdString();
     EXPECT_TRUE(start.save(QDir(folder).filePath("winMain.png")));
     const std::pair<VRXBox *, const char *> boxes[] = {
         {w.videoABox, "winMain-colour.png"}, {w.audioBox, "winMain-audio.png"},
@@ -188,9 +193,15 @@ TEST_F(ShellSkinTest, DressedWindowPictures)
         {w.effectBox, "winMain-effect.png"}, {w.cropBox, "winMain-crop.png"}};
     w.scrollView->hide();
     for (const auto &[box, file] : boxes) {
+        SCOPED_TRACE(file);
         box->show();
         box->raise();
-        EXPECT_TRUE(w.window->grab().toImage().save(QDir(folder).filePath(QString::fromLatin1(file))));
+        const QImage picture = w.window->grab().toImage();
+        // The box shows over the lists: its place holds its own drawing.
+        EXPECT_TRUE(testsupport::ShowsSomethingAt(picture, w.window, box));
+        const QRect place = testsupport::PlaceIn(w.window, box);
+        EXPECT_NE(picture.copy(place), start.copy(place));
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(file))));
         box->hide();
     }
 }

@@ -7,6 +7,9 @@
 #include "TableItemView.h"
 #include "TableView.h"
 #include "EngineNotificationNames.h"
+#include "FormRegistry.h"
+#include "MainWindowNames.h"
+#include "PictureChecks.h"
 #include "TestSupport.h"
 #include "UIComponentInfo.h"
 #include "VRXBox.h"
@@ -20,6 +23,7 @@
 
 #include <QAccessible>
 #include <QFileInfo>
+#include <QMap>
 #include <QMenu>
 #include <QPixmap>
 
@@ -27,39 +31,28 @@ namespace {
 
 using ShellStartTest = ShellFixture;
 
-QStringList registeredNames()
-{
-    QStringList names;
-    const InfoTablePtr table = UIComponentDB::getInstance().getTable(MainController::kFormName);
-    for (int i = 0; table && i < table->getCount(); ++i)
-        if (auto info = std::dynamic_pointer_cast<UIComponentInfo>(table->getInfoByIndex(i)))
-            names << info->getName();
-    return names;
-}
-
 TEST_F(ShellStartTest, NamesEveryComponentInOrderForSkinAndAssistiveTechnology)
 {
-    QStringList names = MainController::componentNames();
-    ASSERT_EQ(names.size(), 113);
-    EXPECT_EQ(names.first(), "winMain");
-    EXPECT_EQ(names.at(1), "winMain_backGround");
-    EXPECT_EQ(names.at(2), "windMain_backView1");
-    EXPECT_EQ(names.at(19), "windMain_zoomIn");
-    EXPECT_EQ(names.last(), "winMain.updateMenuItem");
-    EXPECT_EQ(names.removeDuplicates(), 0);
-
     MainController &c = start();
     const MainWindow &w = c.outlets();
-    EXPECT_EQ(w.zoomInButton->objectName(), "windMain_zoomIn");
-    EXPECT_EQ(w.contextTextScrollView->objectName(), "windMain_contextTextField");
-    EXPECT_EQ(w.helpMenuItem->objectName(), "winMain.winMainhelpMenu");
+    EXPECT_EQ(std::size(mainwindownames::kComponentNames), 113u);
+    for (const auto &[name, outlet] : mainwindownames::kComponentNames) {
+        SCOPED_TRACE(outlet);
+        QObject *object = w.outlet(QString::fromLatin1(outlet));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->objectName(), QString::fromLatin1(name));
+        if (auto *widget = qobject_cast<QWidget *>(object)) {
+            EXPECT_EQ(widget->accessibleDescription(), QString::fromLatin1(name));
+        }
+    }
     // Every outlet bears a name, and a widget describes itself by it.
     for (const QString &outlet : MainWindow::outletNames()) {
         QObject *object = w.outlet(outlet);
         ASSERT_NE(object, nullptr) << outlet.toStdString();
         EXPECT_FALSE(object->objectName().isEmpty()) << outlet.toStdString();
-        if (auto *widget = qobject_cast<QWidget *>(object))
+        if (auto *widget = qobject_cast<QWidget *>(object)) {
             EXPECT_EQ(widget->accessibleDescription(), object->objectName()) << outlet.toStdString();
+        }
     }
     EXPECT_EQ(w.contextTextField->objectName(), "winMain.contextTextField");
     EXPECT_EQ(w.listMenu->objectName(), "winMain.listMenu");
@@ -68,20 +61,29 @@ TEST_F(ShellStartTest, NamesEveryComponentInOrderForSkinAndAssistiveTechnology)
 TEST_F(ShellStartTest, RegistersTheFormsComponentsInOrderAndLeavesTheOthersOut)
 {
     MainController &c = start();
+    // The registry keeps each component under the name it bore when it was
+    // registered: the names of the registered outlets, in order.
+    QMap<QString, QString> nameOf;
+    for (const auto &[name, outlet] : mainwindownames::kComponentNames)
+        nameOf[QString::fromLatin1(outlet)] = QString::fromLatin1(name);
+    for (const auto &[name, outlet] : mainwindownames::kOtherRegisteredNames)
+        nameOf[QString::fromLatin1(outlet)] = QString::fromLatin1(name);
     QStringList expected;
-    for (const QString &outlet : MainController::registeredOutlets())
-        expected << c.outlets().outlet(outlet)->objectName();
+    for (const char *outlet : mainwindownames::kRegisteredOutlets) {
+        ASSERT_TRUE(nameOf.contains(QString::fromLatin1(outlet))) << outlet;
+        expected << nameOf[QString::fromLatin1(outlet)];
+    }
     expected << "winMain";  // the window itself, registered by the set-up
-    EXPECT_EQ(registeredNames(), expected);
-    EXPECT_EQ(expected.first(), "winMain.supportMenuItem");
-    EXPECT_EQ(expected.at(3), "winMain_backGround");
+    EXPECT_EQ(testsupport::RegisteredNames("winMain"), expected);
+    for (const auto &[name, outlet] : mainwindownames::kOtherRegisteredNames)
+        EXPECT_EQ(UIAction::getComponentFromForm("winMain", QString::fromLatin1(name)),
+                  c.outlets().outlet(QString::fromLatin1(outlet)));
 
-    for (const char *name : {"windMain_scrollView1", "windMain_scrollView2", "windMain_previewButton",
-                             "windMain_editModeButton", "windMain_audioVolumeSlider", "windMain_addEffectButton",
-                             "windMain_fadeInRadio", "windMain_timeLabel", "windMain_hueValue",
-                             "windMain_brightnessSlider", "windMain_transitionSlider", "windMain_textLeftButton1",
-                             "windMain_textRightButton3", "windMain_clockwiseButton"})
-        EXPECT_EQ(UIAction::getComponentFromForm("winMain", name), nullptr) << name;
+    for (const char *outlet : mainwindownames::kUnregisteredOutlets) {
+        SCOPED_TRACE(outlet);
+        ASSERT_TRUE(nameOf.contains(QString::fromLatin1(outlet)));
+        EXPECT_EQ(UIAction::getComponentFromForm("winMain", nameOf[QString::fromLatin1(outlet)]), nullptr);
+    }
     for (const char *name : {"winMain", "windMain_playButton", "windMain_zoomIn", "windMain_cropBox",
                              "winMain.contextTextField", "winMain.winMainhelpMenu"})
         EXPECT_NE(UIAction::getComponentFromForm("winMain", name), nullptr) << name;
@@ -190,7 +192,7 @@ TEST_F(ShellStartTest, StartsSavedWithEmptyListsAndSetsUpTheTimelineAfterTheSetU
     EXPECT_FALSE(UIAction::unSendMainFormEvent);
     EXPECT_NE(c.updateChecker(), nullptr);
     EXPECT_FALSE(c.isTimeAxisReady());
-    EXPECT_TRUE(testsupport::WaitUntil(5000, [&] {
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return c.isTimeAxisReady();
     }));
@@ -220,17 +222,27 @@ TEST_F(ShellStartTest, EngineNotificationNamesDifferBetweenStarts)
 
 namespace {
 
-// The main window and the preferences sheet as they start, for a look.
+// The main window and the preferences sheet as they start, for a look: the
+// pictures show the skinned controls where they lie.
 TEST_F(ShellStartTest, LeavesScreenshotsOfTheWindowAndThePreferences)
 {
     MainController &c = start();
-    c.outlets().window->show();
-    const QImage window = c.outlets().window->grab().toImage();
-    EXPECT_EQ(window.size(), c.outlets().window->size());
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    const QImage window = w.window->grab().toImage();
+    EXPECT_EQ(window.size(), w.window->size());
+    for (QWidget *control : std::initializer_list<QWidget *>{w.playButton, w.stopButton, w.videosButton,
+                                                             w.imagesButton, w.timeAxisButton, w.zoomInButton,
+                                                             w.zoomOutButton, w.timerSlider})
+        EXPECT_TRUE(testsupport::ShowsSomethingAt(window, w.window, control)) << control->objectName().toStdString();
     EXPECT_TRUE(window.save(QString(CUTDESK_SCREENSHOT_DIR) + "/shell-main-window.png"));
     c.openPreferences();
-    const QImage sheet = c.perfController()->fields().currPrewin->grab().toImage();
+    const PreferenceWindow &f = c.perfController()->fields();
+    const QImage sheet = f.currPrewin->grab().toImage();
     EXPECT_FALSE(sheet.isNull());
+    for (QWidget *control : std::initializer_list<QWidget *>{f.okButton, f.cancelButton, f.outPutPathBtn,
+                                                             f.downPathBtn, f.outPutPathLab})
+        EXPECT_TRUE(testsupport::ShowsSomethingAt(sheet, f.currPrewin, control)) << control->objectName().toStdString();
     EXPECT_TRUE(sheet.save(QString(CUTDESK_SCREENSHOT_DIR) + "/shell-preferences.png"));
 }
 

@@ -8,6 +8,7 @@
 #include "LauncherWindow.h"
 #include "LoadSkinAction.h"
 #include "NotificationCenter.h"
+#include "UISkinAction.h"
 #include "VRXImageView.h"
 #include "VRXOpenButton.h"
 #include "VRXTextField.h"
@@ -97,6 +98,15 @@ QColor middleOf(const QImage &image)
 }
 
 // Shows the About window and hands it to `whileShown` inside its modal run.
+// The size the current skin's form gives its window (its own entry).
+QSize formSize(const QString &form)
+{
+    const SkinFormInfoPtr info = UISkinAction::currentForm(form);
+    const SkinComponentInfoPtr own = info ? info->getComponentInfoByComponentName(form) : nullptr;
+    EXPECT_NE(own, nullptr) << form.toStdString();
+    return own ? LoadSkinAction::frameOf(own->componentRect()).size() : QSize();
+}
+
 void showAbout(AboutFormController &controller, const std::function<void(const AboutWindow &)> &whileShown)
 {
     QTimer::singleShot(0, [&] {
@@ -156,7 +166,7 @@ TEST_F(FormSkin, TheAboutWindowWearsItsFormAndIsReskinnedAfterASkinChange)
         EXPECT_EQ(w.winAbout->contentGeometry().size(), QSize(380, 220));
         EXPECT_EQ(middleOf(w.winAboutBackground->image()), kAboutPanel);
         EXPECT_EQ(w.txVersionTitle->geometry(), QRect(120, 30, 200, 30));
-        EXPECT_DOUBLE_EQ(w.txVersionTitle->font().pointSizeF(), AboutFormController::kVersionFontSize)
+        EXPECT_DOUBLE_EQ(w.txVersionTitle->font().pointSizeF(), 14.0)
             << "the version keeps its size over the skin's font";
     });
 
@@ -169,7 +179,7 @@ TEST_F(FormSkin, TheAboutWindowWearsItsFormAndIsReskinnedAfterASkinChange)
     showAbout(controller, [](const AboutWindow &w) {
         EXPECT_EQ(w.winAbout->contentGeometry().size(), QSize(400, 240));
         EXPECT_EQ(middleOf(w.winAboutBackground->image()), kAboutPanelAfter);
-        EXPECT_DOUBLE_EQ(w.txVersionTitle->font().pointSizeF(), AboutFormController::kVersionFontSize);
+        EXPECT_DOUBLE_EQ(w.txVersionTitle->font().pointSizeF(), 14.0);
     });
 }
 
@@ -183,7 +193,7 @@ TEST_F(FormSkin, TheDefaultSkinsFormsAreComplete)
     launcher->awakeFromNib();
     launcher->applicationDidFinishLaunching();
     const LauncherWindow &w = launcher->outlets();
-    EXPECT_EQ(w.window->contentGeometry().size(), LauncherWindow::kContent.size());
+    EXPECT_EQ(w.window->contentGeometry().size(), formSize("winMain")) << "the window takes its form's size";
     EXPECT_FALSE(w.window->titleBarImage().isNull());
     EXPECT_FALSE(w.imgvBackground->image().isNull());
     for (VRXOpenButton *button : {w.btOpenSample, w.btOpenAdvance}) {
@@ -198,7 +208,7 @@ TEST_F(FormSkin, TheDefaultSkinsFormsAreComplete)
 
     AboutFormController about;
     showAbout(about, [](const AboutWindow &a) {
-        EXPECT_EQ(a.winAbout->contentGeometry().size(), AboutWindow::kContent.size());
+        EXPECT_EQ(a.winAbout->contentGeometry().size(), formSize("winAbout")) << "the window takes its form's size";
         EXPECT_FALSE(a.winAbout->titleBarImage().isNull());
         EXPECT_FALSE(a.winAboutBackground->image().isNull());
         // Every product's addresses and copyright are shown whole.

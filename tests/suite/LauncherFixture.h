@@ -28,6 +28,25 @@
 
 class LauncherFixture : public ::testing::Test {
 protected:
+    // The launcher's user default naming the edition it opens at start.
+    static inline const QString kAutoOpenKey = QStringLiteral("Auto Open");
+
+    // Runs the application until something ends the run; false when nothing
+    // did within the bound, which only guards against a hang.
+    static bool runEndsByItself(int hangMs = 30000)
+    {
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        bool ended = true;
+        QObject::connect(&failsafe, &QTimer::timeout, [&ended] {
+            ended = false;
+            QCoreApplication::exit(1);
+        });
+        failsafe.start(hangMs);
+        const int status = QCoreApplication::exec();
+        return ended && status == 0;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(root_.isValid());
@@ -59,6 +78,12 @@ protected:
     {
         for (const QString &stub : stubs_)
             testsupport::EndStubs(records_, stub);
+        // What the case left queued (deferred deletions, the stop of Qt's
+        // animation timer) runs before its application ends: the animation
+        // timer outlives the application, and the next case's would inherit
+        // a timer still marked running.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 
     // A stub standing in for an edition at Suite/<type>/<bundle>/<name>.
@@ -83,7 +108,7 @@ protected:
     QString storedAutoOpen() const
     {
         QSettings onDisk(QSettings().fileName(), QSettings::IniFormat);
-        return onDisk.value(AppDelegate::kAutoOpenKey).toString();
+        return onDisk.value(kAutoOpenKey).toString();
     }
 
     TestApplication<QApplication> app_;

@@ -118,7 +118,7 @@ TEST_F(Launcher, TheCheckBoxOffForgetsTheChoiceOnStoresItAtOnce)
 {
     const QString pro = addEdition("Pro", "CutDesk.app");
     ASSERT_TRUE(QFile::setPermissions(pro, QFile::ReadOwner | QFile::WriteOwner));  // nothing really starts
-    QSettings().setValue(AppDelegate::kAutoOpenKey, "/some/earlier/choice");
+    QSettings().setValue(kAutoOpenKey, "/some/earlier/choice");
     auto launcher = makeLauncher();
     SuiteValues::isOpenByApp = true;
     launcher->awakeFromNib();
@@ -128,7 +128,7 @@ TEST_F(Launcher, TheCheckBoxOffForgetsTheChoiceOnStoresItAtOnce)
     remember->click();  // off
     launcher->outlets().btOpenAdvance->click();
     EXPECT_EQ(storedAutoOpen(), "");
-    EXPECT_FALSE(QSettings().contains(AppDelegate::kAutoOpenKey));
+    EXPECT_FALSE(QSettings().contains(kAutoOpenKey));
 
     remember->click();  // on
     launcher->outlets().btOpenAdvance->click();
@@ -143,24 +143,28 @@ TEST_F(Launcher, AnEditionStartsWithTheLaunchersArgumentsAndTheLauncherQuitsASec
     auto launcher = makeLauncher();
     launcher->awakeFromNib();
     launcher->outlets().btOpenAdvance->click();
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return !events(a, "start").isEmpty(); }));
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return !events(a, "start").isEmpty(); }));
     EXPECT_EQ(events(a, "start")[0].argv, (QStringList{a, "Suite", launcher_, SuiteValues::userInfoPath}));
     EXPECT_TRUE(events(b, "start").isEmpty()) << "of B.app and A.app, A starts";
-    EXPECT_EQ(launcher->scheduledQuitMs(), AppDelegate::kQuitAfterStartMs);
+    EXPECT_EQ(launcher->scheduledQuitMs(), 1000);
+    EXPECT_TRUE(runEndsByItself()) << "the launcher quits";
 }
 
 TEST_F(Launcher, ARunningEditionComesToTheFrontAndTheLauncherQuitsATenthLater)
 {
     const QString basic = addEdition("Basic", "CutDeskLite.app");
     ASSERT_TRUE(apprunning::startDetached(basic, {}));
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return !events(basic, "start").isEmpty(); }));
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return !events(basic, "start").isEmpty(); }));
     auto launcher = makeLauncher();
     launcher->awakeFromNib();
     launcher->outlets().btOpenSample->click();
-    EXPECT_TRUE(testsupport::WaitUntil(3000, [&] { return events(basic, "activated").size() == 1; }));
+    EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return events(basic, "activated").size() == 1; }));
+    EXPECT_EQ(launcher->scheduledQuitMs(), 100);
+    // The quit comes on a timer of the event loop: the run started here ends
+    // by it.
+    EXPECT_TRUE(runEndsByItself()) << "the launcher quits";
     QTest::qWait(200);
     EXPECT_EQ(events(basic, "start").size(), 1) << "no second process";
-    EXPECT_EQ(launcher->scheduledQuitMs(), AppDelegate::kQuitAfterActivationMs);
 }
 
 struct AutoOpenCase {
@@ -190,16 +194,16 @@ TEST_F(Launcher, OnlyAnEditionOfThisSuiteIsOpenedAutomatically)
         QFile::remove(records_ + "/Tool.log");
         QSettings defaults;
         if (c.remembered == AutoOpenCase::None)
-            defaults.remove(AppDelegate::kAutoOpenKey);
+            defaults.remove(kAutoOpenKey);
         else
-            defaults.setValue(AppDelegate::kAutoOpenKey, c.remembered == AutoOpenCase::Pro ? pro : other);
+            defaults.setValue(kAutoOpenKey, c.remembered == AutoOpenCase::Pro ? pro : other);
         SuiteValues::isOpenByApp = c.openByApp;
         auto launcher = makeLauncher();
         launcher->awakeFromNib();
         EXPECT_EQ(launcher->outlets().cbRemeber->isChecked(), c.boxOn);
         EXPECT_EQ(launcher->scheduledQuitMs().has_value(), c.starts);
         if (c.starts) {
-            EXPECT_TRUE(testsupport::WaitUntil(5000, [&] { return !events(pro, "start").isEmpty(); }));
+            EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return !events(pro, "start").isEmpty(); }));
         }
         QTest::qWait(300);
         EXPECT_EQ(events(pro, "start").isEmpty(), !c.starts);
@@ -251,16 +255,7 @@ TEST_F(Launcher, HideMinimisesAndQuitEndsTheRun)
     EXPECT_TRUE(launcher->outlets().window->windowState() & Qt::WindowMinimized);
 
     QTimer::singleShot(0, launcher->outlets().quitMenuItem, &QAction::trigger);
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    bool ended = true;
-    QObject::connect(&failsafe, &QTimer::timeout, [&ended] {
-        ended = false;
-        QCoreApplication::exit(1);
-    });
-    failsafe.start(5000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_TRUE(ended) << "Quit ends the application's run";
+    EXPECT_TRUE(runEndsByItself()) << "Quit ends the application's run";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(SlideShow, ThreePicturesCycleEachChangeACrossFadeOfHalfASecond)
     });
     watch.start(10);
     view.startAnimation();
-    ASSERT_TRUE(testsupport::WaitUntil(10000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return shown.size() >= 3;
     }));
@@ -77,6 +77,13 @@ TEST_F(SlideShow, ThreePicturesCycleEachChangeACrossFadeOfHalfASecond)
 
 TEST_F(SlideShow, HoveringBasicStopsTheProShowAtItsFirstPicture)
 {
+    // Qt's animation timer outlives an application: after an earlier case's
+    // fades it may stay marked running and never tick for this one. Run
+    // alone then.
+    if (!testsupport::FirstCaseOfTheProcess()) {
+        EXPECT_TRUE(testsupport::PassesInAFreshProcess());
+        return;
+    }
     auto launcher = makeLauncher();
     launcher->awakeFromNib();
     const LauncherWindow &w = launcher->outlets();
@@ -85,7 +92,7 @@ TEST_F(SlideShow, HoveringBasicStopsTheProShowAtItsFirstPicture)
     EXPECT_TRUE(w.imgvPro->isVisibleTo(w.window));
     EXPECT_FALSE(w.imgvBasic->isVisibleTo(w.window));
     EXPECT_FALSE(w.imgvBasic->isStepPending());
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] {
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return w.imgvPro->curIndex() == 1;
     }));

@@ -65,15 +65,15 @@ TEST_F(BackCommand, ARunningLauncherIsActivatedAndTheEditorQuitsATenthOfASecondL
 {
     stubs_ << launcher_;
     ASSERT_TRUE(apprunning::startDetached(launcher_, {}));
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return !events(launcher_, "start").isEmpty(); }));
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return !events(launcher_, "start").isEmpty(); }));
 
     EXPECT_EQ(back(launcher_), SuiteContract::BackOutcome::LauncherActivated);
     EXPECT_EQ(quits_, 0) << "not at once";
-    EXPECT_TRUE(testsupport::WaitUntil(3000, [&] {
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QCoreApplication::processEvents();
         return quits_ == 1;
     }));
-    EXPECT_TRUE(testsupport::WaitUntil(3000, [&] { return events(launcher_, "activated").size() == 1; }));
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return events(launcher_, "activated").size() == 1; }));
     EXPECT_EQ(events(launcher_, "start").size(), 1) << "no second launcher";
 }
 
@@ -82,7 +82,7 @@ TEST_F(BackCommand, ALauncherThatDoesNotRunIsStartedWithSuiteAlone)
     stubs_ << launcher_;
     EXPECT_EQ(back(launcher_), SuiteContract::BackOutcome::LauncherStarted);
     EXPECT_EQ(quits_, 1) << "the editor quits once the launcher runs";
-    ASSERT_TRUE(testsupport::WaitUntil(5000, [&] { return !events(launcher_, "start").isEmpty(); }));
+    ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return !events(launcher_, "start").isEmpty(); }));
     EXPECT_EQ(events(launcher_, "start")[0].argv, (QStringList{launcher_, "Suite"}));
 }
 

@@ -13,11 +13,14 @@
 
 namespace testsupport {
 
-// Runs the event loop for `ms` milliseconds.
+// Runs the event loop for `ms` milliseconds, and at least once (a loaded
+// machine may let the time pass before the first turn).
 inline void Spin(int ms) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  } while (t.elapsed() < ms);
 }
 
 // Runs the event loop until `check` holds, up to `ms` (times the test time

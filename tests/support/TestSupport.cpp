@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -351,6 +353,69 @@ int Background::Wait(int timeoutMs) {
     if (std::chrono::steady_clock::now() >= deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+void ScopedEnvironment::Set(const std::string& name, const std::string& value) {
+  const char* was = std::getenv(name.c_str());
+  saved_.push_back({name, was != nullptr, was != nullptr ? was : ""});
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->wasSet)
+      ::setenv(it->name.c_str(), it->value.c_str(), 1);
+    else
+      ::unsetenv(it->name.c_str());
+  }
+}
+
+ScopedWorkingFolder::ScopedWorkingFolder(const std::string& folder) {
+  std::error_code error;
+  before_ = std::filesystem::current_path(error).string();
+  changed_ = !error && ::chdir(folder.c_str()) == 0;
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+  if (changed_) (void)::chdir(before_.c_str());
+}
+
+bool PassesInAFreshProcess() {
+  constexpr const char* kMark = "CUTDESK_TEST_FRESH_PROCESS";
+  if (std::getenv(kMark) != nullptr) {
+    ADD_FAILURE() << "the fresh process is not fresh either";
+    return false;
+  }
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr) return false;
+  const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+  RunOptions options;
+  options.environment.push_back(std::string(kMark) + "=1");
+  options.captureErrors = true;
+  const CommandResult done = Run({"/proc/self/exe", filter}, options);
+  if (done.status != 0) ADD_FAILURE() << "alone in a fresh process:\n" << done.output << done.errors;
+  return done.status == 0;
+}
+
+bool FirstCaseOfTheProcess() {
+  // In the order the cases run (shuffled or not): no case to run comes before
+  // the current one. (The counts of passed cases will not do: a case not run
+  // yet has no failure and counts as passed.)
+  const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+  const ::testing::TestInfo* current = unit->current_test_info();
+  for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+    const ::testing::TestSuite* suite = unit->GetTestSuite(i);
+    for (int j = 0; j < suite->total_test_count(); ++j) {
+      const ::testing::TestInfo* info = suite->GetTestInfo(j);
+      if (info == current) return true;
+      if (info->should_run()) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace testsupport

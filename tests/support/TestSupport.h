@@ -110,8 +110,57 @@ long PeakMemoryKb(pid_t pid);
 // own peak when the child started: an upper bound for the child's own.
 long CollectedChildrenPeakKb();
 
+// The bound of a wait for something the code does by itself: it only tells
+// a hang from a loaded machine, which is slow but never wrong.
+inline constexpr int kHangMs = 30000;
+
 // Waits until `check` holds, up to `timeoutMs`. Returns whether it held.
 bool WaitUntil(int timeoutMs, const std::function<bool()>& check);
+
+// Environment variables set for as long as the object lives, then as they
+// were (unset when they were not set), so that a case leaves no variable
+// behind for the cases after it in the same process.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment() = default;
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  void Set(const std::string& name, const std::string& value);
+
+ private:
+  struct Saved {
+    std::string name;
+    bool wasSet = false;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
+// This process's working folder changed for as long as the object lives,
+// then back to what it was.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::string& folder);
+  ~ScopedWorkingFolder();
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+  bool changed() const { return changed_; }
+
+ private:
+  std::string before_;
+  bool changed_ = false;
+};
+
+// For a case about what a process does only once (a registration, names
+// built at the start): runs the current test case again alone in a fresh
+// process of this test program, and says whether it passed there (its output
+// is reported when it did not). A case calls it when it finds the process
+// not fresh, as when the whole program runs; the fresh process never calls
+// it again.
+bool PassesInAFreshProcess();
+// Whether no case ran before the current one in this process.
+bool FirstCaseOfTheProcess();
 
 // The most memory this process has had resident so far, in bytes.
 long long PeakResidentBytes();

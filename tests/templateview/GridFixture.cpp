@@ -211,7 +211,7 @@ void leave(QWidget *widget)
 
 bool eventually(const std::function<bool()> &check)
 {
-    return testsupport::WaitUntil(5000, [&] {
+    return testsupport::WaitUntil(testsupport::kHangMs, [&] {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         // Outside an event loop's run, objects going later are not deleted by itself.
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -345,7 +345,7 @@ TEST(TimelineDrop, ASecondDropWithinHalfASecondIsRefused)
     EXPECT_EQ(row->getSubView().size(), 1u);
     EXPECT_TRUE(t.delegate.reports.empty());
     QTest::qWait(600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->dragEndTimer().isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->dragEndTimer().isActive(); }, testsupport::kHangMs));
     EXPECT_TRUE(dragAndDrop(row, *data, 100));
     EXPECT_EQ(row->getSubView().size(), 2u);
 }

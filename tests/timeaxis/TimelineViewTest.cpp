@@ -523,7 +523,7 @@ TEST(TimelinePlayhead, InEditModeADragStaysWithinTheCurrentItemAndReportsOnceLat
     EXPECT_TRUE(t.playhead()->seekTimer().isSingleShot());
     EXPECT_EQ(t.playhead()->seekTimer().interval(), 150);
     mouse(t.playhead(), QEvent::MouseButtonRelease, t.grip() + QPointF(120, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !t.delegate.times.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t.delegate.times.empty(); }, testsupport::kHangMs));
     QTest::qWait(50);
     ASSERT_EQ(t.delegate.times.size(), 1u);
     EXPECT_FLOAT_EQ(t.delegate.times[0], 8.75f);

@@ -15,6 +15,7 @@
 #include "TimeLineBase.h"
 #include "VideoItem.h"
 #include "VideoManager.h"
+#include "XDebug.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
@@ -201,7 +202,7 @@ void ExpectSourceFramesAndDecoders(Composer& c, const std::vector<NumberedClip>&
     size_t decoding = 0;
     for (const NumberedClip& clip : clips) decoding += t < clip.end && clip.start - t <= ahead;
     // (A stopped decoder takes a moment to leave.)
-    EXPECT_TRUE(testsupport::WaitUntil(2000, [&] { return testsupport::ChildrenNamed("ffdec").size() == decoding; }))
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return testsupport::ChildrenNamed("ffdec").size() == decoding; }))
         << "frame " << frame;
   }
 }
@@ -233,7 +234,7 @@ TEST_F(Composition, ExportLookAheadStartsDecodersEarlyAndKeepsEveryFirstPicture)
   Composer c(25);
   c.SetStartAhead(kAhead);
   c.StartDecodersAhead(0);
-  EXPECT_TRUE(testsupport::WaitUntil(2000, [] { return testsupport::ChildrenNamed("ffdec").size() == 3u; }));
+  EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [] { return testsupport::ChildrenNamed("ffdec").size() == 3u; }));
   ExpectSourceFramesAndDecoders(c, clips, 100, kAhead, 10);
 }
 
@@ -327,7 +328,9 @@ TEST_F(Composition, PictureThatCannotBeLoadedDrawsNothing) {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) drawn += c.At(x, y).a != 0;
   EXPECT_EQ(drawn, 0);  // not the previous picture, not garbage
-  std::string log = testsupport::ReadFile("/tmp/reelshift_logfile.log");
+  // Read through our own descriptor: another process may have made the
+  // fixed log path anew meanwhile.
+  std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
   EXPECT_NE(log.find(" *** Faild to load file: " + Fixture("text.mp4") + " \n"), std::string::npos) << log;
 }
 
@@ -542,7 +545,7 @@ TEST_F(Composition, NothingIsLeftAfterDestroy) {
   }
   CutEngineDestory();
   EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
-  EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+  EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
   // A project destroyed while a composition holds it lives until that ends.
   ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
   auto c = std::make_unique<Composer>();
@@ -552,7 +555,7 @@ TEST_F(Composition, NothingIsLeftAfterDestroy) {
   ExpectColour(c->At(203, 129), 200, 40, 40, 12, "still composing");
   c.reset();
   EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());
-  EXPECT_TRUE(testsupport::WaitUntil(3000, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+  EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
 }
 
 }  // namespace
