@@ -71,6 +71,9 @@ class PreviewSurface : public Base, public PreviewViewBase {
     this->setMouseTracking(true);
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { this->update(); });
+    // The view covers its host's whole area, also after the host is resized
+    // (the editor's panels change the preview's size while a frame shows).
+    if (parent != nullptr) parent->installEventFilter(this);
   }
 
   QWidget* Widget() override { return this; }
@@ -78,6 +81,13 @@ class PreviewSurface : public Base, public PreviewViewBase {
   void StopTimer() override { timer_.stop(); }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == this->parentWidget() && event->type() == QEvent::Resize) {
+      this->setGeometry(QRect(QPoint(0, 0), this->parentWidget()->size()));
+      this->update();
+    }
+    return Base::eventFilter(watched, event);
+  }
   void mouseMoveEvent(QMouseEvent* event) override {
     PointerMoved(this, event->position(), event->buttons() != Qt::NoButton);
     Base::mouseMoveEvent(event);

@@ -87,6 +87,7 @@ TEST_F(ConvertFormTest, TheWindowIsBuiltInCodeWithItsControlsNamedAndFourRegiste
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(window->windowTitle(), "Export") << "the title bar names the window";
     EXPECT_EQ(window->contentView()->size(), QSize(446, 354));
 
     struct Control {

@@ -248,6 +248,45 @@ TEST_F(PreviewViewTest, AHostOfAnotherShapeShowsThePictureInProportionWithBlackB
   }
 }
 
+// The host shrinks and grows again (the editor's caption panel opening and
+// closing): the view keeps covering the whole host, and each drawing places
+// the picture centred in the host's new size with black around it.
+TEST_F(PreviewViewTest, TheViewFollowsItsHostWhenTheHostIsResized) {
+  host->resize(300, 232);
+  playertest::Spin(20);
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  const std::vector<uint8_t> white(static_cast<size_t>(kW) * kH * 4, 0xFF);
+  render.PutFrame(white.data());
+  render.StartTimer();
+  playertest::Spin(60);
+  const struct {
+    QSize host;
+    QRect picture;  // where the 406 x 258 frame shows
+  } cases[] = {
+      {{600, 300}, {64, 0, 472, 300}},  // grown: bars at the sides
+      {{406, 400}, {0, 71, 406, 258}},  // taller: bars above and below
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.host.width() << "x" << c.host.height());
+    host->resize(c.host);
+    render.PutFrame(white.data());
+    playertest::Spin(120);
+    QWidget* view = render.View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry(), QRect(QPoint(0, 0), c.host));
+    const QImage shown = Grab(view);
+    ASSERT_EQ(shown.size(), c.host);
+    const QRect inner = c.picture.adjusted(2, 2, -2, -2);
+    for (const QPoint p : {inner.topLeft(), inner.bottomRight(), inner.center()})
+      EXPECT_EQ(shown.pixel(p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
+    const QRect outside = c.picture.adjusted(-2, -2, 2, 2);
+    for (const QPoint p : {QPoint(0, 0), QPoint(c.host.width() - 1, c.host.height() - 1), QPoint(0, c.host.height() - 1),
+                           QPoint(c.host.width() - 1, 0)})
+      if (!outside.contains(p)) EXPECT_EQ(shown.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+  }
+}
+
 // Frames put from another thread while the main thread draws: every drawing
 // shows one whole frame, never parts of two.
 TEST_F(PreviewViewTest, FramesFromAnotherThreadAreNeverShownTorn) {

@@ -58,6 +58,7 @@ TEST_F(ShellPreferencesTest, NamesTheSheetAndRegistersTheWindowOnly)
     EXPECT_EQ(f.autoCheckBox->objectName(), "winCurrPrewin.autoCheckBox");
     EXPECT_EQ(f.okButton->accessibleDescription(), "winCurrPrewin.okButton");
     EXPECT_EQ(UIAction::getComponentFromForm("winCurrPrewin", "winCurrPrewin"), f.currPrewin);
+    EXPECT_EQ(f.currPrewin->windowTitle(), "Preferences") << "the title bar names the sheet";
     EXPECT_EQ(UIAction::getComponentFromForm("winCurrPrewin", "winCurrPrewin.okButton"), nullptr);
     // Modal to the main window only.
     EXPECT_EQ(f.currPrewin->parentWidget(), c.outlets().window);

@@ -50,6 +50,7 @@ PreferenceWindow PreferenceWindow::load()
 {
     PreferenceWindow w;
     w.currPrewin = new VRXWindow;
+    w.currPrewin->setWindowTitle(QStringLiteral("Preferences"));
     w.currPrewin->setContentGeometry(kContent.translated(0, VRXWindow::kDefaultTitleBarHeight));
     QWidget *content = w.currPrewin->contentView();
     w.bgimageView = layout::placed<VRXImageView>(content, kContent);
