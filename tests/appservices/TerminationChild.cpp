@@ -35,7 +35,9 @@ int main(int argc, char *argv[])
             if (inOrder)
                 QCoreApplication::quit();
         },
-        twice ? 60000 : 300);
+        // The in-order child's grace only guards against a hang: its exit
+        // (slow under the sanitizers' leak check) must not be cut short.
+        twice || inOrder ? 60000 : 300);
     QTimer::singleShot(0, [] {
         std::printf("ready\n");
         std::fflush(stdout);
