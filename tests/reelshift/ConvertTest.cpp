@@ -153,8 +153,11 @@ TEST_F(ReelshiftConvert, TwoItemsJoinIntoOneFiveSecondFileWithOneEnd) {
 // first second, its right half from 2 s on for the next.
 TEST_F(ReelshiftConvert, ItemsWrittenByteByByteAreReadAtTheirPlaces) {
   constexpr size_t kItem = 2748;
-  std::vector<unsigned char> buffer(1 + 2 * kItem, 0);
-  unsigned char* items = buffer.data() + 1;
+  // Bytes at the record's documented offsets, in storage aligned as any
+  // caller's array of records is (a misaligned record would be the caller's
+  // undefined behaviour, which the sanitizers report).
+  std::vector<uint64_t> storage((2 * kItem + 7) / 8, 0);
+  unsigned char* items = reinterpret_cast<unsigned char*>(storage.data());
   const std::string path = testsupport::Fixture("halves.mp4");
   reelshift::DECODER_INFO* info = nullptr;
   ASSERT_EQ(Reelshift_GetMediaInfo(path.c_str(), "", &info, 0), 0);
