@@ -330,7 +330,11 @@ int64_t CTimeLineConverter::NextFrameTime(int64_t frameTime, int64_t& skipped) {
   for (const std::string& note : EndClipsWithoutMedia(t, kMinMediaShortfall)) {
     WriteLog1(2, "%s: the clip ends there\n", note.c_str());
     outcome_.Shorten(note);
+    mediaEnded_ = true;
   }
+  // Only a clip ended short can leave a stretch to skip: until one has, the
+  // tracks are not walked a second time for every frame.
+  if (!mediaEnded_) return t;
   const int64_t resume = NextTimeWithMedia(t);
   if (resume <= t) return t;
   WriteLog1(2, "Nothing but clips past the end of their media from %.3f s to %.3f s: left out\n",
@@ -369,6 +373,7 @@ void CTimeLineConverter::ThreadEntry() {
   NextTime();
 
   int64_t skipped = 0;  // timeline left out: clips past the end of their media
+  mediaEnded_ = false;
 
   while (currentTime.load() < duration() && abort_.load() == 0 && !outcome_.failed()) {
     if (splitLength_ != 0 && currentTime.load() >= nextSplit_) {

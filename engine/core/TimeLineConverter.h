@@ -77,6 +77,7 @@ class CTimeLineConverter : public CTimeLineBase {
   // whose media has run out end there, and a stretch of nothing but such
   // clips is left out (`skipped` grows by it).
   int64_t NextFrameTime(int64_t frameTime, int64_t& skipped);
+  bool mediaEnded_ = false;  // a clip of this export ended where its media did
   // A cancelled or failed export leaves no file: the files its encoders
   // created are removed, each said in the log.
   void RemoveOutputs();
