@@ -459,7 +459,7 @@ void DecodeSession::OnSound(AVFrame* frame) {
         soundDropBytes_ = SoundBytes(SaturatingAdd(base_, -at));
     }
   }
-  FollowSoundClock(*frame);
+  FollowSoundClock(*frame, at);
   int capacity = swr_get_out_samples(resampler_.get(), frame->nb_samples);
   if (capacity <= 0) return;
   std::vector<uint8_t> converted(static_cast<size_t>(capacity) * bytesPerSampleFrame_);
@@ -469,8 +469,7 @@ void DecodeSession::OnSound(AVFrame* frame) {
   if (produced > 0) AppendSound(converted.data(), static_cast<int64_t>(produced) * bytesPerSampleFrame_);
 }
 
-void DecodeSession::FollowSoundClock(const AVFrame& frame) {
-  const int64_t at = input_.ToMicros(audioIndex_, frame.best_effort_timestamp);
+void DecodeSession::FollowSoundClock(const AVFrame& frame, int64_t at) {
   if (at != AV_NOPTS_VALUE) {
     const int64_t gap = SaturatingAdd(at, -soundNextAt_);
     // The pictures hold their last one over a gap, however long: the sound
@@ -492,12 +491,11 @@ void DecodeSession::AppendSilence(int64_t bytes) {
   soundDropBytes_ -= dropped;
   bytes -= dropped;
   if (bytes <= 0) return;
-  soundGapBytes_ = SaturatingAdd(soundGapBytes_, bytes);
   if (PendingSoundBytes() == 0 && soundGaps_.empty()) {
     silencePendingBytes_ = SaturatingAdd(silencePendingBytes_, bytes);
-    soundGapBytes_ -= bytes;
     return;
   }
+  soundGapBytes_ = SaturatingAdd(soundGapBytes_, bytes);
   const int64_t at = static_cast<int64_t>(soundPending_.size());
   if (!soundGaps_.empty() && soundGaps_.back().at == at)
     soundGaps_.back().bytes = SaturatingAdd(soundGaps_.back().bytes, bytes);

@@ -61,7 +61,8 @@ class DecodeSession {
   void OnSound(AVFrame* frame);
   // Keeps the sound on the source's clock: silence for a gap in its
   // timestamps, sound dropped where they step back.
-  void FollowSoundClock(const AVFrame& frame);
+  // `at`: the frame's time in microseconds (AV_NOPTS_VALUE when unknown).
+  void FollowSoundClock(const AVFrame& frame, int64_t at);
   void EndOfSound();
   int64_t SoundBytes(int64_t micros) const;
   void AppendSound(const uint8_t* data, int64_t bytes);

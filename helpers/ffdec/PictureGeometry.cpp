@@ -54,8 +54,7 @@ PictureGeometry MakeGeometry(int storedWidth, int storedHeight, AVRational sampl
     else if (ratio < 1.0)
       g.uprightHeight = RoundedSize(storedHeight / ratio);
   }
-  g.width = orientation.transpose ? g.uprightHeight : g.uprightWidth;
-  g.height = orientation.transpose ? g.uprightWidth : g.uprightHeight;
+  TurnedSize(orientation, g.uprightWidth, g.uprightHeight, g.width, g.height);
   return g;
 }
 
