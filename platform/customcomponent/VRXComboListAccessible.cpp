@@ -142,11 +142,9 @@ namespace vrxcombolist {
 
 void installAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    // Qt forgets its factories when an application object ends, so each
+    // list opened installs it again; Qt keeps one of each.
+    QAccessible::installFactory(factory);
 }
 
 }  // namespace vrxcombolist
