@@ -372,9 +372,16 @@ def play_clip(session, world, pid):
 
 def add_files(session, editor):
     """Two clips through "Add Files" and the real open panel."""
-    cells = editor.import_files([session.fixtures["second"], session.fixtures["third"]])
-    names = [cell.name for cell in cells]
-    e2e.check(names == ["clip.mp4", "second.mp4", "third.mp4"], "the clip list: %r" % names)
+    editor.import_files([session.fixtures["second"], session.fixtures["third"]])
+    expected = ["clip.mp4", "second.mp4", "third.mp4"]
+    # A new entry is in the list before its name is (it is named once its file's facts are in).
+    try:
+        e2e.wait_for(lambda: [cell.name for cell in editor.list_cells()] == expected or None,
+                     what="the clip list to read %r" % expected)
+    except e2e.E2EFailure:
+        pass
+    names = [cell.name for cell in editor.list_cells()]
+    e2e.check(names == expected, "the clip list: %r" % names)
     session.screenshot("added-files")
 
 
