@@ -123,8 +123,29 @@ class ProEditor:
                      what="the typed names in the file name field")
         key("Return")
         e2e.wait_for(lambda: not e2e.is_showing(panel), what="the open panel to close")
-        return e2e.wait_for(lambda: (lambda cells: len(cells) >= before + len(paths) and cells)(self.list_cells(view_id)),
-                            timeout=LONG_TIMEOUT, what="%d new entries in %s" % (len(paths), view_id))
+        e2e.wait_for(lambda: len(self.list_cells(view_id)) >= before + len(paths),
+                     timeout=LONG_TIMEOUT, what="%d new entries in %s" % (len(paths), view_id))
+        return self.placed_cells(view_id)
+
+    def placed_cells(self, view_id="VideoTableView"):
+        """The list's entries once every cell stands in its place. A new
+        entry grows from the list's top left corner into its place in a
+        short animation: pressed where it shows on its way, the press lands
+        on another entry or between two. In place: every cell (the "Add
+        Files" one too) as large as the "Add Files" cell, which never
+        changes size, no two overlapping, none moved since the last look."""
+        listing = e2e.find(self.pid, view_id, showing=False)
+        last = []
+
+        def settled():
+            cells = e2e.descendants(listing, lambda node: node.description in ("TableItemView", "AddItemView"))
+            boxes = [tuple(extents(cell)) for cell in cells]
+            seen, last[:] = list(last), boxes
+            sizes = {box[2:] for box in boxes}
+            if boxes != seen or len(sizes) != 1 or min(min(sizes)) <= 0 or overlapping(boxes):
+                return None
+            return [cell for cell in cells if cell.description == "TableItemView"]
+        return e2e.wait_for(settled, what="the entries of %s in their places" % view_id)
 
     # --- timeline -----------------------------------------------------------
 
@@ -413,6 +434,12 @@ def key(*keys):
 
 def extents(node):
     return e2e.extents_of(node)
+
+
+def overlapping(boxes):
+    """Whether two of the (x, y, width, height) rectangles share a point."""
+    return any(a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+               for i, a in enumerate(boxes) for b in boxes[i + 1:])
 
 
 def mouse_to(x, y):

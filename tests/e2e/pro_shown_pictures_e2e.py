@@ -6,8 +6,10 @@ an anamorphic PAL clip (anamorphic.ts: 720 x 576 stored with 64:45 pixels,
 stored), imported and placed on the main video row. The "MPEG-4 AVC" export
 (640 x 360) shows the phone clip upright between bars and the PAL clip
 filling the 16:9 frame; the "MP3 Audio" export is sound only, as long as the
-timeline, with the phone clip's sound at its level. ffprobe and the pixels
-check the files. A
+timeline, with the phone clip's sound at its level. Then cut.mp4 (its header
+says 20 s, its media ends at about 10 s) is placed after them: the export is
+told as cut short where that source ended, naming it and the time, and the
+file holds what the sources hold. ffprobe and the pixels check the files. A
 screenshot of the screen per step in <build>/e2e/pro_shown_pictures_e2e.
 
 Usage: pro_shown_pictures_e2e.py <CutDeskSuite.app>
@@ -15,6 +17,7 @@ Usage: pro_shown_pictures_e2e.py <CutDeskSuite.app>
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -24,6 +27,8 @@ import pro_driver as pro
 
 # Each quadrant clip lasts 1 s; the phone clip's tone lasts as long.
 CLIP_SECONDS = 1.0
+# What cut.mp4's header claims; its media ends at about half of it.
+CUT_CLAIMED_SECONDS = 20.0
 # The timeline's zoom while clips are placed: 10 points a second.
 EDIT_ZOOM = 120
 SOUND_ONLY_TOLERANCE = 0.1
@@ -46,14 +51,15 @@ def rotation_of(path):
 
 def make_media(folder):
     os.makedirs(folder)
-    phone, pal = (os.path.join(folder, n) for n in ("phone.mp4", "pal.ts"))
+    phone, pal, cut = (os.path.join(folder, n) for n in ("phone.mp4", "pal.ts", "cut.mp4"))
     # The picture stream copied keeps its display matrix.
     ffmpeg("-i", e2e.fixture("rot90.mp4"), "-f", "lavfi",
            "-i", "sine=frequency=440:sample_rate=44100:duration=%g" % CLIP_SECONDS,
            "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-shortest", phone)
     e2e.check(abs(rotation_of(phone)) == 90, "the phone clip is tagged to turn a quarter: %r" % rotation_of(phone))
     shutil.copy(e2e.fixture("anamorphic.ts"), pal)
-    return phone, pal
+    shutil.copy(e2e.fixture("cut.mp4"), cut)
+    return phone, pal, cut
 
 
 def main():
@@ -123,7 +129,32 @@ def check_sound_only(output, phone):
               "the phone clip's sound at its level: %s dB, the source's %s dB" % (level, source))
 
 
-def scenario(session, editor, phone, pal):
+def check_cut_short(session, told, output, cut):
+    """The alert names cut.mp4 and where its media ended; the file is whole
+    and ends there."""
+    text = " ".join(told)
+    e2e.check("Task finished !" not in told and "failed" not in text,
+              "told neither as finished nor as failed: %r" % told)
+    e2e.check(cut in text and "cut where the source ended" in text, "the alert names cut.mp4: %r" % told)
+    found = re.search(r"ends at ([0-9.]+) s", text)
+    e2e.check(found is not None, "the alert says where cut.mp4 ends: %r" % told)
+    media_end = float(found.group(1))
+    e2e.check(3.0 < media_end < CUT_CLAIMED_SECONDS - 3.0, "cut.mp4 ends well before its header's 20 s: %r" % told)
+    e2e.check(output is not None, "the shortened file is there")
+    keep(session, output)
+    length = pro.duration(output)
+    expected = 2 * CLIP_SECONDS + media_end
+    rate = pro.frame_rate(output)
+    e2e.check(abs(length - expected) <= 2.0 / rate + 1e-3,
+              "the export lasts %.3f s: the clips before it and cut.mp4 up to %.3f s" % (length, media_end))
+    video = pro.streams_of(output, "video")[0]
+    frames = int(subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                 "stream=nb_read_frames", "-of", "csv=p=0", output],
+                                capture_output=True, text=True, check=True).stdout.strip())
+    e2e.check(abs(frames - length * rate) <= 2, "every frame of %.3f s decodes: %d of %s" % (length, frames, video))
+
+
+def scenario(session, editor, phone, pal, cut):
     session.screenshot("started")
     cells = editor.import_files([phone, pal])
     session.screenshot("imported")
@@ -139,6 +170,14 @@ def scenario(session, editor, phone, pal):
     keep(session, output)
     check_sound_only(output, phone)
 
+    cells = editor.import_files([cut])
+    place(session, editor, cells[-1], "cut")
+    folder = exports_folder(session, "cut")
+    told = editor.export_told(folder, "cut")
+    outputs = pro.outputs_named(folder, "cut")
+    check_cut_short(session, told, outputs[0] if outputs else None, cut)
+    opened = e2e.wait_for(lambda: pro.opened_addresses(session.opener), what="an output folder to be opened")
+    e2e.check(any(folder in address for address in opened), "the shortened file's folder was opened: %r" % opened)
     session.screenshot("done")
 
 
