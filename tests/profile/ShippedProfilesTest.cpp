@@ -54,6 +54,19 @@ bool acceptsChannels(const AVCodec *codec, int channels)
     return false;
 }
 
+// An export's pictures with `encoder` at width x height, 30 a second, 2 Mbit/s.
+EncoderArgs pictureArgs(const std::string &encoder, int width, int height)
+{
+    EncoderArgs args;
+    args.videoCodec = encoder;
+    args.width = width;
+    args.height = height;
+    args.frameTimeNum = 1;
+    args.frameTimeDen = 30;
+    args.videoBitRate = 2000000;
+    return args;
+}
+
 }  // namespace
 
 TEST(ShippedProfilesTest, EveryFileLoadsAndTheDefaultIsThere)
@@ -154,13 +167,7 @@ TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
             const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext *)> output(container,
                                                                                        avformat_free_context);
             {
-                EncoderArgs args;
-                args.videoCodec = name.toStdString();
-                args.width = width;
-                args.height = height;
-                args.frameTimeNum = 1;
-                args.frameTimeDen = 30;
-                args.videoBitRate = 2000000;
+                const EncoderArgs args = pictureArgs(name.toStdString(), width, height);
                 VideoEncoder encoder;
                 std::string error;
                 ASSERT_TRUE(encoder.Open(output.get(), args, error)) << error;
@@ -213,13 +220,7 @@ TEST(ShippedProfilesTest, Vp9WritesEachPictureAsItComes)
         avio_closep(&c->pb);
         avformat_free_context(c);
     });
-    EncoderArgs args;
-    args.videoCodec = "libvpx-vp9";
-    args.width = size[0].toInt();
-    args.height = size[1].toInt();
-    args.frameTimeNum = 1;
-    args.frameTimeDen = 30;
-    args.videoBitRate = 2000000;
+    const EncoderArgs args = pictureArgs("libvpx-vp9", size[0].toInt(), size[1].toInt());
     VideoEncoder encoder;
     std::string error;
     ASSERT_TRUE(encoder.Open(output.get(), args, error)) << error;
