@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,12 +71,44 @@ double Median(std::vector<double> values) {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
-// User and system seconds of this process and of its waited children.
+// User and system seconds of the children still running (or not yet
+// collected), from /proc. The engine collects its helpers when it likes, so an
+// export's decoders may end during the next run.
+double RunningChildrenSeconds() {
+  const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  double seconds = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream children(task.path() / "children");
+    for (long pid = 0; children >> pid;) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const size_t end = line.rfind(')');
+      if (end == std::string::npos) continue;
+      std::istringstream fields(line.substr(end + 2));
+      std::string field;
+      long user = 0, system = 0;
+      for (int i = 3; i <= 15 && fields >> field; ++i) {  // fields 14 and 15: user and system ticks
+        if (i == 14) user = std::atol(field.c_str());
+        if (i == 15) system = std::atol(field.c_str());
+      }
+      seconds += static_cast<double>(user + system) / tick;
+    }
+  }
+  return seconds;
+}
+
+// User and system seconds of this process and of all its children so far:
+// the collected ones (getrusage) and the running ones (/proc). Differences
+// between two calls are the CPU time of what ran between them, whichever
+// run's helpers are collected when.
 double CpuSeconds() {
   rusage self{}, children{};
   ::getrusage(RUSAGE_SELF, &self);
   ::getrusage(RUSAGE_CHILDREN, &children);
-  return Seconds(self.ru_utime) + Seconds(self.ru_stime) + Seconds(children.ru_utime) + Seconds(children.ru_stime);
+  return Seconds(self.ru_utime) + Seconds(self.ru_stime) + Seconds(children.ru_utime) + Seconds(children.ru_stime) +
+         RunningChildrenSeconds();
 }
 
 // The ffmpeg tool's command converting `clip` to `out` as `options` export.
