@@ -8,6 +8,11 @@ namespace {
 // on a few cores, at a small cost in quality for a given bit rate. Its
 // default (the "good" deadline at speed 1) runs at a fraction of real time.
 constexpr const char* kVp9RealTimeSpeed = "7";
+// At the real-time deadline VP9 makes no use of frames held back (a 1080p
+// test clip came out with the same quality at no higher bit rate without
+// them), while holding them (25 by default) keeps the encoder on one core for
+// the first seconds of every export.
+constexpr const char* kVp9FramesHeldBack = "0";
 constexpr int kVp9MinTileWidth = 256;  // VP9 tile columns are at least this wide
 
 // The largest power-of-two count of tile columns (as its log2) that keeps
@@ -24,6 +29,7 @@ std::vector<std::pair<std::string, std::string>> EncoderSpeedOptions(const std::
   if (encoder == "libvpx-vp9") {
     return {{"deadline", "realtime"},
             {"cpu-used", kVp9RealTimeSpeed},
+            {"lag-in-frames", kVp9FramesHeldBack},
             {"row-mt", "1"},
             {"tile-columns", std::to_string(TileColumnsLog2(width))}};
   }

@@ -4,10 +4,11 @@
 // sample rates and channel counts each encoder accepts, even frame sizes and
 // frame rates written exactly; every picture encoder opens with settings that
 // use the machine's cores (VP9 at a real-time deadline and speed, its rows in
-// parallel).
+// parallel, writing each picture as it comes).
 #include "MuxerAllowList.h"
 #include "ProfileFileReader.h"
 #include "StreamEncoders.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QSet>
@@ -51,6 +52,19 @@ bool acceptsChannels(const AVCodec *codec, int channels)
         if (l->nb_channels == channels)
             return true;
     return false;
+}
+
+// An export's pictures with `encoder` at width x height, 30 a second, 2 Mbit/s.
+EncoderArgs pictureArgs(const std::string &encoder, int width, int height)
+{
+    EncoderArgs args;
+    args.videoCodec = encoder;
+    args.width = width;
+    args.height = height;
+    args.frameTimeNum = 1;
+    args.frameTimeDen = 30;
+    args.videoBitRate = 2000000;
+    return args;
 }
 
 }  // namespace
@@ -128,8 +142,9 @@ TEST(ShippedProfilesTest, ContainersEncodersAndValuesTheEncodersAccept)
 // Each picture encoder of each profile, opened for the profile's largest size
 // as an export opens it: encoders with threads of their own choose their
 // count (the ffmpeg tool's "auto"), slice- or frame-threaded ones get one per
-// core, and VP9 runs at the real-time deadline at a real-time speed with its
-// rows in parallel over as many tile columns as the width allows.
+// core, and VP9 runs at the real-time deadline at a real-time speed, holding
+// no frames back, with its rows in parallel over as many tile columns as the
+// width allows.
 TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
 {
     int vp9 = 0;
@@ -152,13 +167,7 @@ TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
             const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext *)> output(container,
                                                                                        avformat_free_context);
             {
-                EncoderArgs args;
-                args.videoCodec = name.toStdString();
-                args.width = width;
-                args.height = height;
-                args.frameTimeNum = 1;
-                args.frameTimeDen = 30;
-                args.videoBitRate = 2000000;
+                const EncoderArgs args = pictureArgs(name.toStdString(), width, height);
                 VideoEncoder encoder;
                 std::string error;
                 ASSERT_TRUE(encoder.Open(output.get(), args, error)) << error;
@@ -170,14 +179,16 @@ TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
                 }
                 if (name == QLatin1String("libvpx-vp9")) {
                     ++vp9;
-                    int64_t rowMt = 0, deadline = 0, speed = 0, tiles = 0;
+                    int64_t rowMt = 0, deadline = 0, speed = 0, tiles = 0, heldBack = -1;
                     ASSERT_GE(av_opt_get_int(c->priv_data, "row-mt", 0, &rowMt), 0);
+                    ASSERT_GE(av_opt_get_int(c->priv_data, "lag-in-frames", 0, &heldBack), 0);
                     ASSERT_GE(av_opt_get_int(c->priv_data, "deadline", 0, &deadline), 0);
                     ASSERT_GE(av_opt_get_int(c->priv_data, "cpu-used", 0, &speed), 0);
                     ASSERT_GE(av_opt_get_int(c->priv_data, "tile-columns", 0, &tiles), 0);
                     EXPECT_EQ(rowMt, 1);
                     EXPECT_EQ(deadline, 1) << "the real-time deadline";
                     EXPECT_GE(speed, 5) << "a real-time speed";
+                    EXPECT_EQ(heldBack, 0) << "each picture encoded as it comes, none held back";
                     EXPECT_TRUE(tiles >= 0 && (width >> tiles) >= 256 && (tiles == 4 || (width >> (tiles + 1)) < 256))
                         << "2^" << tiles << " columns of at least 256 pixels, as many as fit " << width;
                 }
@@ -185,4 +196,45 @@ TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
         }
     }
     EXPECT_GE(vp9, 1) << "the VP9 profile is among the shipped ones";
+}
+
+// The VP9 profile's encoder at its largest size, writing into a file as an
+// export does: each picture's packet reaches the file before the next picture
+// is given (an encoder holding pictures back works alone on one core at the
+// start of every export and writes nothing until it has them).
+TEST(ShippedProfilesTest, Vp9WritesEachPictureAsItComes)
+{
+    profilefile::ProfilePtr webm;
+    for (const auto &p : shipped())
+        if (p->hasVideo() && p->sub(QStringLiteral("vcodec"))->values().contains(QStringLiteral("libvpx-vp9")))
+            webm = p;
+    ASSERT_TRUE(webm) << "the VP9 profile is among the shipped ones";
+    const QStringList size = webm->sub(QStringLiteral("s"))->values().constLast().split(QLatin1Char('x'));
+    ASSERT_EQ(size.size(), 2);
+
+    const testsupport::TempDir dir;
+    const std::string path = dir.File("held-back." + webm->ExtName.toStdString());
+    AVFormatContext *container = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&container, nullptr, webm->Format.toUtf8().constData(), path.c_str()), 0);
+    const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext *)> output(container, [](AVFormatContext *c) {
+        avio_closep(&c->pb);
+        avformat_free_context(c);
+    });
+    const EncoderArgs args = pictureArgs("libvpx-vp9", size[0].toInt(), size[1].toInt());
+    VideoEncoder encoder;
+    std::string error;
+    ASSERT_TRUE(encoder.Open(output.get(), args, error)) << error;
+    ASSERT_GE(avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
+    ASSERT_GE(avformat_write_header(output.get(), nullptr), 0);
+
+    std::vector<uint8_t> picture(static_cast<size_t>(args.width) * args.height * 4);
+    for (int given = 1; given <= 3; ++given) {
+        for (size_t i = 0; i < picture.size(); ++i)
+            picture[i] = static_cast<uint8_t>(i * 7 + given * 31);
+        ASSERT_TRUE(encoder.Write(picture.data(), error)) << error;
+        EXPECT_EQ(output->streams[0]->nb_frames, given) << "packets in the file after " << given << " pictures";
+    }
+    ASSERT_TRUE(encoder.Flush(error)) << error;
+    EXPECT_EQ(output->streams[0]->nb_frames, 3);
+    EXPECT_GE(av_write_trailer(output.get()), 0);
 }
