@@ -216,28 +216,48 @@ function(cutdesk_without_tsan)
   endif()
 endfunction()
 
+# cutdesk_xvfb_display(var): the first display number of a test's own range,
+# for "xvfb-run -a -n <number>". Each test under Xvfb gets its own range of ten
+# numbers, and each build folder its own block of ranges, so that tests run in
+# parallel, and two builds tested at once, never race for one display
+# (xvfb-run -a alone starts every search at the same number).
+function(cutdesk_xvfb_display var)
+  get_property(index GLOBAL PROPERTY CUTDESK_XVFB_COUNT)
+  if(NOT index)
+    set(index 0)
+  endif()
+  math(EXPR next "${index} + 1")
+  set_property(GLOBAL PROPERTY CUTDESK_XVFB_COUNT ${next})
+  string(MD5 folder_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${folder_hash}" 0 2 folder_byte)
+  math(EXPR display "1000 + 0x${folder_byte} * 200 + ${index} * 10")
+  set(${var} ${display} PARENT_SCOPE)
+endfunction()
+
 # cutdesk_e2e_test(NAME name SCRIPT file.py [ARGS ...] [DEPENDS target...]
-#                  [LABELS ...] [TIMEOUT s] [FIXTURES media] [LONG])
+#                  [LABELS ...] [TIMEOUT s] [FIXTURES media] [LANE basic|pro ...])
 # An end-to-end test: the Python script runs in Debian's /usr/bin/python3
-# under "xvfb-run -a dbus-run-session" with an accessibility bus
+# under "xvfb-run dbus-run-session" with an accessibility bus
 # (tests/e2e/run-e2e.sh), with the driver module tests/e2e/cutdesk_e2e.py on
 # its path and its screenshots in <build>/e2e/<name>. Labelled "e2e". The
 # script gets ARGS (generator expressions allowed: $<TARGET_FILE:...>). With
 # FIXTURES media it runs after the media fixtures are made and finds them in
 # CUTDESK_FIXTURES.
-# LONG marks a long scenario (an editor with its decoders, exports and many
-# accessibility round trips): the long scenarios run one at a time, through
-# one resource lock, beside the rest of the suite, and each counts for two
-# processors. A lock rather than RUN_SERIAL: RUN_SERIAL would stop every other
-# test while one runs, and the run would last the sum of all of them.
+# LANE marks a long scenario of one editor (an editor with its decoders,
+# exports and many accessibility round trips). The scenarios of one editor
+# share its settings and cache folders, so they run one at a time through that
+# editor's resource lock; the two editors' lanes run beside each other. A
+# scenario that drives both editors names both lanes. Each counts for two
+# processors.
 function(cutdesk_e2e_test)
-  cmake_parse_arguments(E "LONG" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(E "" "NAME;SCRIPT;TIMEOUT" "ARGS;LABELS;FIXTURES;LANE" ${ARGN})
   if(NOT E_TIMEOUT)
     set(E_TIMEOUT 90)
   endif()
+  cutdesk_xvfb_display(display)
   set(out ${CMAKE_BINARY_DIR}/e2e)
   add_test(NAME ${E_NAME}
-    COMMAND xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session --
+    COMMAND xvfb-run -a -n ${display} -s "-screen 0 1280x800x24" dbus-run-session --
             bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh /usr/bin/python3 ${E_SCRIPT} ${E_ARGS}
     WORKING_DIRECTORY ${CUTDESK_OUT_DIR})
   set_tests_properties(${E_NAME} PROPERTIES
@@ -247,7 +267,8 @@ function(cutdesk_e2e_test)
   if(E_FIXTURES)
     set_tests_properties(${E_NAME} PROPERTIES FIXTURES_REQUIRED "${E_FIXTURES}")
   endif()
-  if(E_LONG)
-    set_tests_properties(${E_NAME} PROPERTIES RESOURCE_LOCK e2e_long_scenario PROCESSORS 2)
+  if(E_LANE)
+    list(TRANSFORM E_LANE PREPEND e2e_lane_)
+    set_tests_properties(${E_NAME} PROPERTIES RESOURCE_LOCK "${E_LANE}" PROCESSORS 2)
   endif()
 endfunction()

@@ -9,10 +9,10 @@ command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 san=$root/build-sanitize
 tsan=$root/build-tsan
 if [ ! -f "$san/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$san" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DCUTDESK_SANITIZE=ON
+  cmake -S "$root" -B "$san" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DCUTDESK_SANITIZE=ON
 fi
 cmake --build "$san" --parallel "$jobs" --target sanitize_tests
 if [ ! -f "$tsan/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$tsan" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DCUTDESK_TSAN=ON
+  cmake -S "$root" -B "$tsan" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DCUTDESK_TSAN=ON
 fi
 cmake --build "$tsan" --parallel "$jobs" --target tsan_tests

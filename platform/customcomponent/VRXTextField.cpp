@@ -6,7 +6,7 @@
 
 namespace {
 // Inner margin of the text beside the field's ends.
-constexpr int kTextMargin = 4;
+constexpr int kFieldTextMargin = 4;
 }  // namespace
 
 VRXTextField::VRXTextField(QWidget *parent, bool withSkinnedCell) : QLineEdit(parent), VRXComponent(this)
@@ -14,7 +14,7 @@ VRXTextField::VRXTextField(QWidget *parent, bool withSkinnedCell) : QLineEdit(pa
     if (withSkinnedCell)
         cell_ = std::make_unique<VRXTextFielcCell>();
     setFrame(false);
-    setTextMargins(kTextMargin, 0, kTextMargin, 0);
+    setTextMargins(kFieldTextMargin, 0, kFieldTextMargin, 0);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::transparent);
     p.setColor(QPalette::Highlight, vrxlook::selection());

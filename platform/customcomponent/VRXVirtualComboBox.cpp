@@ -16,7 +16,7 @@ namespace {
 // Button width of a box the skin gives none.
 constexpr int kPlainButtonWidth = 20;
 // Inner margin of the label.
-constexpr int kTextMargin = 6;
+constexpr int kComboTextMargin = 6;
 }  // namespace
 
 VRXVirtualComboBox::VRXVirtualComboBox(QWidget *parent) : QWidget(parent), VRXComponent(this)
@@ -230,7 +230,7 @@ void VRXVirtualComboBox::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), vrxlook::kRadius, vrxlook::kRadius);
     }
     painter.setPen(!enabled ? vrxlook::textDisabled() : textColor_.isValid() ? textColor_ : vrxlook::text());
-    painter.drawText(body.adjusted(std::max(kTextMargin, roundLeft_), 0, -2, 0),
+    painter.drawText(body.adjusted(std::max(kComboTextMargin, roundLeft_), 0, -2, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, stringValue());
 }
 

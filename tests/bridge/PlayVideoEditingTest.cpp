@@ -86,7 +86,7 @@ TEST_F(PlayVideoEditing, AClipIsProbedThenAddedThenGetsItsAudioCropColourAndRota
                                     }));
 }
 
-struct OverlayCase {
+struct OverlayEditCase {
     int sourceWidth, sourceHeight;
     QRect kept;    // in the clip, view points
     QRect pushed;  // to the engine, preview units
@@ -96,12 +96,12 @@ TEST_F(PlayVideoEditing, AnOverlayKeepsItsRectangleInViewPointsAndPushesItInPrev
 {
     // The view is 400 × 300 until told otherwise.
     EXPECT_EQ(bridge_.videoViewSize(), QSize(400, 300));
-    const OverlayCase cases[] = {
+    const OverlayEditCase cases[] = {
         {640, 480, {100, 75, 200, 150}, {102, 65, 203, 129}},
         {1920, 1080, {100, 94, 200, 112}, {102, 81, 203, 96}},
         {0, 0, {100, 75, 200, 150}, {102, 65, 203, 129}},
     };
-    for (const OverlayCase &c : cases) {
+    for (const OverlayEditCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight);
         engine().ClearCalls();
         knowMedia(QStringLiteral("/media/over.mp4"), c.sourceWidth, c.sourceHeight, 6000000,

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QColor kRed(220, 30, 30), kGreen(30, 200, 60), kBlue(40, 60, 230), kYellow(230, 210, 20);
-
 void enter(QWidget *w)
 {
     QEnterEvent e(QPointF(w->width() / 2.0, w->height() / 2.0), w->mapToGlobal(QPointF(1, 1)),

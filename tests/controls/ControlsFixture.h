@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+// Face colours the tests paint controls' images with, told apart on a black host.
+inline const QColor kRed(220, 30, 30), kGreen(30, 200, 60), kBlue(40, 60, 230), kYellow(230, 210, 20);
+
 class ControlsTest : public ::testing::Test {
 protected:
     ControlsTest()

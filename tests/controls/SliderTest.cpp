@@ -13,8 +13,6 @@
 
 namespace {
 
-const QColor kRed(220, 30, 30), kGreen(30, 200, 60), kBlue(40, 60, 230);
-
 using SliderTest = ControlsTest;
 
 struct EmptyRange {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChildReaper.h"
+#include "DecodedSize.h"
 #include "DecFactory.h"
 #include "ExportRequest.h"
 #include "TestSupport.h"
@@ -23,8 +24,9 @@ using testsupport::Fixture;
 constexpr long kPeakBoundKb = 300 * 1024;
 constexpr int kReapWaitMs = testsupport::kHangMs;
 
-constexpr int kWidth = 320, kHeight = 240;
-constexpr size_t kFrameBytes = kWidth * kHeight * 4;
+using decodertest::kFrameBytes;
+using decodertest::kHeight;
+using decodertest::kWidth;
 constexpr int kTickMs = 100;  // one picture per tick (ExportRequest asks 10 a second)
 
 // The crafted clips hold 100 numbered frames, 40 ms apart; from frame 10 on

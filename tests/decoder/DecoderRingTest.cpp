@@ -25,8 +25,8 @@ class RingOnlyDecoder : public DecFactory {
 };
 
 constexpr int kW = 4, kH = 2;
-constexpr int64_t kFrameBytes = kW * kH * 4;
-constexpr int64_t kSlotSize = kFrameBytes + 16;
+constexpr int64_t kRingFrameBytes = kW * kH * 4;
+constexpr int64_t kSlotSize = kRingFrameBytes + 16;
 
 class DecoderRing : public ::testing::Test {
  protected:
@@ -61,7 +61,7 @@ class DecoderRing : public ::testing::Test {
 
   // Child side: fills `slot` with `value` and queues it at ring entry `entry`.
   void PutFrame(int entry, int slot, uint8_t value, bool newSlot = true) {
-    if (newSlot) std::memset(share::SlotAddress(head(), slot, kSlotSize), value, kFrameBytes);
+    if (newSlot) std::memset(share::SlotAddress(head(), slot, kSlotSize), value, kRingFrameBytes);
     head()->ring[entry] = static_cast<uint8_t>(slot);
     if (newSlot) Atomic(head()->slotsInUse).fetch_add(1);
     Atomic(head()->framesQueued).fetch_add(1);
@@ -88,7 +88,7 @@ TEST_F(DecoderRing, RepeatedSlotLowersQueuedButNotSlotsInUse) {
   PutFrame(0, 0, 10);
   PutFrame(1, 0, 10, false);  // the same picture again
   PutFrame(2, 1, 20);
-  std::vector<uint8_t> picture(kFrameBytes);
+  std::vector<uint8_t> picture(kRingFrameBytes);
   struct Step {
     uint8_t shown;
     int queuedAfter, slotsAfter;
@@ -114,7 +114,7 @@ TEST_F(DecoderRing, RepeatedSlotLowersQueuedButNotSlotsInUse) {
 // only after the stall limit).
 TEST_F(DecoderRing, PreviewReadGivesUpWithBlackButExportReadWaits) {
   Start(true, false);
-  std::vector<uint8_t> picture(kFrameBytes, 99);
+  std::vector<uint8_t> picture(kRingFrameBytes, 99);
   dec_.SetPreview(1);
   dec_.GetVideoFrame(picture.data());
   EXPECT_EQ(picture[0], 0);
@@ -166,7 +166,7 @@ TEST_F(DecoderRing, SeekWaitsForTheChildAndRestartsAtTheRingStart) {
   Start(true, true);
   PutFrame(0, 0, 1);
   PutFrame(1, 1, 2);
-  std::vector<uint8_t> picture(kFrameBytes);
+  std::vector<uint8_t> picture(kRingFrameBytes);
   dec_.GetVideoFrame(picture.data());
   dec_.NextVideoFrame();
 

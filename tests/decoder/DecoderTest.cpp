@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ChildReaper.h"
+#include "DecodedSize.h"
 #include "DecFactory.h"
 #include "ExportRequest.h"
 #include "ShareLayout.h"
@@ -25,8 +26,9 @@ namespace {
 using testsupport::Fixture;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 320, kHeight = 240;
-constexpr size_t kFrameBytes = kWidth * kHeight * 4;
+using decodertest::kFrameBytes;
+using decodertest::kHeight;
+using decodertest::kWidth;
 constexpr int kTickBytes = 8820;  // 100 ms of 22050 Hz stereo 16-bit
 
 // The clip's own frames, decoded by the ffmpeg tool, in presentation order.

@@ -18,7 +18,6 @@ namespace {
 using namespace formskintest;
 using FormApplyTest = FormSkinTest;
 
-const QColor kRed(220, 30, 30);
 
 template <class T>
 T *Named(T *control, const QString &name)
@@ -148,11 +147,6 @@ struct KindCase {
     bool inBox;
 };
 
-template <class T>
-T *As(QWidget *w)
-{
-    return qobject_cast<T *>(w);
-}
 
 bool TitleIsRed(QWidget *w)
 {

@@ -11,6 +11,7 @@
 #include "vrxSkinXmlRead.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,16 @@
 #include <vector>
 
 namespace formskintest {
+
+// Colours the tests give components, told apart in their pictures.
+inline const QColor kRed(220, 30, 30), kGreen(30, 200, 60), kBlue(40, 60, 230);
+
+// A made widget as the class it should be; null when it is not.
+template <class T>
+T *As(QWidget *w)
+{
+    return qobject_cast<T *>(w);
+}
 
 // A component entry, built by its values.
 class SkinComponent {

@@ -16,7 +16,6 @@ namespace {
 using namespace formskintest;
 using InitialisersTest = FormSkinTest;
 
-const QColor kRed(220, 30, 30), kGreen(30, 200, 60), kBlue(40, 60, 230);
 // A stepper's states (normal, hover, pressed): upper and lower halves.
 const QColor kUp[3] = {QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200)};
 const QColor kDown[3] = {QColor(200, 200, 0), QColor(0, 200, 200), QColor(200, 0, 200)};
@@ -63,11 +62,6 @@ struct InitCase {
     QPoint box;  // the origin of the box that holds the control, or none
 };
 
-template <class T>
-T *As(QWidget *w)
-{
-    return qobject_cast<T *>(w);
-}
 
 QWidget *MakeTable(QWidget *parent)
 {

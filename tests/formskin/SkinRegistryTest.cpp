@@ -17,7 +17,6 @@ namespace {
 using namespace formskintest;
 using SkinRegistryTest = FormSkinTest;
 
-const QColor kRed(220, 30, 30);
 
 // The export window's form: its window and one button.
 std::vector<SkinFormInfoPtr> ConverterForms()

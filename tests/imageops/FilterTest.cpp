@@ -12,8 +12,6 @@ namespace {
 
 using imgops::FixedFilter;
 
-std::vector<uint8_t> Buffer(size_t bytes) { return std::vector<uint8_t>(bytes + 64); }
-
 TestImage RunFixed(FixedFilter f, const TestImage& src) {
   Bordered b(src, 2);
   TestImage out = src;

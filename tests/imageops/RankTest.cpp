@@ -9,8 +9,6 @@
 
 namespace {
 
-std::vector<uint8_t> Buffer(size_t bytes) { return std::vector<uint8_t>(bytes + 64); }
-
 // Brute-force rank over the mask with replicated border.
 template <class Pick>
 uint8_t RankAt(const TestImage& src, int x, int y, int c, imgops::Mask m, Pick pick) {

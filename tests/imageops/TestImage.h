@@ -39,3 +39,6 @@ struct Bordered {
   }
   const uint8_t* origin() const { return image.px(border, border); }
 };
+
+// A working buffer of `bytes` for the filters, with room to spare past its end.
+inline std::vector<uint8_t> Buffer(size_t bytes) { return std::vector<uint8_t>(bytes + 64); }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("Resources/profile");
+const QString kShippedProfileFolder = QStringLiteral("Resources/profile");
 
 class RecordingDelegate : public VRXProfileDelegate {
 public:
@@ -42,7 +42,7 @@ struct Picker {
     Picker()
     {
         button.setName(QStringLiteral("winSet.profileButton"));
-        button.setProfilePath(kFolder, QString(), QString());
+        button.setProfilePath(kShippedProfileFolder, QString(), QString());
         button.setProfileDelegate(&delegate);
     }
 };

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr double kRowHeight = 46;
+constexpr double kDragRowHeight = 46;
 
 // A row of plain item models at 0.25 s per point (zoom step 48).
-struct Row {
-    explicit Row(const QString &id) : model(id)
+struct DragRow {
+    explicit DragRow(const QString &id) : model(id)
     {
-        model.rowHeight = kRowHeight;
+        model.rowHeight = kDragRowHeight;
         model.setTimeRat(0.25f);
     }
     TimeItemModel *add(const char *name, float start, float length)
@@ -59,9 +59,9 @@ struct Row {
 };
 
 // Three 10 s clips, 40 points each: midpoints at 20, 60 and 100.
-Row threeClips()
+DragRow threeClips()
 {
-    Row row(TimeRowModel::kMainRow);
+    DragRow row(TimeRowModel::kMainRow);
     row.add("A", 0, 10);
     row.add("B", 10, 10);
     row.add("C", 20, 10);
@@ -81,7 +81,7 @@ TEST(TimeRowMoves, TheGhostsLeftEdgePassingAMidpointMovesTheClip)
         {2, 99, -1}, {2, 59, 1},   {2, 19, 0},   {2, 101, -1}, {1, 10, 0},
         {1, 101, 2}, {1, 59, -1},  {1, 61, -1},  {5, 61, -1},
     };
-    const Row row = threeClips();
+    const DragRow row = threeClips();
     for (const Case &c : cases)
         EXPECT_EQ(row.model.reorderTarget(c.X, c.moved), c.to) << "clip " << c.moved << " at " << c.X;
 }
@@ -89,7 +89,7 @@ TEST(TimeRowMoves, TheGhostsLeftEdgePassingAMidpointMovesTheClip)
 // A steady move of A over B and C, then the undo's move back to A's index.
 TEST(TimeRowMoves, ASteadyMoveOverTwoClipsAndBackKeepsTheOrder)
 {
-    Row row = threeClips();
+    DragRow row = threeClips();
     auto step = [&](int X) {
         const int from = row.model.indexOf(row.items[0].get());
         const int to = row.model.reorderTarget(X, from);
@@ -115,7 +115,7 @@ TEST(TimeRowMoves, ASteadyMoveOverTwoClipsAndBackKeepsTheOrder)
 
 TEST(TimeRowMoves, LayingEndToEndLeavesAGap)
 {
-    Row row = threeClips();
+    DragRow row = threeClips();
     row.items[0]->transferLen = 2;
     row.model.pack();
     EXPECT_EQ(row.xs(), std::vector<double>({0, 32, 72}));
@@ -141,13 +141,13 @@ TEST(TimeRowDrops, AClipGoesBeforeOrAfterTheClipUnderThePointer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Row row = threeClips();
+        DragRow row = threeClips();
         EXPECT_EQ(row.model.clipDropMarker(c.x, 20), QRectF(c.markerX, 2, 20, 42));
         EXPECT_EQ(row.xs(), c.xs);
         // The same pointer again, over the gap now: the same place.
         EXPECT_EQ(row.model.clipDropMarker(c.x, 20), QRectF(c.markerX, 2, 20, 42));
     }
-    Row empty(TimeRowModel::kMainRow);
+    DragRow empty(TimeRowModel::kMainRow);
     EXPECT_EQ(empty.model.clipDropMarker(300, 20), QRectF(0, 2, 20, 42));
 }
 
@@ -167,11 +167,11 @@ TEST(TimeRowDrops, WhereATransitionWouldLie)
         {"right half of the last clip", 110, QRectF()},
         {"over no clip", 300, QRectF()},
     };
-    const Row row = threeClips();
+    const DragRow row = threeClips();
     for (const Case &c : cases)
         EXPECT_EQ(row.model.transitionDropGhost(c.x, 12), c.ghost) << c.name;
     // A ghost longer than its clip still marks that clip's end.
-    Row shortMiddle(TimeRowModel::kMainRow);
+    DragRow shortMiddle(TimeRowModel::kMainRow);
     shortMiddle.add("A", 0, 10);
     shortMiddle.add("B", 10, 2);
     shortMiddle.add("C", 12, 10);
@@ -179,7 +179,7 @@ TEST(TimeRowDrops, WhereATransitionWouldLie)
     EXPECT_EQ(ghost, QRectF(36, 2, 12, 42));
     EXPECT_EQ(shortMiddle.model.transitionTargetOf(ghost), shortMiddle.items[1].get());
     EXPECT_EQ(shortMiddle.model.transitionTargetOf(QRectF(76, 2, 12, 42)), nullptr) << "the last clip's end";
-    const Row empty(TimeRowModel::kMainRow);
+    const DragRow empty(TimeRowModel::kMainRow);
     EXPECT_EQ(empty.model.transitionDropGhost(30, 12), QRectF());
 }
 
@@ -199,15 +199,15 @@ TEST(TimeRowDrops, AnItemGetsTheFreeRoomUpToTheNextItem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Row row(QStringLiteral("AxisAudio"));
+        DragRow row(QStringLiteral("AxisAudio"));
         row.add("A", 0, 10);
         row.add("B", 22, 8);
         EXPECT_EQ(row.model.freeDropMarker(c.x, 80), c.marker);
     }
-    Row gapFirst(QStringLiteral("AxisAudio"));
+    DragRow gapFirst(QStringLiteral("AxisAudio"));
     gapFirst.add("A", 5, 10);
     EXPECT_EQ(gapFirst.model.freeDropMarker(4, 80), QRectF(4, 2, 16, 42));
-    Row empty(QStringLiteral("AxisAudio"));
+    DragRow empty(QStringLiteral("AxisAudio"));
     EXPECT_EQ(empty.model.freeDropMarker(8, 80), QRectF(8, 2, 80, 42));
 }
 

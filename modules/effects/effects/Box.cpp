@@ -1,13 +1,13 @@
 #include "Box.h"
 
 namespace {
-constexpr ArgSpec kMask{"mask size", 10, 1, 10};
+constexpr ArgSpec kBoxMask{"mask size", 10, 1, 10};
 }
 
-Box::Box() : m_mask(kMask.initial) {}
+Box::Box() : m_mask(kBoxMask.initial) {}
 
 int Box::SetArgs(const EffectArgs& args) {
-  m_mask = kMask.Clamp(args.arg[0]);
+  m_mask = kBoxMask.Clamp(args.arg[0]);
   return 0;
 }
 

@@ -1,13 +1,13 @@
 #include "CMaxFilter.h"
 
 namespace {
-constexpr ArgSpec kMask{"mask size", 2, 2, 10};
+constexpr ArgSpec kMaxFilterMask{"mask size", 2, 2, 10};
 }  // namespace
 
-CMaxFilter::CMaxFilter() : m_mask(kMask.initial) {}
+CMaxFilter::CMaxFilter() : m_mask(kMaxFilterMask.initial) {}
 
 int CMaxFilter::SetArgs(const EffectArgs& args) {
-  m_mask = kMask.Clamp(args.arg[0]);
+  m_mask = kMaxFilterMask.Clamp(args.arg[0]);
   return 0;
 }
 

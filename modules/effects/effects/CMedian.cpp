@@ -1,13 +1,13 @@
 #include "CMedian.h"
 
 namespace {
-constexpr ArgSpec kMask{"mask size", 3, 1, 10};
+constexpr ArgSpec kMedianMask{"mask size", 3, 1, 10};
 }  // namespace
 
-CMedian::CMedian() : m_mask(kMask.initial) {}
+CMedian::CMedian() : m_mask(kMedianMask.initial) {}
 
 int CMedian::SetArgs(const EffectArgs& args) {
-  m_mask = kMask.Clamp(args.arg[0]);
+  m_mask = kMedianMask.Clamp(args.arg[0]);
   return 0;
 }
 

@@ -1,16 +1,16 @@
 #include "CWiener.h"
 
 namespace {
-constexpr ArgSpec kMask{"mask size", 3, 3, 10};
+constexpr ArgSpec kWienerMask{"mask size", 3, 3, 10};
 constexpr ArgSpec kNoiseBlue{"noise level blue", 0, 0, 9};
 constexpr ArgSpec kNoiseGreen{"noise level green", 0, 0, 9};
 constexpr ArgSpec kNoiseRed{"noise level red", 0, 0, 9};
 }  // namespace
 
-CWiener::CWiener() : m_mask(kMask.initial), m_noiseBlue(kNoiseBlue.initial), m_noiseGreen(kNoiseGreen.initial), m_noiseRed(kNoiseRed.initial) {}
+CWiener::CWiener() : m_mask(kWienerMask.initial), m_noiseBlue(kNoiseBlue.initial), m_noiseGreen(kNoiseGreen.initial), m_noiseRed(kNoiseRed.initial) {}
 
 int CWiener::SetArgs(const EffectArgs& args) {
-  m_mask = kMask.Clamp(args.arg[0]);
+  m_mask = kWienerMask.Clamp(args.arg[0]);
   m_noiseBlue = kNoiseBlue.Clamp(args.arg[1]);
   m_noiseGreen = kNoiseGreen.Clamp(args.arg[2]);
   m_noiseRed = kNoiseRed.Clamp(args.arg[3]);

@@ -1,13 +1,13 @@
 #include "Dilate.h"
 
 namespace {
-constexpr ArgSpec kMask{"mask size", 2, 2, 10};
+constexpr ArgSpec kDilateMask{"mask size", 2, 2, 10};
 }  // namespace
 
-Dilate::Dilate() : m_mask(kMask.initial) {}
+Dilate::Dilate() : m_mask(kDilateMask.initial) {}
 
 int Dilate::SetArgs(const EffectArgs& args) {
-  m_mask = kMask.Clamp(args.arg[0]);
+  m_mask = kDilateMask.Clamp(args.arg[0]);
   return 0;
 }
 

@@ -1,13 +1,13 @@
 #include "Erode.h"
 
 namespace {
-constexpr ArgSpec kMask{"mask size", 4, 2, 10};
+constexpr ArgSpec kErodeMask{"mask size", 4, 2, 10};
 }  // namespace
 
-Erode::Erode() : m_mask(kMask.initial) {}
+Erode::Erode() : m_mask(kErodeMask.initial) {}
 
 int Erode::SetArgs(const EffectArgs& args) {
-  m_mask = kMask.Clamp(args.arg[0]);
+  m_mask = kErodeMask.Clamp(args.arg[0]);
   return 0;
 }
 

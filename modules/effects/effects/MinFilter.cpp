@@ -1,13 +1,13 @@
 #include "MinFilter.h"
 
 namespace {
-constexpr ArgSpec kMask{"mask size", 3, 2, 10};
+constexpr ArgSpec kMinFilterMask{"mask size", 3, 2, 10};
 }  // namespace
 
-MinFilter::MinFilter() : m_mask(kMask.initial) {}
+MinFilter::MinFilter() : m_mask(kMinFilterMask.initial) {}
 
 int MinFilter::SetArgs(const EffectArgs& args) {
-  m_mask = kMask.Clamp(args.arg[0]);
+  m_mask = kMinFilterMask.Clamp(args.arg[0]);
   return 0;
 }
 

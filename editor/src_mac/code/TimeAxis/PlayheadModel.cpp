@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+using timeaxis::kTimelineSeconds;
+
 namespace {
-constexpr float kTimelineSeconds = 10800;
 }
 
 bool PlayheadModel::setFrameX(double x)

@@ -12,6 +12,12 @@
 
 namespace timeaxis {
 
+// A transition this long or shorter counts as none.
+inline constexpr float kNoTransition = 0.1f;
+
+// The length of time a timeline row can hold; it sets the widest row.
+inline constexpr float kTimelineSeconds = 10800;
+
 // Whether p lies in r with the maximum edges outside (unlike QRectF::contains):
 // of two adjoining clips or slots, the point on their common edge is in the
 // right-hand one only. An empty rectangle contains nothing.

@@ -19,6 +19,9 @@ namespace timeaxis {
 // timeline holds them, and their frames would not fit a widget.
 constexpr float kPayloadSecondsLimit = 1e6f;
 
+// The pasteboard type of a transition template dragged from its list.
+inline const QString kTransitionType = QStringLiteral("VRXtime_Tranlation_pbtype");
+
 struct Payload {
     QString type;  // the first of the row's types the drag holds; empty for none
     std::shared_ptr<VRXtimeAxisDataInfo> record;  // null: no usable record under it

@@ -7,8 +7,9 @@
 using timeaxis::containsPoint;
 using timeaxis::fitRect;
 
+using timeaxis::kNoTransition;
+
 namespace {
-constexpr float kNoTransition = 0.1f;  // a transition this short or shorter counts as none
 constexpr double kMinKeep = 5;         // points an item keeps beside its transition areas when shortened
 }  // namespace
 

@@ -8,9 +8,10 @@
 
 using timeaxis::containsPoint;
 
+using timeaxis::kNoTransition;
+using timeaxis::kTimelineSeconds;
+
 namespace {
-constexpr float kNoTransition = 0.1f;
-constexpr float kTimelineSeconds = 10800;
 constexpr double kSplitProbeY = 3;  // the height at which a split looks for its item
 }  // namespace
 

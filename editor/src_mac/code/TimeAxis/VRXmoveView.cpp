@@ -5,7 +5,7 @@
 #include <QPainter>
 
 namespace {
-constexpr double kOutlineWidth = 2;
+constexpr double kGhostOutlineWidth = 2;
 }
 
 VRXmoveView::VRXmoveView(QWidget *parent) : QWidget(parent)
@@ -26,7 +26,7 @@ void VRXmoveView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF bounds(0, 0, frame_.width(), frame_.height());
     if (bgColor) {
-        painter.setPen(QPen(*bgColor, kOutlineWidth));
+        painter.setPen(QPen(*bgColor, kGhostOutlineWidth));
         painter.drawRect(bounds.adjusted(1, 1, -1, -1));
     }
     if (!showImage.isNull()) {

@@ -14,8 +14,9 @@
 
 using timeaxis::flipped;
 
+using timeaxis::kNoTransition;
+
 namespace {
-constexpr float kNoTransition = 0.1f;
 constexpr double kEdgeHandOff = 2;  // points a drag travels before an edge press trims from the row
 const QColor kTrimOutline = QColor::fromRgbF(0.9f, 0, 0.1f, 1);
 constexpr float kGhostOpacity = 0.5f;

@@ -17,12 +17,14 @@
 #include <QRadialGradient>
 
 #include <cmath>
+#include "TimeAxisPayload.h"
 
 using timeaxis::flipped;
 
+using timeaxis::kTransitionType;
+
 namespace {
 const QString kVideoType = QStringLiteral("VRXtime_Video_pbtype");
-const QString kTransitionType = QStringLiteral("VRXtime_Tranlation_pbtype");
 const QColor kTransitionOutline = QColor::fromRgbF(0.1f, 0.9f, 0.1f, 1);
 const QColor kMarkerOutline = QColor::fromRgbF(1, 0, 0, 1);
 const QColor kHighlightEdge = QColor::fromRgbF(0.6f, 0.6f, 0.6f, 0.6f);

@@ -9,10 +9,12 @@
 #include "VRXtimeParentView.h"
 
 #include <cmath>
+#include "TimeAxisGeometry.h"
+
+using timeaxis::kNoTransition;
 
 namespace {
 // Shorter than this, a transition is none.
-constexpr float kNoTransition = 0.1f;
 // Lengths closer than this are the same (seconds).
 constexpr float kSameLength = 0.001f;
 }  // namespace

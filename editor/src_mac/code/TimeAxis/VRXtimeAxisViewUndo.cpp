@@ -10,12 +10,14 @@
 #include "VRXtimeParentView.h"
 
 #include <algorithm>
+#include "TimeAxisGeometry.h"
+
+using timeaxis::kNoTransition;
 
 namespace {
 // A clip put back on the main row starts this far left of its old start, so
 // that it orders before the clip that starts there now.
 constexpr double kOrderAhead = 2;
-constexpr float kNoTransition = 0.1f;
 }  // namespace
 
 QUndoStack *VRXtimeAxisView::undoManager() const

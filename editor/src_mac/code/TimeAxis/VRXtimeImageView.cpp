@@ -19,7 +19,7 @@ const QColor kEmptyBackground = QColor::fromRgbF(0.2f, 0.2f, 0.9f, 1);
 const QColor kTransitionArea = QColor::fromRgbF(0.1f, 0.9f, 0.1f, 0.2f);
 const QColor kSelectedOutline = QColor::fromRgbF(0.9f, 0.9f, 0.1f, 0.8f);
 const QColor kOutline = QColor::fromRgbF(0.5f, 0.3f, 0.3f, 0.6f);
-constexpr double kOutlineWidth = 3;
+constexpr double kItemOutlineWidth = 3;
 constexpr double kHandleOpacity = 0.5;
 }  // namespace
 
@@ -236,9 +236,9 @@ void VRXtimeImageView::paintEvent(QPaintEvent *)
     const QRectF bounds(0, 0, frame_.width(), H);
     auto toWidget = [&](const QRectF &r) { return flipped(r, H); };
     auto outline = [&](const QColor &color) {
-        painter.setPen(QPen(color, kOutlineWidth));
+        painter.setPen(QPen(color, kItemOutlineWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(bounds.adjusted(kOutlineWidth / 2, kOutlineWidth / 2, -kOutlineWidth / 2, -kOutlineWidth / 2));
+        painter.drawRect(bounds.adjusted(kItemOutlineWidth / 2, kItemOutlineWidth / 2, -kItemOutlineWidth / 2, -kItemOutlineWidth / 2));
     };
     if (axisDragMoved) {
         fileTitle_->setVisible(false);

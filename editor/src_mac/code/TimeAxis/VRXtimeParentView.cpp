@@ -15,14 +15,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include "TimeAxisPayload.h"
 
 using timeaxis::flipped;
+
+using timeaxis::kTransitionType;
 
 namespace {
 
 constexpr double kMaxScrollMargin = 300;  // points the playhead stays left of the right edge after a zoom
 constexpr double kLabelPointSize = 9;
-const QString kTransitionType = QStringLiteral("VRXtime_Tranlation_pbtype");
 const QString kNeedleImage = QStringLiteral("VRXTimeAxis_Line.png");
 
 TimeAxisItemImages &images()
