@@ -3,6 +3,7 @@
 // settings ("MPEG-4 AVC", the default), the export window running the
 // export to its end; the file is read back with ffprobe.
 #include "ShellFixture.h"
+#include "FixtureFile.h"
 
 #include "ConvertFormController.h"
 #include "PlayVideo.h"
@@ -20,11 +21,6 @@
 namespace {
 
 class ExportEngineTest : public ShellFixture {};
-
-QString fixture(const char *name)
-{
-    return QString::fromStdString(testsupport::Fixture(name));
-}
 
 // ffprobe's answer for `entries` of `file`, one value a line.
 QStringList probe(const QString &file, const QString &entries)

@@ -4,6 +4,7 @@
 // editor (a full-HD picture, a 1 500-byte sound, a broken clip's alert, a
 // clip's crop aspect shown).
 #include "MediaImporter.h"
+#include "FixtureFile.h"
 
 #include "ShellFixture.h"
 
@@ -36,11 +37,6 @@ namespace {
 
 using Result = MediaImporter::Result;
 using namespace mediaimport;
-
-QString fixture(const char *name)
-{
-    return QString::fromStdString(testsupport::Fixture(name));
-}
 
 TEST(MediaImportEngineTest, TheEnginesProbeFillsTheListsAndRefusesWhatItCannotDecode)
 {

@@ -5,6 +5,7 @@
 // engine project after the first one's release emptied the engine. A second
 // project carries every kind of panel edit, a transition and a caption.
 #include "ShellFixture.h"
+#include "FixtureFile.h"
 
 #include "CutDeskInfo.h"
 #include "FontPanel.h"
@@ -36,11 +37,6 @@
 namespace {
 
 using namespace mediaimport;
-
-QString fixture(const char *name)
-{
-    return QString::fromStdString(testsupport::Fixture(name));
-}
 
 // What the engine holds for one item: its times, adjustment, sound,
 // rotation, crop and show rectangles and its effect count.

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QColor kRed(220, 30, 30);
 
 using TitleBarTest = WindowsTest;
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QColor kRed(220, 30, 30), kBlue(40, 60, 230);
 
 using ViewsTest = WindowsTest;
 

@@ -9,11 +9,15 @@
 #include "WindowEventFilter.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// Colours the tests paint with, told apart in the windows' pictures.
+inline const QColor kRed(220, 30, 30), kBlue(40, 60, 230);
 
 class WindowsTest : public ::testing::Test {
 protected:
