@@ -166,6 +166,63 @@ TEST(TimelineAdding, InsertingOnTheMainRowByIndex)
     EXPECT_FLOAT_EQ(data[3]->endTime, 4);
 }
 
+// A project's rows added in one batch per row end as the same rows, item
+// widgets and selection as the same records added one by one; the delegate
+// hears of every item in the same order, and of each row's change once.
+TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
+{
+    // Records as a project holds them: out of order, overlapping on the
+    // free rows (the placement moves or refuses the later one), with
+    // transitions on the main row.
+    const auto rows = [] {
+        std::vector<std::pair<const char *, std::vector<std::shared_ptr<VRXtimeAxisDataInfo>>>> made = {
+            {"AxisVideo", {record("M1", 0, 10), record("M3", 18, 6), record("M2", 10, 8), record("M4", 24, 5, 3)}},
+            {"AxisVideoB", {record("O1", 4, 10), record("O2", 8, 4), record("O3", 30, 5), record("O4", 2, 1)}},
+            {"AxisAudio", {record("A1", 0, 20, 2), record("A2", 20, 15, 2), record("A3", 19, 3, 2)}},
+            {"AxisText", {record("T1", 1, 3, 5), record("T2", 3, 3, 5)}},
+        };
+        made[0].second[0]->transitionID = 90007;
+        made[0].second[0]->transitionTimeLen = 2;
+        made[0].second[2]->transitionID = 90008;
+        made[0].second[2]->transitionTimeLen = 1.5f;
+        return made;
+    };
+    Timeline oneByOne, batch;
+    for (const auto &[id, records] : rows())
+        for (const auto &r : records)
+            oneByOne.row(id)->addItem(r);
+    for (const auto &[id, records] : rows())
+        batch.row(id)->addItems(records);
+
+    EXPECT_EQ(stateOf(batch), stateOf(oneByOne));
+    Reports added, changed;
+    for (const std::string &report : batch.delegate.reports)
+        (report.rfind("added ", 0) == 0 ? added : changed).push_back(report);
+    Reports addedOneByOne;
+    for (const std::string &report : oneByOne.delegate.reports)
+        if (report.rfind("added ", 0) == 0)
+            addedOneByOne.push_back(report);
+    EXPECT_EQ(added, addedOneByOne);
+    EXPECT_EQ(changed, Reports({"dataChanged AxisVideo", "dataChanged AxisVideoB", "dataChanged AxisAudio",
+                                "dataChanged AxisText"}));
+    for (const auto &[id, records] : rows()) {
+        SCOPED_TRACE(id);
+        const std::vector<VRXtimeImageView *> a = oneByOne.row(id)->getSubView(), b = batch.row(id)->getSubView();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(b[i]->geometry(), a[i]->geometry()) << i;
+            EXPECT_EQ(b[i]->isSelect, a[i]->isSelect) << i;
+            EXPECT_EQ(b[i]->isVisible(), a[i]->isVisible()) << i;
+            EXPECT_DOUBLE_EQ(b[i]->minX, a[i]->minX);
+            EXPECT_DOUBLE_EQ(b[i]->maxWidth, a[i]->maxWidth);
+        }
+    }
+    // An empty batch reports nothing.
+    batch.delegate.reports.clear();
+    batch.row("AxisVideo")->addItems({});
+    EXPECT_TRUE(batch.delegate.reports.empty());
+}
+
 // ---- removal ----------------------------------------------------------------------
 
 TEST(TimelineRemoval, SelectsANeighbourOrTheFirstItemOfAnotherRow)
