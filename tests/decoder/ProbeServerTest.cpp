@@ -118,9 +118,10 @@ TEST_F(ProbeBatch, OneServerAnswersManyRequestsAsProbesOfTheirOwnWould) {
       EXPECT_TRUE(SameDescription(info, alone[i]));
       EXPECT_STREQ(info.m_Thumbnail, thumbnail.c_str());
       ASSERT_EQ(testsupport::FileExists(thumbnail), c.thumbnail);
-      if (c.thumbnail)
+      if (c.thumbnail) {
         EXPECT_EQ(testsupport::ReadFile(thumbnail),
                   testsupport::ReadFile(dir.File("alone" + std::to_string(i) + ".png")));
+      }
       EXPECT_EQ(engine::ProbeServerCount(), 1);
     }
   }
@@ -225,7 +226,12 @@ TEST_F(ProbeBatch, AServerThatEndedWhileIdleIsReplacedWithoutFailingAProbe) {
   ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
   const pid_t first = sent.pids().at(0);
   ::kill(first, SIGKILL);
-  ASSERT_TRUE(WaitUntil(kEndMs, [&] { return ChildrenNamed("ffdec_probe").empty(); }));
+  // Dead, not yet collected.
+  ASSERT_TRUE(WaitUntil(kEndMs, [&] {
+    const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(first) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+  }));
   EXPECT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
   EXPECT_NE(sent.pids().at(1), first);
   EXPECT_EQ(engine::ProbeServerCount(), 1);

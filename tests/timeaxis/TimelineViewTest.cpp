@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace timelinetest;
 using Reports = std::vector<std::string>;
 
@@ -187,40 +189,43 @@ TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
         made[0].second[2]->transitionTimeLen = 1.5f;
         return made;
     };
-    Timeline oneByOne, batch;
-    for (const auto &[id, records] : rows())
-        for (const auto &r : records)
-            oneByOne.row(id)->addItem(r);
-    for (const auto &[id, records] : rows())
-        batch.row(id)->addItems(records);
-
-    EXPECT_EQ(stateOf(batch), stateOf(oneByOne));
-    Reports added, changed;
-    for (const std::string &report : batch.delegate.reports)
-        (report.rfind("added ", 0) == 0 ? added : changed).push_back(report);
-    Reports addedOneByOne;
-    for (const std::string &report : oneByOne.delegate.reports)
-        if (report.rfind("added ", 0) == 0)
-            addedOneByOne.push_back(report);
-    EXPECT_EQ(added, addedOneByOne);
-    EXPECT_EQ(changed, Reports({"dataChanged AxisVideo", "dataChanged AxisVideoB", "dataChanged AxisAudio",
-                                "dataChanged AxisText"}));
-    for (const auto &[id, records] : rows()) {
-        SCOPED_TRACE(id);
-        const std::vector<VRXtimeImageView *> a = oneByOne.row(id)->getSubView(), b = batch.row(id)->getSubView();
-        ASSERT_EQ(a.size(), b.size());
-        for (size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(b[i]->geometry(), a[i]->geometry()) << i;
-            EXPECT_EQ(b[i]->isSelect, a[i]->isSelect) << i;
-            EXPECT_EQ(b[i]->isVisible(), a[i]->isVisible()) << i;
-            EXPECT_DOUBLE_EQ(b[i]->minX, a[i]->minX);
-            EXPECT_DOUBLE_EQ(b[i]->maxWidth, a[i]->maxWidth);
+    // What a person sees of the rows, and what the delegate heard.
+    struct Built {
+        TimelineState state;
+        Reports added, others;
+        std::vector<std::tuple<std::string, QRect, bool, bool, double, double>> items;
+    };
+    const auto build = [&](bool inBatches) {
+        Timeline t;  // one at a time: each holds the application
+        for (const auto &[id, records] : rows()) {
+            if (inBatches)
+                t.row(id)->addItems(records);
+            else
+                for (const auto &r : records)
+                    t.row(id)->addItem(r);
         }
-    }
-    // An empty batch reports nothing.
-    batch.delegate.reports.clear();
-    batch.row("AxisVideo")->addItems({});
-    EXPECT_TRUE(batch.delegate.reports.empty());
+        Built built;
+        built.state = stateOf(t);
+        for (const std::string &report : t.delegate.reports)
+            (report.rfind("added ", 0) == 0 ? built.added : built.others).push_back(report);
+        for (const auto &[id, records] : rows())
+            for (VRXtimeImageView *v : t.row(id)->getSubView())
+                built.items.emplace_back(v->textStr.toStdString(), v->geometry(), v->isSelect, v->isVisible(), v->minX,
+                                         v->maxWidth);
+        if (inBatches) {
+            // An empty batch reports nothing.
+            t.delegate.reports.clear();
+            t.row("AxisVideo")->addItems({});
+            EXPECT_TRUE(t.delegate.reports.empty());
+        }
+        return built;
+    };
+    const Built oneByOne = build(false), batch = build(true);
+    EXPECT_EQ(batch.state, oneByOne.state);
+    EXPECT_EQ(batch.added, oneByOne.added);
+    EXPECT_EQ(batch.items, oneByOne.items);
+    EXPECT_EQ(batch.others, Reports({"dataChanged AxisVideo", "dataChanged AxisVideoB", "dataChanged AxisAudio",
+                                     "dataChanged AxisText"}));
 }
 
 // ---- removal ----------------------------------------------------------------------
