@@ -16,6 +16,7 @@
 #include "DecoderInfoCheck.h"
 #include "HelperProcess.h"
 #include "ProbeExchange.h"
+#include "SpareDecoder.h"
 #include "XDebug.h"
 
 namespace engine {
@@ -162,7 +163,14 @@ Pool& ThePool() {
 
 }  // namespace
 
-void BeginProbeBatch() { ThePool().Begin(); }
+void BeginProbeBatch() {
+  ThePool().Begin();
+  // The probes of a batch leave no spare decoder behind them, as probes of
+  // their own do; the decoders that follow a batch (a project's preview)
+  // find one waiting, its libraries loaded while the batch ran.
+  CreateLogFile();
+  PrepareSpareDecoder(GetLogFileHandle());
+}
 
 void EndProbeBatch() { ThePool().End(); }
 

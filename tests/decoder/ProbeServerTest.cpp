@@ -251,6 +251,8 @@ TEST_F(ProbeBatch, BatchesNestAndTheLastEndLetsTheServersGo) {
   CutEngine_EndMediaInfoBatch();
   EXPECT_EQ(engine::ProbeServerCount(), 0);
   EXPECT_TRUE(WaitUntil(kEndMs, [] { return ChildrenNamed("ffdec_probe").empty(); }));
+  // A spare decoder waits for the decoders that follow a batch.
+  EXPECT_EQ(ChildrenNamed("ffdec_spare").size(), 1u);
   // After the batch, a probe has a child of its own again.
   ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
   EXPECT_EQ(engine::ProbeServerCount(), 0);
