@@ -131,7 +131,8 @@ bool MediaFactsBatch::run(const std::function<void(int ended, int total)> &progr
     {
         // The engine answers the batch's probes through a few long-lived
         // probe children instead of starting one per file.
-        const bool probes = std::any_of(jobs.begin(), jobs.end(), [](const Job &job) { return !job.thumbnail.isNull(); });
+        const bool probes =
+            std::any_of(jobs.begin(), jobs.end(), [](const Job &job) { return !job.thumbnail.isNull(); });
         if (probes)
             CutEngine_BeginMediaInfoBatch();
         const auto endBatch = qScopeGuard([probes] {
