@@ -84,7 +84,7 @@ class Spawner {
 };
 
 pid_t Spawn(const std::string& folder, const std::string& exe, const std::vector<std::string>& args, int logFd,
-            int inputFd) {
+            int inputFd, int outputFd) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(exe.c_str()));
   std::vector<std::string> copies(args);
@@ -98,6 +98,7 @@ pid_t Spawn(const std::string& folder, const std::string& exe, const std::vector
   // it open in the child alone.
   if (logFd > 0) posix_spawn_file_actions_adddup2(&actions, logFd, logFd);
   if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
+  if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -128,13 +129,18 @@ pid_t StartHelper(const char* name, const std::vector<std::string>& args, int lo
 }
 
 pid_t StartHelperWithInput(const char* name, const std::vector<std::string>& args, int logFd, int inputFd) {
+  return StartHelperWithStdio(name, args, logFd, inputFd, -1);
+}
+
+pid_t StartHelperWithStdio(const char* name, const std::vector<std::string>& args, int logFd, int inputFd,
+                           int outputFd) {
   std::string folder = ExecutableFolder();
   if (folder.empty()) {
     WriteLog1(3, "Faild to locate the folder of the running executable for %s\n", name);
     return -1;
   }
   const std::string exe = folder + name;
-  return Spawner::Run([&] { return Spawn(folder, exe, args, logFd, inputFd); });
+  return Spawner::Run([&] { return Spawn(folder, exe, args, logFd, inputFd, outputFd); });
 }
 
 bool ReapIfEnded(pid_t pid, int* status) {

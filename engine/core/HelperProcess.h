@@ -25,6 +25,11 @@ pid_t StartHelper(const char* name, const std::vector<std::string>& args, int lo
 // StartHelper with `inputFd` (when 0 or above) as the child's standard input.
 pid_t StartHelperWithInput(const char* name, const std::vector<std::string>& args, int logFd, int inputFd);
 
+// StartHelper with `inputFd` as the child's standard input and `outputFd` as
+// its standard output (each when 0 or above).
+pid_t StartHelperWithStdio(const char* name, const std::vector<std::string>& args, int logFd, int inputFd,
+                           int outputFd);
+
 // Collects the child when it has ended. Returns true once it is gone (and
 // stores its wait status when asked); false while it still runs.
 bool ReapIfEnded(pid_t pid, int* status = nullptr);

@@ -1,11 +1,14 @@
-// CutEngine_GetMediaInfo: probing a media file through "ffdec".
+// CutEngine_GetMediaInfo: probing a media file through "ffdec", a child per
+// file or, within a batch, through the batch's probe servers.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "DecoderInfoCheck.h"
 #include "HelperProcess.h"
+#include "ProbeServers.h"
 #include "SpareDecoder.h"
 #include "ShareLayout.h"
 #include "SharedBlock.h"
@@ -27,6 +30,20 @@ int Probe(const char* path, const char* thumbnail, DECODER_INFO* out) {
       std::strlen(thumbnail) >= sizeof DECODER_INFO::m_Thumbnail) {
     WriteLog1(3, "Path too long: %s\n", path);
     return -1;
+  }
+  // A folder, fifo or device is no media file; opening one could block.
+  struct stat st {};
+  if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+    WriteLog1(3, "Faild to load file: %s \n", path);
+    return -1;
+  }
+  switch (engine::ProbeThroughServer(path, thumbnail, kThumbnailTime, kProbeTimeoutMs, out)) {
+    case engine::ServedProbe::kDescribed:
+      return 0;
+    case engine::ServedProbe::kFailed:
+      return -1;
+    case engine::ServedProbe::kNoBatch:
+      break;
   }
   CreateLogFile();  // the child inherits the log, so it must exist first
 
@@ -72,5 +89,19 @@ int CutEngine_GetMediaInfo(const char* path, const char* thumbnail, DECODER_INFO
     return Probe(path, thumbnail, out);
   } catch (...) {
     return -1;
+  }
+}
+
+void CutEngine_BeginMediaInfoBatch(void) {
+  try {
+    engine::BeginProbeBatch();
+  } catch (...) {
+  }
+}
+
+void CutEngine_EndMediaInfoBatch(void) {
+  try {
+    engine::EndProbeBatch();
+  } catch (...) {
   }
 }

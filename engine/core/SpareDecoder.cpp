@@ -89,6 +89,18 @@ pid_t StartDecoderHelper(const std::string& blockName, int logFd) {
   return pid;
 }
 
+void PrepareSpareDecoder(int logFd) {
+  if (!SparesPossible()) return;
+  std::lock_guard<std::mutex> hold(SpareLock());
+  Spare& spare = TheSpare();
+  if (spare.pid > 0 && ReapIfEnded(spare.pid)) {
+    spare.pid = -1;  // died meanwhile: collected
+    Discard(spare);
+  }
+  if (spare.pid > 0 && spare.logFd != logFd) Discard(spare);
+  if (spare.pid <= 0) MakeSpare(spare, logFd);
+}
+
 void EndSpareDecoder() {
   std::lock_guard<std::mutex> hold(SpareLock());
   Discard(TheSpare());

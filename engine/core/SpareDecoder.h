@@ -19,6 +19,10 @@ namespace engine {
 // StartHelper. Returns the child's id, or -1.
 pid_t StartDecoderHelper(const std::string& blockName, int logFd);
 
+// Leaves a spare waiting (started with `logFd`) when none is, so that the
+// next decoder starts without loading its libraries; nothing without the link.
+void PrepareSpareDecoder(int logFd);
+
 // Ends the waiting spare, if any.
 void EndSpareDecoder();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "ImageFile.h"
 #include "MediaInput.h"
@@ -135,6 +136,12 @@ void WriteThumbnail(MediaInput& input, const char* path, const char* thumbnailPa
 }  // namespace
 
 bool ProbeFile(const char* path, const char* thumbnailPath, int64_t thumbnailTime, DECODER_INFO& info) {
+  // Opening a fifo or a device could block or never end.
+  struct stat st {};
+  if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+    WriteLog1(3, "Not a regular file: %s\n", path);
+    return false;
+  }
   MediaInput input;
   if (!input.Open(path)) return false;
   if (input.videoStream() < 0 && input.bestAudioStream() < 0) {

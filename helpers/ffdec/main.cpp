@@ -1,9 +1,12 @@
 // "ffdec": the engine's media reader. Started by the engine with the name of
 // an options block in shared memory as its one argument; probes a file
 // (command 111) or decodes it into the engine's rings (command 112). Started
-// as a spare ("--spare"), it reads that name from its standard input.
+// as a spare ("--spare"), it reads that name from its standard input. Started
+// as a probe server ("--probe-server LOG-DESCRIPTOR"), it answers probe
+// requests on its standard input and output until the engine closes them.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -13,6 +16,8 @@
 #include "DecodeSession.h"
 #include "Ffmpeg.h"
 #include "Probe.h"
+#include "ProbeExchange.h"
+#include "ProbeServer.h"
 #include "ShareLayout.h"
 #include "ParentWatch.h"
 #include "SharedBlock.h"
@@ -66,9 +71,30 @@ bool ReadBlockName(std::string& name) {
   return c == '\n' && !name.empty();
 }
 
+// Takes the exchange's descriptors away from the standard ones, so nothing
+// a library prints can reach the engine as an answer.
+int ServeProbes(const char* logDescriptor) {
+  if (!share::DieWithEngine(0)) return 2;
+  ::prctl(PR_SET_NAME, share::kProbeServerName);
+  const int requests = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  const int replies = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
+  if (requests < 0 || replies < 0) return 2;
+  const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (nothing >= 0) {
+    ::dup2(nothing, 0);
+    ::dup2(nothing, 1);
+    ::close(nothing);
+  }
+  AttachEngineLog(std::atoi(logDescriptor));
+  av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(LogFromFfmpeg);
+  return ffdec::RunProbeServer(requests, replies);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], share::kProbeServerArgument) == 0) return ServeProbes(argv[2]);
   if (argc != 2) {
     std::fprintf(stderr, "usage: ffdec OPTIONS-BLOCK\n");
     return 2;

@@ -57,7 +57,7 @@ const LibraryExports kLibraries[] = {
       "CutEngine_setSubtitleEffectNoWrap", "CutEngine_setSubtitleEffectTextPositionById",
       "CutEngine_getSubtitleEffectParam", "CutEngineDestory",
       // media probe
-      "CutEngine_GetMediaInfo",
+      "CutEngine_GetMediaInfo", "CutEngine_BeginMediaInfoBatch", "CutEngine_EndMediaInfoBatch",
       // export
       "CutEngineConvert", "CutEngineConvertGetDuration", "CutEngineConvertGetCurrent",
       "CutEngineConvertSetConvertRenderShow", "CutEngineConvertGetEndReason",

@@ -732,6 +732,11 @@ TEST_F(ShellProjectTest, AProjectOfManyClipsOfFewFilesProbesEachFileOnceOffTheMa
     EXPECT_EQ(probed, (std::vector<std::string>{first.toStdString(), second.toStdString()}));
     for (QThread *thread : probeThreads_)
         EXPECT_NE(thread, QCoreApplication::instance()->thread());
+    // Both within one probe batch of the engine, closed again.
+    const fakeengine::FakeEngine &engine = fakeengine::FakeEngine::Instance();
+    EXPECT_EQ(engine.mediaInfoBatches.load(), 1);
+    EXPECT_EQ(engine.probesInBatch.load(), 2);
+    EXPECT_EQ(engine.mediaInfoBatchDepth.load(), 0);
     EXPECT_EQ(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo").size(), 40u);
     EXPECT_EQ(c.timeRowData("AxisVideo").size(), 40);
     ASSERT_EQ(c.videosData().size(), 2u);

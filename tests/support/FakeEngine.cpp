@@ -53,6 +53,9 @@ void FakeEngine::Reset() {
   renderCurrent.store(-1);
   convertDuration.store(-1);
   convertCurrent.store(-1);
+  mediaInfoBatchDepth.store(0);
+  mediaInfoBatches.store(0);
+  probesInBatch.store(0);
   mute.store(0);
   volume.store(100);
 }
@@ -297,11 +300,21 @@ int32_t i_name_count = 0;
 
 int CutEngine_GetMediaInfo(const char* path, const char* thumbnail, DECODER_INFO* out) {
   Note("CutEngine_GetMediaInfo", path, thumbnail, out);
+  if (E().mediaInfoBatchDepth.load() > 0) ++E().probesInBatch;
   DECODER_INFO info{};
   const bool known = path != nullptr && E().MediaInfo(path, &info);
   const int result = static_cast<int>(E().Answer("CutEngine_GetMediaInfo", known ? 0 : -1));
   if (result == 0 && known && out != nullptr) *out = info;
   return result;
+}
+
+void CutEngine_BeginMediaInfoBatch(void) {
+  ++E().mediaInfoBatches;
+  ++E().mediaInfoBatchDepth;
+}
+
+void CutEngine_EndMediaInfoBatch(void) {
+  if (E().mediaInfoBatchDepth.load() > 0) --E().mediaInfoBatchDepth;
 }
 
 int CutEngine_AddVideo(const char* path, DECODER_INFO* info, int64_t inPoint, int64_t start, int64_t end, int line,

@@ -83,6 +83,13 @@ class FakeEngine {
   std::atomic<int64_t> convertDuration{-1};
   std::atomic<int64_t> convertCurrent{-1};
 
+  // Probe batches (CutEngine_BeginMediaInfoBatch / End, not recorded as
+  // calls): how deep they are now, how many were opened, and how many
+  // CutEngine_GetMediaInfo calls came while one was open.
+  std::atomic<int> mediaInfoBatchDepth{0};
+  std::atomic<int> mediaInfoBatches{0};
+  std::atomic<int> probesInBatch{0};
+
   // The record of the last CutEngineConvert call.
   ConvertOpts LastConvertOpts() const;
   // What CutEngineConvertGetEndReason reports (it answers -1 while the export

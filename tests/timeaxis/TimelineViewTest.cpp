@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace timelinetest;
 using Reports = std::vector<std::string>;
 
@@ -164,6 +166,66 @@ TEST(TimelineAdding, InsertingOnTheMainRowByIndex)
     ASSERT_EQ(data.size(), 4u);
     EXPECT_FLOAT_EQ(data[1]->currStartTime, 4);
     EXPECT_FLOAT_EQ(data[3]->endTime, 4);
+}
+
+// A project's rows added in one batch per row end as the same rows, item
+// widgets and selection as the same records added one by one; the delegate
+// hears of every item in the same order, and of each row's change once.
+TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
+{
+    // Records as a project holds them: out of order, overlapping on the
+    // free rows (the placement moves or refuses the later one), with
+    // transitions on the main row.
+    const auto rows = [] {
+        std::vector<std::pair<const char *, std::vector<std::shared_ptr<VRXtimeAxisDataInfo>>>> made = {
+            {"AxisVideo", {record("M1", 0, 10), record("M3", 18, 6), record("M2", 10, 8), record("M4", 24, 5, 3)}},
+            {"AxisVideoB", {record("O1", 4, 10), record("O2", 8, 4), record("O3", 30, 5), record("O4", 2, 1)}},
+            {"AxisAudio", {record("A1", 0, 20, 2), record("A2", 20, 15, 2), record("A3", 19, 3, 2)}},
+            {"AxisText", {record("T1", 1, 3, 5), record("T2", 3, 3, 5)}},
+        };
+        made[0].second[0]->transitionID = 90007;
+        made[0].second[0]->transitionTimeLen = 2;
+        made[0].second[2]->transitionID = 90008;
+        made[0].second[2]->transitionTimeLen = 1.5f;
+        return made;
+    };
+    // What a person sees of the rows, and what the delegate heard.
+    struct Built {
+        TimelineState state;
+        Reports added, others;
+        std::vector<std::tuple<std::string, QRect, bool, bool, double, double>> items;
+    };
+    const auto build = [&](bool inBatches) {
+        Timeline t;  // one at a time: each holds the application
+        for (const auto &[id, records] : rows()) {
+            if (inBatches)
+                t.row(id)->addItems(records);
+            else
+                for (const auto &r : records)
+                    t.row(id)->addItem(r);
+        }
+        Built built;
+        built.state = stateOf(t);
+        for (const std::string &report : t.delegate.reports)
+            (report.rfind("added ", 0) == 0 ? built.added : built.others).push_back(report);
+        for (const auto &[id, records] : rows())
+            for (VRXtimeImageView *v : t.row(id)->getSubView())
+                built.items.emplace_back(v->textStr.toStdString(), v->geometry(), v->isSelect, v->isVisible(), v->minX,
+                                         v->maxWidth);
+        if (inBatches) {
+            // An empty batch reports nothing.
+            t.delegate.reports.clear();
+            t.row("AxisVideo")->addItems({});
+            EXPECT_TRUE(t.delegate.reports.empty());
+        }
+        return built;
+    };
+    const Built oneByOne = build(false), batch = build(true);
+    EXPECT_EQ(batch.state, oneByOne.state);
+    EXPECT_EQ(batch.added, oneByOne.added);
+    EXPECT_EQ(batch.items, oneByOne.items);
+    EXPECT_EQ(batch.others, Reports({"dataChanged AxisVideo", "dataChanged AxisVideoB", "dataChanged AxisAudio",
+                                     "dataChanged AxisText"}));
 }
 
 // ---- removal ----------------------------------------------------------------------

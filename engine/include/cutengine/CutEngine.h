@@ -32,7 +32,20 @@ CUTENGINE_API int32_t i_name_count;
 // Blocks until the probe ends (at most about 30 s). Safe on any thread and
 // from several threads at once: it touches no project state, only its own
 // options block and child.
+// A path that is no regular file (a folder, a fifo, a device) fails at once,
+// unopened.
 CUTENGINE_API int CutEngine_GetMediaInfo(const char* path, const char* thumbnail, DECODER_INFO* out);
+
+// A batch of probes: from Begin to the matching End (batches nest),
+// CutEngine_GetMediaInfo answers through a few long-lived "ffdec" probe
+// servers, one per usable processor and at most 8, started as they are
+// needed, instead of starting a child per file; callers probe on several
+// threads at once to use them. A server that dies or hangs (about 30 s) fails
+// the probe it was given and is replaced. End lets the servers go (busy ones
+// once their probe is answered); a probe outside a batch starts its own
+// child. Main thread.
+CUTENGINE_API void CutEngine_BeginMediaInfoBatch(void);
+CUTENGINE_API void CutEngine_EndMediaInfoBatch(void);
 
 // ---- Timeline editing -------------------------------------------------------
 // Times are microseconds on the timeline (item start inclusive, end

@@ -344,6 +344,7 @@ void MainController::openCutDeskInfo(const QString &path)
     // the engine project they were saved from: none is in the new one yet.
     // Clips that are not in the engine, by their file.
     QStringList clipsLeftOut;
+    QSet<QString> leftOutSet;
     int refusedClips = 0;
     const QStringList undecoded = facts.failures();
     const QSet<QString> undecodedSet(undecoded.begin(), undecoded.end());
@@ -359,15 +360,20 @@ void MainController::openCutDeskInfo(const QString &path)
             if (!row)
                 return;
             for (const auto &record : records) {
-                const std::shared_ptr<VideoInfo> clip = record->videoInfo();
                 record->transitionInstanceID = 0;
-                clip->itemId = 0;
-                row->addItem(record);
+                record->videoInfo()->itemId = 0;
+            }
+            // One batch per row: laid out once, not once per clip.
+            row->addItems(records);
+            for (const auto &record : records) {
+                const std::shared_ptr<VideoInfo> clip = record->videoInfo();
                 if (clip->itemId < 1) {
                     if (!undecodedSet.contains(clip->videoPath))
                         ++refusedClips;
-                    else if (!clipsLeftOut.contains(clip->videoPath))
+                    else if (!leftOutSet.contains(clip->videoPath)) {
+                        leftOutSet.insert(clip->videoPath);
                         clipsLeftOut << clip->videoPath;
+                    }
                 }
                 // The clip keeps its file's probe too, for the next opening.
                 if (clip->itemId >= 1 && clip->fileInfo && record->type != VRXtimeAxisDataInfo::kPicture)
@@ -385,9 +391,7 @@ void MainController::openCutDeskInfo(const QString &path)
         addClips(project->videoBViewsInfo, QStringLiteral("AxisVideoB"), true);
         addClips(project->audioViewsInfo, QStringLiteral("AxisAudio"), false);
         if (VRXtimeAxisView *row = timeParentView_->getTimeViewByID(QStringLiteral("AxisText")))
-            for (const auto &record : project->textViewsInfo)
-                if (record)
-                    row->addItem(record);
+            row->addItems(project->textViewsInfo);
     }
     endProgress();
 

@@ -6,7 +6,9 @@
 #include "ThumbnailCache.h"
 #include "VideoInfo.h"
 #include "WorkerBatch.h"
+#include "cutengine/CutEngine.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -127,6 +129,16 @@ bool MediaFactsBatch::run(const std::function<void(int ended, int total)> &progr
     std::vector<std::optional<MediaImporter::PictureFacts>> read(jobs.size());
     bool complete = true;
     {
+        // The engine answers the batch's probes through a few long-lived
+        // probe children instead of starting one per file.
+        const bool probes =
+            std::any_of(jobs.begin(), jobs.end(), [](const Job &job) { return !job.thumbnail.isNull(); });
+        if (probes)
+            CutEngine_BeginMediaInfoBatch();
+        const auto endBatch = qScopeGuard([probes] {
+            if (probes)
+                CutEngine_EndMediaInfoBatch();
+        });
         WorkerBatch batch;
         for (size_t i = 0; i < jobs.size(); ++i) {
             batch.add([&jobs, &probed, &read, i] {

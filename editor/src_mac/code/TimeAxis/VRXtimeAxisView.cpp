@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <utility>
@@ -231,7 +232,8 @@ VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataI
     }
     if (!added || !holds(added))
         return nullptr;  // the delegate took it out while it handled the transition
-    bringApplicationToFront();
+    if (!addingMany_)
+        bringApplicationToFront();
     model_.currView = view;
     model_.order(true);
     if (!model_.isMainRow()) {
@@ -241,6 +243,8 @@ VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataI
     isDraging_ = false;
     highlighted_ = false;
     dragRect_ = QRectF();
+    if (addingMany_)
+        return view;  // addItems lays the row out once
     setSubLimitValue();
     update();
     return view;
@@ -260,6 +264,38 @@ void VRXtimeAxisView::addItem(std::shared_ptr<VRXtimeAxisDataInfo> record)
             container()->addItemViewFinish(view, model_.viewID);
     }
     // Sent even when the delegate took the new item out again.
+    if (parentView_)
+        container()->timeAxisViewDataChanged(this);
+}
+
+void VRXtimeAxisView::addItems(const std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> &records)
+{
+    EditStart edit(this);
+    QPointer<VRXtimeImageView> last;
+    {
+        const QScopedValueRollback<bool> many(addingMany_, true);
+        for (const auto &record : records) {
+            if (!record)
+                continue;
+            QPointer<VRXtimeImageView> view = addItemSteps(record);
+            if (!view || !holds(view))
+                continue;
+            timeAxisRegeditUndo(TimeAxisUndoOperation::removeView, {view->hold(), nullptr, nullptr});
+            if (parentView_)
+                container()->addItemViewFinish(view, model_.viewID);
+            if (view && holds(view))
+                last = view;
+        }
+    }
+    if (records.empty())
+        return;
+    bringApplicationToFront();
+    setSubLimitValue();
+    update();
+    if (last && holds(last)) {
+        addSeleteView(last);
+        initMoveView();
+    }
     if (parentView_)
         container()->timeAxisViewDataChanged(this);
 }

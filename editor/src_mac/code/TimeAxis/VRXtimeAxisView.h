@@ -76,6 +76,12 @@ public:
     // ---- editing ----
     // Adds an item view for the record at its currStartTime; none does nothing.
     void addItem(std::shared_ptr<VRXtimeAxisDataInfo> record);
+    // The records of an opened project, each added as addItem adds it (the
+    // delegate hears of every one through addItemViewFinish, in order), but
+    // the row's limits, its item widgets' layout, the selection (the last
+    // item) and the change report come once, after the last: a long
+    // project's row is built without relaying it out per item.
+    void addItems(const std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> &records);
     // Inserts a clip before the item at `index`, or after the last item.
     void addItemView(std::shared_ptr<VRXtimeAxisDataInfo> record, int index);
     void removeView(VRXtimeImageView *view);
@@ -274,6 +280,7 @@ private:
     // Gesture state: 0 idle, 1 item pressed, 2 moved inside the row, 3 dragged out.
     int isDoing_ = kIdle;
     bool isDraging_ = false;
+    bool addingMany_ = false;  // inside addItems: no per-item layout
     QPointF orgMousePoint_;  // container points
     std::shared_ptr<VRXtimeAxisDataInfo> mouseDownDataInfo_;
     VRXmoveView *moveView_ = nullptr;
