@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
 """How much of a core the editors use while nothing happens.
 
-Usage: idle-cpu.py [--out BUILD-OUT] [--runs N] [--seconds S] [--settle S] [--editors pro basic]
+Usage: idle-cpu.py [--out BUILD-OUT] [--before OLD-OUT] [--runs N] [--seconds S] [--settle S] [--editors pro pro-minimised basic basic-paused]
 
 Starts the built suite's editors as the end-to-end tests do (under Xvfb
 with an accessibility bus, a private HOME; the script starts those itself
 when DISPLAY is not set), in turns:
   pro    the Pro editor with a 1080p30 clip imported and placed on the main
          video row, nothing playing;
+  pro-minimised  the same playing, then its window minimised (the preview
+         waits while the window is away);
   basic  the Basic editor with the same clip added and selected (its
-         preview loops, as it does for a selected file).
+         preview loops, as it does for a selected file);
+  basic-paused  the same with its preview paused (the Basic editor's idle).
 Once the editor has settled, the CPU time (user + system, /proc/PID/stat)
 of the editor and every helper process it started is read at the start and
 at the end of S seconds of doing nothing. Prints per run the share of one
 core used by the whole tree and by each process, and the median per editor.
+With --before, each run measures the earlier build and then this one, in
+turns, and the summary adds the per-run ratios new / before.
 The figures include the accessibility bridge's own work in the editor.
 """
 
@@ -78,13 +83,59 @@ def measure(pid, seconds):
     return sum(share for _, _, share in rows), rows
 
 
-def ready_pro(session, suite, clip):
+def minimise(session, pid):
+    """Minimises the process's windows as a window manager would (Xvfb runs
+    none): their WM_STATE becomes Iconic, which Qt reports as the window
+    minimised, and they are unmapped."""
+    import ctypes
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=session.env,
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        raise RuntimeError("no window of process %d" % pid)
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                    ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x11.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(session.env.get("DISPLAY", os.environ["DISPLAY"]).encode())
+    if not display:
+        raise RuntimeError("cannot open the display")
+    wm_state = x11.XInternAtom(display, b"WM_STATE", 0)
+    iconic = (ctypes.c_long * 2)(3, 0)  # IconicState, no icon window
+    for window in found:
+        x11.XChangeProperty(display, int(window), wm_state, wm_state, 32, 0, iconic, 2)
+        x11.XUnmapWindow(display, int(window))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def pro_with_clip(session, suite, clip):
     import cutdesk_e2e as e2e
     import pro_driver as pro
     editor = pro.ProEditor(session, suite)
     cells = editor.import_files([clip])
     editor.drag_to_row(cells[0], "AxisVideo", 1.0)
     e2e.wait_for(lambda: editor.row_items("AxisVideo"), timeout=60, what="the clip on the main video row")
+    return editor
+
+
+def ready_pro(session, suite, clip):
+    return pro_with_clip(session, suite, clip).pid
+
+
+def ready_pro_minimised(session, suite, clip):
+    import cutdesk_e2e as e2e
+    import pro_driver as pro
+    editor = pro_with_clip(session, suite, clip)
+    pause = editor.find("pauseButton", showing=False)
+    editor.click("playButton")
+    e2e.wait_for(lambda: e2e.is_showing(pause), timeout=pro.LONG_TIMEOUT, what="the timeline to play")
+    minimise(session, editor.pid)
     return editor.pid
 
 
@@ -102,7 +153,15 @@ def ready_basic(session, suite, clip):
     return pid
 
 
-READY = {"pro": ready_pro, "basic": ready_basic}
+def ready_basic_paused(session, suite, clip):
+    import basic_convert_e2e as conv
+    pid = ready_basic(session, suite, clip)
+    conv.pause(pid)
+    return pid
+
+
+READY = {"pro": ready_pro, "pro-minimised": ready_pro_minimised, "basic": ready_basic,
+         "basic-paused": ready_basic_paused}
 
 
 def one_run(editor, suite, options):
@@ -123,29 +182,39 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--settle", type=float, default=5.0, help="seconds left to the editor before measuring")
-    parser.add_argument("--editors", nargs="+", default=["pro", "basic"], choices=sorted(READY))
+    parser.add_argument("--editors", nargs="+", default=["pro", "pro-minimised", "basic", "basic-paused"], choices=sorted(READY))
     parser.add_argument("--work", default="/tmp/idle-cpu")
+    parser.add_argument("--before", help="an earlier build's out folder: each run measures it first, then --out")
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         return under_xvfb()
     os.environ.setdefault("CUTDESK_E2E_OUT", os.path.join(os.path.abspath(options.work), "screens"))
-    suite = os.path.join(os.path.abspath(options.out), "CutDeskSuite.app")
+    builds = [("new", os.path.join(os.path.abspath(options.out), "CutDeskSuite.app"))]
+    if options.before:
+        builds.insert(0, ("before", os.path.join(os.path.abspath(options.before), "CutDeskSuite.app")))
     os.makedirs(options.work, exist_ok=True)
     options.clip = os.path.join(os.path.abspath(options.work), "clip1080p30.mp4")
     if not os.path.exists(options.clip):
         make_clip(options.clip)
-    results = {editor: [] for editor in options.editors}
+    results = {(build, editor): [] for build, _ in builds for editor in options.editors}
     for run in range(options.runs):
         for editor in options.editors:
-            total, rows = one_run(editor, suite, options)
-            results[editor].append(total)
-            print("run %d %-5s %6.2f %% of a core over %.0f s" % (run + 1, editor, total, options.seconds))
-            for pid, name, share in rows:
-                print("    %8d %-16s %6.2f %%" % (pid, name, share))
-            sys.stdout.flush()
-    for editor, totals in results.items():
-        print("%-5s median %6.2f %% of a core  (runs: %s)" % (
-            editor, statistics.median(totals), ", ".join("%.2f" % t for t in totals)))
+            for build, suite in builds:
+                total, rows = one_run(editor, suite, options)
+                results[(build, editor)].append(total)
+                print("run %d %-6s %-12s %6.2f %% of a core over %.0f s" % (
+                    run + 1, build, editor, total, options.seconds))
+                for pid, name, share in rows:
+                    print("    %8d %-16s %6.2f %%" % (pid, name, share))
+                sys.stdout.flush()
+    for (build, editor), totals in results.items():
+        print("%-6s %-12s median %6.2f %% of a core  (runs: %s)" % (
+            build, editor, statistics.median(totals), ", ".join("%.2f" % t for t in totals)))
+    if options.before:
+        for editor in options.editors:
+            ratios = [new / old if old > 0 else float("inf")
+                      for old, new in zip(results[("before", editor)], results[("new", editor)])]
+            print("%-12s per-run ratios new / before: %s" % (editor, ", ".join("%.3f" % r for r in ratios)))
     return 0
 
 

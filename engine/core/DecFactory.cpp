@@ -49,15 +49,15 @@ DecFactory::~DecFactory() {
   // The end flags are the stop request to the child.
   if (frames()) share::MarkEnded(*frames());
   if (pcm()) share::MarkEnded(*pcm());
+  TellChild();
   std::lock_guard<std::mutex> guard(lock_);
   pid_t pid = child_.exchange(0);
   if (pid > 0 && !childGone_.load()) engine::ReapLater(pid);
   ReleaseBlocks();
 }
 
-void DecFactory::WakeChild() {
-  if (frames()) share::WakeWaiters(frames()->framesQueued);
-  if (pcm()) share::WakeWaiters(pcm()->bytesAvailable);
+void DecFactory::TellChild() {
+  if (options()) share::RaiseAndWake(options()->engineActions);
 }
 
 void DecFactory::ReleaseBlocks() {
@@ -273,7 +273,6 @@ void DecFactory::NextVideoFrame() {
   if (stop_.load() || head == nullptr || SeekPending()) return;
   if (Atomic(head->framesQueued).load() <= 0) return;
   Atomic(head->framesQueued).fetch_sub(1);
-  share::WakeWaiters(head->framesQueued);  // a child waiting for room
   int slot = head->ring[ringPosition_];
   if (slot >= share::kSlotCount) slot = 0;
   currentSlot_ = slot;
@@ -284,6 +283,7 @@ void DecFactory::NextVideoFrame() {
     Atomic(head->slotsInUse).fetch_sub(1);
   }
   ringPosition_ = (ringPosition_ + 1) % share::kRingEntries;
+  TellChild();  // a child waiting for room
 }
 
 void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
@@ -334,7 +334,7 @@ void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
   pcmPosition_ = (pcmPosition_ + take) % share::kPcmRingBytes;
   if (take < bytes) std::memset(dst + take, 0, static_cast<size_t>(bytes - take));
   Atomic(ring->bytesAvailable).fetch_sub(static_cast<int32_t>(take));
-  share::WakeWaiters(ring->bytesAvailable);  // a child waiting for room
+  TellChild();  // a child waiting for room
   if (preview && take < bytes && Atomic(ring->end).load() == 0) soundOwed_ += bytes - take;
 }
 
@@ -345,7 +345,7 @@ int DecFactory::Seek(int64_t position) {
   std::lock_guard<std::mutex> guard(lock_);
   options()->seekTime = position;
   Atomic(options()->seekRequest).store(1);
-  WakeChild();
+  TellChild();
   currentSlot_ = 0;
   lastReleasedSlot_ = 0;
   consumedAny_ = false;

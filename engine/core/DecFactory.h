@@ -121,8 +121,10 @@ class DecFactory {
   // the lock.
   const uint8_t* PictureAtReadPosition();
   void ReleaseBlocks();
-  // Wakes a child sleeping on the ring counters after a seek request.
-  void WakeChild();
+  // Tells the child that the engine asked something of it (took from a
+  // ring, seeks, stops): the child sleeps on that counter while it has
+  // nothing to do. After the change it is to see.
+  void TellChild();
   // Logs a block that could not be created and fails with the system's
   // reason.
   void NoSharedMemory();

@@ -27,6 +27,7 @@ constexpr int64_t kSeekReposition = 1000000;
 constexpr auto kTickRenderWait = std::chrono::milliseconds(100);
 constexpr auto kMainRenderWait = std::chrono::milliseconds(2000);
 constexpr int kPauseWaitMs = 1000;
+constexpr auto kIdleVideoWait = std::chrono::seconds(1);
 // A start or a seek waits this long at most for the decoders of the items on
 // screen to deliver their first picture and sound.
 constexpr auto kFirstDeliveryWait = std::chrono::milliseconds(2000);
@@ -318,8 +319,11 @@ void CTimeLineRender::VideoProcess() {
     const int request = redraw_.load();
     if (request == -1) break;
     if (request == 0) {
+      // Nothing asked for (paused, or between ticks): sleep until a tick, a
+      // redraw or the end asks. Every request is stored under the lock and
+      // notified, so none is missed; the limit is only a safety net.
       std::unique_lock<std::mutex> wait(redrawLock_);
-      redrawWake_.wait_for(wait, std::chrono::milliseconds(5), [this] { return redraw_.load() != 0; });
+      redrawWake_.wait_for(wait, kIdleVideoWait, [this] { return redraw_.load() != 0; });
       continue;
     }
     drawing_.store(1);

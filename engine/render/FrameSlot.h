@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -23,12 +24,28 @@ class FrameSlot {
   int Height() const { return height_; }
   size_t Bytes() const { return pixels_.size(); }
 
-  // Copies width × height × 4 bytes from `frame` (null is ignored).
+  // Copies width × height × 4 bytes from `frame` (null is ignored), then
+  // tells the listener.
   void Put(const uint8_t* frame) {
     if (frame == nullptr || pixels_.empty()) return;
     std::lock_guard<std::mutex> hold(lock_);
     std::copy(frame, frame + pixels_.size(), pixels_.begin());
     ++serial_;
+    if (onPut_) onPut_();
+  }
+
+  // Called after each frame put, on the putting thread and under the slot's
+  // lock (keep it short; it must not read the slot). Null: none. Once this
+  // returns, a listener replaced is no longer running nor called.
+  void SetPutListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> hold(lock_);
+    onPut_ = std::move(listener);
+  }
+
+  // The serial of the frame put last (0 before the first).
+  uint64_t Serial() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return serial_;
   }
 
   // Runs `use(pixels, serial)` with the frame held still; the serial grows
@@ -45,6 +62,7 @@ class FrameSlot {
   mutable std::mutex lock_;
   std::vector<uint8_t> pixels_;
   uint64_t serial_ = 0;
+  std::function<void()> onPut_;
 };
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -70,15 +71,29 @@ class PreviewSurface : public Base, public PreviewViewBase {
       : Base(parent), PreviewViewBase(std::move(slot)) {
     this->setMouseTracking(true);
     timer_.setInterval(50);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] { this->update(); });
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    // A frame put while the timer sleeps wakes it (from the putting thread:
+    // posted to this view, which the queue forgets if the view goes first).
+    slot_->SetPutListener([this] {
+      if (asleep_.exchange(false)) QMetaObject::invokeMethod(this, [this] { Wake(); }, Qt::QueuedConnection);
+    });
     // The view covers its host's whole area, also after the host is resized
     // (the editor's panels change the preview's size while a frame shows).
     if (parent != nullptr) parent->installEventFilter(this);
   }
+  ~PreviewSurface() override { slot_->SetPutListener(nullptr); }
 
   QWidget* Widget() override { return this; }
-  void StartTimer() override { timer_.start(); }
-  void StopTimer() override { timer_.stop(); }
+  void StartTimer() override {
+    running_ = true;
+    asleep_ = false;
+    timer_.start();
+  }
+  void StopTimer() override {
+    running_ = false;
+    asleep_ = false;
+    timer_.stop();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -106,7 +121,31 @@ class PreviewSurface : public Base, public PreviewViewBase {
   }
 
  private:
+  // Draws a new frame at most every timer interval. With no new frame the
+  // timer sleeps until one is put: a paused preview's view costs nothing
+  // (Qt itself repaints it when it is exposed or resized).
+  void Tick() {
+    const uint64_t serial = slot_->Serial();
+    if (serial != requestedSerial_) {
+      requestedSerial_ = serial;
+      this->update();
+      return;
+    }
+    timer_.stop();
+    asleep_ = true;
+    // A frame put just before the listener could see the timer asleep.
+    if (slot_->Serial() != requestedSerial_ && asleep_.exchange(false)) Wake();
+  }
+  void Wake() {
+    if (!running_) return;
+    timer_.start();
+    Tick();
+  }
+
   QTimer timer_;
+  bool running_ = false;            // between StartTimer and StopTimer
+  std::atomic<bool> asleep_{false};  // the timer stopped for want of new frames
+  uint64_t requestedSerial_ = 0;     // the frame the last timer-made update was for
 };
 
 // Whether the preview draws through OpenGL in this process (checked once):

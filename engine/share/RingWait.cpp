@@ -21,6 +21,11 @@ void WaitWhileEqual(int32_t& word, int32_t seen, std::chrono::microseconds limit
 
 void WakeWaiters(int32_t& word) { ::syscall(SYS_futex, &word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0); }
 
+void RaiseAndWake(int32_t& counter) {
+  Atomic(counter).fetch_add(1);
+  WakeWaiters(counter);
+}
+
 void MarkEnded(VideoShare& ring) {
   Atomic(ring.end).store(1);
   WakeWaiters(ring.framesQueued);

@@ -22,6 +22,10 @@ void WaitWhileEqual(int32_t& word, int32_t seen, std::chrono::microseconds limit
 // changing the counter (or a flag the sleepers look at along with it).
 void WakeWaiters(int32_t& word);
 
+// Raises an action counter by one and wakes its sleepers: the word a side
+// that waits for any of several things sleeps on (ShareOpt::engineActions).
+void RaiseAndWake(int32_t& counter);
+
 // Raises a ring's end flag (no more data, or the engine's stop) and wakes
 // whoever sleeps on the ring's counter, where both sides wait.
 void MarkEnded(VideoShare& ring);

@@ -36,7 +36,11 @@ struct ShareOpt {
   int32_t size;  // 2880
   char path[1024];
   int64_t start;  // decoding: source position to begin at (µs); probe: 3000000
-  uint8_t reserved0[8];
+  // Raised by the engine (and its sleepers woken) each time it asks something
+  // of a decoder: it took a picture or sound, seeks or stops. An idle decoder
+  // sleeps on this word alone.
+  int32_t engineActions;
+  uint8_t reserved0[4];
   DECODER_INFO info;  // decoding: the item's record; probe: filled by the child
   int32_t command;    // kCommandProbe or kCommandDecode
   int32_t videoOff;   // 1: no pictures wanted (no frame block)
@@ -85,7 +89,8 @@ static_assert(sizeof(ShareOpt) == 2880);
 static_assert(offsetof(ShareOpt, size) == 0);
 static_assert(offsetof(ShareOpt, path) == 4);
 static_assert(offsetof(ShareOpt, start) == 1028);
-static_assert(offsetof(ShareOpt, reserved0) == 1036);
+static_assert(offsetof(ShareOpt, engineActions) == 1036);
+static_assert(offsetof(ShareOpt, reserved0) == 1040);
 static_assert(offsetof(ShareOpt, info) == 1044);
 static_assert(offsetof(ShareOpt, info) + offsetof(DECODER_INFO, m_Thumbnail) == 1656);
 static_assert(offsetof(ShareOpt, command) == 2680);

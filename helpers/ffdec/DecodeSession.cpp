@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <unistd.h>
 
 #include "RingWait.h"
@@ -41,8 +40,6 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 }
 
 std::string BoundedText(const char* text, size_t size) { return std::string(text, ::strnlen(text, size)); }
-
-void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
 
@@ -135,6 +132,9 @@ int DecodeSession::Run() {
   if (!Setup()) return 1;
   Restart(start_);
   for (;;) {
+    // Read before anything is looked at: an action of the engine after this
+    // point makes the wait below return at once.
+    const int32_t actions = Atomic(options_->engineActions).load();
     if (StopRequested()) return 0;
     if (soundUnusable_) return 1;
     if (Atomic(options_->seekRequest).load() != 0) {
@@ -148,24 +148,18 @@ int DecodeSession::Run() {
       ReadInput();
       progressed = true;
     }
-    if (!progressed) WaitForTheEngine();
+    if (!progressed) WaitForTheEngine(actions);
   }
 }
 
-// Nothing to do until the engine takes from a ring (or seeks, or stops). The
-// engine wakes us as it takes a picture, or sound when there are no pictures;
-// the limit keeps the other cases within a few milliseconds.
-void DecodeSession::WaitForTheEngine() {
-  constexpr std::chrono::microseconds kLimit{2000};
-  if (frames_) {
-    int32_t& queued = static_cast<share::VideoShare*>(frameBlock_.data)->framesQueued;
-    share::WaitWhileEqual(queued, Atomic(queued).load(), kLimit);
-  } else if (pcm_) {
-    int32_t& available = static_cast<share::AudioShare*>(pcmBlock_.data)->bytesAvailable;
-    share::WaitWhileEqual(available, Atomic(available).load(), kLimit);
-  } else {
-    SleepMillis(1);
-  }
+// Nothing to do until the engine takes from a ring, seeks or stops: each of
+// those raises its action counter and wakes us, so an idle decoder (its rings
+// full, the preview paused) sleeps. The limit only bounds how late a gone
+// engine is noticed, which the kernel's death signal normally covers.
+void DecodeSession::WaitForTheEngine(int32_t seenActions) {
+  constexpr std::chrono::microseconds kLimit = std::chrono::seconds(1);
+  share::WaitWhileEqual(options_->engineActions, seenActions, kLimit);
+  lookForBlock_ = true;
 }
 
 bool DecodeSession::StopRequested() {
@@ -176,8 +170,12 @@ bool DecodeSession::StopRequested() {
     return true;
   if (pcm_ && !soundEnded_ && Atomic(static_cast<share::AudioShare*>(pcmBlock_.data)->end).load() != 0) return true;
   // Once everything is delivered the flags say nothing more: the engine
-  // removing the options block is the stop then.
-  if (++stopCheckCounter_ % 16 == 0 && !share::BlockNameExists(optionsName_.c_str())) return true;
+  // removing the options block is the stop then. Such a decoder has nothing to
+  // do, so it waits; the engine wakes it as it goes.
+  if (lookForBlock_ || ++stopCheckCounter_ % 16 == 0) {
+    lookForBlock_ = false;
+    if (!share::BlockNameExists(optionsName_.c_str())) return true;
+  }
   return false;
 }
 

@@ -40,7 +40,8 @@ class DecodeSession {
   bool Setup();
   void Restart(int64_t position);
   bool StopRequested();
-  void WaitForTheEngine();
+  // Sleeps until the engine's action counter moves from `seenActions`.
+  void WaitForTheEngine(int32_t seenActions);
   void FinishSeek();
 
   bool FlushPictures();
@@ -149,6 +150,7 @@ class DecodeSession {
   bool inputExhausted_ = false;
   bool hasRead_ = false;
   int stopCheckCounter_ = 0;
+  bool lookForBlock_ = false;  // a wait ended: the options block may be gone
 };
 
 }  // namespace ffdec

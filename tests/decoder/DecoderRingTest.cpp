@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DecFactory.h"
+#include "RingWait.h"
 #include "ShareLayout.h"
 #include "SharedBlock.h"
 #include "TestSupport.h"
@@ -204,6 +209,67 @@ TEST_F(DecoderRing, IsEofFollowsTheEndFlagsOfTheRingsThatExist) {
   EXPECT_EQ(dec_.IsEof(), 0);
   Atomic(ring()->end).store(1);
   EXPECT_EQ(dec_.IsEof(), 1);
+}
+
+// Every request the engine makes of its child raises the options block's
+// action counter and wakes a child sleeping on it: an idle child sleeps on
+// that word alone (the stop, from a decoder going away, included).
+TEST(DecoderRingActions, EveryRequestToTheChildRaisesTheActionCounterAndWakesIt) {
+  const struct {
+    const char* what;
+    bool video, sound;
+    std::function<void(std::unique_ptr<RingOnlyDecoder>&, share::VideoShare*, share::AudioShare*)> act;
+  } cases[] = {
+      {"a picture taken", true, false,
+       [](auto& dec, share::VideoShare* head, share::AudioShare*) {
+         head->ring[0] = 0;
+         Atomic(head->slotsInUse).fetch_add(1);
+         Atomic(head->framesQueued).fetch_add(1);
+         dec->NextVideoFrame();
+       }},
+      {"sound taken", false, true,
+       [](auto& dec, share::VideoShare*, share::AudioShare* ring) {
+         Atomic(ring->bytesAvailable).store(100);
+         std::vector<uint8_t> out(100);
+         dec->GetAudioFrames(out.data(), 100);
+       }},
+      {"a seek", true, true, [](auto& dec, share::VideoShare*, share::AudioShare*) { dec->Seek(1000000); }},
+      {"the stop", true, true, [](auto& dec, share::VideoShare*, share::AudioShare*) { dec.reset(); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto dec = std::make_unique<RingOnlyDecoder>();
+    DecodeArg arg;
+    arg.path = "/not/read.mp4";
+    arg.videoOff = k.video ? 0 : 1;
+    arg.audioOff = k.sound ? 0 : 1;
+    arg.width = kW;
+    arg.height = kH;
+    ASSERT_EQ(dec->Init(&arg), 0);
+    share::Block options = share::OpenBlock(dec->OptionsBlockName(), sizeof(share::ShareOpt));
+    share::Block frames, pcm;
+    if (k.video) frames = share::OpenBlock(dec->FrameBlockName(), static_cast<size_t>(share::FrameBlockSize(kSlotSize)));
+    if (k.sound) pcm = share::OpenBlock(dec->PcmBlockName(), sizeof(share::AudioShare));
+    ASSERT_TRUE(options);
+    auto* opt = static_cast<share::ShareOpt*>(options.data);
+    const int32_t before = Atomic(opt->engineActions).load();
+    std::atomic<bool> asleep{false};
+    std::thread child([&] {
+      asleep = true;
+      // Woken by the request; the limit only ends a test whose wake is missing.
+      share::WaitWhileEqual(opt->engineActions, before, std::chrono::seconds(60));
+    });
+    while (!asleep.load()) std::this_thread::yield();
+    const auto began = std::chrono::steady_clock::now();
+    k.act(dec, static_cast<share::VideoShare*>(frames.data), static_cast<share::AudioShare*>(pcm.data));
+    child.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << "the child was not woken";
+    EXPECT_GT(Atomic(opt->engineActions).load(), before);
+    dec.reset();
+    share::UnmapBlock(options);
+    share::UnmapBlock(frames);
+    share::UnmapBlock(pcm);
+  }
 }
 
 TEST(DecoderRingRecords, LayoutSizes) {

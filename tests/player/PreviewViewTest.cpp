@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -78,7 +79,9 @@ TEST_F(PreviewViewTest, ShowsTheFrameOverTheWholeHost) {
   EXPECT_EQ(qAlpha(shown.pixel(kW / 4, kH * 3 / 4)), 255);
 }
 
-TEST_F(PreviewViewTest, TimerRedrawsTwentyTimesASecond) {
+// The timer draws new frames, about twenty a second when they keep coming,
+// and leaves a still frame alone (a paused preview costs no drawing).
+TEST_F(PreviewViewTest, TheTimerDrawsNewFramesAndLeavesAStillOneAlone) {
   VideoRender render;
   ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
   struct PaintCounter : QObject {
@@ -90,10 +93,31 @@ TEST_F(PreviewViewTest, TimerRedrawsTwentyTimesASecond) {
   } counter;
   render.View()->installEventFilter(&counter);
   playertest::Spin(200);
-  const int before = counter.paints.load();
   render.StartTimer();
+  const std::vector<uint8_t> frame = playertest::QuadrantFrame(kW, kH);
+
+  // One frame: it is drawn, once.
+  playertest::Spin(300);
+  const int unchanged = counter.paints.load();
+  render.PutFrame(frame.data());
+  ASSERT_TRUE(playertest::SpinUntil(10000, [&] { return counter.paints.load() > unchanged; }));
+  const int drawn = counter.paints.load();
+  playertest::Spin(500);
+  EXPECT_EQ(counter.paints.load(), drawn) << "a still frame is drawn again";
+
+  // A new frame always waiting: the timer's pace.
+  std::atomic<bool> stop{false};
+  std::thread producer([&] {
+    while (!stop.load()) {
+      render.PutFrame(frame.data());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const int before = counter.paints.load();
   playertest::Spin(1000);
   const int painted = counter.paints.load() - before;
+  stop = true;
+  producer.join();
   EXPECT_GE(painted, 12);
   EXPECT_LE(painted, 26);
   render.View()->removeEventFilter(&counter);
