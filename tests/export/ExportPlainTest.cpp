@@ -14,7 +14,6 @@
 #include "EngineExport.h"
 #include "ExportOptions.h"
 #include "MediaMeasure.h"
-#include "MediaProbe.h"
 #include "TestSupport.h"
 #include "PlanarFramesGuard.h"
 #include "TimeLineConverter.h"
@@ -28,7 +27,8 @@ struct Written {
   bool planar = false;
   std::vector<std::vector<uint8_t>> pictures;  // BGRA at the stored size
   int width = 0, height = 0;
-  std::string duration;  // of the picture stream, as ffprobe reads it
+  double lastTime = -1;  // of the last picture (s)
+  std::string duration;  // of the file, as ffprobe reads it
 };
 
 // Builds the project with `build`, exports it with `options` (the planar
@@ -51,13 +51,14 @@ Written ExportWith(const std::function<void()>& build, ConvertOpts options, bool
   }
   CutEngineDestory();
   const std::string path = options.settings.outputPath;
-  testsupport::ForEachPicture(path, [&w](double, const uint8_t* bgra, int width, int height) {
+  testsupport::ForEachPicture(path, [&w](double seconds, const uint8_t* bgra, int width, int height) {
+    w.lastTime = seconds;
     w.width = width;
     w.height = height;
     w.pictures.emplace_back(bgra, bgra + static_cast<size_t>(width) * height * 4);
   });
-  auto video = StreamsOfType(ProbeStreams(path), "video");
-  if (video.size() == 1) w.duration = video[0]["duration"];
+  w.duration = testsupport::Run({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path})
+                   .output;
   return w;
 }
 
@@ -110,12 +111,15 @@ TEST_F(ExportPlain, PlainExportTakesThePlanarPathAndWritesTheComposedPictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
     auto build = [&c] { ASSERT_GT(testsupport::AddProbedMedia(c.source, 0), 0); };
-    ConvertOpts options = testsupport::Mp4Options(dir_.File("composed.mp4"), c.width, c.height);
+    // Lossless, so that the pictures compared are those the encoder was given.
+    ConvertOpts options = testsupport::Mp4Options(dir_.File("composed.mkv"), c.width, c.height);
+    std::snprintf(options.settings.format, sizeof options.settings.format, "matroska");
+    std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "ffv1");
     options.settings.frameTimeNum = c.num;
     options.settings.frameTimeDen = c.den;
     const Written composed = ExportWith(build, options, false);
     std::snprintf(options.settings.outputPath, sizeof options.settings.outputPath, "%s",
-                  dir_.File("plain.mp4").c_str());
+                  dir_.File("plain.mkv").c_str());
     const Written plain = ExportWith(build, options, true);
 
     ASSERT_EQ(composed.result, CUTENGINE_CONVERT_FINISHED);
@@ -126,7 +130,9 @@ TEST_F(ExportPlain, PlainExportTakesThePlanarPathAndWritesTheComposedPictures) {
     ASSERT_EQ(plain.pictures.size(), composed.pictures.size());
     EXPECT_EQ(plain.width, c.width);
     EXPECT_EQ(plain.height, c.height);
+    EXPECT_EQ(plain.lastTime, composed.lastTime);
     EXPECT_EQ(plain.duration, composed.duration);
+    EXPECT_FALSE(plain.duration.empty());
     double worst = 99;
     for (size_t i = 0; i < plain.pictures.size(); ++i)
       worst = std::min(worst, Psnr(plain.pictures[i], composed.pictures[i]));
