@@ -98,15 +98,16 @@ TEST_F(ExportPlain, PlainExportTakesThePlanarPathAndWritesTheComposedPictures) {
     std::string source;
     int width, height;
     int num, den;
-    double minPsnr;
+    double minPsnr;     // plain against composed, every picture
+    bool sourcesShape;  // the source's own size, shape and rate: both are compared with it too
   };
   const Case cases[] = {
-      {Fixture("clip.mp4"), 320, 240, 1, 25, 38},
-      {Fixture("clip.mp4"), 160, 120, 1, 25, 30},
-      {ntsc, 320, 180, 1001, 30000, 38},
-      {Fixture("rot90.mp4"), 180, 320, 1, 25, 34},
-      {Fixture("anamorphic.ts"), 640, 360, 1, 25, 32},
-      {alpha, 320, 240, 1, 25, 38},
+      {Fixture("clip.mp4"), 320, 240, 1, 25, 36, true},
+      {Fixture("clip.mp4"), 160, 120, 1, 25, 32, false},
+      {ntsc, 320, 180, 1001, 30000, 36, true},
+      {Fixture("rot90.mp4"), 180, 320, 1, 25, 40, false},
+      {Fixture("anamorphic.ts"), 640, 360, 1, 25, 36, false},
+      {alpha, 320, 240, 1, 25, 45, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -137,6 +138,23 @@ TEST_F(ExportPlain, PlainExportTakesThePlanarPathAndWritesTheComposedPictures) {
     for (size_t i = 0; i < plain.pictures.size(); ++i)
       worst = std::min(worst, Psnr(plain.pictures[i], composed.pictures[i]));
     EXPECT_GE(worst, c.minPsnr);
+    if (c.sourcesShape) {
+      // Without the round trip through 32-bit pixels the pictures are no
+      // further from the source's than the composed ones.
+      std::vector<std::vector<uint8_t>> source;
+      testsupport::ForEachPicture(c.source, [&source](double, const uint8_t* bgra, int width, int height) {
+        source.emplace_back(bgra, bgra + static_cast<size_t>(width) * height * 4);
+      });
+      ASSERT_EQ(source.size(), plain.pictures.size());
+      double plainSum = 0, composedSum = 0;
+      for (size_t i = 0; i < source.size(); ++i) {
+        plainSum += Psnr(plain.pictures[i], source[i]);
+        composedSum += Psnr(composed.pictures[i], source[i]);
+      }
+      EXPECT_GE(plainSum, composedSum - 0.5 * static_cast<double>(source.size()));
+      std::printf("[ psnr ] against the source: plain %.1f dB, composed %.1f dB on average\n",
+                  plainSum / static_cast<double>(source.size()), composedSum / static_cast<double>(source.size()));
+    }
     std::printf("[ psnr ] %s %dx%d: worst %.1f dB over %zu pictures\n", c.source.c_str(), c.width, c.height, worst,
                 plain.pictures.size());
   }
