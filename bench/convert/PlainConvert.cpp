@@ -4,9 +4,12 @@
 // conversion finished; plain-vs-ffmpeg.py times it against the ffmpeg tool.
 //
 // Usage: plain_convert INPUT OUTPUT WIDTH HEIGHT RATE VIDEO-BITS SAMPLE-RATE CHANNELS AUDIO-BITS
+// RATE: pictures a second (29.97, 23.976 and 59.94 are the NTSC rates), or
+// "source" for the source's own rate.
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,29 @@
 #include "Reelshift.h"
 
 namespace {
+
+// One frame's time (num / den seconds) for RATE: the NTSC rates exactly, as
+// their 1001ths; false for a rate that is not a positive number.
+bool FrameTime(const char* rate, const reelshift::DECODER_INFO& source, int32_t* num, int32_t* den) {
+  if (std::strcmp(rate, "source") == 0) {
+    if (source.m_FrameRateNum < 1 || source.m_FrameRateDen < 1) return false;
+    *num = source.m_FrameRateDen;
+    *den = source.m_FrameRateNum;
+    return true;
+  }
+  char* end = nullptr;
+  const double fps = std::strtod(rate, &end);
+  if (end == rate || *end != '\0' || !(fps > 0 && fps < 1000)) return false;
+  const double ntsc = std::round(fps) * 1000 / 1001;
+  if (std::fabs(fps - ntsc) < 0.01 && std::fabs(fps - std::round(fps)) > 0.01) {
+    *num = 1001;
+    *den = static_cast<int32_t>(std::lround(fps * 1001 / 1000) * 1000);
+    return true;
+  }
+  *num = 1;
+  *den = static_cast<int32_t>(std::lround(fps));
+  return true;
+}
 
 void OnEnd() { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(Reelshift_GetConvertResult()); }); }
 
@@ -52,8 +78,10 @@ int main(int argc, char** argv) {
   std::snprintf(s.audioCodec, sizeof s.audioCodec, "aac");
   s.width = std::atoi(argv[3]);
   s.height = std::atoi(argv[4]);
-  s.frameTimeNum = 1;
-  s.frameTimeDen = std::atoi(argv[5]);
+  if (!FrameTime(argv[5], *info, &s.frameTimeNum, &s.frameTimeDen)) {
+    std::fprintf(stderr, "bad frame rate %s\n", argv[5]);
+    return 2;
+  }
   s.videoBitRate = std::atoi(argv[6]);
   s.sampleRate = std::atoi(argv[7]);
   s.channels = std::atoi(argv[8]);

@@ -76,7 +76,7 @@ int DecFactory::Init(const DecodeArg* arg) {
   CreateLogFile();
 
   if (request_.videoOff != 1) {
-    frameBytes_ = share::FrameBytes(request_.width, request_.height);
+    frameBytes_ = share::PictureBytes(request_.pictureFormat, request_.width, request_.height);
     slotSize_ = frameBytes_ > 0 ? frameBytes_ + share::kDecoderSlotExtra : -1;
     int64_t blockSize = share::FrameBlockSize(slotSize_);
     if (frameBytes_ <= 0 || blockSize <= 0) {
@@ -133,6 +133,7 @@ int DecFactory::Init(const DecodeArg* arg) {
   opt.audioStream = request_.audioStream;
   opt.frameWidth = request_.width;
   opt.frameHeight = request_.height;
+  opt.pictureFormat = request_.pictureFormat;
 
   Delivered();
   pid_t pid = StartChild();
@@ -212,7 +213,7 @@ bool DecFactory::Stalled(const char* what) {
 bool DecFactory::SeekPending() const { return options() && Atomic(options()->seekRequest).load() != 0; }
 
 void DecFactory::WriteBlack(uint8_t* dst) const {
-  if (frameBytes_ > 0) std::memset(dst, 0, static_cast<size_t>(frameBytes_));
+  if (frameBytes_ > 0) share::FillBlack(request_.pictureFormat, dst, request_.width, request_.height);
 }
 
 void DecFactory::GetVideoFrame(uint8_t* dst) {

@@ -34,6 +34,7 @@ struct DecodeArg {
   int32_t bitsPerSample = 16;
   int32_t width = 0;  // size of the delivered frames
   int32_t height = 0;
+  int32_t pictureFormat = kPictureBgra;  // of the delivered frames (4:2:0: scaled to that size by the child)
   int32_t audioStream = 0;  // m_audioSteamId of the chosen stream
 };
 
@@ -49,7 +50,7 @@ class DecFactory {
   // 0 otherwise (a child that fails to start reads as an ended file).
   int Init(const DecodeArg* arg);
 
-  // Copies the picture at the read position (width × height × 4 bytes) into
+  // Copies the picture at the read position (PictureBytes() bytes) into
   // `dst`: the queued picture, the last picture once the file has ended, or
   // black when none can be had in time.
   void GetVideoFrame(uint8_t* dst);
@@ -96,6 +97,8 @@ class DecFactory {
   // an export (reads wait for the child).
   void SetPreview(int preview) { preview_.store(preview); }
 
+  // Bytes of one delivered picture in the requested format.
+  int64_t PictureBytes() const { return frameBytes_; }
   pid_t ChildPid() const { return child_.load(); }
   const char* OptionsBlockName() const { return optionsName_; }
   const char* FrameBlockName() const { return frameName_; }

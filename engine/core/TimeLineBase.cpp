@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ShareLayout.h"
 #include "Utils.h"
 #include "VideoManager.h"
 
@@ -24,6 +25,8 @@ void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bit
   if (captions) captions->Init(width, height);
 
   frameBytes_ = width * height * 4;
+  width_ = width;
+  height_ = height;
   byteRate_ = static_cast<int64_t>(sampleRate) * channels * bits / 8;
   const int64_t sampleFrame = static_cast<int64_t>(channels) * bits / 8;
   int64_t chunk = den > 0 ? byteRate_ * num * 2 / den : 0;
@@ -100,6 +103,16 @@ void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target) {
   if (captions) captions->SubtitleProc(outputFrame_, t);
 }
 
+void CTimeLineBase::ProcessPlainFrame(unsigned char* target, int32_t format) {
+  if (!initialised() || target == nullptr) return;
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
+    if (track) track->SetWaitMode(0);
+  if (mainTrack)
+    mainTrack->GetPlainPicture(target);
+  else
+    share::FillBlack(format, target, width_, height_);
+}
+
 void CTimeLineBase::ProcessAudio(int bytes) {
   if (!initialised()) return;
   bytes = std::clamp(bytes, 0, chunkBytes_);
@@ -134,6 +147,7 @@ void CTimeLineBase::UnInit() {
   initialised_.store(0);
   // The tracks are the project's: the next user finds the player's look-ahead.
   SetStartAhead(CVideolist::kDefaultStartAhead);
+  if (mainTrack) mainTrack->SetPictureFormat(kPictureBgra);
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
     if (track) track->UnInit();
   for (auto& frame : frames_) std::vector<unsigned char>().swap(frame);

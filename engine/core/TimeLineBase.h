@@ -45,6 +45,11 @@ class CTimeLineBase {
   // `target` (frameBytes(), e.g. an encoder's ring slot) is then the output
   // frame itself, composed in place; its old contents are never read.
   void ProcessFrame(int waitMode, unsigned char* target = nullptr);
+  // Writes the main track's current picture as its decoder delivers it
+  // (CVideolist::GetPlainPicture; black without a main track) into
+  // `target`, for an export whose main track delivers `format` pictures of
+  // the frame size and nothing else edits them (reads wait for decoders).
+  void ProcessPlainFrame(unsigned char* target, int32_t format);
   // Mixes `bytes` (at most chunkBytes()) of sound at the current time.
   void ProcessAudio(int bytes);
   void UnInit();
@@ -81,6 +86,7 @@ class CTimeLineBase {
   unsigned char* secondFrame_ = nullptr;
   unsigned char* outputAudio_ = nullptr;
   int frameBytes_ = 0;
+  int width_ = 0, height_ = 0;
   int chunkBytes_ = 0;
   int64_t byteRate_ = 0;
   int64_t duration_ = 0;

@@ -12,6 +12,7 @@
 #include "HelperProcess.h"
 #include "OutputPicture.h"
 #include "PartName.h"
+#include "PlanarPreview.h"
 #include "RingWait.h"
 #include "ShareLayout.h"
 #include "VideoManager.h"
@@ -21,6 +22,7 @@
 #include "ffenc_api.h"
 
 CTimeLineConverter* g_TimeLineConverter = nullptr;
+std::atomic<bool> CTimeLineConverter::allowPlanar_{true};
 
 namespace {
 
@@ -66,6 +68,13 @@ void CTimeLineConverter::checkConvertOpt() {
     s.frameTimeNum = 1;
     s.frameTimeDen = 10;
   }
+}
+
+bool CTimeLineConverter::PlainTimeline(int W, int H) const {
+  if (overlayTrack && overlayTrack->count() > 0) return false;
+  if (transitions && transitions->count() > 0) return false;
+  if (captions && captions->count() > 0) return false;
+  return mainTrack && mainTrack->ShowsPlainPictures(W, H);
 }
 
 int CTimeLineConverter::PartCount(int64_t duration, int64_t splitLength, int num, int den) {
@@ -136,6 +145,16 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
   }
 
   Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, composeWidth_, composeHeight_);
+  // A plain timeline's pictures go to the encoder as their decoders deliver
+  // them: 4:2:0, scaled to the output size by the decoder. Composing would
+  // give the same picture, through 32-bit pixels and two colour conversions.
+  const bool planar = video && allowPlanar_.load() && composeWidth_ == s.width && composeHeight_ == s.height &&
+                      share::PictureBytes(kPictureYuv420, s.width, s.height) > 0 && PlainTimeline(s.width, s.height);
+  pictureFormat_ = planar ? kPictureYuv420 : kPictureBgra;
+  ringPictureBytes_ = share::PictureBytes(pictureFormat_, composeWidth_, composeHeight_);
+  if (planar) mainTrack->SetPictureFormat(kPictureYuv420);
+  WriteLog1(1, "Export of %dx%d: %s\n", s.width, s.height,
+            planar ? "a plain timeline, 4:2:0 pictures from the decoders" : "composed pictures");
   SetStartAhead(kExportStartAhead);
   currentTime.store(0);
 
@@ -169,16 +188,16 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   converter_UnInit(false);
   const EncoderSettings& s = options_.settings;
   if (s.noVideo == 0) {
-    const int64_t blockSize = share::FrameBlockSize(frameBytes());
+    const int64_t blockSize = share::FrameBlockSize(ringPictureBytes_);
     frameBlock_ = share::CreateBlock(static_cast<size_t>(blockSize), i_name_count,
-                                     static_cast<size_t>(share::FrameBlockUsedBytes(frameBytes())));
+                                     static_cast<size_t>(share::FrameBlockUsedBytes(ringPictureBytes_)));
     if (!frameBlock_) {
       const std::string error = std::strerror(errno);
       WriteLog1(3, "Faild to create shared memory: %s\n", error.c_str());
       outcome_.Fail("No shared memory for the encoder: " + error);
       return -1;
     }
-    for (int i = 0; i < share::kSlotCount; ++i) slots_[i] = share::SlotAddress(frameBlock_.data, i, frameBytes());
+    for (int i = 0; i < share::kSlotCount; ++i) slots_[i] = share::SlotAddress(frameBlock_.data, i, ringPictureBytes_);
   }
   if (s.noAudio == 0) {
     pcmBlock_ = share::CreateBlock(sizeof(share::AudioShare), i_name_count);
@@ -198,6 +217,7 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   codec_.frameBlockSize = static_cast<int32_t>(frameBlock_.size);
   codec_.pictureWidth = composeWidth_;
   codec_.pictureHeight = composeHeight_;
+  codec_.pictureFormat = pictureFormat_;
   codec_.settings.size = kCodecOptsSize;
 
   // Whatever is found under the part's name after a failure is the
@@ -301,7 +321,7 @@ bool CTimeLineConverter::WriteSound(const uint8_t* pcm, int64_t bytes, int& posi
 bool CTimeLineConverter::WaitForFreeSlot() {
   auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
   auto inUse = [head] { return Atomic(head->slotsInUse).load(); };
-  const int inRing = share::SlotsToUse(frameBytes());
+  const int inRing = share::SlotsToUse(ringPictureBytes_);
   return WaitForRoom([&] { return inUse() < inRing; }, head->slotsInUse, "frame");
 }
 
@@ -407,12 +427,18 @@ void CTimeLineConverter::ThreadEntry() {
       // The encoder frees its slots in order: the next one is free once
       // fewer than all are in use. The picture is composed right there.
       if (!WaitForFreeSlot()) break;
-      ProcessFrame(0, slots_[slot]);
-      if (renderer_ && previewFlag_.load() == 1 && frameIndex % kPreviewEvery == 0)
-        renderer_->PutFrame(outputFrame());
+      const bool previewed = renderer_ && previewFlag_.load() == 1 && frameIndex % kPreviewEvery == 0;
+      if (UsesPlanarFrames()) {
+        ProcessPlainFrame(slots_[slot], pictureFormat_);
+        // The preview shows 32-bit pixels: the composition's frame is free.
+        if (previewed) cutexport::Yuv420ToBgra(slots_[slot], composeWidth_, composeHeight_, outputFrame());
+      } else {
+        ProcessFrame(0, slots_[slot]);
+      }
+      if (previewed) renderer_->PutFrame(outputFrame());
       QueueFrame(slot, entry);
       entry = (entry + 1) % share::kRingEntries;
-      slot = (slot + 1) % share::SlotsToUse(frameBytes());
+      slot = (slot + 1) % share::SlotsToUse(ringPictureBytes_);
     }
 
     // Black pictures or silence in place of a clip are no export.

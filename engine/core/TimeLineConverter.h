@@ -46,6 +46,17 @@ class CTimeLineConverter : public CTimeLineBase {
   // Main thread.
   void abort();
 
+  // Whether an export of a plain timeline may hand the encoder the decoders'
+  // 4:2:0 pictures (see UsesPlanarFrames); on by default. Takes effect at the
+  // next TimeLineConverter_Convert; tests turn it off to force composing.
+  static void AllowPlanarFrames(bool allow) { allowPlanar_.store(allow); }
+  static bool PlanarFramesAllowed() { return allowPlanar_.load(); }
+  // True when this export hands the encoder 4:2:0 pictures as the main
+  // track's decoder delivers them, scaled to the output size, instead of
+  // composing 32-bit frames: the timeline is plain (PlainTimeline) and the
+  // output size even. Set by TimeLineConverter_Convert.
+  bool UsesPlanarFrames() const { return pictureFormat_ == kPictureYuv420; }
+
   void SetPreviewFlag(int flag) { previewFlag_.store(flag); }
   engine::MessageSlot& messages() { return messages_; }
   int partIndex() const { return partIndex_.load(); }
@@ -62,6 +73,11 @@ class CTimeLineConverter : public CTimeLineBase {
 
  private:
   void checkConvertOpt();
+  // True when nothing edits the pictures of the main track's clips at the
+  // output size W × H: no overlay clips, transitions or captions, and every
+  // main-track clip shows its own picture filling the frame
+  // (CVideolist::ShowsPlainPictures).
+  bool PlainTimeline(int W, int H) const;
   // Checks that every part name the export will write is free. 0 or -1.
   int CheckPartNames() const;
   // Creates the blocks and starts the encoder of the current part, waiting
@@ -108,6 +124,9 @@ class CTimeLineConverter : public CTimeLineBase {
   std::atomic<int> previewFlag_{1};
   std::atomic<int> partIndex_{0};
   int composeWidth_ = 0, composeHeight_ = 0;  // the composition (see OutputPicture.h)
+  int32_t pictureFormat_ = kPictureBgra;  // of the encoder's frame ring
+  int64_t ringPictureBytes_ = 0;          // one picture in it
+  static std::atomic<bool> allowPlanar_;
   int64_t splitLength_ = 0;        // 0: no splitting
   int64_t nextSplit_ = 0;
   engine::ExportOutcome outcome_;

@@ -12,6 +12,7 @@
 #include "PictureLoader.h"
 #include "PictureRect.h"
 #include "PictureTurn.h"
+#include "ShareLayout.h"
 #include "Utils.h"
 #include "XDebug.h"
 
@@ -113,10 +114,12 @@ std::unique_ptr<CVideoItem> CVideoItem::CloneSettings() const {
   return copy;
 }
 
-int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height) {
+int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height,
+                                    int32_t pictureFormat) {
   initialised_.store(1);
   std::lock_guard<std::mutex> guard(lock_);
   decoderFailed_.store(false);
+  pictureFormat_ = kind_ != 1 ? pictureFormat : kPictureBgra;
   W_ = width;
   H_ = height;
   sampleRate_ = sampleRate;
@@ -137,12 +140,16 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   if (kind_ != 1) {
     // A large picture is decoded smaller; black is read in place of a
     // picture when the decoder has none.
+    // 4:2:0 pictures come scaled to the frame.
     const engine::DeliveredSize delivered =
-        engine::DeliveredSizeFor(std::max(info_.m_Width, 1), std::max(info_.m_Height, 1));
+        pictureFormat_ != kPictureBgra
+            ? engine::DeliveredSize{W_, H_}
+            : engine::DeliveredSizeFor(std::max(info_.m_Width, 1), std::max(info_.m_Height, 1));
     deliveredWidth_ = delivered.width;
     deliveredHeight_ = delivered.height;
-    source_ = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(deliveredWidth_) * deliveredHeight_, 4));
-    if (source_ == nullptr) {
+    if (pictureFormat_ == kPictureBgra)
+      source_ = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(deliveredWidth_) * deliveredHeight_, 4));
+    if (pictureFormat_ == kPictureBgra && source_ == nullptr) {
       initialised_.store(0);
       return -1;
     }
@@ -161,6 +168,7 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     arg.bitsPerSample = bits;
     arg.width = deliveredWidth_;
     arg.height = deliveredHeight_;
+    arg.pictureFormat = pictureFormat_;
     arg.audioStream = audioOff == 1 ? 0 : info_.m_AudioStreamInfo[currentAudioStream].m_audioSteamId;
     decoder_ = std::make_unique<DecFactory>();
     decoder_->SetPreview(waitMode.load());
@@ -191,7 +199,7 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   }
   info_.m_Width = std::max(info_.m_Width, 1);
   info_.m_Height = std::max(info_.m_Height, 1);
-  if (!pictures) return 0;
+  if (!pictures || pictureFormat_ != kPictureBgra) return 0;
   // Quarter turns draw into rectangles as wide as the frame is high.
   const int edge = std::max(W_, H_);
   sourceStretch_ = GetStretchBuffer(0, 0, edge, edge, 0, 0, deliveredWidth_, deliveredHeight_);
@@ -227,7 +235,8 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   if (decoder_) decoder_->SetPreview(waitMode.load());
   const int W = W_, H = H_;
   if (kind_ != 1 && !decoder_) return;
-  if ((kind_ == 1 && picture_ == nullptr) || sourceStretch_ == nullptr || frameStretch_ == nullptr) {
+  if ((kind_ == 1 && picture_ == nullptr) || sourceStretch_ == nullptr || frameStretch_ == nullptr ||
+      pictureFormat_ != kPictureBgra) {
     // A picture that could not be loaded draws nothing.
     Clear(primary, W, H);
     Clear(secondary, W, H);
@@ -288,6 +297,35 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
     Clear(primary, W, H);
 }
 
+void CVideoItem::GetPlainPicture(unsigned char* target) {
+  if (target == nullptr || !IsInitialised()) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!IsInitialised() || pictureFormat_ == kPictureBgra) return;
+  if (!decoder_) {
+    share::FillBlack(pictureFormat_, target, W_, H_);
+    return;
+  }
+  decoder_->SetPreview(waitMode.load());
+  const int64_t bytes = decoder_->PictureBytes();
+  decoder_->ReadVideoFrame([&](const uint8_t* picture) {
+    if (picture != nullptr && bytes > 0)
+      std::memcpy(target, picture, static_cast<size_t>(bytes));
+    else
+      share::FillBlack(pictureFormat_, target, W_, H_);
+  });
+}
+
+bool CVideoItem::ShowsPlainPicture(int W, int H) {
+  if (kind_ == 1 || info_.m_bVideoStream == 0 || videoOff != 0 || info_.m_Width < 1 || info_.m_Height < 1)
+    return false;
+  if (rotation != 0 || flipHorizontal != 0 || flipVertical != 0) return false;
+  if (brightness != 0 || contrast != 0 || saturation != 0 || effects_.GetEffectCount() != 0) return false;
+  if (showX != 0 || showY != 0 || showWidth != 0 || showHeight != 0) return false;
+  const int sw = info_.m_Width, sh = info_.m_Height;
+  if (cropX != 0 || cropY != 0 || cropWidth != sw || cropHeight != sh) return false;
+  return engine::MainStyleRect(W, H, sw, sh, sw, sh, false, aspectMode) == engine::PictureRect{0, 0, W, H};
+}
+
 CVideoItem::Crop CVideoItem::CurrentCrop() const {
   const int sw = info_.m_Width, sh = info_.m_Height;
   Crop crop;
@@ -338,7 +376,8 @@ void CVideoItem::DrawRegion(unsigned char* frame, int W, int H, engine::PictureR
 int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& height) {
   if (!IsInitialised()) return -1;
   std::lock_guard<std::mutex> guard(lock_);
-  if (!IsInitialised() || videoOff == 1 || (kind_ == 1 && picture_ == nullptr) || (kind_ != 1 && !decoder_))
+  if (!IsInitialised() || videoOff == 1 || (kind_ == 1 && picture_ == nullptr) || (kind_ != 1 && !decoder_) ||
+      pictureFormat_ != kPictureBgra)
     return -1;
   const Crop crop = CurrentCrop();
   const int angle = rotation;

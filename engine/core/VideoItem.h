@@ -22,6 +22,7 @@
 #include "EffectListManager.h"
 #include "PictureRect.h"
 #include "PictureTurn.h"
+#include "cutengine/ConvertOpts.h"
 #include "cutengine/DecoderInfo.h"
 
 class DecFactory;
@@ -38,11 +39,24 @@ class CVideoItem {
   // with its own effect instances.
   std::unique_ptr<CVideoItem> CloneSettings() const;
 
-  int VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height);
+  // `pictureFormat` kPictureYuv420 (a media file on a plain export): the
+  // decoder delivers the picture scaled to the frame, in 4:2:0, read with
+  // GetPlainPicture; kPictureBgra: composed by GetVideoBuffer.
+  int VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height,
+                          int32_t pictureFormat = kPictureBgra);
   void VideoItemUnInit();
   // Fills the primary and/or secondary frame (W × H of the initialisation);
   // either may be null. Nothing unless initialised.
   void GetVideoBuffer(unsigned char* primary, unsigned char* secondary);
+  // Copies the decoder's picture (share::PictureBytes of the format and the
+  // frame size) into `target` as it is, or black when there is none. For an
+  // item initialised with 4:2:0 pictures; nothing otherwise.
+  void GetPlainPicture(unsigned char* target);
+  // True when the item's picture, composed full-frame into W × H, is its
+  // decoded picture scaled to the frame and nothing more: a media file with
+  // pictures, shown, not cropped, turned, mirrored, coloured, placed or
+  // through effects, whose shape fills the frame.
+  bool ShowsPlainPicture(int W, int H);
   void GetAudioBuffer(unsigned char* buffer, int bytes);
   int seek(int64_t sourcePosition);
   void nextFrame();
@@ -129,6 +143,7 @@ class CVideoItem {
   char path_[1024] = {};
   DECODER_INFO info_{};
   int kind_ = 0;
+  int32_t pictureFormat_ = kPictureBgra;  // of the decoder's pictures
   CEffectListManager effects_;
   CAuidoEffect audioEffect_;
   void* rotate_ = nullptr;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "EngineIds.h"
+#include "ShareLayout.h"
 #include "SortByStart.h"
 #include "Utils.h"
 
@@ -173,8 +174,12 @@ int CVideolist::NextTime(int64_t t) {
 void CVideolist::StartEarly(CVideoItem& item) {
   if (item.onScreen.load()) item.VideoItemUnInit();
   if (!item.IsInitialised() &&
-      item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_) == 0)
+      Initialize(item) == 0)
     item.startedAheadAt.store(item.inPoint);
+}
+
+int CVideolist::Initialize(CVideoItem& item) {
+  return item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_, pictureFormat_.load());
 }
 
 void CVideolist::StartAheadFrom(int64_t t) {
@@ -193,7 +198,7 @@ void CVideolist::Enter(CVideoItem& item, int64_t t) {
   const int64_t position = t - item.start + item.inPoint;
   const bool entering = !item.onScreen.exchange(true);
   if (!item.IsInitialised()) {
-    item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_);
+    Initialize(item);
     if (item.IsInitialised() && position >= kSeekThreshold) item.seek(position);
     return;
   }
@@ -215,7 +220,7 @@ void CVideolist::Seek(int64_t t) {
     CVideoItem& item = *items_[i];
     if (item.start <= t && t < item.end) {
       if (item.IsInitialised() && item.DecoderAtEnd()) item.VideoItemUnInit();
-      if (!item.IsInitialised()) item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_);
+      if (!item.IsInitialised()) Initialize(item);
       item.seek(item.inPoint + t - item.start);
       // Repositioned to t: the next activation pass moves it on.
       item.onScreen.store(true);
@@ -321,6 +326,29 @@ void CVideolist::GetVideoBuffer(unsigned char* a, unsigned char* b, int transiti
   second->waitMode.store(waitMode_.load());
   first->GetVideoBuffer(a, nullptr);
   second->GetVideoBuffer(b, nullptr);
+}
+
+void CVideolist::SetPictureFormat(int32_t format) {
+  if (pictureFormat_.exchange(format) != format) UnInit();
+}
+
+void CVideolist::GetPlainPicture(unsigned char* target) {
+  if (target == nullptr || activating_.load()) return;
+  PassLock pass(*this);
+  if (!pass.held()) return;
+  CVideoItem* first = ActiveItem(0);
+  if (first == nullptr || !first->IsInitialised()) {
+    share::FillBlack(pictureFormat_.load(), target, width_, height_);
+    return;
+  }
+  first->waitMode.store(waitMode_.load());
+  first->GetPlainPicture(target);
+}
+
+bool CVideolist::ShowsPlainPictures(int W, int H) {
+  std::shared_lock<std::shared_mutex> guard(lock_);
+  if (items_.empty()) return false;
+  return std::all_of(items_.begin(), items_.end(), [&](const auto& item) { return item->ShowsPlainPicture(W, H); });
 }
 
 void CVideolist::GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes) {

@@ -71,6 +71,15 @@ class CVideolist {
   };
   void Cover(int64_t t, Coverage& coverage);
   void GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions);
+  // The pictures the items' decoders deliver (CVideoItem::
+  // VideoItemInitialize); kPictureBgra unless set. A change uninitialises
+  // the items, which start again in the new format.
+  void SetPictureFormat(int32_t format);
+  // The first active item's decoded picture as it is (the picture
+  // GetVideoBuffer composes when every item ShowsPlainPicture), or black.
+  void GetPlainPicture(unsigned char* target);
+  // True when the track has items and each ShowsPlainPicture at W × H.
+  bool ShowsPlainPictures(int W, int H);
   void GetAudioBuffer(unsigned char* out, unsigned char* scratch, int bytes);
   void UnInit();
 
@@ -90,6 +99,8 @@ class CVideolist {
   CVideoItem* ActiveItem(int offset) const;
   void Enter(CVideoItem& item, int64_t t);
   void StartEarly(CVideoItem& item);
+  // Initialises the item for this track's frames and picture format.
+  int Initialize(CVideoItem& item);
 
   std::vector<std::unique_ptr<CVideoItem>> items_;
   mutable std::shared_mutex lock_;
@@ -98,6 +109,7 @@ class CVideolist {
   std::atomic<int> activeMinusOne_{-1};
   std::atomic<int> waitMode_{1};
   std::atomic<int64_t> startAhead_{kDefaultStartAhead};
+  std::atomic<int32_t> pictureFormat_{kPictureBgra};
   int64_t duration_ = 0;
   int num_ = 1, den_ = 10, sampleRate_ = 22050, channels_ = 2, bits_ = 16, width_ = 0, height_ = 0;
 };

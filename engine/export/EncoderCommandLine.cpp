@@ -42,6 +42,7 @@ std::vector<std::string> BuildEncoderCommandLine(const CodecOpts& codec, const s
   if (s.noVideo == 0 && codec.pictureWidth > 0 && codec.pictureHeight > 0 &&
       (codec.pictureWidth != s.width || codec.pictureHeight != s.height))
     add({"-picture", Number(codec.pictureWidth), Number(codec.pictureHeight)});
+  if (s.noVideo == 0 && codec.pictureFormat == kPictureYuv420) add({"-pixfmt", "yuv420p"});
   if (s.aspectNum != 0 && s.aspectDen != 0) add({"-aspect", Number(s.aspectNum), Number(s.aspectDen)});
   if (s.noVideo != 0) add({"-vn"});
   if (!Empty(s.audioCodec)) add({"-acodec", Text(s.audioCodec)});

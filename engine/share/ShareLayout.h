@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cutengine/ConvertOpts.h"
 #include "cutengine/DecoderInfo.h"
 
 namespace share {
@@ -40,7 +41,7 @@ struct ShareOpt {
   // of a decoder: it took a picture or sound, seeks or stops. An idle decoder
   // sleeps on this word alone.
   int32_t engineActions;
-  uint8_t reserved0[4];
+  int32_t pictureFormat;  // decoding: kPictureBgra, or kPictureYuv420 (pictures scaled to the frame size)
   DECODER_INFO info;  // decoding: the item's record; probe: filled by the child
   int32_t command;    // kCommandProbe or kCommandDecode
   int32_t videoOff;   // 1: no pictures wanted (no frame block)
@@ -90,7 +91,7 @@ static_assert(offsetof(ShareOpt, size) == 0);
 static_assert(offsetof(ShareOpt, path) == 4);
 static_assert(offsetof(ShareOpt, start) == 1028);
 static_assert(offsetof(ShareOpt, engineActions) == 1036);
-static_assert(offsetof(ShareOpt, reserved0) == 1040);
+static_assert(offsetof(ShareOpt, pictureFormat) == 1040);
 static_assert(offsetof(ShareOpt, info) == 1044);
 static_assert(offsetof(ShareOpt, info) + offsetof(DECODER_INFO, m_Thumbnail) == 1656);
 static_assert(offsetof(ShareOpt, command) == 2680);
@@ -168,6 +169,20 @@ constexpr int64_t FrameBytes(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return -1;
   return width * height * 4;
 }
+
+// Bytes of one picture in `format` (ConvertOpts.h), or -1 when the size is
+// not positive, too large, or odd for 4:2:0, or the format is unknown.
+constexpr int64_t PictureBytes(int32_t format, int64_t width, int64_t height) {
+  const int64_t bgra = FrameBytes(width, height);
+  if (bgra < 0) return -1;
+  if (format == kPictureBgra) return bgra;
+  if (format == kPictureYuv420 && width % 2 == 0 && height % 2 == 0) return width * height * 3 / 2;
+  return -1;
+}
+
+// Black in `format` (video-range Y 16, U and V 128 for 4:2:0: what black
+// BGRA becomes in the encoder) over a picture of PictureBytes.
+void FillBlack(int32_t format, uint8_t* picture, int width, int height);
 
 inline uint8_t* SlotAddress(void* frameBlock, int slot, int64_t slotSize) {
   return static_cast<uint8_t*>(frameBlock) + kFrameSlotsOffset + slot * slotSize;

@@ -79,10 +79,11 @@ bool DecodeSession::Setup() {
   if (wantPictures_) {
     width_ = options_->frameWidth;
     height_ = options_->frameHeight;
-    frameBytes_ = share::FrameBytes(width_, height_);
+    pictureFormat_ = options_->pictureFormat;
+    frameBytes_ = share::PictureBytes(pictureFormat_, width_, height_);
     int64_t blockSize = frameBytes_ > 0 ? share::FrameBlockSize(frameBytes_ + share::kDecoderSlotExtra) : -1;
     if (blockSize <= 0 || blockSize != options_->frameBlockSize) {
-      WriteLog1(3, "ffdec: bad frame size %dx%d\n", width_, height_);
+      WriteLog1(3, "ffdec: bad frame size %dx%d (picture format %d)\n", width_, height_, pictureFormat_);
       return false;
     }
     std::string name = BoundedText(options_->frameBlockName, sizeof options_->frameBlockName);
@@ -110,7 +111,7 @@ bool DecodeSession::Setup() {
     videoIndex_ = input_.videoStream();
     // Pictures are delivered as shown: the decoder fills the upright picture,
     // which is then turned into the slot.
-    shown_.Setup(input_.geometry().orientation, width_, height_);
+    shown_.Setup(input_.geometry().orientation, width_, height_, pictureFormat_);
     if (videoIndex_ >= 0)
       videoDecoder_ = input_.OpenDecoder(videoIndex_, 0, shown_.uprightWidth(), shown_.uprightHeight());
     if (!videoDecoder_) videoIndex_ = -1;

@@ -87,6 +87,7 @@ class DecodeSession {
   bool wantSound_ = false;
   int frameNum_ = 1, frameDen_ = 10;
   int width_ = 0, height_ = 0;  // delivered (shown) size
+  int32_t pictureFormat_ = kPictureBgra;  // of the delivered pictures
   int64_t frameBytes_ = 0;
   ShownPictureConverter shown_;  // decoded pictures into slots, as shown
   int sampleRate_ = 22050, channels_ = 2;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ShareLayout.h"
+
 namespace ffdec {
 namespace {
 
@@ -20,29 +22,48 @@ FramePtr NewPictureFrame(int width, int height) {
 
 }  // namespace
 
-void ShownPictureConverter::Setup(const PictureTurn& orientation, int width, int height) {
+void ShownPictureConverter::Setup(const PictureTurn& orientation, int width, int height, int32_t format) {
   orientation_ = orientation;
   width_ = width;
   height_ = height;
+  format_ = format;
   TurnedSize(orientation, width, height, uprightWidth_, uprightHeight_);
   upright_.clear();
-  if (!orientation.IsIdentity() && width > 0 && height > 0) upright_.resize(static_cast<size_t>(width) * height * 4);
+  const int64_t bytes = share::PictureBytes(format, width, height);
+  if (!orientation.IsIdentity() && bytes > 0) upright_.resize(static_cast<size_t>(bytes));
 }
 
 bool ShownPictureConverter::Convert(const AVFrame& picture, uint8_t* into) {
-  const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+  const bool planar = format_ == kPictureYuv420;
+  // Scaling to 4:2:0 does what the ffmpeg tool's scaler does by default.
   scaler_.reset(sws_getCachedContext(scaler_.release(), picture.width, picture.height,
                                      static_cast<AVPixelFormat>(picture.format), uprightWidth_, uprightHeight_,
-                                     AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                     planar ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA,
+                                     planar ? SWS_BICUBIC : SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!scaler_ || picture.data[0] == nullptr) {
-    std::memset(into, 0, bytes);  // black rather than an old picture
+    share::FillBlack(format_, into, width_, height_);  // black rather than an old picture
     return false;
   }
   const bool turned = !orientation_.IsIdentity();
-  uint8_t* planes[4] = {turned ? upright_.data() : into, nullptr, nullptr, nullptr};
-  int strides[4] = {uprightWidth_ * 4, 0, 0, 0};
+  uint8_t* upright = turned ? upright_.data() : into;
+  if (!planar) {
+    uint8_t* planes[4] = {upright, nullptr, nullptr, nullptr};
+    int strides[4] = {uprightWidth_ * 4, 0, 0, 0};
+    sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+    if (turned) TurnPixels(upright, uprightWidth_, uprightHeight_, orientation_, into);
+    return true;
+  }
+  const int cw = uprightWidth_ / 2, ch = uprightHeight_ / 2;
+  const size_t luma = static_cast<size_t>(uprightWidth_) * uprightHeight_, chroma = static_cast<size_t>(cw) * ch;
+  uint8_t* planes[4] = {upright, upright + luma, upright + luma + chroma, nullptr};
+  int strides[4] = {uprightWidth_, cw, cw, 0};
   sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
-  if (turned) TurnPixels(upright_.data(), uprightWidth_, uprightHeight_, orientation_, into);
+  if (turned) {
+    // Each plane turns on its own: the chroma planes are the luma's halved.
+    TurnPlane(planes[0], uprightWidth_, uprightHeight_, orientation_, into);
+    TurnPlane(planes[1], cw, ch, orientation_, into + luma);
+    TurnPlane(planes[2], cw, ch, orientation_, into + luma + chroma);
+  }
   return true;
 }
 

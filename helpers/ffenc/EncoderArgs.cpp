@@ -58,6 +58,12 @@ const Option kOptions[] = {
      [](EncoderArgs& a, const char* const* v) {
        return ReadInt(v[0], a.pictureWidth) && ReadInt(v[1], a.pictureHeight);
      }},
+    {"-pixfmt", 1,
+     [](EncoderArgs& a, const char* const* v) {
+       if (std::strcmp(v[0], "yuv420p") != 0 && std::strcmp(v[0], "bgra") != 0) return false;
+       a.planarPictures = std::strcmp(v[0], "yuv420p") == 0;
+       return true;
+     }},
     {"-aspect", 2,
      [](EncoderArgs& a, const char* const* v) {
        return ReadInt(v[0], a.aspectNum) && ReadInt(v[1], a.aspectDen);
@@ -82,6 +88,10 @@ const Option kOptions[] = {
 constexpr int kMaxChannels = 8;
 
 }  // namespace
+
+int64_t EncoderArgs::ringPictureBytes() const {
+  return share::PictureBytes(planarPictures ? kPictureYuv420 : kPictureBgra, ringWidth(), ringHeight());
+}
 
 bool ParseEncoderArgs(int argc, const char* const* argv, EncoderArgs& out, std::string& error) {
   for (int i = 1; i < argc;) {
@@ -133,9 +143,10 @@ bool CheckEncoderArgs(EncoderArgs& args, std::string& error) {
       error = "bad picture size (-picture)";
       return false;
     }
-    const int64_t frameBytes = share::FrameBytes(args.ringWidth(), args.ringHeight());
+    const int64_t frameBytes = args.ringPictureBytes();
     if (frameBytes < 0) {
-      error = "bad picture size " + std::to_string(args.ringWidth()) + "x" + std::to_string(args.ringHeight());
+      error = std::string("bad picture size ") + (args.planarPictures ? "for 4:2:0 " : "") +
+              std::to_string(args.ringWidth()) + "x" + std::to_string(args.ringHeight());
       return false;
     }
     if (share::FrameBlockSize(frameBytes) != args.frameBlockSize) {

@@ -2,7 +2,7 @@
 //
 //   ffenc -logfile FD [-vshare NAME SIZE] [-ashare NAME] -o PATH -f FORMAT
 //         [-target T] [-vcodec NAME] [-b BITS] [-r NUM DEN] -s W H
-//         [-picture W H] [-aspect NUM DEN] [-vn] [-acodec NAME] [-ab BITS] -ar RATE -ac CH
+//         [-picture W H] [-pixfmt yuv420p] [-aspect NUM DEN] [-vn] [-acodec NAME] [-ab BITS] -ar RATE -ac CH
 //         [-an] [-device N]
 //
 // Numbers may carry trailing blanks (the engine writes them "%d ").
@@ -27,6 +27,7 @@ struct EncoderArgs {
   int height = 0;
   int pictureWidth = 0;        // the frame ring's pictures, 0: the stored size
   int pictureHeight = 0;
+  bool planarPictures = false; // "-pixfmt yuv420p": the ring holds 4:2:0 pictures (ConvertOpts.h), else BGRA
   int aspectNum = 0;           // display aspect ratio, 0/0: square pixels
   int aspectDen = 0;
   bool noVideo = false;
@@ -41,6 +42,8 @@ struct EncoderArgs {
   // The size of the pictures in the frame ring (scaled to the stored size).
   int ringWidth() const { return pictureWidth > 0 ? pictureWidth : width; }
   int ringHeight() const { return pictureHeight > 0 ? pictureHeight : height; }
+  // Bytes of one picture in the frame ring (-1 for a bad size).
+  int64_t ringPictureBytes() const;
   bool wantsAudio() const { return !noAudio; }
 };
 

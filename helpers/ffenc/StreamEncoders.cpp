@@ -166,13 +166,17 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
   }
   ringWidth_ = args.ringWidth();
   ringHeight_ = args.ringHeight();
+  planar_ = args.planarPictures;
   const bool sameSize = ringWidth_ == c->width && ringHeight_ == c->height;
-  if (sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P && Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
+  if (planar_ && sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P) return true;  // copied as they are
+  if (!planar_ && sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P &&
+      Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
     converter_ = std::make_unique<Yuv420Converter>(c->width, c->height);
     return true;
   }
-  scaler_ = sws_getContext(ringWidth_, ringHeight_, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
-                           SWS_BICUBIC, nullptr, nullptr, nullptr);
+  const AVPixelFormat ringFormat = planar_ ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA;
+  scaler_ = sws_getContext(ringWidth_, ringHeight_, ringFormat, c->width, c->height, c->pix_fmt, SWS_BICUBIC,
+                           nullptr, nullptr, nullptr);
   if (scaler_ == nullptr) {
     error = std::string("cannot convert pictures to ") + av_get_pix_fmt_name(c->pix_fmt);
     return false;
@@ -180,21 +184,33 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
   return true;
 }
 
-bool VideoEncoder::Write(const uint8_t* bgra, std::string& error) {
+bool VideoEncoder::Write(const uint8_t* frame, std::string& error) {
   // The encoder may still hold the previous picture.
   if (av_frame_make_writable(frame_) < 0) {
     error = "out of memory";
     return false;
   }
-  Convert(bgra, frame_);
+  Convert(frame, frame_);
   return Encode(frame_, error);
 }
 
-void VideoEncoder::Convert(const uint8_t* bgra, AVFrame* picture) {
-  if (converter_) {
-    converter_->Convert(bgra, ctx()->width * 4, picture->data, picture->linesize);
+void VideoEncoder::Convert(const uint8_t* frame, AVFrame* picture) {
+  if (planar_) {
+    // Y, U and V one after the other, rows packed.
+    const int chromaWidth = ringWidth_ / 2, chromaHeight = ringHeight_ / 2;
+    const uint8_t* luma = frame;
+    const uint8_t* u = luma + static_cast<size_t>(ringWidth_) * ringHeight_;
+    const uint8_t* v = u + static_cast<size_t>(chromaWidth) * chromaHeight;
+    const uint8_t* planes[4] = {luma, u, v, nullptr};
+    const int strides[4] = {ringWidth_, chromaWidth, chromaWidth, 0};
+    if (scaler_ != nullptr)
+      sws_scale(scaler_, planes, strides, 0, ringHeight_, picture->data, picture->linesize);
+    else
+      av_image_copy(picture->data, picture->linesize, planes, strides, AV_PIX_FMT_YUV420P, ringWidth_, ringHeight_);
+  } else if (converter_) {
+    converter_->Convert(frame, ctx()->width * 4, picture->data, picture->linesize);
   } else {
-    const uint8_t* planes[1] = {bgra};
+    const uint8_t* planes[1] = {frame};
     const int strides[1] = {ringWidth_ * 4};
     sws_scale(scaler_, planes, strides, 0, ringHeight_, picture->data, picture->linesize);
   }

@@ -52,20 +52,22 @@ class StreamEncoder {
   int writeError_ = 0;
 };
 
-// Pictures: BGRA frames of the output size, converted to the encoder's format
-// (by Yuv420Converter for 4:2:0 at the sizes it suits, else by the scaler).
+// Pictures: BGRA frames of the ring's size, converted to the encoder's format
+// (by Yuv420Converter for 4:2:0 at the sizes it suits, else by the scaler);
+// or 4:2:0 frames (ConvertOpts.h), copied as they are when the encoder takes
+// 4:2:0 at that size, else through the scaler.
 class VideoEncoder : public StreamEncoder {
  public:
   ~VideoEncoder() override;
   bool Open(AVFormatContext* output, const EncoderArgs& args, std::string& error);
-  // Encodes one frame (the ring's picture size × 4 bytes, rows packed). The
-  // frame is copied before this returns.
-  bool Write(const uint8_t* bgra, std::string& error);
+  // Encodes one frame (a picture of the ring's size and format, rows
+  // packed). The frame is copied before this returns.
+  bool Write(const uint8_t* frame, std::string& error);
 
   // The two halves of Write, for a conversion thread ahead of the encoding
   // thread. Convert fills a writable frame of the encoder's format and size
   // (PictureQueue's) and stamps it as the next picture; call it in order.
-  void Convert(const uint8_t* bgra, AVFrame* picture);
+  void Convert(const uint8_t* frame, AVFrame* picture);
   bool EncodePicture(AVFrame* picture, std::string& error) { return Encode(picture, error); }
 
  private:
@@ -74,6 +76,7 @@ class VideoEncoder : public StreamEncoder {
   AVFrame* frame_ = nullptr;
   int64_t nextPts_ = 0;
   int ringWidth_ = 0, ringHeight_ = 0;  // the pictures the engine composes
+  bool planar_ = false;                 // they are 4:2:0
 };
 
 // Sound: interleaved signed 16-bit PCM, converted to the encoder's sample

@@ -66,7 +66,7 @@ int Run(int argc, char** argv) {
 
   Blocks blocks;
   if (args.wantsVideo()) {
-    const int64_t used = share::FrameBlockUsedBytes(share::FrameBytes(args.ringWidth(), args.ringHeight()));
+    const int64_t used = share::FrameBlockUsedBytes(args.ringPictureBytes());
     blocks.frames = share::OpenBlock(args.frameBlockName.c_str(), static_cast<size_t>(args.frameBlockSize),
                                      used > 0 ? static_cast<size_t>(used) : SIZE_MAX);
     if (!blocks.frames) return Refuse("cannot open frame block \"" + args.frameBlockName + "\"", kExitCannotStart);
@@ -84,7 +84,7 @@ int Run(int argc, char** argv) {
   std::unique_ptr<FrameRingReader> frames;
   std::unique_ptr<PcmRingReader> sound;
   if (blocks.frames)
-    frames = std::make_unique<FrameRingReader>(blocks.frames.data, share::FrameBytes(args.ringWidth(), args.ringHeight()));
+    frames = std::make_unique<FrameRingReader>(blocks.frames.data, args.ringPictureBytes());
   if (blocks.sound) sound = std::make_unique<PcmRingReader>(blocks.sound.data);
   // Ready only now that the file and the encoders are open.
   if (frames) frames->SetReady();

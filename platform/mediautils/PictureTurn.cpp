@@ -30,20 +30,23 @@ void TurnedSize(const PictureTurn& turn, int width, int height, int& turnedWidth
   turnedHeight = turn.transpose ? width : height;
 }
 
-void TurnPixels(const unsigned char* upright, int uprightWidth, int uprightHeight, const PictureTurn& turn,
-                unsigned char* shown, int shownRowPixels) {
-  const int W = uprightWidth, H = uprightHeight;
+namespace {
+
+// TurnPixels for pixels of type T.
+template <typename T>
+void Turn(const unsigned char* upright, int W, int H, const PictureTurn& turn, unsigned char* shown,
+          int shownRowPixels) {
   if (upright == nullptr || shown == nullptr || W < 1 || H < 1) return;
   const int shownWidth = turn.transpose ? H : W, shownHeight = turn.transpose ? W : H;
   const size_t stride = static_cast<size_t>(shownRowPixels > shownWidth ? shownRowPixels : shownWidth);
-  const auto* in = reinterpret_cast<const uint32_t*>(upright);
-  auto* out = reinterpret_cast<uint32_t*>(shown);
+  const auto* in = reinterpret_cast<const T*>(upright);
+  auto* out = reinterpret_cast<T*>(shown);
   if (!turn.transpose) {
     for (int y = 0; y < shownHeight; ++y) {
-      const uint32_t* row = in + static_cast<size_t>(turn.reverseY ? H - 1 - y : y) * W;
-      uint32_t* dst = out + static_cast<size_t>(y) * stride;
+      const T* row = in + static_cast<size_t>(turn.reverseY ? H - 1 - y : y) * W;
+      T* dst = out + static_cast<size_t>(y) * stride;
       if (!turn.reverseX)
-        std::memcpy(dst, row, static_cast<size_t>(W) * 4);
+        std::memcpy(dst, row, static_cast<size_t>(W) * sizeof(T));
       else
         std::reverse_copy(row, row + W, dst);
     }
@@ -53,9 +56,21 @@ void TurnPixels(const unsigned char* upright, int uprightWidth, int uprightHeigh
   for (int band = 0; band < shownHeight; band += kTurnBand) {
     const int bandEnd = std::min(band + kTurnBand, shownHeight);
     for (int x = 0; x < shownWidth; ++x) {
-      const uint32_t* row = in + static_cast<size_t>(turn.reverseY ? H - 1 - x : x) * W;
+      const T* row = in + static_cast<size_t>(turn.reverseY ? H - 1 - x : x) * W;
       for (int y = band; y < bandEnd; ++y)
         out[static_cast<size_t>(y) * stride + x] = row[turn.reverseX ? W - 1 - y : y];
     }
   }
+}
+
+}  // namespace
+
+void TurnPixels(const unsigned char* upright, int uprightWidth, int uprightHeight, const PictureTurn& turn,
+                unsigned char* shown, int shownRowPixels) {
+  Turn<uint32_t>(upright, uprightWidth, uprightHeight, turn, shown, shownRowPixels);
+}
+
+void TurnPlane(const unsigned char* upright, int uprightWidth, int uprightHeight, const PictureTurn& turn,
+               unsigned char* shown) {
+  Turn<uint8_t>(upright, uprightWidth, uprightHeight, turn, shown, 0);
 }

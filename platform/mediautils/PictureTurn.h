@@ -1,4 +1,4 @@
-// Quarter turns and mirrors of 32-bit pictures: how the decoder shows a
+// Quarter turns and mirrors of 32-bit pictures and of 8-bit planes: how the decoder shows a
 // stored picture by its display matrix, and how an item turns its picture by
 // the rotation the user chose. Plain functions, any thread.
 #pragma once
@@ -29,3 +29,8 @@ void TurnedSize(const PictureTurn& turn, int width, int height, int& turnedWidth
 // The two must not overlap.
 void TurnPixels(const unsigned char* upright, int uprightWidth, int uprightHeight, const PictureTurn& turn,
                 unsigned char* shown, int shownRowPixels = 0);
+
+// The same for one 8-bit plane (rows of uprightWidth bytes, the turned rows
+// packed).
+void TurnPlane(const unsigned char* upright, int uprightWidth, int uprightHeight, const PictureTurn& turn,
+               unsigned char* shown);

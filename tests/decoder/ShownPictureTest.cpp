@@ -10,6 +10,8 @@
 
 #include "ChildReaper.h"
 #include "DecFactory.h"
+#include "PlanarPreview.h"
+#include "ShareLayout.h"
 #include "TestSupport.h"
 #include "cutengine/CutEngine.h"
 
@@ -62,27 +64,51 @@ TEST(ShownPicture, ProbeReportsTheShownSizeAndTheThumbnailIsShown) {
   }
 }
 
+// The first picture the decoder delivers of the fixture at its shown size
+// (probed into `info`) in `format`; empty when it cannot be probed or started.
+std::vector<uint8_t> FirstPicture(const char* fixture, int32_t format, DECODER_INFO& info) {
+  const std::string path = Fixture(fixture);
+  if (CutEngine_GetMediaInfo(path.c_str(), "", &info) != 0) return {};
+  DecodeArg arg;
+  arg.path = path.c_str();
+  arg.info = &info;
+  arg.audioOff = 1;
+  arg.frameTimeNum = 1;
+  arg.frameTimeDen = 10;
+  arg.width = info.m_Width;
+  arg.height = info.m_Height;
+  arg.pictureFormat = format;
+  const int64_t bytes = share::PictureBytes(format, info.m_Width, info.m_Height);
+  if (bytes <= 0) return {};
+  std::vector<uint8_t> picture(static_cast<size_t>(bytes), 7);
+  DecFactory dec;
+  if (dec.Init(&arg) != 0 || dec.PictureBytes() != bytes) return {};
+  dec.SetPreview(0);
+  dec.GetVideoFrame(picture.data());
+  return picture;
+}
+
 TEST(ShownPicture, DecoderDeliversShownPictures) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.fixture);
     DECODER_INFO info{};
-    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture(c.fixture).c_str(), "", &info), 0);
-    const std::string path = Fixture(c.fixture);
-    DecodeArg arg;
-    arg.path = path.c_str();
-    arg.info = &info;
-    arg.audioOff = 1;
-    arg.frameTimeNum = 1;
-    arg.frameTimeDen = 10;
-    arg.width = info.m_Width;
-    arg.height = info.m_Height;
-    std::vector<uint8_t> picture(static_cast<size_t>(info.m_Width) * info.m_Height * 4, 7);
-    {
-      DecFactory dec;
-      ASSERT_EQ(dec.Init(&arg), 0);
-      dec.SetPreview(0);
-      dec.GetVideoFrame(picture.data());
-    }
+    const std::vector<uint8_t> picture = FirstPicture(c.fixture, kPictureBgra, info);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(QuadrantColours(picture.data(), info.m_Width * 4, 0, 0, info.m_Width, info.m_Height), c.quadrants);
+  }
+  EXPECT_TRUE(engine::WaitForReaper(testsupport::kHangMs));
+}
+
+// Asked for 4:2:0 (a plain export), the decoder delivers the same shown
+// pictures as planes, turned plane by plane.
+TEST(ShownPicture, DecoderDeliversShownPicturesIn420) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    DECODER_INFO info{};
+    const std::vector<uint8_t> planes = FirstPicture(c.fixture, kPictureYuv420, info);
+    ASSERT_FALSE(planes.empty());
+    std::vector<uint8_t> picture(static_cast<size_t>(info.m_Width) * info.m_Height * 4);
+    cutexport::Yuv420ToBgra(planes.data(), info.m_Width, info.m_Height, picture.data());
     EXPECT_EQ(QuadrantColours(picture.data(), info.m_Width * 4, 0, 0, info.m_Width, info.m_Height), c.quadrants);
   }
   EXPECT_TRUE(engine::WaitForReaper(testsupport::kHangMs));

@@ -24,6 +24,7 @@
 #include "ExportOptions.h"
 #include "MediaProbe.h"
 #include "OverlayPictures.h"
+#include "PlanarFramesGuard.h"
 #include "TestSupport.h"
 #include "TimeLineConverter.h"
 #include "XDebug.h"
@@ -312,11 +313,13 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, SourceDeletedAfterItWasAdded) {
 }
 
 // Shared memory that runs out: the encoder's small blocks fit under the
-// limit, the decoder's frame ring for the 320 x 240 clip does not.
+// limit, the decoder's frame ring for the 320 x 240 clip does not. (The
+// composed path's ring: on the planar path the decoder delivers 64 x 48.)
 TEST_F(ExportOfAClipThatCannotBeDecoded, NoRoomForTheDecodersBlocks) {
   ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
   ConvertOpts options = Mp4Options(out_, 64, 48);
   {
+    PlanarFramesGuard composed(false);
     testsupport::FileSizeLimit full(2 << 20);
     ASSERT_EQ(Start(options), 0);
     ASSERT_TRUE(testsupport::WaitUntil(40000, [] { return g_endCount.load() > 0; }));

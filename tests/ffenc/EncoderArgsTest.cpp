@@ -98,6 +98,28 @@ TEST(EncoderCommandLine, GroupsFollowTheRecord) {
        {"/opt/cd/ffenc", "-logfile", "7 ", "-vshare", "share-10-1", "14746816 ", "-o", "/home/u/My Movies/film.mp4",
         "-f", "mp4", "-target", "pal-dvd", "-vcodec", "libx264", "-b", "2000000 ", "-r", "1001 ", "24000 ", "-s",
         "640 ", "360 ", "-acodec", "aac", "-ab", "128000 ", "-ar", "44100 ", "-ac", "2 ", "-an"}},
+      {"4:2:0 pictures",
+       [](CodecOpts& c) {
+         c.pictureFormat = kPictureYuv420;
+         c.settings.noAudio = 1;
+         c.settings.target[0] = '\0';
+         c.settings.device = 0;
+       },
+       {"/opt/cd/ffenc", "-logfile", "7 ", "-vshare", "share-10-1", "14746816 ", "-o", "/home/u/My Movies/film.mp4",
+        "-f", "mp4", "-vcodec", "libx264", "-b", "2000000 ", "-r", "1001 ", "24000 ", "-s", "640 ", "360 ",
+        "-pixfmt", "yuv420p", "-aspect", "16 ", "9 ", "-acodec", "aac", "-ab", "128000 ", "-ar", "44100 ", "-ac",
+        "2 ", "-an"}},
+      {"4:2:0 pictures in a sound-only record: no picture group",
+       [](CodecOpts& c) {
+         c.pictureFormat = kPictureYuv420;
+         c.settings.noVideo = 1;
+         c.settings.target[0] = '\0';
+         c.settings.aspectNum = c.settings.aspectDen = 0;
+         c.settings.device = 0;
+       },
+       {"/opt/cd/ffenc", "-logfile", "7 ", "-ashare", "share-10-2", "-o", "/home/u/My Movies/film.mp4", "-f", "mp4",
+        "-vcodec", "libx264", "-b", "2000000 ", "-r", "1001 ", "24000 ", "-s", "640 ", "360 ", "-vn", "-acodec",
+        "aac", "-ab", "128000 ", "-ar", "44100 ", "-ac", "2 "}},
       {"pictures only, negative numbers as they are",
        [](CodecOpts& c) {
          c.settings.noAudio = 1;
@@ -196,6 +218,8 @@ TEST(EncoderCommandLine, FfencRefusesWhatItCannotUse) {
       {"negative bit rate", with({"-b", "-5 "}), true},
       {"half a picture size", with({"-picture", "64 ", "0 "}), true},
       {"frame block of the stored size, not the pictures'", with({"-picture", "128 ", "48 "}), true},
+      {"4:2:0 pictures in a block of 32-bit ones", with({"-pixfmt", "yuv420p"}), true},
+      {"an unknown picture format", with({"-pixfmt", "nv12"}), false},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv;
@@ -233,6 +257,22 @@ TEST(EncoderCommandLine, FfencRefusesWhatItCannotUse) {
   EXPECT_EQ(args.ringWidth(), 96);
   EXPECT_EQ(args.ringHeight(), 48);
   EXPECT_EQ(args.width, 64);
+
+  // 4:2:0 pictures: a block of their size; odd sizes have none.
+  for (const auto& [width, fits] : {std::pair{64, true}, std::pair{63, false}}) {
+    Args planar = good;
+    planar[5] = std::to_string(share::FrameBlockSize(64 * 48 * 3 / 2));
+    planar[13] = std::to_string(width) + " ";
+    planar.insert(planar.end(), {"-pixfmt", "yuv420p"});
+    argv.clear();
+    for (const std::string& a : planar) argv.push_back(a.c_str());
+    args = EncoderArgs{};
+    error.clear();
+    ASSERT_TRUE(ParseEncoderArgs(static_cast<int>(argv.size()), argv.data(), args, error)) << error;
+    EXPECT_EQ(CheckEncoderArgs(args, error), fits) << width << ": " << error;
+    EXPECT_TRUE(args.planarPictures);
+    EXPECT_EQ(args.ringPictureBytes(), fits ? 64 * 48 * 3 / 2 : -1);
+  }
 }
 
 TEST(EncoderCommandLine, OnlyFileContainersAreAllowed) {

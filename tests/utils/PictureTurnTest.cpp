@@ -1,4 +1,4 @@
-// Quarter turns and mirrors of 32-bit pictures.
+// Quarter turns and mirrors of 32-bit pictures and of 8-bit planes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,6 +41,11 @@ TEST(PictureTurn, TurnsAndMirrorsMovePixelsWhereTheySay) {
     TurnPixels(reinterpret_cast<const unsigned char*>(kUpright.data()), 3, 2, c.turn,
                reinterpret_cast<unsigned char*>(shown.data()));
     EXPECT_EQ(shown, c.shown);
+    // An 8-bit plane of the same numbers moves the same way.
+    const std::vector<uint8_t> plane(kUpright.begin(), kUpright.end());
+    std::vector<uint8_t> shownPlane(6, 99);
+    TurnPlane(plane.data(), 3, 2, c.turn, shownPlane.data());
+    EXPECT_EQ(shownPlane, std::vector<uint8_t>(c.shown.begin(), c.shown.end()));
   }
 }
 

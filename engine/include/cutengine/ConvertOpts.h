@@ -10,6 +10,13 @@
 
 #pragma pack(push, 4)
 
+// Picture formats of a frame ring. BGRA: 32-bit pixels, B, G, R, A in memory,
+// rows of width × 4 bytes. YUV 4:2:0: planar, BT.601 video range, even sizes
+// only: the Y plane (rows of width bytes), then U, then V (rows of width / 2
+// bytes, height / 2 rows), nothing between.
+constexpr int32_t kPictureBgra = 0;
+constexpr int32_t kPictureYuv420 = 1;
+
 // What to encode: container, encoders, picture and sound formats.
 struct EncoderSettings {
   int32_t size;            // size of the enclosing record (868 or 764)
@@ -56,7 +63,8 @@ struct CodecOpts {
   char pcmBlockName[64];     // PCM ring of this part
   int32_t pictureWidth;      // size of the composed pictures in the frame ring
   int32_t pictureHeight;     // when it differs from the stored size; else 0
-  uint8_t reserved0[20];
+  int32_t pictureFormat;     // of the frame ring's pictures: kPictureBgra or kPictureYuv420
+  uint8_t reserved0[16];
   int32_t child;             // process id of "ffenc", 0 when none
 };
 
@@ -106,5 +114,6 @@ static_assert(offsetof(CodecOpts, frameBlockSize) == 664);
 static_assert(offsetof(CodecOpts, pcmBlockName) == 668);
 static_assert(offsetof(CodecOpts, pictureWidth) == 732);
 static_assert(offsetof(CodecOpts, pictureHeight) == 736);
-static_assert(offsetof(CodecOpts, reserved0) == 740);
+static_assert(offsetof(CodecOpts, pictureFormat) == 740);
+static_assert(offsetof(CodecOpts, reserved0) == 744);
 static_assert(offsetof(CodecOpts, child) == 760);
