@@ -4,10 +4,12 @@
 // drawing on the main thread reads them. One lock guards the pixels, so a
 // drawing never sees a frame half replaced. Shared by the view and its
 // VideoRender, so a frame put after the host took the view away lands
-// harmlessly.
+// harmlessly. A view that draws each new frame registers a notice, called
+// on the putting thread after each frame.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -23,12 +25,25 @@ class FrameSlot {
   int Height() const { return height_; }
   size_t Bytes() const { return pixels_.size(); }
 
-  // Copies width × height × 4 bytes from `frame` (null is ignored).
+  // Copies width × height × 4 bytes from `frame` (null is ignored), then
+  // gives the notice.
   void Put(const uint8_t* frame) {
     if (frame == nullptr || pixels_.empty()) return;
-    std::lock_guard<std::mutex> hold(lock_);
-    std::copy(frame, frame + pixels_.size(), pixels_.begin());
-    ++serial_;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      std::copy(frame, frame + pixels_.size(), pixels_.begin());
+      ++serial_;
+    }
+    std::lock_guard<std::mutex> hold(noticeLock_);
+    if (onPut_) onPut_();
+  }
+
+  // The notice after each frame put (empty: none). Once this returns, a
+  // notice it replaced is not running and never runs again, so the one who
+  // set it may go away. Keep it short: the putting thread waits for it.
+  void SetOnPut(std::function<void()> notice) {
+    std::lock_guard<std::mutex> hold(noticeLock_);
+    onPut_ = std::move(notice);
   }
 
   // Runs `use(pixels, serial)` with the frame held still; the serial grows
@@ -45,6 +60,8 @@ class FrameSlot {
   mutable std::mutex lock_;
   std::vector<uint8_t> pixels_;
   uint64_t serial_ = 0;
+  std::mutex noticeLock_;
+  std::function<void()> onPut_;
 };
 
 }  // namespace render

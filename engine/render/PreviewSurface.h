@@ -1,5 +1,5 @@
 // What both kinds of preview view share: the frame they show (in proportion,
-// with bars), the redraw timer, the cursor images and the mouse editing of
+// with bars), the redraw timer or the redraw on each new frame, the cursor images and the mouse editing of
 // the crop or show rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
 // QImage where no OpenGL context can be made or OpenGL runs in software. Both live on the main thread;
 // only the frame slot is touched from other threads.
@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,10 @@ class PreviewViewBase {
   virtual bool UsesOpenGL() const = 0;
   virtual void StartTimer() = 0;
   virtual void StopTimer() = 0;
+  // From now on the view redraws whenever a new frame is put into its slot
+  // (a queued call to the main thread; frames that come faster than the
+  // main thread draws are drawn once), instead of on its timer's beat.
+  virtual void DrawEachFrame() = 0;
 
   const std::shared_ptr<FrameSlot>& Slot() const { return slot_; }
   // The shape of the picture the frame holds (width over height): the frame
@@ -75,10 +80,26 @@ class PreviewSurface : public Base, public PreviewViewBase {
     // (the editor's panels change the preview's size while a frame shows).
     if (parent != nullptr) parent->installEventFilter(this);
   }
+  ~PreviewSurface() override { slot_->SetOnPut(nullptr); }
 
   QWidget* Widget() override { return this; }
   void StartTimer() override { timer_.start(); }
   void StopTimer() override { timer_.stop(); }
+  void DrawEachFrame() override {
+    timer_.stop();
+    // Runs on the thread that puts the frame; the slot keeps the view alive
+    // while it runs, and a call still queued when the view goes is dropped.
+    slot_->SetOnPut([this] {
+      if (drawPending_.exchange(true)) return;
+      QMetaObject::invokeMethod(
+          static_cast<QObject*>(this),
+          [this] {
+            drawPending_.store(false);
+            this->update();
+          },
+          Qt::QueuedConnection);
+    });
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -107,6 +128,7 @@ class PreviewSurface : public Base, public PreviewViewBase {
 
  private:
   QTimer timer_;
+  std::atomic<bool> drawPending_{false};  // a redraw is queued for a frame not yet drawn
 };
 
 // Whether the preview draws through OpenGL in this process (checked once):
