@@ -111,7 +111,6 @@ def playing_pro_fx(session, options):
     e2e.click(cell)
     editor.click("addEffectButton")
     e2e.wait_for(lambda: showing_cells(editor.pid, "EffectViewList"), timeout=30, what="the effect on the clip")
-    print("effect: %s" % cell.name)
     editor.click("textsButton")
     listing = e2e.find(editor.pid, "TextTableView")
     caption = e2e.wait_for(lambda: [c for c in e2e.descendants(listing, lambda n: n.description == "TextTableView"
@@ -205,7 +204,7 @@ def main():
             results[(editor, cores)].append(rate)
             print("run %d %-6s cores %-4s %5.2f pictures a second" % (run + 1, editor, cores, rate))
             for line in text.splitlines():
-                if line.startswith(("view ", "effect: ")):
+                if line.startswith("view "):
                     print("    " + line)
             sys.stdout.flush()
     for (editor, cores), rates in results.items():
