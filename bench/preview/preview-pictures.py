@@ -2,7 +2,8 @@
 """How many distinct pictures a second the editors' previews show while they
 play a 1080p30 clip.
 
-Usage: preview-pictures.py [--out BUILD-OUT] [--runs 5] [--seconds 10] [--cores all 0,1] [--editors pro basic]
+Usage: preview-pictures.py [--out BUILD-OUT] [--runs 5] [--seconds 10] [--cores all 0,1]
+                           [--editors pro basic] (also: pro-fx)
 
 Each run starts one of the built suite's editors under Xvfb with an
 accessibility bus (as the end-to-end tests do; under taskset -c LIST for a
@@ -10,6 +11,9 @@ core set other than "all", Xvfb and the editor alike) with a 20 s 1920x1080
 30 fps clip with sound:
   pro    the clip imported, placed on the main video row and the timeline
          played in preview mode;
+  pro-fx the same with the effect list's first effect added to the clip
+         and the first caption template on the caption row from 0 s (it
+         lasts 10 s: at most 7 s after the first two are counted);
   basic  the clip added and selected (its preview plays and loops).
 The editor runs with "CUTDESK_COUNT_PICTURES=1", so each of its preview views
 writes a line a second with the number of draws that showed a new picture;
@@ -34,6 +38,7 @@ _spec = importlib.util.spec_from_file_location("idle_cpu", os.path.join(ROOT, "b
 idle_cpu = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(idle_cpu)
 
+CAPTION_SECONDS = 10
 LINE = re.compile(r"preview pictures: (\d+) in (\d+) ms(?: \(view (\w+)\))?")
 RESULT = re.compile(r"^pictures a second: ([0-9.]+)", re.M)
 SKIPPED_SECONDS = 2
@@ -53,13 +58,19 @@ def lines(log):
     return max((len(rates) for rates in counts(log).values()), default=0)
 
 
-def playing_pro(session, options):
+def placed_pro(session, options):
+    """The Pro editor with the clip on the main video row."""
     import cutdesk_e2e as e2e
     import pro_driver as pro
     editor = pro.ProEditor(session, options.suite)
     cells = editor.import_files([options.clip])
     editor.drag_to_row(cells[0], "AxisVideo", 1.0)
     e2e.wait_for(lambda: editor.row_items("AxisVideo"), timeout=60, what="the clip on the main video row")
+    return editor
+
+
+def play_pro(editor):
+    import cutdesk_e2e as e2e
     undo = editor.find("undoButton")
     editor.click("previewButton")
     e2e.wait_for(lambda: not e2e.is_showing(undo), what="preview mode (the undo button hidden)")
@@ -69,12 +80,61 @@ def playing_pro(session, options):
     return editor.process.log
 
 
+def playing_pro(session, options):
+    return play_pro(placed_pro(session, options))
+
+
+def showing_cells(pid, list_name):
+    """The cells on screen of the showing list named so ([] without one)."""
+    import cutdesk_e2e as e2e
+    import pyatspi
+    node = next((n for n in e2e.find_all(pid, list_name)
+                 if n.getRole() == pyatspi.ROLE_LIST and e2e.is_showing(n)), None)
+    if node is None:
+        return []
+    return [c for c in (node.getChildAtIndex(i) for i in range(node.childCount)) if c is not None and e2e.is_showing(c)]
+
+
+def playing_pro_fx(session, options):
+    """The clip chosen on the row, the first effect added to it, the first
+    caption template dropped on the caption row at 0 s, then played."""
+    import cutdesk_e2e as e2e
+    import pro_driver as pro
+    editor = placed_pro(session, options)
+    clip = pro.extents(editor.row_items("AxisVideo")[0])
+    pro.mouse_to(clip.x + max(clip.width // 4, 14), clip.y + clip.height // 2)
+    pro.click_here()
+    editor.click("settingsButton")
+    e2e.wait_for(lambda: e2e.is_enabled(editor.find("settingEffectButton")), what="the clip to be chosen")
+    editor.click("settingEffectButton")
+    cell = e2e.wait_for(lambda: (showing_cells(editor.pid, "EffectTableView") or [None])[0], what="an effect cell")
+    e2e.click(cell)
+    editor.click("addEffectButton")
+    e2e.wait_for(lambda: showing_cells(editor.pid, "EffectViewList"), timeout=30, what="the effect on the clip")
+    editor.click("textsButton")
+    listing = e2e.find(editor.pid, "TextTableView")
+    caption = e2e.wait_for(lambda: [c for c in e2e.descendants(listing, lambda n: n.description == "TextTableView"
+                                                               and n is not listing)
+                                    if e2e.is_showing(c) and pro.extents(c).width > 0], what="the caption templates")[0]
+    editor.drag_to_row(caption, "AxisText", 0.0)
+    e2e.wait_for(lambda: editor.row_items("AxisText"), timeout=30, what="a caption on the caption row")
+    session.screenshot("effect-and-caption")
+    # Placing the caption may have started the preview in edit mode; preview
+    # mode plays from the start.
+    pause = editor.find("pauseButton", showing=False)
+    if e2e.is_showing(pause):
+        e2e.click(pause)
+    return play_pro(editor)
+
+
 def playing_basic(session, options):
     idle_cpu.ready_basic(session, options.suite, options.clip)
     return session.processes[-1].log
 
 
-PLAYING = {"pro": playing_pro, "basic": playing_basic}
+PLAYING = {"pro": playing_pro, "pro-fx": playing_pro_fx, "basic": playing_basic}
+# The seconds a case can count at most (after the two left out).
+LONGEST = {"pro-fx": CAPTION_SECONDS - SKIPPED_SECONDS - 1}
 
 
 def play_and_count(options):
@@ -88,9 +148,10 @@ def play_and_count(options):
         e2e.wait_for(lambda: any(max(rates) > 0 for rates in counts(log).values()), timeout=60,
                      what="new pictures in the preview")
         start = lines(log)
-        wanted = start + SKIPPED_SECONDS + options.seconds
-        e2e.wait_for(lambda: lines(log) >= wanted, timeout=options.seconds * 3 + 30,
-                     what="%d seconds of counts" % options.seconds)
+        seconds = min(options.seconds, LONGEST.get(options.editors[0], options.seconds))
+        wanted = start + SKIPPED_SECONDS + seconds
+        e2e.wait_for(lambda: lines(log) >= wanted, timeout=seconds * 3 + 30,
+                     what="%d seconds of counts" % seconds)
         session.screenshot("playing")
         views = {view: rates[start + SKIPPED_SECONDS:wanted] for view, rates in counts(log).items()}
     means = []
@@ -141,13 +202,13 @@ def main():
         for editor, cores in results:
             rate, text = one_run(editor, cores, options)
             results[(editor, cores)].append(rate)
-            print("run %d %-5s cores %-4s %5.2f pictures a second" % (run + 1, editor, cores, rate))
+            print("run %d %-6s cores %-4s %5.2f pictures a second" % (run + 1, editor, cores, rate))
             for line in text.splitlines():
                 if line.startswith("view "):
                     print("    " + line)
             sys.stdout.flush()
     for (editor, cores), rates in results.items():
-        print("%-5s cores %-4s median %5.2f pictures a second  (runs: %s)" % (
+        print("%-6s cores %-4s median %5.2f pictures a second  (runs: %s)" % (
             editor, cores, statistics.median(rates), ", ".join("%.2f" % r for r in rates)))
     return 0
 

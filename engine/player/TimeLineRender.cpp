@@ -20,7 +20,6 @@ using engine::kPreviewHeight;
 using engine::kPreviewWidth;
 
 constexpr int kFrameBytes = kPreviewWidth * kPreviewHeight * 4;
-constexpr int64_t kTickMicros = 1000000 * engine::kPreviewFrameNum / engine::kPreviewFrameDen;
 // A seek nearer than this only resumes.
 constexpr int64_t kSeekReposition = 1000000;
 // Bounds of the waits that must not hang their thread.
@@ -136,7 +135,7 @@ int CTimeLineRender::StartTimeline(const CVideoManager& project, Mode mode, int6
        engine::kPreviewBits, kPreviewWidth, kPreviewHeight);
   frameCopy_.assign(kFrameBytes, 0);
   currentTime.store(start);
-  frameIndex_.store(start * engine::kPreviewFrameDen / 1000000);
+  frameIndex_.store(engine::PreviewTickIndex(start));
   if (rule == EndRule::GivenEnd && end >= 1) duration_ = end;
   if (rule == EndRule::CropItemEnd) duration_ = itemEnd_;
   const int result = duration_ > start && StartRender() == 0 ? 0 : -1;
@@ -162,7 +161,8 @@ int CTimeLineRender::StartSingleFile(const CVideoManager& singleFile, QWidget* h
 
 int CTimeLineRender::StartRender() {
   audio_ = std::make_unique<AudioRender>(&CTimeLineRender::TickThunk, this);
-  if (audio_->AudioRenderInit(engine::kPreviewSampleRate, engine::kPreviewChannels, engine::kPreviewBits) != 0) {
+  if (audio_->AudioRenderInit(engine::kPreviewSampleRate, engine::kPreviewChannels, engine::kPreviewBits,
+                              engine::kPreviewTickFrames) != 0) {
     audio_.reset();
     return -1;
   }
@@ -173,13 +173,13 @@ int CTimeLineRender::StartRender() {
     audio_.reset();
     return -1;
   }
-  view1_->StartTimer();
+  view1_->DrawEachFrame();
   view1_->SetRectEditedHandler([this](int x, int y, int w, int h) { SetCrop(x, y, w, h, 0); });
   hasSecondView_ = false;
   if (!host2_.isNull() && mode_ != kOverlayEdit) {
     view2_ = std::make_unique<render::VideoRender>();
     view2_->VideoView_init(host2_.data(), kPreviewWidth, kPreviewHeight, 1);
-    view2_->StartTimer();
+    view2_->DrawEachFrame();
     hasSecondView_ = true;
   }
   editPicture_.assign(kFrameBytes, 0);
@@ -263,7 +263,7 @@ int CTimeLineRender::OnTick() {
       audio_->QueueWave(outputAudio(), outputAudio() != nullptr ? engine::kPreviewTickBytes : 0);
       const auto mixed = Clock::now();
       const int64_t index = ++frameIndex_;
-      currentTime.store(index * 1000000 * engine::kPreviewFrameNum / engine::kPreviewFrameDen);
+      currentTime.store(engine::PreviewTickTime(index));
       if (paused_.load() == 0 && stopped_.load() == 0) {
         // The block counter, raised atomically by every new decoder.
         const int32_t blocksBefore = std::atomic_ref<int32_t>(i_name_count).load();
@@ -492,7 +492,7 @@ int CTimeLineRender::Seek(int64_t t) {
     if (track != nullptr) track->Seek(t);
   WaitForFirstDelivery();
   currentTime.store(t);
-  frameIndex_.store(t * engine::kPreviewFrameDen / 1000000);
+  frameIndex_.store(engine::PreviewTickIndex(t));
   // The seek's own tick queues the sound at t (and restarts the output).
   paused_.store(0);
   OnTick();

@@ -1,8 +1,9 @@
 // The preview player: plays the project, a stretch of it, one item or a single
 // file into one or two preview views, with sound. Its clock is the sound
-// output: each time the 100 ms of sound queued last has been used up, the
-// output's callback runs one tick (mix the next 100 ms, advance the time, ask
-// for a picture); the video thread composes and shows the picture.
+// output: each time the tick of sound (1/30 s) queued last has been used up,
+// the output's callback runs one tick (mix the next 1/30 s, advance the time,
+// ask for a picture); the video thread composes the picture and hands it to
+// the views, which draw each one as it comes.
 //
 // Threads: the main thread starts, pauses, resumes, seeks, edits the
 // rectangle, aborts and destroys; the audio thread (the output's callback)

@@ -7,11 +7,6 @@
 
 #include "XDebug.h"
 
-namespace {
-// Sample frames per device buffer: close to one 100 ms chunk at 22050 Hz.
-constexpr int kDeviceBufferFrames = 2048;
-}  // namespace
-
 AudioRender::AudioRender(TickFunction tick, void* owner) : tick_(tick), owner_(owner) {}
 
 AudioRender::~AudioRender() {
@@ -21,17 +16,17 @@ AudioRender::~AudioRender() {
   std::fflush(stdout);
 }
 
-int AudioRender::AudioRenderInit(int sampleRate, int channels, int bitsPerSample) {
+int AudioRender::AudioRenderInit(int sampleRate, int channels, int bitsPerSample, int tickFrames) {
   playing_.store(0);
   outputStarted_.store(false);
-  if (sampleRate <= 0 || channels <= 0 || bitsPerSample != 16) {
+  if (sampleRate <= 0 || channels <= 0 || bitsPerSample != 16 || tickFrames <= 0 || tickFrames > 65535) {
     WriteLog1(3, "set audio format \n");
     return -1;
   }
   {
     std::lock_guard<std::mutex> hold(chunkLock_);
     const int frameBytes = channels * bitsPerSample / 8;
-    chunk_.assign(static_cast<size_t>(sampleRate / 10) * frameBytes, 0);
+    chunk_.assign(static_cast<size_t>(tickFrames) * frameBytes, 0);
     chunkLength_ = 0;
     readPosition_ = 0;
   }
@@ -39,7 +34,8 @@ int AudioRender::AudioRenderInit(int sampleRate, int channels, int bitsPerSample
   format.sampleRate = sampleRate;
   format.channels = channels;
   format.bitsPerSample = bitsPerSample;
-  format.bufferFrames = kDeviceBufferFrames;
+  // One tick a callback.
+  format.bufferFrames = tickFrames;
   if (out_.Open(format, &AudioRender::AURenderCallBack, this) != 0) {
     WriteLog1(3, "set audio format \n");
     return -1;

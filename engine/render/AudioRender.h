@@ -1,9 +1,12 @@
 // The preview player's sound output and clock.
 //
 // The output device pulls sound through AURenderCallBack; every time the
-// chunk queued last (100 ms) has been used up, the callback runs the owner's
-// tick, which mixes and queues the next chunk with PlayWave. Without a sound
-// device a silent clock pulls at the same pace, so the player still runs.
+// chunk queued last (one tick of sound) has been used up, the callback runs
+// the owner's tick, which mixes and queues the next chunk with PlayWave. The
+// device's buffer is one chunk, so each callback runs one tick: the ticks
+// come evenly, one a chunk's time, never several in one callback. Without a
+// sound device a silent clock pulls at the same pace, so the player still
+// runs.
 //
 // Threads: AudioRenderInit, Pause, Resume, Reset, volume and destruction on
 // the main thread; PlayWave from a tick (audio thread, or the main thread for
@@ -31,9 +34,10 @@ class AudioRender {
   AudioRender& operator=(const AudioRender&) = delete;
 
   // Opens the output for 16-bit interleaved PCM (rate, channels) with a chunk
-  // of 100 ms; the output does not pull before the first PlayWave. 0, or -1
-  // (logged) for a format the output cannot take.
-  int AudioRenderInit(int sampleRate, int channels, int bitsPerSample);
+  // and a device buffer of `tickFrames` sample frames (one tick); the output
+  // does not pull before the first PlayWave. 0, or -1 (logged) for a format
+  // the output cannot take.
+  int AudioRenderInit(int sampleRate, int channels, int bitsPerSample, int tickFrames);
   // Queues `length` bytes (at most one chunk) and starts feeding the output.
   void PlayWave(const uint8_t* chunk, int64_t frameIndex, int length);
   // The same without starting the output: for a caller holding a lock that

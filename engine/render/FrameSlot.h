@@ -4,7 +4,8 @@
 // drawing on the main thread reads them. One lock guards the pixels, so a
 // drawing never sees a frame half replaced. Shared by the view and its
 // VideoRender, so a frame put after the host took the view away lands
-// harmlessly.
+// harmlessly. A view that draws each new frame registers a notice, called
+// on the putting thread after each frame.
 #pragma once
 
 #include <cstdint>
@@ -25,21 +26,24 @@ class FrameSlot {
   size_t Bytes() const { return pixels_.size(); }
 
   // Copies width × height × 4 bytes from `frame` (null is ignored), then
-  // tells the listener.
+  // gives the notice.
   void Put(const uint8_t* frame) {
     if (frame == nullptr || pixels_.empty()) return;
-    std::lock_guard<std::mutex> hold(lock_);
-    std::copy(frame, frame + pixels_.size(), pixels_.begin());
-    ++serial_;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      std::copy(frame, frame + pixels_.size(), pixels_.begin());
+      ++serial_;
+    }
+    std::lock_guard<std::mutex> hold(noticeLock_);
     if (onPut_) onPut_();
   }
 
-  // Called after each frame put, on the putting thread and under the slot's
-  // lock (keep it short; it must not read the slot). Null: none. Once this
-  // returns, a listener replaced is no longer running nor called.
-  void SetPutListener(std::function<void()> listener) {
-    std::lock_guard<std::mutex> hold(lock_);
-    onPut_ = std::move(listener);
+  // The notice after each frame put (empty: none). Once this returns, a
+  // notice it replaced is not running and never runs again, so the one who
+  // set it may go away. Keep it short: the putting thread waits for it.
+  void SetOnPut(std::function<void()> notice) {
+    std::lock_guard<std::mutex> hold(noticeLock_);
+    onPut_ = std::move(notice);
   }
 
   // The serial of the frame put last (0 before the first).
@@ -62,6 +66,7 @@ class FrameSlot {
   mutable std::mutex lock_;
   std::vector<uint8_t> pixels_;
   uint64_t serial_ = 0;
+  std::mutex noticeLock_;
   std::function<void()> onPut_;
 };
 

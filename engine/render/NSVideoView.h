@@ -1,7 +1,7 @@
 // The OpenGL preview view: shows the last frame put into its slot, stretched
-// over the whole view, redrawn by its 0.05 s timer. The frame (blue, green,
-// red, alpha, top row first) is uploaded as a GL_BGRA texture only when it
-// changed. Main thread only.
+// over the whole view, redrawn by its 0.05 s timer or on each new frame. The
+// frame (blue, green, red, alpha, top row first) is uploaded as a GL_BGRA
+// texture only when it changed. Main thread only.
 #pragma once
 
 #include <QOpenGLFunctions>

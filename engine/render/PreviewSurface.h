@@ -1,5 +1,5 @@
 // What both kinds of preview view share: the frame they show (in proportion,
-// with bars), the redraw timer, the cursor images and the mouse editing of
+// with bars), the redraw timer or the redraw on each new frame, the cursor images and the mouse editing of
 // the crop or show rectangle. `NSVideoView` draws through OpenGL; `ImageVideoView` paints a
 // QImage where no OpenGL context can be made or OpenGL runs in software. Both live on the main thread;
 // only the frame slot is touched from other threads.
@@ -29,6 +29,10 @@ class PreviewViewBase {
   virtual bool UsesOpenGL() const = 0;
   virtual void StartTimer() = 0;
   virtual void StopTimer() = 0;
+  // From now on the view redraws whenever a new frame is put into its slot
+  // (a queued call to the main thread; frames that come faster than the
+  // main thread draws are drawn once), instead of on its timer's beat.
+  virtual void DrawEachFrame() = 0;
 
   const std::shared_ptr<FrameSlot>& Slot() const { return slot_; }
   // The shape of the picture the frame holds (width over height): the frame
@@ -74,14 +78,14 @@ class PreviewSurface : public Base, public PreviewViewBase {
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     // A frame put while the timer sleeps wakes it (from the putting thread:
     // posted to this view, which the queue forgets if the view goes first).
-    slot_->SetPutListener([this] {
+    slot_->SetOnPut([this] {
       if (asleep_.exchange(false)) QMetaObject::invokeMethod(this, [this] { Wake(); }, Qt::QueuedConnection);
     });
     // The view covers its host's whole area, also after the host is resized
     // (the editor's panels change the preview's size while a frame shows).
     if (parent != nullptr) parent->installEventFilter(this);
   }
-  ~PreviewSurface() override { slot_->SetPutListener(nullptr); }
+  ~PreviewSurface() override { slot_->SetOnPut(nullptr); }
 
   QWidget* Widget() override { return this; }
   void StartTimer() override {
@@ -93,6 +97,21 @@ class PreviewSurface : public Base, public PreviewViewBase {
     running_ = false;
     asleep_ = false;
     timer_.stop();
+  }
+  void DrawEachFrame() override {
+    StopTimer();
+    // Runs on the thread that puts the frame; the slot keeps the view alive
+    // while it runs, and a call still queued when the view goes is dropped.
+    slot_->SetOnPut([this] {
+      if (drawPending_.exchange(true)) return;
+      QMetaObject::invokeMethod(
+          static_cast<QObject*>(this),
+          [this] {
+            drawPending_.store(false);
+            this->update();
+          },
+          Qt::QueuedConnection);
+    });
   }
 
  protected:
@@ -146,6 +165,7 @@ class PreviewSurface : public Base, public PreviewViewBase {
   bool running_ = false;            // between StartTimer and StopTimer
   std::atomic<bool> asleep_{false};  // the timer stopped for want of new frames
   uint64_t requestedSerial_ = 0;     // the frame the last timer-made update was for
+  std::atomic<bool> drawPending_{false};  // a redraw is queued for a frame not yet drawn
 };
 
 // Whether the preview draws through OpenGL in this process (checked once):

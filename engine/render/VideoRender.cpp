@@ -44,6 +44,10 @@ void VideoRender::StartTimer() {
   if (PreviewViewBase* surface = Surface()) surface->StartTimer();
 }
 
+void VideoRender::DrawEachFrame() {
+  if (PreviewViewBase* surface = Surface()) surface->DrawEachFrame();
+}
+
 void VideoRender::SetPictureAspect(double aspect) {
   if (PreviewViewBase* surface = Surface()) {
     surface->SetPictureAspect(aspect);

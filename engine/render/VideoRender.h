@@ -1,9 +1,9 @@
 // The small wrapper through which the preview player and the export create,
 // feed and remove one preview view inside a host view of the editor.
 //
-// Create, StartTimer, SetCropRect and destruction run on the main thread;
-// PutFrame may run on any thread (the player's video thread, the export
-// thread). Deleting the wrapper takes the view out of its host.
+// Create, StartTimer, DrawEachFrame, SetCropRect and destruction run on the
+// main thread; PutFrame may run on any thread (the player's video thread, the
+// export thread). Deleting the wrapper takes the view out of its host.
 #pragma once
 
 #include <QPointer>
@@ -34,7 +34,11 @@ class VideoRender {
   int VideoView_init(QWidget* host, int fw, int fh, int kind);
   // Copies one frame (fw × fh × 4 bytes) for the view's next drawing.
   void PutFrame(const uint8_t* frame);
+  // Redraws the view on a 50 ms timer (the export's preview).
   void StartTimer();
+  // Redraws the view whenever a frame is put instead (the player's preview,
+  // which shows every picture it composes).
+  void DrawEachFrame();
   // The frame holds a picture of this shape (width over height; 0 or less:
   // the frame's own), which the view keeps.
   void SetPictureAspect(double aspect);

@@ -93,17 +93,24 @@ void AudioOut::DeviceCallback(void* self, uint8_t* stream, int len) {
 }
 
 // Calls the callback at start and then every buffer's worth of time, measured
-// from the start so that the pace does not drift.
+// from the start so that the pace does not drift. Like a device that ran
+// dry, a clock that fell more than a buffer behind (a callback that took
+// long, a busy machine) goes on from now, one callback at once and the next
+// a buffer later, instead of calling in a burst to catch up.
 void AudioOut::ClockLoop() {
   using Clock = std::chrono::steady_clock;
+  const auto offset = [this](int64_t n) {
+    return std::chrono::nanoseconds(n * format_.bufferFrames * INT64_C(1000000000) / format_.sampleRate);
+  };
   std::unique_lock<std::mutex> lock(clockLock_);
   while (!clockQuit_) {
     clockWake_.wait(lock, [this] { return clockQuit_ || clockRunning_; });
     if (clockQuit_) break;
-    const Clock::time_point origin = Clock::now();
+    Clock::time_point origin = Clock::now();
     for (int64_t n = 0; !clockQuit_; ++n) {
-      const auto offset = std::chrono::nanoseconds(n * format_.bufferFrames * INT64_C(1000000000) / format_.sampleRate);
-      if (clockWake_.wait_until(lock, origin + offset, [this] { return clockQuit_; })) break;
+      const Clock::time_point now = Clock::now();
+      if (now - (origin + offset(n)) > offset(1)) origin = now - offset(n);
+      if (clockWake_.wait_until(lock, origin + offset(n), [this] { return clockQuit_; })) break;
       lock.unlock();
       callback_(user_, clockBuffer_.data(), bufferBytes_);
       lock.lock();

@@ -167,17 +167,6 @@ std::string EngineStandIn::Log() const {
   return text.str();
 }
 
-std::vector<uint8_t> SolidFrame(int width, int height, uint8_t b, uint8_t g, uint8_t r) {
-  std::vector<uint8_t> frame(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < frame.size(); i += 4) {
-    frame[i] = b;
-    frame[i + 1] = g;
-    frame[i + 2] = r;
-    frame[i + 3] = 255;
-  }
-  return frame;
-}
-
 std::vector<uint8_t> Tone(int sampleRate, int channels, int64_t first, int samples) {
   std::vector<uint8_t> pcm(static_cast<size_t>(samples) * channels * 2);
   auto* out = reinterpret_cast<int16_t*>(pcm.data());

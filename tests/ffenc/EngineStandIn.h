@@ -68,8 +68,7 @@ class EngineStandIn {
   std::vector<std::string> args_;
 };
 
-// Fills a frame of the given size with one colour (B, G, R, then alpha 255).
-std::vector<uint8_t> SolidFrame(int width, int height, uint8_t b, uint8_t g, uint8_t r);
+using testsupport::SolidFrame;
 // Interleaved signed 16-bit sine tone, `samples` per channel, starting at
 // sample `first` so that chunks join up.
 std::vector<uint8_t> Tone(int sampleRate, int channels, int64_t first, int samples);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -107,18 +108,26 @@ TEST(AudioOutTest, RefusesFormatsItCannotServe) {
 // A stand-in for the player: each tick queues a chunk whose bytes all carry
 // the chunk's number, until `lastChunk`; then it reports the end.
 struct FakePlayer {
+  explicit FakePlayer(int chunkBytes = 8820) : chunk(static_cast<size_t>(chunkBytes)) {}
   AudioRender* audio = nullptr;
   std::atomic<int> ticks{0};
   int lastChunk = 1000;
-  std::vector<uint8_t> chunk = std::vector<uint8_t>(8820);
+  std::vector<uint8_t> chunk;
   // The device callbacks finished when the end was found.
   std::atomic<int64_t> callbacksAtEnd{-1};
+  // The device callbacks finished when each tick ran.
+  std::mutex lock;
+  std::vector<int64_t> callbacksAtTick;
   static int Tick(void* owner) {
     auto* self = static_cast<FakePlayer*>(owner);
     const int n = self->ticks.load();
     if (n > self->lastChunk) {
       if (self->callbacksAtEnd.load() < 0) self->callbacksAtEnd.store(self->audio->Callbacks());
       return -1;
+    }
+    {
+      std::lock_guard<std::mutex> hold(self->lock);
+      self->callbacksAtTick.push_back(self->audio->Callbacks());
     }
     std::fill(self->chunk.begin(), self->chunk.end(), static_cast<uint8_t>(n + 1));
     self->audio->PlayWave(self->chunk.data(), n, static_cast<int>(self->chunk.size()));
@@ -137,7 +146,7 @@ TEST(AudioRenderTest, TicksEveryChunkAndTheDeviceRecordsTheChunksInOrder) {
   {
     AudioRender audio(&FakePlayer::Tick, &player);
     player.audio = &audio;
-    ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16), 0);
+    ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16, 2205), 0);
     EXPECT_FALSE(audio.SilentClock());
     EXPECT_EQ(audio.ChunkCapacity(), 8820);
     ASSERT_EQ(FakePlayer::Tick(&player), 0);  // the first tick runs on the caller's thread
@@ -159,11 +168,13 @@ TEST(AudioRenderTest, TicksEveryChunkAndTheDeviceRecordsTheChunksInOrder) {
   for (size_t i = 8u * 8820; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], 0) << "byte " << i;
   // The device is the clock: each tick came when the chunk before it was
   // used up, so the end was found by a callback before the device had taken
-  // more than the lead and the eight chunks. (Not an exact callback: the
-  // driver may write part of the lead itself, outside the callbacks.)
-  ASSERT_GT(buffer, 0);
+  // more than the lead and the eight chunks (exactly those, with a device
+  // buffer of one chunk: the end is found by the callback after the one
+  // that took the eighth). (Not an exact callback: the driver may write part
+  // of the lead itself, outside the callbacks.)
+  ASSERT_EQ(buffer, 8820);
   const int64_t taken = static_cast<int64_t>(lead) + 8 * 8820;
-  EXPECT_LT(player.callbacksAtEnd.load() * buffer, taken);
+  EXPECT_LE(player.callbacksAtEnd.load() * buffer, taken);
 }
 
 TEST(AudioRenderTest, PauseGivesSilenceWithoutTicksAndResumeGoesOn) {
@@ -171,7 +182,7 @@ TEST(AudioRenderTest, PauseGivesSilenceWithoutTicksAndResumeGoesOn) {
   FakePlayer player;
   AudioRender audio(&FakePlayer::Tick, &player);
   player.audio = &audio;
-  ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16), 0);
+  ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16, 2205), 0);
   EXPECT_TRUE(audio.SilentClock());
   FakePlayer::Tick(&player);
   ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return player.ticks.load() >= 3; }));
@@ -182,6 +193,42 @@ TEST(AudioRenderTest, PauseGivesSilenceWithoutTicksAndResumeGoesOn) {
   EXPECT_EQ(player.ticks.load(), paused);
   audio.Resume();
   EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return player.ticks.load() >= paused + 3; }));
+}
+
+// The player's tick of 1/30 s (735 sample frames): the device takes one
+// chunk a callback, so every tick after the first (the caller's) runs in a
+// callback of its own, never two in one, and the end is found by the callback
+// after the one that took the last chunk.
+TEST(AudioRenderTest, EachCallbackTakesOneTick) {
+  for (const OutputCase output : {OutputCase{"disk", false}, OutputCase{"no-such-driver", true}}) {
+    SCOPED_TRACE(output.driver);
+    testsupport::TempDir dir;
+    UseDriver(output.driver, dir.File("sound.raw"));
+    FakePlayer player(2940);
+    player.lastChunk = 44;
+    AudioRender audio(&FakePlayer::Tick, &player);
+    player.audio = &audio;
+    ASSERT_EQ(audio.AudioRenderInit(22050, 2, 16, 735), 0);
+    EXPECT_EQ(audio.SilentClock(), output.silentClock);
+    EXPECT_EQ(audio.ChunkCapacity(), 2940);
+    EXPECT_EQ(audio.DeviceBufferBytes(), 2940);
+    ASSERT_EQ(FakePlayer::Tick(&player), 0);
+    ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return !audio.Playing(); }));
+    ASSERT_EQ(player.ticks.load(), 45);
+    std::lock_guard<std::mutex> hold(player.lock);
+    ASSERT_EQ(player.callbacksAtTick.size(), 45u);
+    for (size_t i = 2; i < player.callbacksAtTick.size(); ++i)
+      EXPECT_EQ(player.callbacksAtTick[i], player.callbacksAtTick[i - 1] + 1) << "tick " << i;
+    EXPECT_EQ(player.callbacksAtEnd.load(), player.callbacksAtTick.back() + 1);
+  }
+}
+
+TEST(AudioRenderTest, RefusesATickItCannotServe) {
+  FakePlayer player;
+  for (int frames : {0, -735, 65536}) {
+    AudioRender audio(&FakePlayer::Tick, &player);
+    EXPECT_EQ(audio.AudioRenderInit(22050, 2, 16, frames), -1) << frames;
+  }
 }
 
 TEST(AudioRenderTest, VolumeIsStoredClamped) {

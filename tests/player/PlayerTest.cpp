@@ -28,6 +28,9 @@ using testsupport::ChildrenNamed;
 using testsupport::OwnSharedBlocks;
 
 constexpr int64_t kSecond = 1000000;
+constexpr int64_t kTicksPerSecond = engine::kPreviewFrameDen / engine::kPreviewFrameNum;
+static_assert(kTicksPerSecond == 30);
+using engine::PreviewTickTime;
 using testsupport::kHangMs;
 
 // How many buffers the sound device had taken when the end message came:
@@ -59,9 +62,10 @@ class Player : public ::testing::Test {
   testsupport::TempDir dir;
 };
 
-// The sound output is the clock: every 100 ms of sound used up is a tick,
-// and the end comes from the tick that finds the end, once the timeline's
-// whole sound has gone to the device (the disk driver records every byte).
+// The sound output is the clock: every 1/30 s of sound used up is a tick,
+// one in each of the device's callbacks, and the end comes from the tick that
+// finds the end, once the timeline's whole sound has gone to the device (the
+// disk driver records every byte).
 TEST_F(Player, ThreeSecondTimelineEndsWhenItsSoundHasPlayedAdvancingInTicks) {
   ASSERT_GT(AddMedia("red.mp4", 0, 3 * kSecond, 0), 0);
   auto host = MakeHost();
@@ -79,26 +83,27 @@ TEST_F(Player, ThreeSecondTimelineEndsWhenItsSoundHasPlayedAdvancingInTicks) {
   // The end comes from the sound output's thread.
   EXPECT_NE(Messages::All().front().thread, std::this_thread::get_id());
   for (size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_EQ(seen[i] % 100000, 0) << seen[i];
+    EXPECT_EQ(PreviewTickTime(engine::PreviewTickIndex(seen[i])), seen[i]) << seen[i] << " is no tick's time";
     if (i > 0) {
       EXPECT_GT(seen[i], seen[i - 1]);
     }
   }
   EXPECT_EQ(seen.back(), 3 * kSecond);
-  // Thirty ticks of 100 ms and the one that found the end.
-  EXPECT_EQ(g_TimeLineRender->frameIndex(), 30);
-  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 31);
-  // Sent from the device callback that used up the thirtieth chunk: the
-  // buffers the device took before it hold no more than the three seconds of
-  // sound, and less only by what that callback's own buffer took of them.
-  const int64_t whole = 30 * int64_t{engine::kPreviewTickBytes};
+  // Ninety ticks of 1/30 s and the one that found the end.
+  EXPECT_EQ(g_TimeLineRender->frameIndex(), 3 * kTicksPerSecond);
+  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 3 * kTicksPerSecond + 1);
+  // Sent from the device callback after the one that took the ninetieth
+  // chunk: the buffers the device took before it hold no more than the three
+  // seconds of sound, and less only by what that callback's own buffer took
+  // of them. Each buffer is one tick's sound.
+  const int64_t whole = 3 * kTicksPerSecond * int64_t{engine::kPreviewTickBytes};
   const int64_t buffer = g_TimeLineRender->audioOutput()->DeviceBufferBytes();
-  ASSERT_GT(buffer, 0);
+  ASSERT_EQ(buffer, engine::kPreviewTickBytes);
   EXPECT_LE(g_buffersAtEnd.load() * buffer, whole) << "the end came after more than the timeline's sound";
   EXPECT_GE(g_buffersAtEnd.load() * buffer, whole - buffer) << "the end came before the timeline's sound was played";
   Spin(400);
   EXPECT_EQ(Messages::Count(1002), 1) << "the end is sent once";
-  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 31) << "no tick after the end";
+  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 3 * kTicksPerSecond + 1) << "no tick after the end";
 }
 
 TEST_F(Player, PausedViewShowsTheCurrentBitmap) {
@@ -265,11 +270,11 @@ TEST_F(Player, PausedAtTheEndOfACrossfadeShowsTheIncomingClip) {
   ASSERT_GT(AddMedia("blue.mp4", 3 * kSecond, 7 * kSecond, 0), 0);
   ASSERT_GT(CutEngine_AddTranition(90030, 3 * kSecond, 4 * kSecond), 0);
   auto host = MakeHost();
-  // A start at 3.9 s: its first tick moves the time to 4.0 s, and the next
-  // comes once that first 100 ms of sound has been played. A loaded machine
-  // may let it come before the pause: then the start is made again.
+  // A start a tick before 4 s: its first tick moves the time to 4.0 s, and
+  // the next comes once that first tick of sound has been played. A loaded
+  // machine may let it come before the pause: then the start is made again.
   for (int attempt = 0; attempt < 20; ++attempt) {
-    PlayProject(host.get(), 3900000);
+    PlayProject(host.get(), PreviewTickTime(4 * kTicksPerSecond - 1));
     ASSERT_EQ(CutEngineRenderPause(), 0);
     if (CutEngineRenderGetCurrent() == 4 * kSecond) break;
   }
@@ -304,7 +309,8 @@ TEST_F(Player, NearSeekOnlyResumesFarSeekRepositions) {
   const int64_t target = 3500000;
   ASSERT_EQ(CutEngineRenderSeek(target), 0);
   const int64_t after = CutEngineRenderGetCurrent();
-  EXPECT_EQ(after, target + 100000) << "the seek's own tick queued the sound at the target";
+  EXPECT_EQ(after, PreviewTickTime(target * kTicksPerSecond / kSecond + 1))
+      << "the seek's own tick queued the sound at the target";
   EXPECT_TRUE(SpinUntil(kHangMs, [&] { return CutEngineRenderGetCurrent() > after; }));
   // Out of range.
   EXPECT_EQ(CutEngineRenderSeek(-1), -1);
@@ -436,8 +442,8 @@ TEST_F(Player, WithoutASoundDeviceTheSilentClockKeepsRealTime) {
   ASSERT_TRUE(Messages::WaitFor(1002, kHangMs));
   const double seconds = std::chrono::duration<double>(Messages::All().front().when - started).count();
   EXPECT_GE(seconds, 2.7) << "the silent clock ran ahead of real time";
-  EXPECT_EQ(g_TimeLineRender->frameIndex(), 30);
-  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 31);
+  EXPECT_EQ(g_TimeLineRender->frameIndex(), 3 * kTicksPerSecond);
+  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 3 * kTicksPerSecond + 1);
   EXPECT_NE(Messages::All().front().thread, std::this_thread::get_id()) << "the end comes from the clock's thread";
 }
 
@@ -484,7 +490,7 @@ TEST_F(Player, StartsThatCannotPlayLeaveNoPlayer) {
   EXPECT_EQ(CutEngineRenderGetVolume(), 0);
   ASSERT_EQ(CutEngineRender3(500000, 1500000, host.get(), nullptr), 0);
   EXPECT_EQ(CutEngineRenderGetDuration(), 1500000);
-  EXPECT_EQ(CutEngineRenderGetCurrent(), 600000) << "the start's first tick";
+  EXPECT_EQ(CutEngineRenderGetCurrent(), PreviewTickTime(kTicksPerSecond / 2 + 1)) << "the start's first tick";
   // The crop edit plays to the project's end, or to the item's end.
   const int first = CutEngine_GetTimelineItemIDByIndex(0, 0);
   ASSERT_GT(AddMedia("blue.mp4", 2 * kSecond, 3 * kSecond, 0), 0);

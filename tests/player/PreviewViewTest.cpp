@@ -1,5 +1,5 @@
-// The preview view inside a host widget: the frame it shows, its redraw timer,
-// its mouse editing and its hand-over of frames between threads. Built twice:
+// The preview view inside a host widget: the frame it shows, its redraw timer
+// or its redraw on each new frame, its mouse editing and its hand-over of frames between threads. Built twice:
 // with offscreen Qt (the painted-image view) and, under Xvfb, with OpenGL.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "QtTestApp.h"
+#include "TestSupport.h"
 #include "VideoRender.h"
 
 #ifndef PLAYER_EXPECT_GL
@@ -47,6 +48,20 @@ int LargestDifference(const QImage& shown, const std::vector<uint8_t>& frame) {
     }
   }
   return worst;
+}
+
+// Counts the paint events of the widget it filters.
+struct PaintCounter : QObject {
+  std::atomic<int> paints{0};
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A frame of one colour.
+std::vector<uint8_t> FlatFrame(uint8_t blue, uint8_t green, uint8_t red) {
+  return testsupport::SolidFrame(kW, kH, blue, green, red);
 }
 
 class PreviewViewTest : public ::testing::Test {
@@ -84,13 +99,7 @@ TEST_F(PreviewViewTest, ShowsTheFrameOverTheWholeHost) {
 TEST_F(PreviewViewTest, TheTimerDrawsNewFramesAndLeavesAStillOneAlone) {
   VideoRender render;
   ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
-  struct PaintCounter : QObject {
-    std::atomic<int> paints{0};
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } counter;
+  PaintCounter counter;
   render.View()->installEventFilter(&counter);
   playertest::Spin(200);
   render.StartTimer();
@@ -121,6 +130,72 @@ TEST_F(PreviewViewTest, TheTimerDrawsNewFramesAndLeavesAStillOneAlone) {
   EXPECT_GE(painted, 12);
   EXPECT_LE(painted, 26);
   render.View()->removeEventFilter(&counter);
+}
+
+// The player's views: each frame put from another thread is drawn (the next
+// frame is put once the view has drawn the one before), and the last one is
+// what the view shows; without new frames the view is not drawn again.
+TEST_F(PreviewViewTest, DrawingEachFrameDrawsEveryNewFrameAndOnlyThen) {
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  PaintCounter counter;
+  render.View()->installEventFilter(&counter);
+  render.DrawEachFrame();
+  playertest::Spin(200);
+  const int idle = counter.paints.load();
+  playertest::Spin(300);
+  EXPECT_EQ(counter.paints.load(), idle) << "drawn without a new frame";
+
+  constexpr int kFrames = 20;
+  std::atomic<int> undrawn{0};  // frames put but not followed by a drawing
+  std::atomic<bool> done{false};
+  std::thread feeder([&] {
+    for (int k = 1; k <= kFrames; ++k) {
+      const int before = counter.paints.load();
+      const std::vector<uint8_t> frame = FlatFrame(static_cast<uint8_t>(k * 12), 40, 200);
+      render.PutFrame(frame.data());
+      if (!testsupport::WaitUntil(testsupport::kHangMs, [&] { return counter.paints.load() > before; })) ++undrawn;
+    }
+    done = true;
+  });
+  EXPECT_TRUE(playertest::SpinUntil(testsupport::kHangMs * 2, [&] { return done.load(); }));
+  feeder.join();
+  EXPECT_EQ(undrawn.load(), 0);
+  EXPECT_GE(counter.paints.load() - idle, kFrames);
+  const QRgb shown = Grab(render.View()).pixel(kW / 2, kH / 2);
+  EXPECT_NEAR(qBlue(shown), kFrames * 12, 2);
+  EXPECT_NEAR(qRed(shown), 200, 2);
+
+  const int after = counter.paints.load();
+  playertest::Spin(300);
+  EXPECT_EQ(counter.paints.load(), after) << "drawn again without a new frame";
+  render.View()->removeEventFilter(&counter);
+}
+
+// The host takes the view away while another thread keeps putting frames
+// into a view that draws each one: the frames land in the slot and nothing
+// reaches the view that is gone.
+TEST_F(PreviewViewTest, ViewGoneWhileFramesArriveIsHarmless) {
+  VideoRender render;
+  ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
+  render.DrawEachFrame();
+  std::atomic<bool> stop{false};
+  std::atomic<int> put{0};
+  std::thread feeder([&] {
+    const std::vector<uint8_t> frame = FlatFrame(10, 20, 30);
+    while (!stop.load()) {
+      render.PutFrame(frame.data());
+      ++put;
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_TRUE(playertest::SpinUntil(testsupport::kHangMs, [&] { return put.load() > 50; }));
+  host.reset();  // takes the view with it, frames still coming
+  EXPECT_EQ(render.View(), nullptr);
+  const int goneAt = put.load();
+  EXPECT_TRUE(playertest::SpinUntil(testsupport::kHangMs, [&] { return put.load() > goneAt + 50; }));
+  stop = true;
+  feeder.join();
 }
 
 TEST_F(PreviewViewTest, MouseEditsTheRectangleAndReportsEachDrag) {

@@ -418,4 +418,15 @@ bool FirstCaseOfTheProcess() {
   return true;
 }
 
+std::vector<uint8_t> SolidFrame(int width, int height, uint8_t b, uint8_t g, uint8_t r) {
+  std::vector<uint8_t> frame(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < frame.size(); i += 4) {
+    frame[i] = b;
+    frame[i + 1] = g;
+    frame[i + 2] = r;
+    frame[i + 3] = 255;
+  }
+  return frame;
+}
+
 }  // namespace testsupport

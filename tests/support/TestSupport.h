@@ -1,6 +1,7 @@
 // Small helpers for tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -184,5 +185,8 @@ class FileSizeLimit {
 // write past it fails with EFBIG where SIGXFSZ is ignored). False when the
 // limit could not be set.
 bool LimitChildFileSize(pid_t child, long bytes);
+
+// A frame of the given size in one colour (B, G, R, then alpha 255).
+std::vector<uint8_t> SolidFrame(int width, int height, uint8_t b, uint8_t g, uint8_t r);
 
 }  // namespace testsupport
