@@ -35,7 +35,7 @@ constexpr auto kEncoderReadyLimit = std::chrono::seconds(10);
 constexpr auto kRingStall = std::chrono::seconds(20);  // a ring that does not move with a living encoder
 // A full ring is slept on until the encoder takes from it, but no longer than
 // this, so an abort or the encoder's end is seen soon.
-constexpr std::chrono::microseconds kRingWaitLimit{5000};
+constexpr std::chrono::microseconds kExportRingWaitLimit{5000};
 constexpr int kEncoderFinishMs = 30000;      // for the encoder to finish its file after the end flags
 constexpr auto kJoinGrace = std::chrono::seconds(15);  // abort: then the encoder is killed
 constexpr int64_t kMinSplitLength = 1000000;
@@ -294,7 +294,7 @@ bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, int32_t& word, const char*
       outcome_.Fail(std::string("The encoder stopped reading the ") + ring + " ring");
       return false;
     }
-    share::WaitWhileEqual(word, now_value, kRingWaitLimit);
+    share::WaitWhileEqual(word, now_value, kExportRingWaitLimit);
   }
   return true;
 }

@@ -128,7 +128,7 @@ private:
     mutable std::map<int, QAccessible::Id> rows_;
 };
 
-QAccessibleInterface *factory(const QString &className, QObject *object)
+QAccessibleInterface *comboListFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("VRXComboList"))
         if (auto *list = qobject_cast<VRXComboList *>(object))
@@ -144,7 +144,7 @@ void installAccessibility()
 {
     // Qt forgets its factories when an application object ends, so each
     // list opened installs it again; Qt keeps one of each.
-    QAccessible::installFactory(factory);
+    QAccessible::installFactory(comboListFactory);
 }
 
 }  // namespace vrxcombolist

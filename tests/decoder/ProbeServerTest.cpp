@@ -30,7 +30,7 @@ using testsupport::WaitUntil;
 
 constexpr int kEndMs = 20000;  // anti-hang bound for servers to go
 
-DECODER_INFO Poisoned() {
+DECODER_INFO PoisonedInfo() {
   DECODER_INFO info;
   std::memset(&info, 0x5a, sizeof info);
   return info;
@@ -91,7 +91,7 @@ TEST_F(ProbeBatch, OneServerAnswersManyRequestsAsProbesOfTheirOwnWould) {
   TempDir dir;
   std::vector<DECODER_INFO> alone;
   for (size_t i = 0; i < std::size(cases); ++i) {
-    DECODER_INFO info = Poisoned();
+    DECODER_INFO info = PoisonedInfo();
     ASSERT_EQ(CutEngine_GetMediaInfo(Fixture(cases[i].fixture).c_str(),
                                      dir.File("alone" + std::to_string(i) + ".png").c_str(), &info),
               cases[i].result)
@@ -107,10 +107,10 @@ TEST_F(ProbeBatch, OneServerAnswersManyRequestsAsProbesOfTheirOwnWould) {
       const Case& c = cases[i];
       SCOPED_TRACE(std::string(c.fixture) + " round " + std::to_string(round));
       const std::string thumbnail = dir.File("served" + std::to_string(round) + "-" + std::to_string(i) + ".png");
-      DECODER_INFO info = Poisoned();
+      DECODER_INFO info = PoisonedInfo();
       ASSERT_EQ(CutEngine_GetMediaInfo(Fixture(c.fixture).c_str(), thumbnail.c_str(), &info), c.result);
       if (c.result != 0) {
-        const DECODER_INFO untouched = Poisoned();
+        const DECODER_INFO untouched = PoisonedInfo();
         EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
         EXPECT_FALSE(testsupport::FileExists(thumbnail));
         continue;
@@ -158,7 +158,7 @@ TEST_F(ProbeBatch, ProbesOnManyThreadsShareAtMostOneServerPerProcessor) {
       for (int k = 0; k < kEach; ++k) {
         const int which = (t + k) % int(std::size(fixtures));
         const std::string thumbnail = dir.File("t" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
-        DECODER_INFO info = Poisoned();
+        DECODER_INFO info = PoisonedInfo();
         if (CutEngine_GetMediaInfo(Fixture(fixtures[which]).c_str(), thumbnail.c_str(), &info) != 0 ||
             !SameDescription(info, alone[size_t(which)]))
           ++wrong;
@@ -184,11 +184,11 @@ TEST_F(ProbeBatch, AServerKilledMidRequestFailsThatProbeAndIsReplaced) {
   });
   CutEngine_BeginMediaInfoBatch();
   const std::string clip = Fixture("clip.mp4");
-  DECODER_INFO info = Poisoned();
+  DECODER_INFO info = PoisonedInfo();
   ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
-  info = Poisoned();
+  info = PoisonedInfo();
   EXPECT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), -1);
-  const DECODER_INFO untouched = Poisoned();
+  const DECODER_INFO untouched = PoisonedInfo();
   EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
   EXPECT_EQ(engine::ProbeServerCount(), 0);
   ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
@@ -208,7 +208,7 @@ TEST_F(ProbeBatch, AServerThatHangsIsKilledAfterTheTimeoutAndReplaced) {
   });
   CutEngine_BeginMediaInfoBatch();
   const std::string clip = Fixture("clip.mp4");
-  DECODER_INFO info = Poisoned();
+  DECODER_INFO info = PoisonedInfo();
   EXPECT_EQ(engine::ProbeThroughServer(clip.c_str(), "", 0, 300, &info), engine::ServedProbe::kFailed);
   const pid_t stuck = sent.pids().at(0);
   EXPECT_TRUE(WaitUntil(kEndMs, [&] { return ::kill(stuck, 0) != 0; }));  // killed and collected
@@ -275,9 +275,9 @@ TEST_F(ProbeBatch, PathsThatAreNoRegularFilesAreRefusedWithoutAChild) {
     for (const std::string& path : {fifo, folder, std::string("/dev/null"), std::string("/dev/zero")}) {
       SCOPED_TRACE(path + (batch ? " in a batch" : ""));
       const int32_t blocks = i_name_count;
-      DECODER_INFO info = Poisoned();
+      DECODER_INFO info = PoisonedInfo();
       EXPECT_EQ(CutEngine_GetMediaInfo(path.c_str(), dir.File("t.png").c_str(), &info), -1);
-      const DECODER_INFO untouched = Poisoned();
+      const DECODER_INFO untouched = PoisonedInfo();
       EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
       EXPECT_EQ(i_name_count, blocks);  // no options block, so no child
       EXPECT_EQ(engine::ProbeServerCount(), 0);

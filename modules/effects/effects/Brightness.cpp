@@ -1,15 +1,15 @@
 #include "Brightness.h"
 
 namespace {
-constexpr ArgSpec kLevel{"level", -50, -255, 255};
+constexpr ArgSpec kBrightnessLevel{"level", -50, -255, 255};
 }  // namespace
 
-Brightness::Brightness() : m_level(kLevel.initial) {}
+Brightness::Brightness() : m_level(kBrightnessLevel.initial) {}
 
 int Brightness::SetArgs(const EffectArgs& args) {
   // The one effect that refuses a value instead of clamping it.
   const int level = args.arg[0];
-  if (level < kLevel.min || level > kLevel.max) return -1;
+  if (level < kBrightnessLevel.min || level > kBrightnessLevel.max) return -1;
   m_level = level;
   return 0;
 }

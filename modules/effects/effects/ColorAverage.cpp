@@ -2,13 +2,13 @@
 #include "ColorMatrices.h"
 
 namespace {
-constexpr ArgSpec kPasses{"passes", 3, 1, 16};
+constexpr ArgSpec kAveragePasses{"passes", 3, 1, 16};
 }  // namespace
 
-ColorAverage::ColorAverage() : m_passes(kPasses.initial) {}
+ColorAverage::ColorAverage() : m_passes(kAveragePasses.initial) {}
 
 int ColorAverage::SetArgs(const EffectArgs& args) {
-  m_passes = kPasses.Clamp(args.arg[0]);
+  m_passes = kAveragePasses.Clamp(args.arg[0]);
   return 0;
 }
 

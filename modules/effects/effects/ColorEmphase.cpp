@@ -2,13 +2,13 @@
 #include "ColorMatrices.h"
 
 namespace {
-constexpr ArgSpec kPasses{"passes", 3, 1, 16};
+constexpr ArgSpec kEmphasePasses{"passes", 3, 1, 16};
 }  // namespace
 
-ColorEmphase::ColorEmphase() : m_passes(kPasses.initial) {}
+ColorEmphase::ColorEmphase() : m_passes(kEmphasePasses.initial) {}
 
 int ColorEmphase::SetArgs(const EffectArgs& args) {
-  m_passes = kPasses.Clamp(args.arg[0]);
+  m_passes = kEmphasePasses.Clamp(args.arg[0]);
   return 0;
 }
 

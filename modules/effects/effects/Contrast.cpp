@@ -2,13 +2,13 @@
 #include "ToneSteps.h"
 
 namespace {
-constexpr ArgSpec kLevel{"contrast level", 2, -200, 200};
+constexpr ArgSpec kContrastLevel{"contrast level", 2, -200, 200};
 }  // namespace
 
-Contrast::Contrast() : m_level(kLevel.initial) {}
+Contrast::Contrast() : m_level(kContrastLevel.initial) {}
 
 int Contrast::SetArgs(const EffectArgs& args) {
-  m_level = kLevel.Clamp(args.arg[0]);
+  m_level = kContrastLevel.Clamp(args.arg[0]);
   return 0;
 }
 

@@ -1,13 +1,13 @@
 #include "Saturation.h"
 
 namespace {
-constexpr ArgSpec kLevel{"saturation level", 2, -200, 200};
+constexpr ArgSpec kSaturationLevel{"saturation level", 2, -200, 200};
 }  // namespace
 
-Saturation::Saturation() : m_level(kLevel.initial) {}
+Saturation::Saturation() : m_level(kSaturationLevel.initial) {}
 
 int Saturation::SetArgs(const EffectArgs& args) {
-  m_level = kLevel.Clamp(args.arg[0]);
+  m_level = kSaturationLevel.Clamp(args.arg[0]);
   return 0;
 }
 

@@ -28,7 +28,7 @@ namespace {
 const QString kSkinChanged = QStringLiteral("VRXKSTRLUNAROMARQUELLCHANGESHIN");
 
 // The window's layout before the skin places it (content coordinates).
-constexpr QSize kContentSize(446, 354);
+constexpr QSize kConvertContentSize(446, 354);
 constexpr QRect kBackGroundRect(0, 0, 446, 354);
 constexpr QRect kVideoViewRect(20, 20, 406, 258);
 constexpr QRect kProgressRect(20, 294, 406, 6);
@@ -101,7 +101,7 @@ void ConvertFormController::awakeFromNib()
     connect(cancelButton_, &QAbstractButton::clicked, this, [this] { cancelButtonClick(); });
 
     // Centred on the screen.
-    QRect area(QPoint(0, 0), kContentSize);
+    QRect area(QPoint(0, 0), kConvertContentSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         area.moveCenter(screen->geometry().center());
     window->setContentGeometry(area);

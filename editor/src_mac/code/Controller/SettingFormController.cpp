@@ -39,7 +39,7 @@ constexpr SplitRow kSplitRows[] = {
 const QString kSplitTable = QStringLiteral("winSet.cmbSplit");
 
 // Given to the window system before the dialog closes on OK.
-constexpr std::chrono::microseconds kCloseSettle{500};
+constexpr std::chrono::microseconds kSettingCloseSettle{500};
 
 }  // namespace
 
@@ -281,7 +281,7 @@ void SettingFormController::settingOk()
     saveInfo_->fileName = name.isEmpty() ? kDefaultFileName : name;
 
     isDone_ = true;
-    std::this_thread::sleep_for(kCloseSettle);
+    std::this_thread::sleep_for(kSettingCloseSettle);
     closingByOk_ = true;
     c_->winSet->close();
     closingByOk_ = false;

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr QSize kContentSize(480, 382);
+constexpr QSize kSettingContentSize(480, 382);
 
-QString name(const char *field)
+QString fieldName(const char *field)
 {
     return QStringLiteral("winSet.") + QLatin1String(field);
 }
@@ -23,7 +23,7 @@ QString name(const char *field)
 template <class T>
 T *place(T *control, const char *field, const QRect &rect)
 {
-    control->setName(name(field));
+    control->setName(fieldName(field));
     control->setGeometry(rect);
     return control;
 }
@@ -57,7 +57,7 @@ void SettingWindowLayout::build(int codecRows)
     QWidget *content = winSet->contentView();
 
     // The background first, so that the other controls lie above it.
-    winSetBackground = place(new VRXImageView(content), "winSetBackground", QRect(QPoint(0, 0), kContentSize));
+    winSetBackground = place(new VRXImageView(content), "winSetBackground", QRect(QPoint(0, 0), kSettingContentSize));
 
     labFormat = label(content, "labFormat", QObject::tr("Profile:"), {20, 18, 96, 18});
     profileButton = place(new VRXProfileButton(content), "profileButton", {124, 14, 336, 26});
@@ -101,7 +101,7 @@ void SettingWindowLayout::build(int codecRows)
     btOK = place(new VRXTextButton(QObject::tr("OK"), content), "btOK", {380, 340, 80, 26});
 
     // Centred on the screen.
-    QRect area(QPoint(0, 0), kContentSize);
+    QRect area(QPoint(0, 0), kSettingContentSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         area.moveCenter(screen->geometry().center());
     winSet->setContentGeometry(area);
