@@ -21,10 +21,12 @@ namespace {
 
 int Probe(const char* clip, DECODER_INFO* info) { return CutEngine_GetMediaInfo(clip, "", info); }
 
-int Export(const char* clip, const char* out) {
+int Export(const char* clip, const char* out, int items) {
   DECODER_INFO info{};
   if (Probe(clip, &info) != 0) return 1;
-  if (CutEngine_AddVideo(clip, &info, 0, 0, 4000000, 0, 0) <= 0) return 1;
+  constexpr int64_t kItem = 4000000;
+  for (int64_t start = 0; start < items * kItem; start += kItem)
+    if (CutEngine_AddVideo(clip, &info, 0, start, start + kItem, 0, 0) <= 0) return 1;
   ConvertOpts o{};
   o.settings.size = kConvertOptsSize;
   std::snprintf(o.settings.outputPath, sizeof o.settings.outputPath, "%s", out);
@@ -62,7 +64,10 @@ int main(int argc, char** argv) {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   if ((mode == "export-then-exit" || mode == "export-and-wait") && argc == 4) {
-    if (Export(argv[2], argv[3]) != 0) return 1;
+    // Waiting to be killed: two minutes of timeline, so the export is surely
+    // still running (its helpers and blocks alive) when the test looks; an
+    // unedited export of a small picture runs many times faster than real time.
+    if (Export(argv[2], argv[3], mode == "export-and-wait" ? 30 : 1) != 0) return 1;
     if (mode == "export-then-exit") {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       std::exit(0);  // no CutEngineDestory
