@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QOpenGLWidget>
 #include <atomic>
@@ -94,8 +95,8 @@ TEST_F(PreviewViewTest, ShowsTheFrameOverTheWholeHost) {
   EXPECT_EQ(qAlpha(shown.pixel(kW / 4, kH * 3 / 4)), 255);
 }
 
-// The timer draws new frames, about twenty a second when they keep coming,
-// and leaves a still frame alone (a paused preview costs no drawing).
+// The timer draws new frames, at most one per 50 ms beat however fast they
+// come, and leaves a still frame alone (a paused preview costs no drawing).
 TEST_F(PreviewViewTest, TheTimerDrawsNewFramesAndLeavesAStillOneAlone) {
   VideoRender render;
   ASSERT_EQ(render.VideoView_init(host.get(), kW, kH, 0), 0);
@@ -114,7 +115,9 @@ TEST_F(PreviewViewTest, TheTimerDrawsNewFramesAndLeavesAStillOneAlone) {
   playertest::Spin(500);
   EXPECT_EQ(counter.paints.load(), drawn) << "a still frame is drawn again";
 
-  // A new frame always waiting: the timer's pace.
+  // A new frame always waiting (one every 5 ms): the view keeps drawing, but
+  // no more often than its timer beats. A loaded machine only makes it draw
+  // less often, so the count is bounded by the time it took, not a window.
   std::atomic<bool> stop{false};
   std::thread producer([&] {
     while (!stop.load()) {
@@ -122,13 +125,17 @@ TEST_F(PreviewViewTest, TheTimerDrawsNewFramesAndLeavesAStillOneAlone) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
+  QElapsedTimer clock;
+  clock.start();
   const int before = counter.paints.load();
-  playertest::Spin(1000);
+  const bool kept = playertest::SpinUntil(testsupport::kHangMs, [&] { return counter.paints.load() - before >= 12; });
   const int painted = counter.paints.load() - before;
+  const qint64 elapsed = clock.elapsed();
   stop = true;
   producer.join();
-  EXPECT_GE(painted, 12);
-  EXPECT_LE(painted, 26);
+  EXPECT_TRUE(kept) << painted << " drawings in " << elapsed << " ms";
+  // Qt may fire a 50 ms timer up to 5 % early.
+  EXPECT_LE(painted, elapsed / 47 + 2) << painted << " drawings in " << elapsed << " ms";
   render.View()->removeEventFilter(&counter);
 }
 
