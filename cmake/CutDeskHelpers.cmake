@@ -24,6 +24,15 @@ set(CUTDESK_RUNTIME_DIR ${CMAKE_BINARY_DIR}/xdg-runtime)
 file(MAKE_DIRECTORY ${CUTDESK_RUNTIME_DIR})
 file(CHMOD ${CUTDESK_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(CUTDESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
+# Under it, each test's own folder for the fixed "/tmp/" files.
+set(CUTDESK_TEST_TMP_DIR ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${CUTDESK_TEST_TMP_DIR})
+
+# The environment entry that gives the test `name` its own temporary folder.
+function(cutdesk_test_tmp_env name out)
+  string(MAKE_C_IDENTIFIER "${name}" folder)
+  set(${out} "CUTDESK_TMP_DIR=${CUTDESK_TEST_TMP_DIR}/${folder}" PARENT_SCOPE)
+endfunction()
 
 # Umbrella target of the tests that also run in the sanitizer build.
 if(NOT TARGET sanitize_tests)
@@ -80,15 +89,26 @@ function(cutdesk_gtest)
   # gtest_discover_tests cannot pass list values (several labels, locks or
   # variables), so they are set on the discovered tests by a file CTest reads
   # after the discovered list.
-  set(props "LABELS \"${labels}\" TIMEOUT ${T_TIMEOUT} ENVIRONMENT \"${T_ENV}\"")
+  set(props "LABELS \"${labels}\" TIMEOUT ${T_TIMEOUT}")
   if(T_RESOURCE_LOCK)
     string(APPEND props " RESOURCE_LOCK \"${T_RESOURCE_LOCK}\"")
   endif()
   if(T_FIXTURES)
     string(APPEND props " FIXTURES_REQUIRED \"${T_FIXTURES}\"")
   endif()
+  # Each case also gets a temporary folder of its own for the fixed "/tmp/"
+  # files (the engine's logs, the probe's default thumbnail), so cases run
+  # side by side without sharing them.
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
-  file(WRITE ${file} "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ${props})\nendif()\n")
+  file(WRITE ${file} "if(${T_NAME}_TESTS)
+  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ${props})
+  foreach(cutdesk_case IN LISTS ${T_NAME}_TESTS)
+    string(MAKE_C_IDENTIFIER \"\${cutdesk_case}\" cutdesk_folder)
+    set_tests_properties(\"\${cutdesk_case}\" PROPERTIES ENVIRONMENT
+                         \"${T_ENV};CUTDESK_TMP_DIR=${CUTDESK_TEST_TMP_DIR}/\${cutdesk_folder}\")
+  endforeach()
+endif()
+")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
@@ -255,6 +275,7 @@ function(cutdesk_e2e_test)
     set(E_TIMEOUT 90)
   endif()
   cutdesk_xvfb_display(display)
+  cutdesk_test_tmp_env(${E_NAME} tmp_env)
   set(out ${CMAKE_BINARY_DIR}/e2e)
   add_test(NAME ${E_NAME}
     COMMAND xvfb-run -a -n ${display} -s "-screen 0 1280x800x24" dbus-run-session --
@@ -263,7 +284,7 @@ function(cutdesk_e2e_test)
   set_tests_properties(${E_NAME} PROPERTIES
     LABELS "e2e;${E_LABELS}"
     TIMEOUT ${E_TIMEOUT}
-    ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/e2e;CUTDESK_E2E_OUT=${out};QT_QPA_PLATFORM=xcb;CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
+    ENVIRONMENT "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/e2e;CUTDESK_E2E_OUT=${out};QT_QPA_PLATFORM=xcb;CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR};${tmp_env}")
   if(E_FIXTURES)
     set_tests_properties(${E_NAME} PROPERTIES FIXTURES_REQUIRED "${E_FIXTURES}")
   endif()

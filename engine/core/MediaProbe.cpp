@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 #include "SpareDecoder.h"
 #include "ShareLayout.h"
 #include "SharedBlock.h"
+#include "TempPath.h"
 #include "XDebug.h"
 #include "cutengine/CutEngine.h"
 
@@ -25,7 +27,11 @@ constexpr int kProbeTimeoutMs = 30000;
 
 int Probe(const char* path, const char* thumbnail, DECODER_INFO* out) {
   if (path == nullptr || out == nullptr) return -1;
-  if (thumbnail == nullptr) thumbnail = kDefaultThumbnail;
+  std::string defaultThumbnail;
+  if (thumbnail == nullptr) {
+    defaultThumbnail = FixedTempPath(kDefaultThumbnail);
+    thumbnail = defaultThumbnail.c_str();
+  }
   if (std::strlen(path) >= sizeof share::ShareOpt::path ||
       std::strlen(thumbnail) >= sizeof DECODER_INFO::m_Thumbnail) {
     WriteLog1(3, "Path too long: %s\n", path);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <string>
 #include <strings.h>
 #include <unistd.h>
 
@@ -118,17 +120,23 @@ bool WriteImageFile(const AVFrame& source, const char* path, int maxEdge) {
     return false;
   }
 
-  ::unlink(path);
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Written beside its place under a name of its own, then renamed over it:
+  // a reader never sees half a picture, and two processes writing the same
+  // thumbnail (two editors importing one file) both succeed. The rename
+  // replaces whatever had the name, a planted link included, without
+  // following it.
+  std::string temporary = std::string(path) + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     WriteLog1(3, "Faild to create thumbnail %s: %s\n", path, std::strerror(errno));
     return false;
   }
   bool ok = WriteAll(fd, packet->data, static_cast<size_t>(packet->size));
   ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temporary.c_str(), path) == 0;
   if (!ok) {
     WriteLog1(3, "Faild to write thumbnail %s\n", path);
-    ::unlink(path);
+    ::unlink(temporary.c_str());
   }
   return ok;
 }

@@ -8,7 +8,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <unistd.h>
+
+#include "TempPath.h"
 
 namespace {
 
@@ -50,13 +53,14 @@ void CreateLogFile() {
 
   // The file lies in a shared folder: never follow a link planted there, and
   // create it ourselves after removing whatever had the name.
-  ::unlink(kLogFilePath);
+  const std::string path = FixedTempPath(kLogFilePath);
+  ::unlink(path.c_str());
   // The descriptor is handed to helper executables explicitly, so it is
   // close-on-exec for everything else a process may start.
-  int fd = ::open(kLogFilePath, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd > 0) {
     logfile.store(fd);
-    std::fprintf(stderr, "Log file=\"%s\".\n", kLogFilePath);
+    std::fprintf(stderr, "Log file=\"%s\".\n", path.c_str());
     time_t now = ::time(nullptr);
     struct tm local {};
     ::localtime_r(&now, &local);
@@ -69,7 +73,7 @@ void CreateLogFile() {
                           local.tm_min, local.tm_sec);
     if (n > 0) writeAll(fd, banner, static_cast<size_t>(n));
   } else {
-    std::fprintf(stderr, "Faild to create log file:\"%s\".\n", kLogFilePath);
+    std::fprintf(stderr, "Faild to create log file:\"%s\".\n", path.c_str());
     logfile.store(fd);
   }
   binit.store(true);

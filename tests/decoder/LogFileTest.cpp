@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,12 +10,13 @@
 #include <vector>
 #include <unistd.h>
 
+#include "TempPath.h"
 #include "TestSupport.h"
 #include "XDebug.h"
 
 namespace {
 
-const std::string kLog = "/tmp/reelshift_logfile.log";
+const std::string kLog = FixedTempPath("/tmp/reelshift_logfile.log");
 const std::string kRule(44, '=');
 
 TEST(LogFile, FirstEntryFollowsTheBannerAndReplacesAnOldLog) {
@@ -113,6 +115,43 @@ TEST(LogFile, ThreadsAskingForTheLogTogetherAllGetItsDescriptor) {
   EXPECT_EQ(unlucky, 0) << unlucky << " of " << kRounds << " rounds had a thread without the descriptor";
   // The banner comes first, whatever thread wrote it.
   EXPECT_EQ(testsupport::ReadFile(kLog).substr(0, kRule.size()), kRule);
+}
+
+// The fixed "/tmp/" files follow CUTDESK_TMP_DIR when it is set, into a
+// folder made for them; other paths and an empty setting change nothing.
+TEST(LogFile, FixedTempFilesFollowTheTemporaryFolderSetting) {
+  const char* before = std::getenv("CUTDESK_TMP_DIR");
+  const std::string saved = before != nullptr ? before : "";
+  const std::string folder = "/tmp/cutdesk-temppath-" + std::to_string(::getpid());
+  ::rmdir(folder.c_str());
+
+  ::unsetenv("CUTDESK_TMP_DIR");
+  EXPECT_EQ(FixedTempPath("/tmp/reelshift_logfile.log"), "/tmp/reelshift_logfile.log");
+  ::setenv("CUTDESK_TMP_DIR", "", 1);
+  EXPECT_EQ(FixedTempPath("/tmp/tmp.bmp"), "/tmp/tmp.bmp");
+
+  struct Case {
+    const char* setting;
+    const char* path;
+    std::string moved;
+  } const cases[] = {
+      {"", "/tmp/tmp.bmp", folder + "/tmp.bmp"},
+      {"/", "/tmp/FxBank.log", folder + "/FxBank.log"},
+      {"", "/var/tmp/other.log", "/var/tmp/other.log"},
+      {"", "/tmpfile", "/tmpfile"},
+  };
+  for (const Case& c : cases) {
+    ::setenv("CUTDESK_TMP_DIR", (folder + c.setting).c_str(), 1);
+    EXPECT_EQ(FixedTempPath(c.path), c.moved) << c.path;
+  }
+  struct stat made {};
+  ASSERT_EQ(::stat(folder.c_str(), &made), 0);
+  EXPECT_TRUE(S_ISDIR(made.st_mode));
+  EXPECT_EQ(made.st_mode & 0777, 0700u);
+  ::rmdir(folder.c_str());
+
+  if (before != nullptr) ::setenv("CUTDESK_TMP_DIR", saved.c_str(), 1);
+  else ::unsetenv("CUTDESK_TMP_DIR");
 }
 
 }  // namespace

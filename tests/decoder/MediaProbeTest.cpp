@@ -1,6 +1,9 @@
 // CutEngine_GetMediaInfo: probing files through "ffdec".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sys/stat.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempPath.h"
 #include "TestSupport.h"
 #include "cutengine/CutEngine.h"
 
@@ -149,13 +153,43 @@ TEST(MediaProbe, EmptyThumbnailPathWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// The thumbnail takes the place of whatever had its name (an older
+// thumbnail, a link planted there, whose target stays as it was) and leaves
+// nothing else in its folder.
+TEST(MediaProbe, TheThumbnailReplacesWhatHadItsName) {
+  TempDir dir;
+  const std::string victim = dir.File("victim.txt");
+  {
+    FILE* f = std::fopen(victim.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("someone else's", f);
+    std::fclose(f);
+  }
+  const std::string thumbnail = dir.File("t.png");
+  ASSERT_EQ(::symlink(victim.c_str(), thumbnail.c_str()), 0);
+  for (const char* fixture : {"clip.mp4", "numbered.mp4"}) {
+    DECODER_INFO info = Poisoned();
+    ASSERT_EQ(CutEngine_GetMediaInfo(Fixture(fixture).c_str(), thumbnail.c_str(), &info), 0) << fixture;
+    struct stat st {};
+    ASSERT_EQ(::lstat(thumbnail.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(testsupport::PictureSize(thumbnail), "320,240");
+  }
+  EXPECT_EQ(testsupport::ReadFile(victim), "someone else's");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"t.png", "victim.txt"}));
+}
+
 TEST(MediaProbe, NullThumbnailPathWritesTheDefaultBitmap) {
-  ::unlink("/tmp/tmp.bmp");
+  const std::string bitmap = FixedTempPath("/tmp/tmp.bmp");
+  ::unlink(bitmap.c_str());
   DECODER_INFO info = Poisoned();
   ASSERT_EQ(CutEngine_GetMediaInfo(Fixture("clip.mp4").c_str(), nullptr, &info), 0);
-  EXPECT_STREQ(info.m_Thumbnail, "/tmp/tmp.bmp");
-  EXPECT_EQ(testsupport::PictureSize("/tmp/tmp.bmp"), "320,240");
-  EXPECT_EQ(testsupport::ReadFile("/tmp/tmp.bmp").substr(0, 2), "BM");
+  EXPECT_STREQ(info.m_Thumbnail, bitmap.c_str());
+  EXPECT_EQ(testsupport::PictureSize(bitmap), "320,240");
+  EXPECT_EQ(testsupport::ReadFile(bitmap).substr(0, 2), "BM");
 }
 
 TEST(MediaProbe, BrokenOrForeignInputFailsAndLeavesTheRecordAlone) {
@@ -226,7 +260,9 @@ TEST(MediaProbe, ProbesFromManyThreadsAtOnceEachDescribeTheirOwnFile) {
     const std::string thumbnail = dir.File("t" + std::to_string(i) + ".bmp");
     EXPECT_STREQ(outcomes[i].info.m_Thumbnail, thumbnail.c_str());
     EXPECT_EQ(testsupport::FileExists(thumbnail), c.width > 0);
-    if (c.width > 0) EXPECT_EQ(testsupport::PictureSize(thumbnail), "320,240");
+    if (c.width > 0) {
+      EXPECT_EQ(testsupport::PictureSize(thumbnail), "320,240");
+    }
   }
   EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());
   EXPECT_TRUE(testsupport::OwnSharedBlocks().empty());

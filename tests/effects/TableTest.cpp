@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FxFrame.h"
+#include "TempPath.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST(EffectTable, RefusedFramesAreLeftAlone) {
 }
 
 std::string ReadLog() {
-  std::ifstream in("/tmp/FxBank.log", std::ios::binary);
+  std::ifstream in(FixedTempPath("/tmp/FxBank.log"), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

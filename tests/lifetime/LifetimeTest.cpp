@@ -156,7 +156,9 @@ TEST_F(Lifetime, SweepRemovesOnlyTheBlocksOfEndedProcesses) {
   const bool canChown = ::geteuid() == 0;
   if (canChown) make(foreign, 4242);
 
-  EXPECT_GE(share::RemoveBlocksOfEndedProcesses(), 1);
+  // (Another engine starting meanwhile, another test say, may have removed
+  // the ended process's block first.)
+  share::RemoveBlocksOfEndedProcesses();
   const std::vector<std::string> left = testsupport::ShmNames();
   auto has = [&](const std::string& name) { return std::find(left.begin(), left.end(), name) != left.end(); };
   EXPECT_FALSE(has(gone));
