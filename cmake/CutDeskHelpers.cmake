@@ -46,11 +46,14 @@ endif()
 set(CUTDESK_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
 
 # cutdesk_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK ...]
-#               [FIXTURES ...] [ENV ...] [SANITIZE] [OWN_MAIN] [TIMEOUT s])
+#               [FIXTURES ...] [ENV ...] [SANITIZE] [NO_TSAN] [OWN_MAIN] [TIMEOUT s])
 # One GoogleTest executable; every test case becomes its own CTest test, so the
-# run is parallel and each case starts in a fresh process.
+# run is parallel and each case starts in a fresh process. NO_TSAN leaves an
+# engine or player executable out of the thread-sanitizer set (cases that
+# measure outputs over many pictures through the same threads other cases
+# run).
 function(cutdesk_gtest)
-  cmake_parse_arguments(T "SANITIZE;OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;FIXTURES;ENV" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;NO_TSAN;OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;FIXTURES;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_OWN_MAIN)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest ${T_LIBS})
@@ -79,8 +82,10 @@ function(cutdesk_gtest)
     list(APPEND T_ENV "CUTDESK_TEST_TIME_SCALE=2")
   endif()
   # The engine's and the player's tests are the thread-sanitizer set.
-  if("engine" IN_LIST T_LABELS OR "player" IN_LIST T_LABELS)
+  if(("engine" IN_LIST T_LABELS OR "player" IN_LIST T_LABELS) AND NOT T_NO_TSAN)
     add_dependencies(tsan_tests ${T_NAME})
+  elseif(CUTDESK_TSAN)
+    list(REMOVE_ITEM labels engine player)
   endif()
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CUTDESK_OUT_DIR}

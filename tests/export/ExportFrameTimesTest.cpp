@@ -65,6 +65,13 @@ std::vector<int> OnScreen(int frames, const Rate& in, const Rate& out, double sh
 
 class ExportFrameTimes : public testsupport::EngineExportTest {
  protected:
+  // A source rate and container, and the output's rate.
+  struct Case {
+    Rate in;
+    const char* container;
+    Rate out;
+  };
+  void Check(const Case& c);
 
   // Two seconds of numbered frames at `rate`, H.264 with B-frames, in
   // `container` (MP4 keeps exact times, Matroska rounds them to milliseconds).
@@ -85,56 +92,68 @@ class ExportFrameTimes : public testsupport::EngineExportTest {
   std::map<std::string, bool> made_;
 };
 
-TEST_F(ExportFrameTimes, EveryOutputFrameShowsTheSourceFrameOfItsTime) {
-  struct Case {
-    Rate in;
-    const char* container;
-    Rate out;
-  } cases[] = {
-      // The same rate in and out: every source frame once.
+// Each output frame shows the source frame of its time.
+void ExportFrameTimes::Check(const Case& c) {
+  CutEngineDestory();
+  ASSERT_GT(testsupport::AddProbedMedia(Source(c.in, c.container), 0, 0, kSeconds * 1e6), 0);
+  const std::string out = dir_.File("out.mp4");
+  std::remove(out.c_str());
+  ConvertOpts options = testsupport::Mp4Options(out, kWidth, kHeight);
+  options.settings.frameTimeNum = c.out.num;
+  options.settings.frameTimeDen = c.out.den;
+  options.settings.videoBitRate = 4000000;
+  ASSERT_EQ(testsupport::ExportAndWait(options), CUTENGINE_CONVERT_FINISHED);
+
+  std::vector<int> shown;
+  ASSERT_TRUE(testsupport::ForEachPicture(out, [&](double, const uint8_t* bgra, int width, int height) {
+    shown.push_back(FrameNumber(bgra, width, height));
+  }));
+  const int expectedFrames = static_cast<int>(std::ceil(kSeconds * c.out.den / c.out.num));
+  ASSERT_EQ(static_cast<int>(shown.size()), expectedFrames);
+  const std::vector<int> earliest = OnScreen(expectedFrames, c.in, c.out, 0.9);
+  const std::vector<int> latest = OnScreen(expectedFrames, c.in, c.out, 1.1);
+  const Counts got = Count(shown), due = Count(earliest);
+  std::printf("%s %s -> %s: %d repeated (%d due), %d missing (%d due)\n", c.in.text, c.container, c.out.text,
+              got.repeated, due.repeated, got.missing, due.missing);
+  const double inRate = double(c.in.den) / c.in.num, outRate = double(c.out.den) / c.out.num;
+  if (inRate <= outRate) {
+    EXPECT_EQ(got.missing, 0);
+  }
+  if (inRate >= outRate) {
+    EXPECT_EQ(got.repeated, 0);
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_GE(shown[i], earliest[i]) << "output frame " << i;
+    EXPECT_LE(shown[i], latest[i]) << "output frame " << i;
+  }
+}
+
+// The same rate in and out: every source frame once.
+TEST_F(ExportFrameTimes, EveryOutputFrameShowsTheSourceFrameOfItsTimeAtTheSameRate) {
+  const Case cases[] = {
       {k23976, "mp4", k23976}, {k24, "mp4", k24}, {k25, "mp4", k25}, {k2997, "mp4", k2997}, {k30, "mp4", k30},
       {k50, "mp4", k50}, {k5994, "mp4", k5994}, {k60, "mp4", k60}, {k30, "mkv", k30}, {k23976, "mkv", k23976},
       {k5994, "mkv", k5994},
-      // Other rates: repeats only where the output is faster, losses only
-      // where it is slower.
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in.text) + " " + c.container + " to " + c.out.text);
+    Check(c);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Other rates: repeats only where the output is faster, losses only where
+// it is slower.
+TEST_F(ExportFrameTimes, EveryOutputFrameShowsTheSourceFrameOfItsTimeAtAnotherRate) {
+  const Case cases[] = {
       {k30, "mp4", k24}, {k24, "mp4", k30}, {k60, "mp4", k30}, {k30, "mp4", k60}, {k25, "mp4", k2997},
       {k2997, "mp4", k30}, {k30, "mp4", k2997}, {k5994, "mp4", k2997}, {k23976, "mp4", k24}, {k50, "mp4", k25},
       {k24, "mp4", k5994},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.in.text) + " " + c.container + " to " + c.out.text);
-    CutEngineDestory();
-    ASSERT_GT(testsupport::AddProbedMedia(Source(c.in, c.container), 0, 0, kSeconds * 1e6), 0);
-    const std::string out = dir_.File("out.mp4");
-    std::remove(out.c_str());
-    ConvertOpts options = testsupport::Mp4Options(out, kWidth, kHeight);
-    options.settings.frameTimeNum = c.out.num;
-    options.settings.frameTimeDen = c.out.den;
-    options.settings.videoBitRate = 4000000;
-    ASSERT_EQ(testsupport::ExportAndWait(options), CUTENGINE_CONVERT_FINISHED);
-
-    std::vector<int> shown;
-    ASSERT_TRUE(testsupport::ForEachPicture(out, [&](double, const uint8_t* bgra, int width, int height) {
-      shown.push_back(FrameNumber(bgra, width, height));
-    }));
-    const int expectedFrames = static_cast<int>(std::ceil(kSeconds * c.out.den / c.out.num));
-    ASSERT_EQ(static_cast<int>(shown.size()), expectedFrames);
-    const std::vector<int> earliest = OnScreen(expectedFrames, c.in, c.out, 0.9);
-    const std::vector<int> latest = OnScreen(expectedFrames, c.in, c.out, 1.1);
-    const Counts got = Count(shown), due = Count(earliest);
-    std::printf("%s %s -> %s: %d repeated (%d due), %d missing (%d due)\n", c.in.text, c.container, c.out.text,
-                got.repeated, due.repeated, got.missing, due.missing);
-    const double inRate = double(c.in.den) / c.in.num, outRate = double(c.out.den) / c.out.num;
-    if (inRate <= outRate) {
-      EXPECT_EQ(got.missing, 0);
-    }
-    if (inRate >= outRate) {
-      EXPECT_EQ(got.repeated, 0);
-    }
-    for (size_t i = 0; i < shown.size(); ++i) {
-      EXPECT_GE(shown[i], earliest[i]) << "output frame " << i;
-      EXPECT_LE(shown[i], latest[i]) << "output frame " << i;
-    }
+    Check(c);
+    if (HasFatalFailure()) return;
   }
 }
 

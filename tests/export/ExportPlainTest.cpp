@@ -218,7 +218,9 @@ TEST_F(ExportPlain, EditedTimelinesAndUnfittingShapesCompose) {
     options.settings.aspectDen = c.aspectDen;
     // The encoder may refuse an odd size; the choice is made before it starts.
     const int started = CutEngineConvert(&options, nullptr);
-    if (c.width % 2 == 0) ASSERT_EQ(started, 0);
+    if (c.width % 2 == 0) {
+      ASSERT_EQ(started, 0);
+    }
     ASSERT_NE(g_TimeLineConverter, nullptr);
     EXPECT_EQ(g_TimeLineConverter->UsesPlanarFrames(), std::string(c.what) == "nothing edited");
     CutEngineAbort();

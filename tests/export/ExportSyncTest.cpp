@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,48 +87,57 @@ class ExportSync : public testsupport::EngineExportTest {
   }
 };
 
+// The sources: H.264 and PCM in Matroska, both starting at 0; MPEG-2 and
+// MPEG audio in MPEG-TS, 16:9 PAL; VP9 and Opus in WebM.
+const Source kFlashSources[] = {
+    {"flashes.mkv", 320, 180, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le"}},
+    {"flashes.ts", 720, 576, {"-c:v", "mpeg2video", "-b:v", "4M", "-aspect", "16:9", "-c:a", "mp2", "-b:a", "192k"}},
+    {"flashes.webm", 320, 180, {"-c:v", "libvpx-vp9", "-b:v", "500k", "-c:a", "libopus"}},
+};
+
+// The profiles' formats; MP3 in AVI is left out: it cannot carry the MP3
+// encoder's delay, and players hear it about 15 ms early whoever wrote it.
+const Output kSyncOutputs[] = {
+    {"mp4", "libx264", "aac", 640, 360, 1, 25, 44100},
+    {"mov", "libx264", "aac", 640, 360, 1001, 30000, 48000},
+    {"matroska", "libx264", "libvorbis", 640, 360, 1, 25, 44100},
+    {"webm", "libvpx-vp9", "libopus", 640, 360, 1, 25, 48000},
+    {"webm", "libvpx-vp9", "libopus", 640, 360, 1, 30, 48000},
+    {"mpeg", "mpeg2video", "mp2", 720, 576, 1, 25, 48000},
+    {"mpeg", "mpeg2video", "mp2", 720, 480, 1001, 30000, 48000},
+};
+
+// One source, a case of its own, into every output format.
+class ExportSyncOfSource : public ExportSync, public ::testing::WithParamInterface<int> {};
+
 // Sources whose sound begins a little before their first picture (MPEG-TS:
 // the MPEG audio's start; WebM: Opus's priming) once gave outputs whose
 // pictures came up to a frame after their sound.
-TEST_F(ExportSync, EveryClickStaysWithItsFlash) {
-  const Source sources[] = {
-      // H.264 and PCM in Matroska, both starting at 0.
-      {"flashes.mkv", 320, 180, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le"}},
-      // MPEG-2 and MPEG audio in MPEG-TS, 16:9 PAL.
-      {"flashes.ts", 720, 576, {"-c:v", "mpeg2video", "-b:v", "4M", "-aspect", "16:9", "-c:a", "mp2", "-b:a", "192k"}},
-      // VP9 and Opus in WebM.
-      {"flashes.webm", 320, 180, {"-c:v", "libvpx-vp9", "-b:v", "500k", "-c:a", "libopus"}},
-  };
-  // The profiles' formats; MP3 in AVI is left out: it cannot carry the MP3
-  // encoder's delay, and players hear it about 15 ms early whoever wrote it.
-  const Output outputs[] = {
-      {"mp4", "libx264", "aac", 640, 360, 1, 25, 44100},
-      {"mov", "libx264", "aac", 640, 360, 1001, 30000, 48000},
-      {"matroska", "libx264", "libvorbis", 640, 360, 1, 25, 44100},
-      {"webm", "libvpx-vp9", "libopus", 640, 360, 1, 25, 48000},
-      {"webm", "libvpx-vp9", "libopus", 640, 360, 1, 30, 48000},
-      {"mpeg", "mpeg2video", "mp2", 720, 576, 1, 25, 48000},
-      {"mpeg", "mpeg2video", "mp2", 720, 480, 1001, 30000, 48000},
-  };
-  for (const Source& src : sources) {
-    const std::string source = dir_.File(src.name);
-    ASSERT_TRUE(MakeFlashesAndClicks(source, src.width, src.height, src.codecs));
-    // The source's own offset, as its file stores it (Opus in WebM: about
-    // 6.5 ms early), is what an output keeps.
-    const double own = Mean(ClickOffsets(source));
-    for (const Output& output : outputs) {
-      SCOPED_TRACE(std::string(src.name) + " to " + output.format + " " + output.videoCodec + " at " +
-                   std::to_string(output.den) + "/" + std::to_string(output.num));
-      const std::vector<double> offsets = ClickOffsets(Export(source, output));
-      ASSERT_EQ(offsets.size(), 4u);
-      const double quarterFrame = 0.25 * output.num / output.den;
-      for (double offset : offsets) {
-        std::printf("%s -> %s %s: click %+.1f ms from its flash (source %+.1f ms)\n", src.name, output.format,
-                    output.videoCodec, offset * 1000, own * 1000);
-        EXPECT_LE(std::fabs(offset - own), quarterFrame);
-      }
+TEST_P(ExportSyncOfSource, EveryClickStaysWithItsFlash) {
+  const Source& src = kFlashSources[GetParam()];
+  const std::string source = dir_.File(src.name);
+  ASSERT_TRUE(MakeFlashesAndClicks(source, src.width, src.height, src.codecs));
+  // The source's own offset, as its file stores it (Opus in WebM: about
+  // 6.5 ms early), is what an output keeps.
+  const double own = Mean(ClickOffsets(source));
+  for (const Output& output : kSyncOutputs) {
+    SCOPED_TRACE(std::string(src.name) + " to " + output.format + " " + output.videoCodec + " at " +
+                 std::to_string(output.den) + "/" + std::to_string(output.num));
+    const std::vector<double> offsets = ClickOffsets(Export(source, output));
+    ASSERT_EQ(offsets.size(), 4u);
+    const double quarterFrame = 0.25 * output.num / output.den;
+    for (double offset : offsets) {
+      std::printf("%s -> %s %s: click %+.1f ms from its flash (source %+.1f ms)\n", src.name, output.format,
+                  output.videoCodec, offset * 1000, own * 1000);
+      EXPECT_LE(std::fabs(offset - own), quarterFrame);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, ExportSyncOfSource, ::testing::Range(0, static_cast<int>(std::size(kFlashSources))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const std::string name = kFlashSources[info.param].name;
+                           return name.substr(name.find('.') + 1);
+                         });
 
 }  // namespace

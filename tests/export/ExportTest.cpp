@@ -330,11 +330,16 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, NoRoomForTheDecodersBlocks) {
 // A decoder that stops delivering is given up after the stall limit for
 // good, not again at every read.
 TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderStopped) {
-  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  // Two minutes of the clip, and every decoder stopped as soon as it is
+  // seen: a 64 x 48 export of one 4 s clip can end before a decoder is
+  // caught, and the next clip's decoder could take over.
+  for (int i = 0; i < 30; ++i) ASSERT_GT(AddMedia("red.mp4", i * 4000000LL, (i + 1) * 4000000LL, 0), 0);
   ConvertOpts options = Mp4Options(out_, 64, 48);
   ASSERT_EQ(Start(options), 0);
-  ASSERT_TRUE(testsupport::WaitUntil(20000, [] { return !testsupport::ChildrenNamed("ffdec").empty(); }));
-  for (pid_t pid : testsupport::ChildrenNamed("ffdec")) ::kill(pid, SIGSTOP);
+  ASSERT_TRUE(testsupport::WaitUntil(40000, [] {
+    for (pid_t pid : testsupport::ChildrenNamed("ffdec")) ::kill(pid, SIGSTOP);
+    return g_endCount.load() > 0;
+  }));
   ExpectFailedNaming(Fixture("red.mp4"), "The decoder of " + Fixture("red.mp4") + " stopped delivering");
 }
 
