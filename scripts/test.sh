@@ -4,11 +4,10 @@
 # and undefined-behaviour sanitizers), then the engine's and the player's tests
 # in build-tsan/ (thread sanitizer).
 #
-# The sanitizer builds start as soon as build/ is made, at a lower priority:
-# the tests of build/ come first, but a busy machine cannot starve the builds.
-# The end-to-end scenarios run after the other tests of build/, the two
-# editors' scenarios beside each other (each editor's one at a time), while
-# the sanitizer sets run at the same lower priority and give way to them.
+# The sanitizer builds start as soon as build/ is made, in the idle scheduling
+# class: they get only the time the tests of build/ leave, never a core that a
+# test wants. The end-to-end scenarios run after the other tests of build/, the
+# two editors' scenarios beside each other (each editor's one at a time).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -16,29 +15,17 @@ jobs=$(nproc)
 bash "$root/scripts/build.sh"
 
 log=$root/build/sanitizer-builds.log
-nice -n 10 bash "$root/scripts/build-sanitizers.sh" >"$log" 2>&1 &
+chrt --idle 0 bash "$root/scripts/build-sanitizers.sh" >"$log" 2>&1 &
 builds=$!
 status=0
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600 -LE e2e) || status=$?
-
-e2e_log=$root/build/e2e.log
-(cd "$root/build" && ctest --output-on-failure --parallel 4 --timeout 600 -L e2e) >"$e2e_log" 2>&1 &
-e2e=$!
-built=0
-wait "$builds" || built=$?
-if [ "$built" -eq 0 ]; then
-  (cd "$root/build-sanitize" && nice -n 10 ctest --output-on-failure --parallel "$jobs" -L sanitize --timeout 600) ||
-    status=1
-  (cd "$root/build-tsan" && nice -n 10 ctest --output-on-failure --parallel "$jobs" -L "engine|player" -LE gl \
-    --timeout 600) || status=1
-fi
-e2e_status=0
-wait "$e2e" || e2e_status=$?
-cat "$e2e_log"
-[ "$e2e_status" -eq 0 ] || status=$e2e_status
-if [ "$built" -ne 0 ]; then
+(cd "$root/build" && ctest --output-on-failure --parallel 4 --timeout 600 -L e2e) || status=$?
+if ! wait "$builds"; then
   tail -n 60 "$log"
   echo "The sanitizer builds failed; their whole log: $log" >&2
   exit 1
 fi
-exit "$status"
+[ "$status" -eq 0 ] || exit "$status"
+
+(cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs" -L sanitize --timeout 600)
+(cd "$root/build-tsan" && ctest --output-on-failure --parallel "$jobs" -L "engine|player" -LE gl --timeout 600)
