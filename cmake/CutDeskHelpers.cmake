@@ -268,6 +268,9 @@ endfunction()
 # script gets ARGS (generator expressions allowed: $<TARGET_FILE:...>). With
 # FIXTURES media it runs after the media fixtures are made and finds them in
 # CUTDESK_FIXTURES.
+# The X server never resets: by default it resets when its last client
+# leaves, and an editor connecting while the accessibility bus launcher's
+# connection closes could find it resetting ("could not connect to display").
 # LANE marks a long scenario of one editor (an editor with its decoders,
 # exports and many accessibility round trips). The scenarios of one editor
 # share its settings and cache folders, so they run one at a time through that
@@ -283,7 +286,7 @@ function(cutdesk_e2e_test)
   cutdesk_test_tmp_env(${E_NAME} tmp_env)
   set(out ${CMAKE_BINARY_DIR}/e2e)
   add_test(NAME ${E_NAME}
-    COMMAND xvfb-run -a -n ${display} -s "-screen 0 1280x800x24" dbus-run-session --
+    COMMAND xvfb-run -a -n ${display} -s "-screen 0 1280x800x24 -noreset" dbus-run-session --
             bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh /usr/bin/python3 ${E_SCRIPT} ${E_ARGS}
     WORKING_DIRECTORY ${CUTDESK_OUT_DIR})
   set_tests_properties(${E_NAME} PROPERTIES
