@@ -103,12 +103,20 @@ function(cutdesk_gtest)
   endif()
   # Each case also gets a temporary folder of its own for the fixed "/tmp/"
   # files (the engine's logs, the probe's default thumbnail), so cases run
-  # side by side without sharing them.
+  # side by side without sharing them. A long case name (parameters printed
+  # whole) is cut and made unique by its hash, within a file name's limit.
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
   file(WRITE ${file} "if(${T_NAME}_TESTS)
   set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ${props})
   foreach(cutdesk_case IN LISTS ${T_NAME}_TESTS)
     string(MAKE_C_IDENTIFIER \"\${cutdesk_case}\" cutdesk_folder)
+    string(LENGTH \"\${cutdesk_folder}\" cutdesk_length)
+    if(cutdesk_length GREATER 100)
+      string(MD5 cutdesk_hash \"\${cutdesk_case}\")
+      string(SUBSTRING \"\${cutdesk_folder}\" 0 80 cutdesk_folder)
+      string(SUBSTRING \"\${cutdesk_hash}\" 0 12 cutdesk_hash)
+      set(cutdesk_folder \"\${cutdesk_folder}_\${cutdesk_hash}\")
+    endif()
     set_tests_properties(\"\${cutdesk_case}\" PROPERTIES ENVIRONMENT
                          \"${T_ENV};CUTDESK_TMP_DIR=${CUTDESK_TEST_TMP_DIR}/\${cutdesk_folder}\")
   endforeach()
