@@ -293,6 +293,32 @@ TEST_F(Player, PausedAtTheEndOfACrossfadeShowsTheIncomingClip) {
   EXPECT_EQ(p[3], 255);
 }
 
+// A paused preview whose picture was composed before its decoder delivered
+// (a decoder later than the start waits for) shows the picture once the
+// decoder delivers it.
+TEST_F(Player, APausedPreviewShowsAPictureThatCameLate) {
+  ASSERT_GT(AddMedia("blue.mp4", 0, 4 * kSecond, 0), 0);
+  auto host = MakeHost();
+  // The probe left a spare waiting: it becomes the clip's decoder, and
+  // stopped it delivers nothing.
+  const std::vector<pid_t> spares = ChildrenNamed("ffdec_spare");
+  ASSERT_EQ(spares.size(), 1u);
+  ASSERT_EQ(::kill(spares[0], SIGSTOP), 0);
+  PlayProject(host.get());
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  void* pixels = nullptr;
+  int width = 0, height = 0, stride = 0, order = 0;
+  auto blueAt100 = [&] {
+    if (CutEngineGetCurrentBitmap(&pixels, &width, &height, &stride, &order) != 0) return false;
+    const uint8_t* p = static_cast<const uint8_t*>(pixels) + (100 * stride + 100 * 4);
+    return p[0] > 150 && p[2] < 80 && p[3] == 255;
+  };
+  EXPECT_FALSE(blueAt100()) << "composed before the decoder delivered";
+  ASSERT_EQ(::kill(spares[0], SIGCONT), 0);
+  EXPECT_TRUE(SpinUntil(kHangMs, blueAt100)) << "the late picture is shown while paused";
+  EXPECT_TRUE(CutEngineRenderGetCurrent() < kSecond) << "paused";
+}
+
 TEST_F(Player, NearSeekOnlyResumesFarSeekRepositions) {
   ASSERT_GT(AddMedia("red.mp4", 0, 5 * kSecond, 0), 0);
   auto host = MakeHost();
