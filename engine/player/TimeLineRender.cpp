@@ -27,6 +27,9 @@ constexpr auto kTickRenderWait = std::chrono::milliseconds(100);
 constexpr auto kMainRenderWait = std::chrono::milliseconds(2000);
 constexpr int kPauseWaitMs = 1000;
 constexpr auto kIdleVideoWait = std::chrono::seconds(1);
+// How often a picture composed before its decoders delivered is looked at
+// again while nothing else asks for one (a paused or seeking preview).
+constexpr auto kLatePictureWait = std::chrono::milliseconds(20);
 // A start or a seek waits this long at most for the decoders of the items on
 // screen to deliver their first picture and sound.
 constexpr auto kFirstDeliveryWait = std::chrono::milliseconds(2000);
@@ -193,8 +196,7 @@ int CTimeLineRender::StartRender() {
   WaitForFirstDelivery();
   {
     std::lock_guard<std::mutex> render(renderLock_);
-    ProcessFrame(1);
-    DrawPicture();
+    ComposeAndDraw();
   }
   paused_.store(0);
   OnTick();
@@ -321,10 +323,19 @@ void CTimeLineRender::VideoProcess() {
     if (request == 0) {
       // Nothing asked for (paused, or between ticks): sleep until a tick, a
       // redraw or the end asks. Every request is stored under the lock and
-      // notified, so none is missed; the limit is only a safety net.
-      std::unique_lock<std::mutex> wait(redrawLock_);
-      redrawWake_.wait_for(wait, kIdleVideoWait, [this] { return redraw_.load() != 0; });
-      continue;
+      // notified, so none is missed; the limit is only a safety net. A
+      // picture that lacked a decoder's picture is composed again, at the
+      // same time, once that decoder has delivered: a paused preview would
+      // otherwise keep it.
+      const bool late = pictureLate_.load();
+      {
+        std::unique_lock<std::mutex> wait(redrawLock_);
+        redrawWake_.wait_for(wait, late ? kLatePictureWait : kIdleVideoWait,
+                             [this] { return redraw_.load() != 0; });
+      }
+      if (!late || redraw_.load() != 0) continue;
+      std::lock_guard<std::mutex> render(renderLock_);
+      if (!PicturesDelivered()) continue;
     }
     drawing_.store(1);
     const int64_t serial = requestedPicture_.load();
@@ -334,13 +345,29 @@ void CTimeLineRender::VideoProcess() {
     }
     {
       std::lock_guard<std::mutex> render(renderLock_);
-      ProcessFrame(1);
-      DrawPicture();
+      ComposeAndDraw();
     }
     shownSerial_.store(serial);
     drawing_.store(0);
   }
   threadEnded_.store(1);
+}
+
+// Under the render lock.
+void CTimeLineRender::ComposeAndDraw() {
+  // Looked at before the reads: a picture delivered in between is then
+  // composed again, never missed.
+  const bool delivered = PicturesDelivered();
+  ProcessFrame(1);
+  DrawPicture();
+  pictureLate_.store(!delivered);
+}
+
+// Under the render lock.
+bool CTimeLineRender::PicturesDelivered() {
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get()})
+    if (track != nullptr && !track->HasFirstDelivery(0)) return false;
+  return true;
 }
 
 int CTimeLineRender::NextDashPhase() {

@@ -109,6 +109,10 @@ class CTimeLineRender : public CTimeLineBase {
 
   int StartRender();
   void VideoProcess();
+  // Composes the picture at the current time and hands it to the views.
+  void ComposeAndDraw();
+  // Whether every decoder of the pictures on screen has delivered one.
+  bool PicturesDelivered();
   void DrawPicture();
   void DrawEditPicture(unsigned char* picture);
   int NextDashPhase();
@@ -140,6 +144,8 @@ class CTimeLineRender : public CTimeLineBase {
   bool decoderJustStarted_ = false;  // under the tick lock
   std::atomic<int> inTick_{0};
   std::atomic<int> drawing_{0};
+  // The last picture was composed before a decoder on screen had delivered.
+  std::atomic<bool> pictureLate_{false};
   // Mode 3: the item whose crop is edited, dropped when the time passes its
   // end or when it is deleted. Every use holds the lock, so that a deletion
   // waits for the use in progress.
