@@ -211,16 +211,36 @@ TEST_F(Player, FadeInRisesOverTheFirstSecond) {
 }
 
 // The pitch of 16-bit stereo sound from its left channel's zero crossings,
-// in Hz, or 0 when it is too quiet to tell.
+// in Hz, over the part of it that sounds: a dropout (a tick whose decoder had
+// not delivered in time, played as silence) is left out, so that it neither
+// lowers the pitch nor passes for a tone. 0 when too little sounds to tell.
 double Pitch(const int16_t* frames, size_t count, double rate) {
+  constexpr int kQuiet = 200;        // as the end of the record is found
+  constexpr size_t kDropout = 64;    // quiet frames in a row: no tone's crossing
+  auto quiet = [&](size_t i) { return std::abs(frames[2 * i]) <= kQuiet; };
   double sum = 0;
-  size_t crossings = 0;
-  for (size_t i = 0; i < count; ++i) {
-    sum += double(frames[2 * i]) * frames[2 * i];
-    if (i > 0 && (frames[2 * i - 2] < 0) != (frames[2 * i] < 0)) ++crossings;
+  size_t crossings = 0, sounding = 0;
+  bool havePrevious = false;
+  int16_t previous = 0;
+  for (size_t i = 0; i < count;) {
+    size_t run = 0;
+    while (i + run < count && quiet(i + run)) ++run;
+    if (run >= kDropout) {
+      i += run;
+      havePrevious = false;
+      continue;
+    }
+    for (const size_t end = i + std::max<size_t>(run, 1); i < end; ++i) {
+      const int16_t sample = frames[2 * i];
+      sum += double(sample) * sample;
+      ++sounding;
+      if (havePrevious && (previous < 0) != (sample < 0)) ++crossings;
+      previous = sample;
+      havePrevious = true;
+    }
   }
-  if (std::sqrt(sum / double(count)) < 500) return 0;
-  return crossings / 2.0 / (double(count) / rate);
+  if (sounding < count / 4 || std::sqrt(sum / double(sounding)) < 500) return 0;
+  return crossings / 2.0 / (double(sounding) / rate);
 }
 
 // Two clips back to back, A with a 440 Hz tone for 2 s and B with a 660 Hz
@@ -228,8 +248,8 @@ double Pitch(const int16_t* frames, size_t count, double rate) {
 // device's silence from its opening to the first tick, then the timeline's
 // four seconds, ending with B's tone, then silence: counted back from the end
 // of that tone, every 100 ms that holds sound holds the tone of the clip at
-// that place of the timeline, A's before 2 s and B's after, and both are
-// heard. (A decoder that has not delivered in time gives silence, never a
+// that place of the timeline, A's before 2 s and B's after (in the part that
+// sounds), and both are heard. (A decoder that has not delivered in time gives silence, never a
 // late sound: how much of it a loaded machine gives is a figure of
 // player_bench.)
 TEST_F(Player, SoundRunsInStepWithTheTimelineAcrossClips) {
