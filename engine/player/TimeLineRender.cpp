@@ -30,6 +30,9 @@ constexpr auto kIdleVideoWait = std::chrono::seconds(1);
 // How often a picture composed before its decoders delivered is looked at
 // again while nothing else asks for one (a paused or seeking preview).
 constexpr auto kLatePictureWait = std::chrono::milliseconds(20);
+// A player paused this long lets its sound device go (taken again on resume:
+// a pause of a moment, as in a seek, keeps it).
+constexpr int kSoundIdleMs = 2000;
 // A start or a seek waits this long at most for the decoders of the items on
 // screen to deliver their first picture and sound.
 constexpr auto kFirstDeliveryWait = std::chrono::milliseconds(2000);
@@ -89,7 +92,15 @@ void SourceSize(CVideoItem& item, int* sw, int* sh) {
 
 }  // namespace
 
-CTimeLineRender::CTimeLineRender() { ++engine::PreviewPlayerCount(); }
+CTimeLineRender::CTimeLineRender() {
+  ++engine::PreviewPlayerCount();
+  // Main thread, as Pause and Resume.
+  soundIdle_.setSingleShot(true);
+  soundIdle_.setInterval(kSoundIdleMs);
+  QObject::connect(&soundIdle_, &QTimer::timeout, [this] {
+    if (paused_.load() != 0 && stopped_.load() == 0 && audio_) audio_->SuspendOutput();
+  });
+}
 
 CTimeLineRender::~CTimeLineRender() {
   quitting_.store(1);
@@ -489,11 +500,13 @@ int CTimeLineRender::Pause() {
   // Bounded: a tick or a drawing that is stuck does not hang the caller.
   if (!WaitFlagClear(inTick_, kPauseWaitMs)) WriteLog1(2, "preview: pause went on past a tick in progress\n");
   if (!WaitFlagClear(drawing_, kPauseWaitMs)) WriteLog1(2, "preview: pause went on past a drawing in progress\n");
+  soundIdle_.start();
   return 0;
 }
 
 int CTimeLineRender::Resume() {
   if (paused_.load() == 0) return 0;
+  soundIdle_.stop();
   paused_.store(0);
   if (stopped_.load() != 0 || !audio_) return -1;
   audio_->Resume();
@@ -523,6 +536,7 @@ int CTimeLineRender::Seek(int64_t t) {
   // The seek's own tick queues the sound at t (and restarts the output).
   paused_.store(0);
   OnTick();
+  soundIdle_.stop();
   audio_->Resume();
   SetRedraw(1);
   busy_.store(0);
@@ -628,6 +642,7 @@ int CTimeLineRender::GetCurrentBitmap(void** pixels, int* width, int* height, in
 
 void CTimeLineRender::abort() {
   Pause();
+  soundIdle_.stop();
   stopped_.store(1);
   SetRedraw(-1);
   // The drawing in progress finishes; its reads give up within a bounded time.

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <condition_variable>
@@ -126,6 +127,8 @@ class CTimeLineRender : public CTimeLineBase {
 
   int mode_ = kTimeline;
   std::unique_ptr<AudioRender> audio_;
+  // Lets the sound device go once the player has been paused a while.
+  QTimer soundIdle_;
   std::unique_ptr<render::VideoRender> view1_;
   std::unique_ptr<render::VideoRender> view2_;
   QPointer<QWidget> host1_;

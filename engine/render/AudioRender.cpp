@@ -114,10 +114,14 @@ void AudioRender::AURenderCallBack(void* user, uint8_t* buffer, int length) {
 void AudioRender::Pause() { playing_.store(0); }
 
 void AudioRender::Resume() {
-  if (playing_.load() == 0) {
-    playing_.store(1);
-    StartOutput();
-  }
+  playing_.store(1);
+  StartOutput();
+}
+
+void AudioRender::SuspendOutput() {
+  if (playing_.load() != 0 || !outputStarted_.load()) return;
+  out_.Suspend();
+  outputStarted_.store(false);
 }
 
 void AudioRender::Reset() {

@@ -8,8 +8,8 @@
 // sound device a silent clock pulls at the same pace, so the player still
 // runs.
 //
-// Threads: AudioRenderInit, Pause, Resume, Reset, volume and destruction on
-// the main thread; PlayWave from a tick (audio thread, or the main thread for
+// Threads: AudioRenderInit, Pause, Resume, SuspendOutput, Reset, volume and
+// destruction on the main thread; PlayWave from a tick (audio thread, or the main thread for
 // the first tick of a start and the tick of a seek); GetAudoBuffers on the
 // audio thread. The chunk is guarded by one lock, never held across a tick.
 // Destruction closes the device before anything the callback reaches is freed.
@@ -52,8 +52,14 @@ class AudioRender {
 
   // Stops feeding the output: it plays silence and no tick runs.
   void Pause();
-  // Feeds the output again; the next tick follows from the callback.
+  // Feeds the output again (taking a suspended output again); the next tick
+  // follows from the callback.
   void Resume();
+  // Lets a paused output's device go, so that nothing wakes while nothing
+  // plays; Resume (or the next PlayWave) takes it again. Does nothing while
+  // playing.
+  void SuspendOutput();
+  bool OutputSuspended() const { return out_.IsSuspended(); }
   // Forgets the queued chunk, so that the next callback ticks at once.
   void Reset();
   void SetVolume(int volume);

@@ -25,34 +25,56 @@ int AudioOut::Open(const Format& format, FillCallback callback, void* user) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     sdlAudioUp_ = true;
-    SDL_AudioSpec want{};
-    want.freq = format.sampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = static_cast<Uint8>(format.channels);
-    want.samples = static_cast<Uint16>(format.bufferFrames);
-    want.callback = &AudioOut::DeviceCallback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the device takes, so the
-    // callback always sees the format asked for.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = OpenDevice();
     if (device_ != 0) return 0;
+  } else {
+    deviceError_ = SDL_GetError();
   }
-  deviceError_ = SDL_GetError();
   if (deviceError_.empty()) deviceError_ = "no audio device";
   if (sdlAudioUp_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioUp_ = false;
   }
+  StartClockThread();
+  return 0;
+}
 
+uint32_t AudioOut::OpenDevice() {
+  SDL_AudioSpec want{};
+  want.freq = format_.sampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(format_.channels);
+  want.samples = static_cast<Uint16>(format_.bufferFrames);
+  want.callback = &AudioOut::DeviceCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device takes, so the
+  // callback always sees the format asked for.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) deviceError_ = SDL_GetError();
+  return device;
+}
+
+void AudioOut::StartClockThread() {
   clockBuffer_.assign(static_cast<size_t>(bufferBytes_), 0);
   clockQuit_ = false;
   clockRunning_ = false;
   clock_ = std::thread(&AudioOut::ClockLoop, this);
-  return 0;
 }
 
 void AudioOut::Start() {
+  if (suspended_) {
+    suspended_ = false;
+    if (sdlAudioUp_) {
+      device_ = OpenDevice();
+      if (device_ == 0) {
+        if (deviceError_.empty()) deviceError_ = "no audio device";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudioUp_ = false;
+        StartClockThread();
+      }
+    }
+  }
   if (device_ != 0) {
     SDL_PauseAudioDevice(device_, 0);
     return;
@@ -63,6 +85,23 @@ void AudioOut::Start() {
   clockRunning_ = true;
   ++clockGeneration_;
   clockWake_.notify_all();
+}
+
+void AudioOut::Suspend() {
+  if (suspended_) return;
+  if (device_ != 0) {
+    // Returns only after the device thread has left the callback.
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    suspended_ = true;
+    return;
+  }
+  if (!clock_.joinable()) return;
+  std::unique_lock<std::mutex> hold(clockLock_);
+  clockRunning_ = false;
+  clockWake_.notify_all();
+  clockLeft_.wait(hold, [this] { return !clockInCallback_; });
+  suspended_ = true;
 }
 
 void AudioOut::Close() {
@@ -83,6 +122,7 @@ void AudioOut::Close() {
     }
     clock_.join();
   }
+  suspended_ = false;
   callback_ = nullptr;
   user_ = nullptr;
 }
@@ -107,13 +147,16 @@ void AudioOut::ClockLoop() {
     clockWake_.wait(lock, [this] { return clockQuit_ || clockRunning_; });
     if (clockQuit_) break;
     Clock::time_point origin = Clock::now();
-    for (int64_t n = 0; !clockQuit_; ++n) {
+    for (int64_t n = 0; !clockQuit_ && clockRunning_; ++n) {
       const Clock::time_point now = Clock::now();
       if (now - (origin + offset(n)) > offset(1)) origin = now - offset(n);
-      if (clockWake_.wait_until(lock, origin + offset(n), [this] { return clockQuit_; })) break;
+      if (clockWake_.wait_until(lock, origin + offset(n), [this] { return clockQuit_ || !clockRunning_; })) break;
+      clockInCallback_ = true;
       lock.unlock();
       callback_(user_, clockBuffer_.data(), bufferBytes_);
       lock.lock();
+      clockInCallback_ = false;
+      clockLeft_.notify_all();
     }
   }
 }

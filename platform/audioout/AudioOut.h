@@ -2,10 +2,11 @@
 // or, when no device can be opened, a silent clock that calls the same
 // callback with buffers of the same size at the pace the device would have.
 //
-// Open, Start and Close are called on one thread (the engine's caller, the
-// main thread). The callback runs on the device's thread or on the clock's
-// thread, never on two threads at once; after Close returns it never runs
-// again, so whatever the user data points to may then be freed.
+// Open, Start, Suspend and Close are called on one thread (the engine's
+// caller, the main thread). The callback runs on the device's thread or on
+// the clock's thread, never on two threads at once; after Close (or Suspend)
+// returns it does not run again (before the next Start), so whatever the
+// user data points to may then be freed.
 #pragma once
 
 #include <atomic>
@@ -39,13 +40,20 @@ class AudioOut {
   // format that cannot be served or a missing callback (nothing is open).
   // The output does not pull before Start.
   int Open(const Format& format, FillCallback callback, void* user);
-  // Starts pulling (again). Does nothing when nothing is open.
+  // Starts pulling (again), taking a suspended device again first (a device
+  // that can no longer be opened leaves the silent clock in its place).
+  // Does nothing when nothing is open.
   void Start();
+  // Stops pulling and lets the device go, keeping the format: a device that
+  // only plays silence still wakes its thread every buffer. Start takes it
+  // again. Does nothing when nothing pulls.
+  void Suspend();
+  bool IsSuspended() const { return suspended_; }
   // Stops the output and releases it; blocks until a callback in progress
   // has returned.
   void Close();
 
-  bool IsOpen() const { return device_ != 0 || clock_.joinable(); }
+  bool IsOpen() const { return device_ != 0 || clock_.joinable() || suspended_; }
   // True while the output runs on the silent clock.
   bool IsSilentClock() const { return clock_.joinable(); }
   // Bytes handed to each callback.
@@ -55,6 +63,9 @@ class AudioOut {
 
  private:
   static void DeviceCallback(void* self, uint8_t* stream, int len);
+  // An SDL device for format_, or 0 (deviceError_ says why).
+  uint32_t OpenDevice();
+  void StartClockThread();
   void ClockLoop();
 
   FillCallback callback_ = nullptr;
@@ -63,6 +74,7 @@ class AudioOut {
   int bufferBytes_ = 0;
   uint32_t device_ = 0;
   bool sdlAudioUp_ = false;
+  bool suspended_ = false;
   std::string deviceError_;
 
   // Silent clock.
@@ -71,6 +83,8 @@ class AudioOut {
   std::condition_variable clockWake_;
   bool clockRunning_ = false;
   bool clockQuit_ = false;
+  bool clockInCallback_ = false;
+  std::condition_variable clockLeft_;  // the callback in progress returned
   uint64_t clockGeneration_ = 0;  // raised by each Start
   std::vector<uint8_t> clockBuffer_;
 };

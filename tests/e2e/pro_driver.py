@@ -567,7 +567,12 @@ def disk_audio_size(path):
 
 def disk_audio_is_sound(path, offset=0):
     """Whether what the SDL disk driver wrote past `offset` holds more than
-    silence (an offset leaves out what an earlier playback wrote)."""
+    silence (an offset leaves out what an earlier playback wrote). A file
+    shorter than the offset was started again: the player lets its sound
+    device go while it is paused or stopped, and the driver starts its file
+    afresh when the device is taken again."""
+    if disk_audio_size(path) < offset:
+        offset = 0
     if disk_audio_size(path) < offset + 8192:
         return False
     with open(path, "rb") as sound:

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -86,6 +87,42 @@ TEST_P(AudioOutTest, CloseWaitsForTheCallbackInProgress) {
   out.Close();
   EXPECT_EQ(counting.inside.load(), 0);
   EXPECT_FALSE(out.IsOpen());
+}
+
+// The threads of this process whose name starts with `prefix` (SDL names
+// its device thread "SDLAudioP<n>").
+int ThreadsNamed(const std::string& prefix) {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    if (testsupport::ReadFile(task.path().string() + "/comm").rfind(prefix, 0) == 0) ++count;
+  return count;
+}
+
+// A suspended output pulls nothing and holds no device (its thread is gone);
+// Start takes the same output again and it pulls on.
+TEST_P(AudioOutTest, SuspendLetsTheOutputGoAndStartTakesItAgain) {
+  UseDriver(GetParam().driver, dir.File("out.raw"));
+  Counting counting;
+  audioout::AudioOut out;
+  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
+  out.Start();
+  ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.calls.load() >= 2; }));
+  EXPECT_EQ(ThreadsNamed("SDLAudio") > 0, !GetParam().silentClock);
+  out.Suspend();
+  EXPECT_TRUE(out.IsSuspended());
+  EXPECT_TRUE(out.IsOpen());
+  EXPECT_EQ(counting.inside.load(), 0) << "no callback in progress";
+  EXPECT_EQ(ThreadsNamed("SDLAudio"), 0) << "the device is let go";
+  const int suspendedAt = counting.calls.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(counting.calls.load(), suspendedAt) << "nothing pulls while suspended";
+  out.Start();
+  EXPECT_FALSE(out.IsSuspended());
+  EXPECT_EQ(out.IsSilentClock(), GetParam().silentClock);
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.calls.load() >= suspendedAt + 2; }));
+  out.Close();
+  EXPECT_FALSE(out.IsOpen());
+  EXPECT_FALSE(out.IsSuspended());
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioOutTest,

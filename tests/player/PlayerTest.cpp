@@ -339,6 +339,35 @@ TEST_F(Player, APausedPreviewShowsAPictureThatCameLate) {
   EXPECT_TRUE(CutEngineRenderGetCurrent() < kSecond) << "paused";
 }
 
+// A player paused a while lets its sound device go; resuming, or seeking
+// far, takes it again and plays on. (A pause of a moment keeps it.)
+TEST_F(Player, APausedPlayerLetsItsSoundDeviceGoUntilItPlaysAgain) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 5 * kSecond, 0), 0);
+  auto host = MakeHost();
+  PlayProject(host.get());
+  ASSERT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 300000; }));
+  AudioRender* audio = g_TimeLineRender->audioOutput();
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  ASSERT_EQ(CutEngineRenderResume(), 0);
+  EXPECT_FALSE(audio->OutputSuspended());
+
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return audio->OutputSuspended(); })) << "let go while paused";
+  const int64_t pausedAt = CutEngineRenderGetCurrent();
+  const int64_t callbacks = audio->Callbacks();
+  ASSERT_EQ(CutEngineRenderResume(), 0);
+  EXPECT_FALSE(audio->OutputSuspended());
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return CutEngineRenderGetCurrent() >= pausedAt + 300000; })) << "plays on";
+  EXPECT_GT(audio->Callbacks(), callbacks);
+
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  ASSERT_TRUE(SpinUntil(kHangMs, [&] { return audio->OutputSuspended(); }));
+  ASSERT_EQ(CutEngineRenderSeek(3 * kSecond), 0);
+  EXPECT_FALSE(audio->OutputSuspended());
+  EXPECT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 3 * kSecond + 300000; }))
+      << "a far seek plays on";
+}
+
 TEST_F(Player, NearSeekOnlyResumesFarSeekRepositions) {
   ASSERT_GT(AddMedia("red.mp4", 0, 5 * kSecond, 0), 0);
   auto host = MakeHost();
