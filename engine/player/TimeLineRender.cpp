@@ -30,8 +30,8 @@ constexpr auto kIdleVideoWait = std::chrono::seconds(1);
 // How often a picture composed before its decoders delivered is looked at
 // again while nothing else asks for one (a paused or seeking preview).
 constexpr auto kLatePictureWait = std::chrono::milliseconds(20);
-// A player paused this long lets its sound device go (taken again on resume:
-// a pause of a moment, as in a seek, keeps it).
+// A player paused (or at its end) this long lets its sound device go, taken
+// again when it plays on: a pause of a moment, as in a seek, keeps it.
 constexpr int kSoundIdleMs = 2000;
 // A start or a seek waits this long at most for the decoders of the items on
 // screen to deliver their first picture and sound.
@@ -97,9 +97,7 @@ CTimeLineRender::CTimeLineRender() {
   // Main thread, as Pause and Resume.
   soundIdle_.setSingleShot(true);
   soundIdle_.setInterval(kSoundIdleMs);
-  QObject::connect(&soundIdle_, &QTimer::timeout, [this] {
-    if (paused_.load() != 0 && stopped_.load() == 0 && audio_) audio_->SuspendOutput();
-  });
+  QObject::connect(&soundIdle_, &QTimer::timeout, [this] { LetIdleSoundGo(); });
 }
 
 CTimeLineRender::~CTimeLineRender() {
@@ -298,6 +296,9 @@ int CTimeLineRender::OnTick() {
       std::unique_lock<std::mutex> render(renderLock_, std::defer_lock);
       if (TryLockFor(render, kTickRenderWait)) render.unlock();
       messages_.Send(CUTENGINE_MSG_PLAY_END, 0);
+      // Nothing plays from here on: the device may go (the timer is the
+      // main thread's).
+      QMetaObject::invokeMethod(&soundIdle_, "start", Qt::QueuedConnection);
     }
   }
   inTick_.store(0);
@@ -328,6 +329,7 @@ void CTimeLineRender::VideoProcess() {
     std::lock_guard<std::mutex> render(renderLock_);
     ProcessFrame(1);
   }
+  std::chrono::milliseconds lateWait = kLatePictureWait;
   for (;;) {
     const int request = redraw_.load();
     if (request == -1) break;
@@ -338,16 +340,21 @@ void CTimeLineRender::VideoProcess() {
       // picture that lacked a decoder's picture is composed again, at the
       // same time, once that decoder has delivered: a paused preview would
       // otherwise keep it.
-      const bool late = pictureLate_.load();
+      // (While playing, the next tick composes again anyway.) The wait
+      // grows while the picture stays late: a decoder may hang for good.
+      const bool late = pictureLate_.load() && (paused_.load() != 0 || currentTime.load() >= duration_);
       {
         std::unique_lock<std::mutex> wait(redrawLock_);
-        redrawWake_.wait_for(wait, late ? kLatePictureWait : kIdleVideoWait,
-                             [this] { return redraw_.load() != 0; });
+        redrawWake_.wait_for(wait, late ? lateWait : kIdleVideoWait, [this] { return redraw_.load() != 0; });
       }
       if (!late || redraw_.load() != 0) continue;
       std::lock_guard<std::mutex> render(renderLock_);
-      if (!PicturesDelivered()) continue;
+      if (!PicturesDelivered()) {
+        lateWait = std::min<std::chrono::milliseconds>(lateWait * 2, kIdleVideoWait);
+        continue;
+      }
     }
+    lateWait = kLatePictureWait;
     drawing_.store(1);
     const int64_t serial = requestedPicture_.load();
     {
@@ -504,6 +511,18 @@ int CTimeLineRender::Pause() {
   return 0;
 }
 
+void CTimeLineRender::LetIdleSoundGo() {
+  if (stopped_.load() != 0 || !audio_) return;
+  if (paused_.load() == 0 && currentTime.load() < duration_) return;  // playing
+  // The close waits for the callback in progress: never for a tick, or for
+  // the sound of a tick that began before the pause (it stops after it).
+  if (inTick_.load() != 0 || audio_->Playing()) {
+    soundIdle_.start();
+    return;
+  }
+  audio_->SuspendOutput();
+}
+
 int CTimeLineRender::Resume() {
   if (paused_.load() == 0) return 0;
   soundIdle_.stop();
@@ -644,6 +663,10 @@ void CTimeLineRender::abort() {
   Pause();
   soundIdle_.stop();
   stopped_.store(1);
+  // A stopped player plays nothing more: its device goes now, unless a tick
+  // is still in progress (the close would wait for it); then it goes with
+  // the player.
+  if (audio_ && inTick_.load() == 0 && !audio_->Playing()) audio_->SuspendOutput();
   SetRedraw(-1);
   // The drawing in progress finishes; its reads give up within a bounded time.
   if (videoThread_.joinable()) videoThread_.join();

@@ -114,6 +114,7 @@ class CTimeLineRender : public CTimeLineBase {
   void ComposeAndDraw();
   // Whether every decoder of the pictures on screen has delivered one.
   bool PicturesDelivered();
+  void LetIdleSoundGo();
   void DrawPicture();
   void DrawEditPicture(unsigned char* picture);
   int NextDashPhase();
@@ -127,7 +128,8 @@ class CTimeLineRender : public CTimeLineBase {
 
   int mode_ = kTimeline;
   std::unique_ptr<AudioRender> audio_;
-  // Lets the sound device go once the player has been paused a while.
+  // Lets the sound device go once the player has been paused, or at its end,
+  // a while (LetIdleSoundGo). Main thread.
   QTimer soundIdle_;
   std::unique_ptr<render::VideoRender> view1_;
   std::unique_ptr<render::VideoRender> view2_;

@@ -49,7 +49,12 @@ int AudioRender::AudioRenderInit(int sampleRate, int channels, int bitsPerSample
 }
 
 void AudioRender::StartOutput() {
-  if (!outputStarted_.exchange(true)) out_.Start();
+  if (outputStarted_.exchange(true)) return;
+  const bool hadDevice = out_.IsOpen() && !out_.IsSilentClock();
+  out_.Start();
+  if (hadDevice && out_.IsSilentClock())
+    WriteLog1(1, "AudioRender: the sound device could not be opened again (%s); the preview runs on a silent clock\n",
+              out_.DeviceError().c_str());
 }
 
 void AudioRender::QueueWave(const uint8_t* chunk, int length) {

@@ -194,7 +194,10 @@ TEST_F(Player, FadeInRisesOverTheFirstSecond) {
   }));
   ASSERT_EQ(CutEngineRenderPause(), 0);
   Spin(200);
-  const size_t mark = testsupport::ReadFile(record).size();
+  // A device let go meanwhile (a pause that lasted, on a loaded machine) is
+  // opened again by the seek, and the disk driver then starts its file anew.
+  const size_t mark =
+      g_TimeLineRender->audioOutput()->OutputSuspended() ? 0 : testsupport::ReadFile(record).size();
   ASSERT_EQ(CutEngineRenderSeek(0), 0);
   ASSERT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 1800000; }));
   CutEngineDestory();  // closes the device: the record is complete
@@ -339,8 +342,9 @@ TEST_F(Player, APausedPreviewShowsAPictureThatCameLate) {
   EXPECT_TRUE(CutEngineRenderGetCurrent() < kSecond) << "paused";
 }
 
-// A player paused a while lets its sound device go; resuming, or seeking
-// far, takes it again and plays on. (A pause of a moment keeps it.)
+// A player paused a while, or at its end, lets its sound device go; resuming,
+// or seeking far, takes it again and plays on (a pause of a moment keeps
+// it). A stopped player lets it go at once.
 TEST_F(Player, APausedPlayerLetsItsSoundDeviceGoUntilItPlaysAgain) {
   ASSERT_GT(AddMedia("red.mp4", 0, 5 * kSecond, 0), 0);
   auto host = MakeHost();
@@ -366,6 +370,17 @@ TEST_F(Player, APausedPlayerLetsItsSoundDeviceGoUntilItPlaysAgain) {
   EXPECT_FALSE(audio->OutputSuspended());
   EXPECT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= 3 * kSecond + 300000; }))
       << "a far seek plays on";
+
+  // At its end a player plays nothing either; a seek back plays again.
+  ASSERT_TRUE(Messages::WaitFor(1002, kHangMs));
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] { return audio->OutputSuspended(); })) << "let go at the end";
+  ASSERT_EQ(CutEngineRenderSeek(kSecond), 0);
+  EXPECT_FALSE(audio->OutputSuspended());
+  EXPECT_TRUE(SpinUntil(kHangMs, [] { return CutEngineRenderGetCurrent() >= kSecond + 300000; }))
+      << "a seek back from the end plays on";
+  // A stopped player lets it go at once.
+  CutEngineAbort();
+  EXPECT_TRUE(audio->OutputSuspended());
 }
 
 TEST_F(Player, NearSeekOnlyResumesFarSeekRepositions) {
