@@ -259,6 +259,7 @@ int CTimeLineRender::OnTick() {
   std::lock_guard<std::mutex> hold(tickLock_);
   inTick_.store(1);
   int result = -1;
+  bool ended = false;
   // The tick that starts a decoder and the next one, whose first sound read
   // waits for the new child, are measured apart.
   bool startedDecoder = decoderJustStarted_;
@@ -295,16 +296,20 @@ int CTimeLineRender::OnTick() {
       // abort sends the one 1002.)
       std::unique_lock<std::mutex> render(renderLock_, std::defer_lock);
       if (TryLockFor(render, kTickRenderWait)) render.unlock();
-      messages_.Send(CUTENGINE_MSG_PLAY_END, 0);
-      // Nothing plays from here on: the device may go (the timer is the
-      // main thread's).
-      QMetaObject::invokeMethod(&soundIdle_, "start", Qt::QueuedConnection);
+      ended = true;
     }
   }
   inTick_.store(0);
   const int64_t took = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - began).count();
   ++stats_.ticks;
   RaiseToAtLeast(startedDecoder ? stats_.longestActivatingTickNs : stats_.longestTickNs, took);
+  // The end goes out once the tick that found it is over and counted.
+  if (ended) {
+    messages_.Send(CUTENGINE_MSG_PLAY_END, 0);
+    // Nothing plays from here on: the device may go (the timer is the main
+    // thread's).
+    QMetaObject::invokeMethod(&soundIdle_, "start", Qt::QueuedConnection);
+  }
   return result;
 }
 

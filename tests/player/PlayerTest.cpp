@@ -89,12 +89,9 @@ TEST_F(Player, ThreeSecondTimelineEndsWhenItsSoundHasPlayedAdvancingInTicks) {
     }
   }
   EXPECT_EQ(seen.back(), 3 * kSecond);
-  // Ninety ticks of 1/30 s and the one that found the end (counted once it
-  // has returned, which may be after its message came).
+  // Ninety ticks of 1/30 s and the one that found the end.
   EXPECT_EQ(g_TimeLineRender->frameIndex(), 3 * kTicksPerSecond);
-  EXPECT_TRUE(testsupport::WaitUntil(kHangMs, [] {
-    return g_TimeLineRender->stats().ticks.load() >= 3 * kTicksPerSecond + 1;
-  }));
+  EXPECT_EQ(g_TimeLineRender->stats().ticks.load(), 3 * kTicksPerSecond + 1);
   // Sent from the device callback after the one that took the ninetieth
   // chunk: the buffers the device took before it hold no more than the three
   // seconds of sound, and less only by what that callback's own buffer took
