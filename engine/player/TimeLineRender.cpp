@@ -27,8 +27,8 @@ constexpr auto kTickRenderWait = std::chrono::milliseconds(100);
 constexpr auto kMainRenderWait = std::chrono::milliseconds(2000);
 constexpr int kPauseWaitMs = 1000;
 constexpr auto kIdleVideoWait = std::chrono::seconds(1);
-// How often a picture composed before its decoders delivered is looked at
-// again while nothing else asks for one (a paused or seeking preview).
+// How soon a picture composed before its decoders delivered is looked at
+// again while nothing else asks for one (a paused preview, or one at its end).
 constexpr auto kLatePictureWait = std::chrono::milliseconds(20);
 // A player paused (or at its end) this long lets its sound device go, taken
 // again when it plays on: a pause of a moment, as in a seek, keeps it.
@@ -342,12 +342,10 @@ void CTimeLineRender::VideoProcess() {
       // Nothing asked for (paused, or between ticks): sleep until a tick, a
       // redraw or the end asks. Every request is stored under the lock and
       // notified, so none is missed; the limit is only a safety net. A
-      // picture that lacked a decoder's picture is composed again, at the
-      // same time, once that decoder has delivered: a paused preview would
-      // otherwise keep it.
-      // (While playing, the next tick composes again anyway.) The wait
-      // grows while the picture stays late: a decoder may hang for good.
-      const bool late = pictureLate_.load() && (paused_.load() != 0 || currentTime.load() >= duration_);
+      // still picture that lacked a decoder's picture is composed again, at
+      // the same time, once that decoder has delivered; the wait grows while
+      // it stays late (a decoder may hang for good).
+      const bool late = pictureLate_.load() && StandsStill();
       {
         std::unique_lock<std::mutex> wait(redrawLock_);
         redrawWake_.wait_for(wait, late ? lateWait : kIdleVideoWait, [this] { return redraw_.load() != 0; });
@@ -378,12 +376,18 @@ void CTimeLineRender::VideoProcess() {
 
 // Under the render lock.
 void CTimeLineRender::ComposeAndDraw() {
-  // Looked at before the reads: a picture delivered in between is then
-  // composed again, never missed.
-  const bool delivered = PicturesDelivered();
+  // Only a picture that stays on screen is watched (while playing, the next
+  // tick composes anyway): no per-picture look at the decoders. Looked at
+  // before the reads, so that a picture delivered in between is composed
+  // again, never missed.
+  const bool delivered = !StandsStill() || PicturesDelivered();
   ProcessFrame(1);
   DrawPicture();
   pictureLate_.store(!delivered);
+}
+
+bool CTimeLineRender::StandsStill() const {
+  return paused_.load() != 0 || currentTime.load() >= duration_;
 }
 
 // Under the render lock.
@@ -518,7 +522,7 @@ int CTimeLineRender::Pause() {
 
 void CTimeLineRender::LetIdleSoundGo() {
   if (stopped_.load() != 0 || !audio_) return;
-  if (paused_.load() == 0 && currentTime.load() < duration_) return;  // playing
+  if (!StandsStill()) return;  // playing
   // The close waits for the callback in progress: never for a tick, or for
   // the sound of a tick that began before the pause (it stops after it).
   if (inTick_.load() != 0 || audio_->Playing()) {

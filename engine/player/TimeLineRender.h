@@ -112,6 +112,8 @@ class CTimeLineRender : public CTimeLineBase {
   void VideoProcess();
   // Composes the picture at the current time and hands it to the views.
   void ComposeAndDraw();
+  // Paused, or at the end: the picture on screen stays there.
+  bool StandsStill() const;
   // Whether every decoder of the pictures on screen has delivered one.
   bool PicturesDelivered();
   void LetIdleSoundGo();

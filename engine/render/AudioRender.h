@@ -9,9 +9,9 @@
 // runs.
 //
 // Threads: AudioRenderInit, Pause, Resume, SuspendOutput, Reset, volume and
-// destruction on the main thread; PlayWave from a tick (audio thread, or the main thread for
-// the first tick of a start and the tick of a seek); GetAudoBuffers on the
-// audio thread. The chunk is guarded by one lock, never held across a tick.
+// destruction on the main thread; PlayWave from a tick (audio thread, or the
+// main thread for the first tick of a start and the tick of a seek);
+// GetAudoBuffers on the audio thread. The chunk is guarded by one lock, never held across a tick.
 // Destruction closes the device before anything the callback reaches is freed.
 #pragma once
 
