@@ -7,7 +7,9 @@
 # The sanitizer builds start as soon as build/ is made, in the idle scheduling
 # class: they get only the time the tests of build/ leave, never a core that a
 # test wants. The end-to-end scenarios run after the other tests of build/, the
-# two editors' scenarios beside each other (each editor's one at a time).
+# two editors' scenarios beside each other (each editor's one at a time). Once
+# they are done, whatever is left of the sanitizer builds runs at the normal
+# priority: on a busy machine the idle class would otherwise starve it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -20,6 +22,10 @@ builds=$!
 status=0
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600 -LE e2e) || status=$?
 (cd "$root/build" && ctest --output-on-failure --parallel 4 --timeout 600 -L e2e) || status=$?
+# The builds' script and all it has started, ninja included, so that the
+# compilers started from now on inherit the normal class.
+descendants() { local p; for p in $(pgrep -P "$1" || true); do echo "$p"; descendants "$p"; done; }
+for pid in "$builds" $(descendants "$builds"); do chrt --other -a -p 0 "$pid" >/dev/null 2>&1 || true; done
 if ! wait "$builds"; then
   tail -n 60 "$log"
   echo "The sanitizer builds failed; their whole log: $log" >&2
