@@ -46,9 +46,14 @@ DecFactory::DecFactory() {
 
 DecFactory::~DecFactory() {
   stop_.store(1);
-  // The end flags are the stop request to the child.
+  // The end flags are the stop request to the child. A child that has
+  // delivered everything looks for its options block instead, so the name
+  // goes before the child is woken: otherwise it would find it, sleep on,
+  // and end (its picture pool with it) only at its next look, up to a second
+  // later.
   if (frames()) share::MarkEnded(*frames());
   if (pcm()) share::MarkEnded(*pcm());
+  share::RemoveBlockName(optionsBlock_);
   TellChild();
   std::lock_guard<std::mutex> guard(lock_);
   pid_t pid = child_.exchange(0);

@@ -179,6 +179,11 @@ void ReleaseBlock(Block& block) {
   block.name[0] = '\0';
 }
 
+void RemoveBlockName(Block& block) {
+  if (block.data != nullptr && block.name[0] != '\0') ::shm_unlink(ShmPath(block.name).c_str());
+  block.name[0] = '\0';
+}
+
 bool BlockNameExists(const char* name) {
   std::string path = "/dev/shm/" + std::string(name);
   struct stat st {};

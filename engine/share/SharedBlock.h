@@ -40,6 +40,10 @@ void UnmapBlock(Block& block);
 // Unmaps the block and removes its name.
 void ReleaseBlock(Block& block);
 
+// Removes the block's name and keeps it mapped (ReleaseBlock then only
+// unmaps it).
+void RemoveBlockName(Block& block);
+
 // True while the block's name still exists (the engine removes it when done).
 bool BlockNameExists(const char* name);
 
