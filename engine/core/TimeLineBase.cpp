@@ -17,7 +17,8 @@ void CTimeLineBase::SetProject(const CVideoManager& project) {
   captions = project.captions;
 }
 
-void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bits, int width, int height) {
+void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bits, int width, int height,
+                         int pictureFrames) {
   initialised_.store(0);
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
     if (track) track->Init(num, den, sampleRate, channels, bits, width, height);
@@ -38,10 +39,15 @@ void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bit
     if (track) duration_ = std::max(duration_, track->duration());
   if (captions) duration_ = std::max(duration_, captions->duration());
 
-  for (auto& frame : frames_) frame.assign(static_cast<size_t>(frameBytes_), 0);
+  for (int i = 0; i < 3; ++i) {
+    if (i < pictureFrames)
+      frames_[i].assign(static_cast<size_t>(frameBytes_), 0);
+    else
+      std::vector<unsigned char>().swap(frames_[i]);
+  }
   for (auto& chunkBuffer : audio_) chunkBuffer.assign(static_cast<size_t>(std::max(chunkBytes_, 0)), 0);
-  outputFrame_ = frames_[0].data();
-  secondFrame_ = frames_[1].data();
+  outputFrame_ = frames_[0].empty() ? nullptr : frames_[0].data();
+  secondFrame_ = frames_[1].empty() ? nullptr : frames_[1].data();
   outputAudio_ = audio_[0].data();
   channels_ = channels;
   bits_ = bits;

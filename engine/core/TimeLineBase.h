@@ -32,7 +32,9 @@ class CTimeLineBase {
   // Takes the project's lists (before Init).
   void SetProject(const CVideoManager& project);
 
-  void Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
+  // `pictureFrames` 32-bit frames of width x height are kept: three to
+  // compose, one to show pictures that are not composed, none for none.
+  void Init(int num, int den, int sampleRate, int channels, int bits, int width, int height, int pictureFrames = 3);
   void NextTime();
   // Sets every track's look-ahead (see CVideolist::SetStartAhead).
   void SetStartAhead(int64_t micros);

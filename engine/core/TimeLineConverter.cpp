@@ -144,12 +144,15 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
     s.aspectDen = picture.aspectDen;
   }
 
-  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, composeWidth_, composeHeight_);
   // A plain timeline's pictures go to the encoder as their decoders deliver
   // them: 4:2:0, scaled to the output size by the decoder. Composing would
-  // give the same picture, through 32-bit pixels and two colour conversions.
+  // give the same picture, through 32-bit pixels and two colour conversions;
+  // only a preview needs one 32-bit frame then.
   const bool planar = video && allowPlanar_.load() && composeWidth_ == s.width && composeHeight_ == s.height &&
                       share::PictureBytes(kPictureYuv420, s.width, s.height) > 0 && PlainTimeline(s.width, s.height);
+  const int pictureFrames = !video ? 0 : !planar ? 3 : view_ != nullptr ? 1 : 0;
+  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, composeWidth_, composeHeight_,
+       pictureFrames);
   pictureFormat_ = planar ? kPictureYuv420 : kPictureBgra;
   ringPictureBytes_ = share::PictureBytes(pictureFormat_, composeWidth_, composeHeight_);
   if (planar) mainTrack->SetPictureFormat(kPictureYuv420);

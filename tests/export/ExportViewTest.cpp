@@ -7,7 +7,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "EngineExport.h"
+#include "ExportOptions.h"
 #include "TestSupport.h"
+#include "TimeLineConverter.h"
 #include "cutengine/ConvertOpts.h"
 #include "cutengine/CutEngine.h"
 
@@ -79,6 +82,30 @@ TEST_P(ExportView, ShowsFramesOnlyWhileAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, ExportView, ::testing::Values(1, 0));
+
+// A timeline that edits nothing goes to the encoder as the decoder's 4:2:0
+// pictures, without composing; its preview still shows them.
+TEST(ExportViewOfAPlainTimeline, ShowsTheDecodersPictures) {
+  testsupport::TempDir dir;
+  testsupport::AddProbedMedia(Fixture("red.mp4"), 0, 0, 2000000);  // 320 x 240, 0xC82828
+  auto host = std::make_unique<QWidget>();
+  host->resize(W, H);
+  host->show();
+  ConvertOpts o = testsupport::Mp4Options(dir.File("plain.mp4"), 320, 240);
+  o.settings.noAudio = 1;
+  ASSERT_EQ(CutEngineConvert(&o, host.get()), 0);
+  ASSERT_EQ(CutEngineConvertSetConvertRenderShow(1), 0);
+  ASSERT_NE(g_TimeLineConverter, nullptr);
+  EXPECT_TRUE(g_TimeLineConverter->UsesPlanarFrames());
+  SpinUntilEnd();
+  const QImage shown = Shown(host.get());
+  ASSERT_FALSE(shown.isNull());
+  const QRgb p = shown.pixel(shown.width() / 2, shown.height() / 2);
+  EXPECT_NEAR(qRed(p), 0xC8, 16);
+  EXPECT_NEAR(qGreen(p), 0x28, 16);
+  EXPECT_NEAR(qBlue(p), 0x28, 16);
+  CutEngineDestory();
+}
 
 }  // namespace
 
