@@ -77,7 +77,9 @@ void CTimeLineBase::StartDecodersAhead(int waitMode) {
 }
 
 void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target) {
-  if (!initialised()) return;
+  // Initialised without the frames to compose in (an export that passes its
+  // decoders' pictures on): nothing is composed.
+  if (!initialised() || frames_[2].empty()) return;
   const int64_t t = currentTime.load();
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
     if (track) track->SetWaitMode(waitMode);
