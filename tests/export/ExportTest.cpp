@@ -83,14 +83,11 @@ int Start(ConvertOpts& options) {
   return result;
 }
 
-// Waits for the end: 1001, or (should it have come before the callback was
-// registered) the end time reached and the encoder gone.
+// Waits for the end message. One sent before the callback was registered is
+// kept for it. The end time reached with the encoder gone is not the end: the
+// message, with its result, follows the encoder's exit.
 bool WaitForEnd(int timeoutMs) {
-  return testsupport::WaitUntil(timeoutMs, [] {
-    if (g_endCount.load() > 0) return true;
-    return CutEngineConvertGetCurrent() >= CutEngineConvertGetDuration() &&
-           testsupport::ChildrenNamed("ffenc").empty();
-  });
+  return testsupport::WaitUntil(timeoutMs, [] { return g_endCount.load() > 0; });
 }
 
 int VideoFrames(const std::vector<ProbedStream>& streams) {

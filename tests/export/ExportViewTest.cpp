@@ -85,13 +85,18 @@ INSTANTIATE_TEST_SUITE_P(Flags, ExportView, ::testing::Values(1, 0));
 
 // A timeline that edits nothing goes to the encoder as the decoder's 4:2:0
 // pictures, without composing; its preview still shows them.
-TEST(ExportViewOfAPlainTimeline, ShowsTheDecodersPictures) {
-  testsupport::TempDir dir;
+class ExportViewOfAPlainTimeline : public ::testing::Test {
+ protected:
+  void TearDown() override { CutEngineDestory(); }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(ExportViewOfAPlainTimeline, ShowsTheDecodersPictures) {
   testsupport::AddProbedMedia(Fixture("red.mp4"), 0, 0, 2000000);  // 320 x 240, 0xC82828
   auto host = std::make_unique<QWidget>();
   host->resize(W, H);
   host->show();
-  ConvertOpts o = testsupport::Mp4Options(dir.File("plain.mp4"), 320, 240);
+  ConvertOpts o = testsupport::Mp4Options(dir_.File("plain.mp4"), 320, 240);
   o.settings.noAudio = 1;
   ASSERT_EQ(CutEngineConvert(&o, host.get()), 0);
   ASSERT_EQ(CutEngineConvertSetConvertRenderShow(1), 0);
@@ -104,7 +109,6 @@ TEST(ExportViewOfAPlainTimeline, ShowsTheDecodersPictures) {
   EXPECT_NEAR(qRed(p), 0xC8, 16);
   EXPECT_NEAR(qGreen(p), 0x28, 16);
   EXPECT_NEAR(qBlue(p), 0x28, 16);
-  CutEngineDestory();
 }
 
 }  // namespace
