@@ -172,16 +172,14 @@ void UnmapBlock(Block& block) {
   block.size = 0;
 }
 
-void ReleaseBlock(Block& block) {
-  bool had = block.data != nullptr;
-  UnmapBlock(block);
-  if (had && block.name[0] != '\0') ::shm_unlink(ShmPath(block.name).c_str());
-  block.name[0] = '\0';
-}
-
 void RemoveBlockName(Block& block) {
   if (block.data != nullptr && block.name[0] != '\0') ::shm_unlink(ShmPath(block.name).c_str());
   block.name[0] = '\0';
+}
+
+void ReleaseBlock(Block& block) {
+  RemoveBlockName(block);
+  UnmapBlock(block);
 }
 
 bool BlockNameExists(const char* name) {
