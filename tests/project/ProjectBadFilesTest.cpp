@@ -37,7 +37,9 @@ protected:
         const QString path = dir_.filePath("p.QXProj");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(data);
+        // A short write (a full disk) must not pass for a project the reader refused.
+        EXPECT_EQ(file.write(data), data.size()) << file.errorString().toStdString();
+        EXPECT_TRUE(file.flush()) << file.errorString().toStdString();
         file.close();
         return openProjectFile(path);
     }

@@ -132,12 +132,11 @@ Timeline::~Timeline()
 
 std::string PlayheadTimeline::skinFolder()
 {
-    static testsupport::TempDir *skin = [] {
-        auto *d = new testsupport::TempDir;
-        makeSkin(d->path(), 200);
-        return d;
-    }();
-    return skin->path();
+    // One skin for the whole binary, removed when the process exits.
+    static testsupport::TempDir skin;
+    static const bool made = (makeSkin(skin.path(), 200), true);
+    (void)made;
+    return skin.path();
 }
 
 VRXtimeImageView *Timeline::add(const char *rowId, std::shared_ptr<VRXtimeAxisDataInfo> r)
