@@ -112,8 +112,9 @@ TEST_F(OptionsDialog, NamesRegistrationsAndLists)
         for (const auto &row : table) {
             SCOPED_TRACE(row.name);
             EXPECT_EQ(row.control->objectName(), row.name);
-            if (auto *widget = qobject_cast<QWidget *>(row.control))
+            if (auto *widget = qobject_cast<QWidget *>(row.control)) {
                 EXPECT_EQ(widget->accessibleDescription(), row.name);
+            }
             EXPECT_EQ(UIComponentDB::getInstance().getComponent("winOption", row.name) == row.control,
                       row.registered);
         }

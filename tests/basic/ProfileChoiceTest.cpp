@@ -183,8 +183,9 @@ class StartProfile : public ProfileChoice, public ::testing::WithParamInterface<
 TEST_P(StartProfile, TheStoredNameOrMpeg4AvcOrTheFirstIsSelected)
 {
     const StartCase c = GetParam();
-    if (!c.withAvc)
+    if (!c.withAvc) {
         ASSERT_TRUE(QFile::remove(profiles_ + "/01-mpeg4-avc.xml"));
+    }
     UIAction::kProfileName = QString::fromUtf8(c.stored);
     controller_->loadProfileWindow();
     EXPECT_EQ(picker().getSelProfileName(), c.expected);

@@ -658,7 +658,7 @@ TEST_F(Export, ClipEndsWhereItsMediaEnds) {
     ASSERT_EQ(CutEngine_GetMediaInfo(source.c_str(), "", &info), 0);
     ASSERT_NEAR(static_cast<double>(info.m_Duration) / 1e6, c.claimed, 0.1);
     ASSERT_GT(CutEngine_AddVideo(source.c_str(), &info, 0, 0, info.m_Duration, 0, 0), 0);
-    if (c.after != nullptr) ASSERT_GT(AddMedia(c.after, info.m_Duration, info.m_Duration + 4000000, 0), 0);
+    if (c.after != nullptr) { ASSERT_GT(AddMedia(c.after, info.m_Duration, info.m_Duration + 4000000, 0), 0); }
     const std::string out = dir_.File("short.mp4");
     std::remove(out.c_str());
     ConvertOpts options = Mp4Options(out, 160, 120);

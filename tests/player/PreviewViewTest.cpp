@@ -336,7 +336,7 @@ TEST_F(PreviewViewTest, AHostOfAnotherShapeShowsThePictureInProportionWithBlackB
     for (const QPoint p : {inner.topLeft(), inner.bottomRight(), inner.center()})
       EXPECT_EQ(shown.pixel(p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(0, 0), QPoint(c.host.width() - 1, c.host.height() - 1)})
-      if (!c.picture.adjusted(-1, -1, 1, 1).contains(p)) EXPECT_EQ(shown.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+      if (!c.picture.adjusted(-1, -1, 1, 1).contains(p)) { EXPECT_EQ(shown.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y(); }
 
     std::vector<QRect> edits;
     render.SetRectEditedHandler([&](int x, int y, int w, int h) { edits.emplace_back(x, y, w, h); });
@@ -389,7 +389,7 @@ TEST_F(PreviewViewTest, TheViewFollowsItsHostWhenTheHostIsResized) {
     const QRect outside = c.picture.adjusted(-2, -2, 2, 2);
     for (const QPoint p : {QPoint(0, 0), QPoint(c.host.width() - 1, c.host.height() - 1), QPoint(0, c.host.height() - 1),
                            QPoint(c.host.width() - 1, 0)})
-      if (!outside.contains(p)) EXPECT_EQ(shown.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+      if (!outside.contains(p)) { EXPECT_EQ(shown.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y(); }
   }
 }
 

@@ -51,7 +51,7 @@ protected:
     std::vector<std::shared_ptr<VideoInfo>> videos;
     std::vector<std::shared_ptr<ImageInfo>> images;
     std::vector<std::shared_ptr<VideoInfo>> audio;
-    MediaImporter::ProbeFacts facts{2500000, 640, 360, 1, 1};
+    MediaImporter::ProbeFacts facts{2500000, 640, 360, 1, 1, std::nullopt, QString()};
     std::vector<std::pair<QString, QString>> probes;
     MediaImporter importer;
 };
@@ -84,7 +84,7 @@ TEST_F(MediaImporterTest, AClipTakesTheProbesFactsAndAThumbnailInTheFolder)
 
 TEST_F(MediaImporterTest, AnAudioFileIsProbedWithoutAThumbnail)
 {
-    facts = {4000000, 0, 0, 0, 1};
+    facts = {4000000, 0, 0, 0, 1, std::nullopt, QString()};
     const QString path = file("song.mp3", 1500);
     ASSERT_EQ(importer.importFile(path, {}, kAudio), Result::Added);
     ASSERT_EQ(audio.size(), 1u);

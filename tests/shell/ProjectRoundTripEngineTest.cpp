@@ -222,8 +222,6 @@ std::shared_ptr<EffectInfo> effectTemplate(int id)
     return effect;
 }
 
-}  // namespace
-
 // Every kind of edit the panels make survives the round trip: crop aspect,
 // rectangle and flip, rotation, two effects, brightness, volume and fades, a
 // transition, a styled caption, the export target with its split.
@@ -372,3 +370,5 @@ TEST_F(ProjectRoundTripEngineTest, EveryPanelsEditSurvivesTheRoundTripIntoTheEng
     EXPECT_EQ(dialog->cmbSplit()->stringValue(), "20 Minute");
     dialog->settingCancel();
 }
+
+}  // namespace

@@ -706,10 +706,11 @@ TEST_F(ShellModesTest, TheTransitionGridFitsItsPanel)
         EXPECT_GE(inViewport.left(), 0);
         EXPECT_LE(inViewport.right(), viewport->width() - 1) << "a cell reaches past the panel's right edge";
     }
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget()))
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget())) {
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
             << "grid " << grid->width() << " viewport " << viewport->width() << " area " << area->width()
             << " vbar " << area->verticalScrollBar()->width();
+    }
 }
 
 }  // namespace

@@ -445,8 +445,9 @@ TEST_F(ShellProjectTest, OpeningWithUnsavedChangesAsksFirst)
         ASSERT_GE(alerts_.size(), 1u);
         EXPECT_EQ(alerts_[0].informativeText, "Do you want to save changes to the project ?");
         EXPECT_EQ(c.videosData().empty(), k.opens);
-        if (!k.panel.isNull())
+        if (!k.panel.isNull()) {
             EXPECT_NE(openProjectFile(temp(k.panel + ".QXProj")), nullptr);
+        }
         if (k.opens) {
             EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
                 QCoreApplication::processEvents();
@@ -595,8 +596,9 @@ TEST_F(ShellProjectTest, AFileHandedOverAtLaunchOpensThroughTheCheckedLoad)
             EXPECT_EQ(c.videosData().size(), 1u);
         }
         ASSERT_EQ(alerts_.size(), k.alert.isEmpty() ? 0u : 1u);
-        if (!k.alert.isEmpty())
+        if (!k.alert.isEmpty()) {
             EXPECT_EQ(alerts_[0].informativeText, k.alert);
+        }
     }
 }
 
@@ -669,8 +671,9 @@ TEST_F(ShellProjectTest, OpeningFollowsTheStoryboardInFrontAndLeavesPreviewMode)
         EXPECT_TRUE(alerts_.empty());
         EXPECT_EQ(c.timeRowData("AxisVideo").size(), 2);
         EXPECT_FALSE(MainFormAction::isSelected(w.previewButton));
-        if (!k.storyboard)
+        if (!k.storyboard) {
             EXPECT_TRUE(MainFormAction::isSelected(w.editModeButton));
+        }
         EXPECT_FALSE(c.isPreviewVideo());
         EXPECT_TRUE(w.backView1->isHidden());
         ASSERT_NE(c.transitionListView(), nullptr);

@@ -350,8 +350,9 @@ TEST_F(ShellTimelineSyncTest, MovingThePlayheadShowsOnePictureThere)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
-        if (k.place && c.timeRowData("AxisVideo").isEmpty())
+        if (k.place && c.timeRowData("AxisVideo").isEmpty()) {
             ASSERT_TRUE(placeClip(c, "seek.mp4", 10, 10));
+        }
         c.stopPlayVideo();
         ASSERT_FALSE(w.stopButton->isEnabled());
         c.setIsAddProject(k.loading);

@@ -83,8 +83,9 @@ TEST_F(About, TheRecordsTextsStandUnderTheirNames)
             EXPECT_EQ(text->text(), t.text);
             EXPECT_EQ(text->accessibleDescription(), t.name);
             EXPECT_TRUE(text->isReadOnly());
-            if (t.pointSize > 0)
+            if (t.pointSize > 0) {
                 EXPECT_DOUBLE_EQ(text->font().pointSizeF(), t.pointSize);
+            }
         }
         const struct {
             const char *name;

@@ -223,9 +223,10 @@ TEST_F(FormSkin, TheDefaultSkinsFormsAreComplete)
                                    : key == "supportURL" ? static_cast<QWidget *>(a.btSupportPage)
                                    : key == "copyright"  ? static_cast<QWidget *>(a.txCopyright)
                                                          : nullptr;
-                if (shownIn)
+                if (shownIn) {
                     EXPECT_LE(shownIn->fontMetrics().horizontalAdvance(value), shownIn->width() - 8)
                         << texts << ": " << value.toStdString();
+                }
             }
         }
         a.winAbout->grab().save(QStringLiteral(CUTDESK_SCREENSHOT_DIR "/about-skinned.png"));

@@ -224,6 +224,6 @@ MediaImporter::Probe MediaImporter::engineProbe(PlayVideo &bridge)
         if (bridge.getMediaInfo(path, thumbnailPath) != 0)
             return std::nullopt;
         return ProbeFacts{bridge.getLength(), bridge.getWidth(), bridge.getHeight(), bridge.videoStream(),
-                          bridge.audioStream()};
+                          bridge.audioStream(), std::nullopt, QString()};
     };
 }
