@@ -78,9 +78,16 @@ TEST_P(DeleteDuringPreview, PlayerLetsGoAndPlaysOn) {
   // Edits of the deleted crop item through the interface now find nothing.
   EXPECT_EQ(CutEngine_SetCropRect(ids[c.deleted], 0, 0, 100, 100), -1);
 
-  // The preview plays on across what is left.
+  // The preview plays on across what is left: half a second further, or to
+  // its end. (A busy machine can take the whole of the crop item's two
+  // seconds to show the first picture; the end message then says the preview
+  // played out instead of stalling.)
   const int64_t after = CutEngineRenderGetCurrent();
-  EXPECT_TRUE(SpinUntil(testsupport::kHangMs, [&] { return CutEngineRenderGetCurrent() >= after + 500000; }));
+  EXPECT_TRUE(SpinUntil(testsupport::kHangMs, [&] {
+    const int64_t now = CutEngineRenderGetCurrent();
+    const bool playedOut = now >= CutEngineRenderGetDuration() && Messages::Count(CUTENGINE_MSG_PLAY_END) > 0;
+    return now >= after + 500000 || playedOut;
+  })) << "from " << after << " to " << CutEngineRenderGetCurrent() << " of " << CutEngineRenderGetDuration();
   if (c.secondView && c.start != DeleteCase::kTimeline && c.deleted == 0) {
     // The edit view keeps the crop item's last picture.
     const QImage shown = Shown(view);
