@@ -77,7 +77,14 @@ function(cutdesk_gtest)
   list(APPEND T_ENV "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${CUTDESK_RUNTIME_DIR}"
        "CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")
   if(CUTDESK_TSAN)
-    list(APPEND T_ENV "TSAN_OPTIONS=${CUTDESK_TSAN_OPTIONS}" "CUTDESK_TEST_TIME_SCALE=4" "CUTDESK_TEST_REALTIME=0")
+    # SDL's default sound driver is ALSA's, whose configuration opens and
+    # closes libraries again and again; the thread sanitizer rereads every
+    # loaded library on each, so without a sound card a preview's start took
+    # minutes. A driver name SDL does not know fails at once, the same way no
+    # sound card does (the player then runs its silent clock); the tests of
+    # sound choose their own driver.
+    list(APPEND T_ENV "TSAN_OPTIONS=${CUTDESK_TSAN_OPTIONS}" "CUTDESK_TEST_TIME_SCALE=4" "CUTDESK_TEST_REALTIME=0"
+         "SDL_AUDIODRIVER=none")
   elseif(CUTDESK_SANITIZE)
     list(APPEND T_ENV "CUTDESK_TEST_TIME_SCALE=2")
   endif()
@@ -90,6 +97,9 @@ function(cutdesk_gtest)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CUTDESK_OUT_DIR}
     DISCOVERY_MODE PRE_TEST
+    # Listing the cases starts the binary (Qt, FFmpeg, a sanitizer's runtime):
+    # on a busy machine that takes longer than the default five seconds.
+    DISCOVERY_TIMEOUT 120
     TEST_LIST ${T_NAME}_TESTS)
   # gtest_discover_tests cannot pass list values (several labels, locks or
   # variables), so they are set on the discovered tests by a file CTest reads
