@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ChildReaper.h"
-#include "SpareDecoder.h"
 #include "EngineGlobals.h"
 #include "EngineIds.h"
 #include "FxBank.h"
@@ -469,10 +468,10 @@ void CutEngineDestory(void) {
     engine::DestroyTempProject();
     engine::DestroyProject();
     if (engine::Hooks().destroyExport != nullptr) engine::Hooks().destroyExport();
-    // Whatever helper is still on its way out (a stopped one, say) goes now,
-    // and so does the spare decoder.
+    // Whatever helper is still on its way out (a stopped one, say) goes now.
+    // The spare decoder stays for the next project, conversion or preview
+    // (each starts by destroying the last one); it dies with the process.
     engine::KillHandedOver();
-    engine::EndSpareDecoder();
   } catch (...) {
   }
 }
