@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kFramesPerTurn = 4;        // frames converted before looking at the workers again
 constexpr int kPictures = 3;             // converted pictures in flight to the encoder
+// Pictures encoded in place hold their slots until the encoder lets go: fewer
+// than the engine ever cycles through, so it always has one to fill.
+static_assert(kPictures < share::kMinSlotsInUse);
 constexpr int kFreePictureWaitMs = 20;   // at most, for the encoder to give a picture back (it wakes us)
 constexpr int kSoundBytesPerTurn = 65536;
 constexpr useconds_t kIdleSleep = 1000;  // µs, waiting for the sound thread at the end
@@ -74,12 +77,33 @@ void RunSound(PcmRingReader* sound, int channels, AudioEncoder* audio, RunState*
   }
 }
 
+// Counts the pictures encoded in place that the encoder has let go of, in
+// the order they were handed over (an encoder that copies each picture on
+// the way in lets go of them in order); the main thread gives their slots
+// back to the engine.
+class InPlaceReleases {
+ public:
+  static void Released(void* self, uint8_t*) { static_cast<InPlaceReleases*>(self)->released_.fetch_add(1); }
+  // Consumes the ring entries of the pictures let go of since the last call.
+  void GiveBack(FrameRingReader* frames) {
+    for (const int64_t released = released_.load(); givenBack_ < released; ++givenBack_) frames->Consume();
+  }
+
+ private:
+  std::atomic<int64_t> released_{0};
+  int64_t givenBack_ = 0;  // main thread only
+};
+
 // The picture-encoding thread: encodes the converted pictures in order until
-// the queue is closed and empty (or stopped).
+// the queue is closed and empty (or stopped). A picture encoded in place is
+// emptied before it goes back, which lets go of its slot.
 void RunPictures(PictureQueue* pictures, VideoEncoder* video, RunState* state) {
   std::string error;
+  const bool inPlace = video->TakesFramesInPlace();
   while (AVFrame* picture = pictures->TakeNext()) {
-    if (!video->EncodePicture(picture, error)) {
+    const bool encoded = video->EncodePicture(picture, error);
+    if (inPlace) av_frame_unref(picture);
+    if (!encoded) {
       state->Fail(error);
       pictures->Stop();
       return;
@@ -141,9 +165,13 @@ EncoderExit Fail(OutputFile& output, const std::string& error, EncoderExit statu
 EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int channels, OutputFile& output,
                           pid_t parent) {
   RunState state;
+  // Declared before the queue, whose frames may still hold slots when it goes.
+  InPlaceReleases releases;
   PictureQueue pictures;
   std::string error;
-  if (frames != nullptr && !pictures.Allocate(kPictures, output.video()->ctx(), error)) {
+  const bool inPlace = frames != nullptr && output.video()->TakesFramesInPlace();
+  if (frames != nullptr && !(inPlace ? pictures.AllocateEmpty(kPictures, error)
+                                     : pictures.Allocate(kPictures, output.video()->ctx(), error))) {
     return Fail(output, error, kExitEncodeFailed);
   }
   Workers workers(state, pictures);
@@ -164,6 +192,7 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
     bool waited = false;
     if (!framesClosed) {
       for (int i = 0; i < kFramesPerTurn; ++i) {
+        if (inPlace) releases.GiveBack(frames);
         bool bad = false;
         const uint8_t* frame = frames->Peek(bad);
         if (bad) {
@@ -176,14 +205,24 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
           waited = true;
           break;
         }
-        const auto start = std::chrono::steady_clock::now();
-        output.video()->Convert(frame, picture);
-        converting += std::chrono::steady_clock::now() - start;
-        frames->Consume();  // the slot is the engine's again
+        if (inPlace) {
+          if (!output.video()->Wrap(frame, picture, InPlaceReleases::Released, &releases)) {
+            pictures.Return(picture);
+            workers.Stop();
+            return Fail(output, "out of memory", kExitEncodeFailed);
+          }
+          frames->Take();  // the slot is the engine's again once the encoder lets go
+        } else {
+          const auto start = std::chrono::steady_clock::now();
+          output.video()->Convert(frame, picture);
+          converting += std::chrono::steady_clock::now() - start;
+          frames->Consume();  // the slot is the engine's again
+        }
         pictures.Submit(picture);
         ++frameCount;
         busy = true;
       }
+      if (inPlace) releases.GiveBack(frames);
       if (!busy && !waited && frames->Ended()) {
         pictures.Close();
         framesClosed = true;
@@ -209,7 +248,11 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
   const double msPerFrame =
       frameCount > 0 ? std::chrono::duration<double, std::milli>(converting).count() / static_cast<double>(frameCount)
                      : 0.0;
-  WriteLog1(1, "ffenc: done, %lld frames (%.2f ms a frame converting), %lld bytes of sound\n",
-            static_cast<long long>(frameCount), msPerFrame, static_cast<long long>(state.soundBytes.load()));
+  if (inPlace)
+    WriteLog1(1, "ffenc: done, %lld frames (encoded where they lay), %lld bytes of sound\n",
+              static_cast<long long>(frameCount), static_cast<long long>(state.soundBytes.load()));
+  else
+    WriteLog1(1, "ffenc: done, %lld frames (%.2f ms a frame converting), %lld bytes of sound\n",
+              static_cast<long long>(frameCount), msPerFrame, static_cast<long long>(state.soundBytes.load()));
   return kExitDone;
 }

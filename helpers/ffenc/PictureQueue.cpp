@@ -8,6 +8,16 @@ PictureQueue::~PictureQueue() {
 
 bool PictureQueue::Allocate(int count, const AVCodecContext* encoder, std::string& error) {
   std::lock_guard<std::mutex> hold(lock_);
+  return AddFrames(count, encoder, error);
+}
+
+bool PictureQueue::AllocateEmpty(int count, std::string& error) {
+  std::lock_guard<std::mutex> hold(lock_);
+  empty_ = true;
+  return AddFrames(count, nullptr, error);
+}
+
+bool PictureQueue::AddFrames(int count, const AVCodecContext* encoder, std::string& error) {
   for (int i = 0; i < count; ++i) {
     AVFrame* f = av_frame_alloc();
     if (f == nullptr) {
@@ -15,12 +25,14 @@ bool PictureQueue::Allocate(int count, const AVCodecContext* encoder, std::strin
       return false;
     }
     all_.push_back(f);
-    f->format = encoder->pix_fmt;
-    f->width = encoder->width;
-    f->height = encoder->height;
-    if (av_frame_get_buffer(f, 0) < 0) {
-      error = "out of memory";
-      return false;
+    if (encoder != nullptr) {
+      f->format = encoder->pix_fmt;
+      f->width = encoder->width;
+      f->height = encoder->height;
+      if (av_frame_get_buffer(f, 0) < 0) {
+        error = "out of memory";
+        return false;
+      }
     }
     free_.push_back(f);
   }
@@ -35,6 +47,7 @@ AVFrame* PictureQueue::TakeFree(int waitMs) {
     if (stopped_ || free_.empty()) return nullptr;
     f = free_.back();
     free_.pop_back();
+    if (empty_) return f;
   }
   // An encoder with frame threads may still hold the picture's buffers: then
   // it gets new ones (no copy: the picture is converted over anyway).

@@ -25,8 +25,11 @@ class PictureQueue {
   // Makes `count` frames of the format and size of `encoder`. False with a
   // message when out of memory.
   bool Allocate(int count, const AVCodecContext* encoder, std::string& error);
+  // Makes `count` frames without buffers, for pictures handed over where they
+  // lie (VideoEncoder::Wrap); the encoding side empties each before Return.
+  bool AllocateEmpty(int count, std::string& error);
 
-  // A free frame, made writable; waits up to `waitMs` for one. Null when none
+  // A free frame, made writable (unless made empty); waits up to `waitMs` for one. Null when none
   // came free in time, when out of memory or once stopped.
   AVFrame* TakeFree(int waitMs);
   // Queues a frame from TakeFree for the encoder.
@@ -43,6 +46,9 @@ class PictureQueue {
   void Stop();
 
  private:
+  // Makes `count` free frames, with buffers of `encoder`'s format and size
+  // unless it is null; under the lock.
+  bool AddFrames(int count, const AVCodecContext* encoder, std::string& error);
   // Applies `change` under the lock, then wakes both sides.
   template <typename F>
   void Change(F change) {
@@ -60,4 +66,5 @@ class PictureQueue {
   std::deque<AVFrame*> queued_;
   bool closed_ = false;
   bool stopped_ = false;
+  bool empty_ = false;  // frames without buffers of their own
 };

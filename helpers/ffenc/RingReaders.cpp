@@ -12,8 +12,8 @@ FrameRingReader::FrameRingReader(void* block, int64_t frameBytes)
 
 const uint8_t* FrameRingReader::Peek(bool& bad) const {
   bad = false;
-  if (Atomic(head_->framesQueued).load() <= 0) return nullptr;
-  int slot = head_->ring[position_];
+  if (Atomic(head_->framesQueued).load() <= taken_) return nullptr;
+  int slot = head_->ring[(position_ + taken_) % share::kRingEntries];
   if (slot >= share::kSlotCount) {
     bad = true;
     return nullptr;
@@ -22,6 +22,7 @@ const uint8_t* FrameRingReader::Peek(bool& bad) const {
 }
 
 void FrameRingReader::Consume() {
+  if (taken_ > 0) --taken_;
   int slot = head_->ring[position_];
   Atomic(head_->framesQueued).fetch_sub(1);
   if (slot != lastSlot_) {
@@ -39,7 +40,7 @@ bool FrameRingReader::Ended() const {
 }
 
 void FrameRingReader::WaitForFrames(std::chrono::microseconds limit) const {
-  share::WaitWhileEqual(head_->framesQueued, 0, limit);
+  share::WaitWhileEqual(head_->framesQueued, taken_, limit);
 }
 
 void FrameRingReader::SetReady() { Atomic(head_->readerReady).store(1); }

@@ -12,16 +12,22 @@ class FrameRingReader {
  public:
   FrameRingReader(void* block, int64_t frameBytes);
 
-  // The frame of the next queued ring entry, or null when none is queued.
-  // Sets `bad` when the entry names no slot.
+  // The frame of the next queued ring entry past those taken, or null when
+  // none is queued. Sets `bad` when the entry names no slot.
   const uint8_t* Peek(bool& bad) const;
-  // Done with the entry Peek returned: one entry less queued, and its slot
-  // free unless the next entry names it again.
+  // Keeps the entry Peek returned in use (its slot is read later, in place):
+  // the next Peek looks past it, and a Consume gives it back.
+  void Take() { ++taken_; }
+  // Done with the oldest entry taken, or with the one Peek returned when none
+  // is: one entry less queued, and its slot free unless the next entry names
+  // it again.
   void Consume();
+  // Entries taken and not yet consumed.
+  int taken() const { return taken_; }
   // True once the engine has said no more frames follow and all are consumed.
   bool Ended() const;
-  // Sleeps until the engine queues a frame or ends the ring (it wakes us),
-  // for at most `limit`.
+  // Sleeps until the engine queues a frame past those taken or ends the ring
+  // (it wakes us), for at most `limit`.
   void WaitForFrames(std::chrono::microseconds limit) const;
   void SetReady();
 
@@ -29,7 +35,8 @@ class FrameRingReader {
   share::VideoShare* head_;
   void* block_;
   int64_t frameBytes_;
-  int position_ = 0;
+  int position_ = 0;  // the oldest entry not consumed
+  int taken_ = 0;
   int lastSlot_ = -1;
 };
 

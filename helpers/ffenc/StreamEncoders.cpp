@@ -1,6 +1,7 @@
 #include "StreamEncoders.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "EncoderTuning.h"
 
@@ -168,7 +169,11 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
   ringHeight_ = args.ringHeight();
   planar_ = args.planarPictures;
   const bool sameSize = ringWidth_ == c->width && ringHeight_ == c->height;
-  if (planar_ && sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P) return true;  // copied as they are
+  if (planar_ && sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P) {
+    // Copied as they are, or not at all by an encoder that copies them itself.
+    inPlace_ = std::string_view(codec_->name) == "libx264";
+    return true;
+  }
   if (!planar_ && sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P &&
       Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
     converter_ = std::make_unique<Yuv420Converter>(c->width, c->height);
@@ -215,6 +220,25 @@ void VideoEncoder::Convert(const uint8_t* frame, AVFrame* picture) {
     sws_scale(scaler_, planes, strides, 0, ringHeight_, picture->data, picture->linesize);
   }
   picture->pts = nextPts_++;
+}
+
+bool VideoEncoder::Wrap(const uint8_t* frame, AVFrame* picture, void (*released)(void*, uint8_t*), void* opaque) {
+  const int chromaWidth = ringWidth_ / 2, chromaHeight = ringHeight_ / 2;
+  const size_t luma = static_cast<size_t>(ringWidth_) * ringHeight_;
+  const size_t chroma = static_cast<size_t>(chromaWidth) * chromaHeight;
+  auto* bytes = const_cast<uint8_t*>(frame);  // only read: the buffer is marked read-only
+  picture->buf[0] = av_buffer_create(bytes, luma + 2 * chroma, released, opaque, AV_BUFFER_FLAG_READONLY);
+  if (picture->buf[0] == nullptr) return false;
+  picture->format = AV_PIX_FMT_YUV420P;
+  picture->width = ringWidth_;
+  picture->height = ringHeight_;
+  picture->data[0] = bytes;
+  picture->data[1] = bytes + luma;
+  picture->data[2] = bytes + luma + chroma;
+  picture->linesize[0] = ringWidth_;
+  picture->linesize[1] = picture->linesize[2] = chromaWidth;
+  picture->pts = nextPts_++;
+  return true;
 }
 
 // ---- sound

@@ -70,6 +70,16 @@ class VideoEncoder : public StreamEncoder {
   void Convert(const uint8_t* frame, AVFrame* picture);
   bool EncodePicture(AVFrame* picture, std::string& error) { return Encode(picture, error); }
 
+  // Whether frames can go to the encoder where they lie, without a copy:
+  // 4:2:0 frames at the encoder's size, for an encoder that has copied the
+  // picture by the time it takes the next one (x264 copies it on the way in).
+  bool TakesFramesInPlace() const { return inPlace_; }
+  // In place of Convert: makes the empty `picture` show `frame` where it lies
+  // and stamps it as the next picture. `released(opaque)` runs once nothing
+  // holds the picture any more, so the frame's slot can be given back. False
+  // when out of memory.
+  bool Wrap(const uint8_t* frame, AVFrame* picture, void (*released)(void* opaque, uint8_t* data), void* opaque);
+
  private:
   std::unique_ptr<Yuv420Converter> converter_;
   SwsContext* scaler_ = nullptr;
@@ -77,6 +87,7 @@ class VideoEncoder : public StreamEncoder {
   int64_t nextPts_ = 0;
   int ringWidth_ = 0, ringHeight_ = 0;  // the pictures the engine composes
   bool planar_ = false;                 // they are 4:2:0
+  bool inPlace_ = false;                // see TakesFramesInPlace
 };
 
 // Sound: interleaved signed 16-bit PCM, converted to the encoder's sample

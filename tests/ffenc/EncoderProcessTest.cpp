@@ -187,6 +187,41 @@ TEST_F(FfencProcess, PictureOnlyExportKeepsEveryPictureInOrder) {
   }
 }
 
+// 4:2:0 frames at the output's size go to x264 where they lie in their
+// slots. Each slot is written again the moment ffenc gives it back, through
+// only four of them: a slot given back before the encoder had copied its
+// picture would show up as a picture out of place.
+TEST_F(FfencProcess, FramesEncodedInPlaceAreGivenBackOnlyOnceCopied) {
+  constexpr int kWidth = 320, kHeight = 240, kFrames = 60;
+  const std::string out = temp.File("in-place.mkv");
+  CodecOpts record = Record(out, "matroska", "libx264", "", kWidth, kHeight);
+  record.settings.noAudio = 1;
+  record.pictureFormat = kPictureYuv420;
+  EngineStandIn engine(record, temp.path());
+  engine.UseSlots(share::kMinSlotsInUse);
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+  const size_t luma = kWidth * kHeight;
+  std::vector<uint8_t> frame(luma * 3 / 2, 128);  // neutral chroma
+  for (int i = 0; i < kFrames; ++i) {
+    std::fill_n(frame.begin(), luma, static_cast<uint8_t>(20 + i * 3));
+    ASSERT_TRUE(engine.WriteFrame(frame.data())) << "frame ring stayed full at frame " << i;
+  }
+  engine.End();
+  ASSERT_EQ(engine.WaitExit(kExitMs), 0) << engine.Log();
+  EXPECT_NE(engine.Log().find("encoded where they lay"), std::string::npos) << engine.Log();
+
+  std::vector<uint8_t> pictures = DecodeBgra(out);
+  const size_t frameBytes = luma * 4;
+  ASSERT_EQ(pictures.size(), kFrames * frameBytes);
+  for (int i = 0; i < kFrames; ++i) {
+    // Limited-range luma shown as full-range grey: (Y - 16) * 255 / 219.
+    const double expected = (20 + i * 3 - 16) * 255.0 / 219.0;
+    const uint8_t* centre = pictures.data() + i * frameBytes + (kHeight / 2 * kWidth + kWidth / 2) * 4;
+    EXPECT_NEAR(centre[1], expected, 3) << "frame " << i;
+  }
+}
+
 TEST_F(FfencProcess, ContainersWithNamedAndDefaultEncoders) {
   struct Case {
     const char* file;

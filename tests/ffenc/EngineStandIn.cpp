@@ -60,7 +60,7 @@ bool EngineStandIn::Start() {
   EncoderSettings& s = codec_.settings;
   s.size = kCodecOptsSize;
   if (s.noVideo == 0) {
-    frameBytes_ = share::FrameBytes(s.width, s.height);
+    frameBytes_ = share::PictureBytes(codec_.pictureFormat, s.width, s.height);
     int64_t blockSize = share::FrameBlockSize(frameBytes_);
     if (blockSize < 0) return false;
     frames_ = share::CreateBlock(static_cast<size_t>(blockSize), g_blockCounter);
@@ -104,18 +104,19 @@ bool EngineStandIn::Ready() const {
 
 bool EngineStandIn::WaitReady(int ms) { return WaitUntil(ms, [this] { return Ready(); }); }
 
-bool EngineStandIn::WriteFrame(const uint8_t* bgra) {
+bool EngineStandIn::WriteFrame(const uint8_t* frame) {
   auto* head = static_cast<share::VideoShare*>(frames_.data);
-  if (!WaitUntil(testsupport::kHangMs, [this, head] { return share::Atomic(head->slotsInUse).load() < share::kSlotCount || Ended(); }) ||
+  if (!WaitUntil(testsupport::kHangMs,
+                 [this, head] { return share::Atomic(head->slotsInUse).load() < slotsToUse_ || Ended(); }) ||
       Ended()) {
     return false;
   }
-  std::memcpy(share::SlotAddress(frames_.data, slot_, frameBytes_), bgra, static_cast<size_t>(frameBytes_));
+  std::memcpy(share::SlotAddress(frames_.data, slot_, frameBytes_), frame, static_cast<size_t>(frameBytes_));
   head->ring[entry_] = static_cast<uint8_t>(slot_);
   share::Atomic(head->slotsInUse).fetch_add(1);
   share::Atomic(head->framesQueued).fetch_add(1);
   entry_ = (entry_ + 1) % share::kRingEntries;
-  slot_ = (slot_ + 1) % share::kSlotCount;
+  slot_ = (slot_ + 1) % slotsToUse_;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ShareLayout.h"
 #include "SharedBlock.h"
 #include "TestSupport.h"
 #include "cutengine/ConvertOpts.h"
@@ -34,9 +35,13 @@ class EngineStandIn {
   bool WaitReady(int ms);
   bool Ready() const;
 
-  // Writes one frame (width × height × 4 bytes), waiting up to 10 s for a free
-  // slot. False when no slot came free or the child has ended.
-  bool WriteFrame(const uint8_t* bgra);
+  // Writes one frame (width × height × 4 bytes, or the 4:2:0 planes when the
+  // record's picture format says so), waiting for a free slot as long as a
+  // hang guard. False when no slot came free or the child has ended.
+  bool WriteFrame(const uint8_t* frame);
+  // Cycles through only the first `count` slots (before Start), as the engine
+  // does with large pictures: a slot is written again as soon as it is free.
+  void UseSlots(int count) { slotsToUse_ = count; }
   // Adds sound, waiting up to 10 s for room. False when none came free or
   // the child has ended.
   bool WriteSound(const uint8_t* pcm, int bytes);
@@ -62,6 +67,7 @@ class EngineStandIn {
   share::Block sound_;
   int64_t frameBytes_ = 0;
   int slot_ = 0;
+  int slotsToUse_ = share::kSlotCount;
   int entry_ = 0;
   int pcmPosition_ = 0;
   pid_t child_ = 0;
