@@ -11,6 +11,7 @@
 #include "HelperProcess.h"
 #include "ProbeServers.h"
 #include "SpareDecoder.h"
+#include "SpareEncoder.h"
 #include "ShareLayout.h"
 #include "SharedBlock.h"
 #include "TempPath.h"
@@ -69,6 +70,9 @@ int Probe(const char* path, const char* thumbnail, DECODER_INFO* out) {
 
   int result = -1;
   pid_t pid = engine::StartDecoderHelper(block.name, GetLogFileHandle());
+  // A file just probed is often exported next: its encoder then starts with
+  // its libraries loaded while this probe ran.
+  engine::PrepareSpareEncoder(GetLogFileHandle());
   if (pid > 0) {
     bool killed = false;
     int status = engine::WaitOrKill(pid, kProbeTimeoutMs, &killed);

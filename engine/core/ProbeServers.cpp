@@ -17,6 +17,7 @@
 #include "HelperProcess.h"
 #include "ProbeExchange.h"
 #include "SpareDecoder.h"
+#include "SpareEncoder.h"
 #include "XDebug.h"
 
 namespace engine {
@@ -167,9 +168,11 @@ void BeginProbeBatch() {
   ThePool().Begin();
   // The probes of a batch leave no spare decoder behind them, as probes of
   // their own do; the decoders that follow a batch (a project's preview)
-  // find one waiting, its libraries loaded while the batch ran.
+  // find one waiting, its libraries loaded while the batch ran, and so does
+  // the encoder of an export.
   CreateLogFile();
   PrepareSpareDecoder(GetLogFileHandle());
+  PrepareSpareEncoder(GetLogFileHandle());
 }
 
 void EndProbeBatch() { ThePool().End(); }

@@ -10,6 +10,7 @@
 
 #include "EncoderCommandLine.h"
 #include "HelperProcess.h"
+#include "SpareEncoder.h"
 #include "XDebug.h"
 
 namespace ffenc_api {
@@ -50,7 +51,9 @@ int Instance(CodecOpts& codec, const char* namePrefix) {
   // Argument 0 is filled in by the starter; the rest is the record's command line.
   std::vector<std::string> args = cutexport::BuildEncoderCommandLine(codec, name, logFd);
   args.erase(args.begin());
-  pid_t pid = engine::StartHelper(name.c_str(), args, logFd);
+  // The usual encoder starts through a spare, its libraries already loaded.
+  const pid_t pid = name == "ffenc" ? engine::StartEncoderHelper(args, logFd)
+                                    : engine::StartHelper(name.c_str(), args, logFd);
   if (pid <= 0) return -1;
   codec.child = pid;
   return 0;

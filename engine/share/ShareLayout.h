@@ -19,11 +19,13 @@ namespace share {
 constexpr int32_t kCommandProbe = 111;
 constexpr int32_t kCommandDecode = 112;
 
-// In place of a block name on "ffdec"'s command line: a spare started ahead of
-// need, which reads the block name from its standard input (one line).
+// The one argument of a helper started ahead of need as a spare: "ffdec"
+// then reads its block name from its standard input (one line), "ffenc" its
+// command line (the engine's SpareEncoder.h).
 constexpr const char* kSpareArgument = "--spare";
-// The name a spare runs under until it gets its block (a link to "ffdec").
+// The names spares run under until they get their work (links to the helpers).
 constexpr const char* kSpareDecoderName = "ffdec_spare";
+constexpr const char* kSpareEncoderName = "ffenc_spare";
 
 constexpr int kSlotCount = 16;             // frame slots in a frame ring
 constexpr int kRingEntries = 1024;         // slot numbers in delivery order

@@ -1,21 +1,29 @@
 // "ffenc": encodes what the engine composes into one output file.
 //
 // Started by the engine (one process per export part) with the command line of
-// EncoderArgs.h. Opens the engine's frame and PCM blocks, the container and
+// EncoderArgs.h, or ahead of need as a spare ("--spare") that reads that
+// command line from its standard input (the engine's SpareEncoder.h). Opens the engine's frame and PCM blocks, the container and
 // the encoders; only then marks itself ready in the blocks. Then drains both
 // rings until the engine raises the end flags, finishes the file and exits 0,
 // or exits with a non-zero EncoderExit status on any failure (logged into the
 // descriptor passed with -logfile).
 #include <fcntl.h>
-#include <csignal>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "EncodeLoop.h"
 #include "EncoderArgs.h"
 #include "OutputFile.h"
 #include "RingReaders.h"
+#include "ShareLayout.h"
 #include "ParentWatch.h"
 #include "SharedBlock.h"
 #include "XDebug.h"
@@ -94,6 +102,62 @@ int Run(int argc, char** argv) {
   return RunEncodeLoop(frames.get(), sound.get(), args.channels, output, parent);
 }
 
+// A spare's command line, on its standard input, which is then answered and
+// let go: the count of arguments on a line, then each argument ended by a
+// zero byte. False when the engine closes it first (the spare is not needed)
+// or sends something else.
+bool ReadCommandLine(std::vector<std::string>& args) {
+  constexpr size_t kMostBytes = 1 << 20;
+  constexpr size_t kMostArguments = 4096;
+  std::string words;
+  size_t count = 0;
+  bool counted = false;
+  char buffer[4096];
+  for (;;) {
+    if (counted && static_cast<size_t>(std::count(words.begin(), words.end(), '\0')) >= count) break;
+    const ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || words.size() + static_cast<size_t>(n) > kMostBytes) return false;
+    words.append(buffer, static_cast<size_t>(n));
+    const size_t line = words.find('\n');
+    if (!counted && line != std::string::npos) {
+      const std::string number = words.substr(0, line);
+      if (number.empty() || number.size() > 4 || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+      count = std::stoul(number);
+      if (count == 0 || count > kMostArguments) return false;
+      words.erase(0, line + 1);
+      counted = true;
+    }
+  }
+  // The engine waits for this byte: a spare that died before it read its
+  // work never sends it.
+  const char answer = 'k';
+  (void)::send(0, &answer, 1, MSG_NOSIGNAL);
+  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (nothing >= 0) {
+    ::dup2(nothing, 0);
+    ::close(nothing);
+  }
+  size_t start = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t end = words.find('\0', start);
+    args.push_back(words.substr(start, end - start));
+    start = end + 1;
+  }
+  return start == words.size();
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+  if (argc != 2 || std::strcmp(argv[1], share::kSpareArgument) != 0) return Run(argc, argv);
+  if (!share::DieWithEngine(0)) return kExitCannotStart;
+  std::vector<std::string> args;
+  if (!ReadCommandLine(args)) return 0;
+  ::prctl(PR_SET_NAME, "ffenc");  // a working encoder from now on
+  std::vector<char*> argvFromEngine{argv[0]};
+  for (std::string& arg : args) argvFromEngine.push_back(arg.data());
+  argvFromEngine.push_back(nullptr);
+  return Run(static_cast<int>(argvFromEngine.size()) - 1, argvFromEngine.data());
+}

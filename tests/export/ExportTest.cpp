@@ -26,6 +26,7 @@
 #include "OverlayPictures.h"
 #include "PlanarFramesGuard.h"
 #include "TestSupport.h"
+#include "SpareEncoder.h"
 #include "TimeLineConverter.h"
 #include "XDebug.h"
 #include "cutengine/ConvertOpts.h"
@@ -73,6 +74,17 @@ void BuildSevenSecondTimeline() {
 }
 
 using testsupport::Mp4Options;
+
+// The one spare encoder waiting, once it is there; -1 when none came.
+pid_t WaitingSpareEncoder() {
+  pid_t spare = -1;
+  testsupport::WaitUntil(kHangSeconds * 1000, [&] {
+    const auto spares = testsupport::ChildrenNamed("ffenc_spare");
+    if (spares.size() == 1) spare = spares.front();
+    return spares.size() == 1;
+  });
+  return spare;
+}
 
 // Starts the export and registers the callback, as the editor does.
 int Start(ConvertOpts& options) {
@@ -436,6 +448,55 @@ TEST_F(Export, AnEncoderThatDiesEndsTheExportAsFailedWithItsStatus) {
   EXPECT_FALSE(Exists(out));
 }
 
+// The export wrote `pictures` pictures to `out`, and a spare other than
+// `spare` waits for the next.
+void ExpectPicturesAndANewSpare(const std::string& out, const char* pictures, pid_t spare) {
+  auto video = StreamsOfType(ProbeStreams(out), "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0]["nb_read_frames"], pictures);
+  const pid_t next = WaitingSpareEncoder();
+  EXPECT_GT(next, 0);
+  EXPECT_NE(next, spare);
+}
+
+// The encoder that waited as a spare since the probe (its libraries loaded)
+// is the export's, with its whole command line; a new spare waits for the
+// next export.
+TEST_F(Export, TheEncoderIsTheSpareThatWaited) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  ASSERT_GT(AddMedia("quad.png", 4000000, 30000000, 0, 1), 0);
+  const pid_t spare = WaitingSpareEncoder();
+  ASSERT_GT(spare, 0);
+  // A name with a line break and spaces: the words carry any file name.
+  const std::string out = dir_.File("two\nlines and spaces.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 96);
+  ASSERT_EQ(Start(options), 0);
+  std::vector<pid_t> encoders;
+  testsupport::WaitUntil(kHangSeconds * 1000, [&] {
+    encoders = testsupport::ChildrenNamed("ffenc");
+    return !encoders.empty() || g_endCount.load() > 0;
+  });
+  ASSERT_TRUE(WaitForEnd(kHangSeconds * 1000));
+  EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED) << EndReason();
+  EXPECT_EQ(encoders, std::vector<pid_t>{spare});
+  ExpectPicturesAndANewSpare(out, "750", spare);
+}
+
+// A spare that died while it waited stands in nobody's way: the encoder
+// starts as a plain child and a new spare waits.
+TEST_F(Export, ASpareEncoderThatDiedGivesWayToAPlainStart) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 2000000, 0), 0);
+  const pid_t spare = WaitingSpareEncoder();
+  ASSERT_GT(spare, 0);
+  ASSERT_EQ(::kill(spare, SIGKILL), 0);  // left uncollected: the engine finds out at the start
+  const std::string out = dir_.File("plain.mp4");
+  ConvertOpts options = Mp4Options(out, 160, 96);
+  ASSERT_EQ(Start(options), 0);
+  ASSERT_TRUE(WaitForEnd(kHangSeconds * 1000));
+  EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED) << EndReason();
+  ExpectPicturesAndANewSpare(out, "50", spare);
+}
+
 // The disk fills during the export (a file-size limit that leaves room for
 // the shared blocks): the export fails saying so, and its file is removed.
 TEST_F(Export, AFullDiskFailsTheExportAndLeavesNoFile) {
@@ -446,10 +507,14 @@ TEST_F(Export, AFullDiskFailsTheExportAndLeavesNoFile) {
   std::snprintf(options.settings.format, sizeof options.settings.format, "matroska");
   std::snprintf(options.settings.audioCodec, sizeof options.settings.audioCodec, "pcm_s16le");
   {
+    // The limit reaches an encoder started under it, not the spare that has
+    // waited since the probes.
+    engine::EndSpareEncoder();
     testsupport::FileSizeLimit full(1200 * 1024);  // 20 s of its sound alone take 3.5 MB
     ASSERT_EQ(Start(options), 0);
     ASSERT_TRUE(testsupport::WaitUntil(60000, [] { return g_endCount.load() > 0; }));
   }
+  engine::EndSpareEncoder();  // the one left waiting took the limit with it
   EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FAILED | 5);
   EXPECT_EQ(EndReason(), "The disk is full: " + out + " could not be written");
   EXPECT_FALSE(Exists(out));

@@ -1,0 +1,31 @@
+// Starting "ffenc" through a spare, as "ffdec" starts (SpareDecoder.h): a
+// copy of "ffenc" started ahead of need loads its libraries, then waits as
+// "ffenc_spare" (a link beside "ffenc") for its command line on its standard
+// input.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace engine {
+
+// Starts "ffenc" with `args` (after argument 0) like StartHelper, through the
+// waiting spare when there is one (started with the same log descriptor),
+// and leaves a new spare waiting for the next part or export. Without the
+// link it is StartHelper. Returns the child's id, or -1.
+pid_t StartEncoderHelper(const std::vector<std::string>& args, int logFd);
+
+// Leaves a spare waiting (started with `logFd`) when none is, so that the
+// next export starts its encoder without loading its libraries; nothing
+// without the link.
+void PrepareSpareEncoder(int logFd);
+
+// Ends the waiting spare, if any.
+void EndSpareEncoder();
+
+// The words a spare reads in place of its command line: the count of
+// arguments on a line of its own, then each argument ended by a zero byte.
+std::string SpareEncoderWords(const std::vector<std::string>& args);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// One helper started ahead of need: it loads its libraries while the engine
+// does other work, then waits on its standard input (a socket) for the words
+// that give it its work. It runs under the name of a link beside the helper
+// until then, so it is never taken for a working one. Safe from any thread.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace engine {
+
+class SpareProcess {
+ public:
+  // `helper`: the helper's name; `link`: the link beside it that spares are
+  // started under. Make one per helper and never destroy it: helpers may
+  // start while the process ends.
+  SpareProcess(const char* helper, const char* link) : helper_(helper), link_(link) {}
+  SpareProcess(const SpareProcess&) = delete;
+  SpareProcess& operator=(const SpareProcess&) = delete;
+
+  // Starts the helper with `args` (after argument 0) like StartHelper: the
+  // waiting spare (started with the same log descriptor) is given `words`
+  // instead, unless they are empty. With `answered`, a spare that does not
+  // answer the words with one byte did not take them: one dying as they went
+  // (killed, not yet collected), or stopped; a plain start takes its place.
+  // Leaves a new spare waiting. Without the link it is StartHelper. Returns
+  // the child's id, or -1.
+  pid_t Start(const std::vector<std::string>& args, const std::string& words, int logFd, bool answered);
+  // Leaves a spare started with `logFd` waiting, when none is; one that died
+  // meanwhile or was started with another log descriptor is replaced.
+  // Nothing without the link.
+  void Prepare(int logFd);
+  // Ends the waiting spare, if any, and collects it.
+  void End();
+
+ private:
+  bool Possible();
+  void PrepareLocked(int logFd);
+  pid_t HandOverLocked(const std::string& words, int logFd, bool answered);
+  void EndLocked();
+
+  const char* helper_;
+  const char* link_;
+  std::mutex lock_;
+  int possible_ = -1;  // whether the link is there: looked up once
+  pid_t pid_ = -1;
+  int logFd_ = -1;
+  int channel_ = -1;  // our end of the spare's standard input
+};
+
+}  // namespace engine
