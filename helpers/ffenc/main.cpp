@@ -2,8 +2,9 @@
 //
 // Started by the engine (one process per export part) with the command line of
 // EncoderArgs.h, or ahead of need as a spare ("--spare") that reads that
-// command line from its standard input (the engine's SpareEncoder.h). Opens the engine's frame and PCM blocks, the container and
-// the encoders; only then marks itself ready in the blocks. Then drains both
+// command line from its standard input (the engine's SpareEncoder.h). Opens
+// the engine's frame and PCM blocks, the container and the encoders; only
+// then marks itself ready in the blocks. Then drains both
 // rings until the engine raises the end flags, finishes the file and exits 0,
 // or exits with a non-zero EncoderExit status on any failure (logged into the
 // descriptor passed with -logfile).
@@ -130,8 +131,15 @@ bool ReadCommandLine(std::vector<std::string>& args) {
       counted = true;
     }
   }
-  // The engine waits for this byte: a spare that died before it read its
-  // work never sends it.
+  size_t start = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t end = words.find('\0', start);
+    args.push_back(words.substr(start, end - start));
+    start = end + 1;
+  }
+  if (start != words.size()) return false;
+  // The engine waits for this byte: a spare that died, or did not take its
+  // work, never sends it, and the engine starts a plain encoder instead.
   const char answer = 'k';
   (void)::send(0, &answer, 1, MSG_NOSIGNAL);
   const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -139,13 +147,7 @@ bool ReadCommandLine(std::vector<std::string>& args) {
     ::dup2(nothing, 0);
     ::close(nothing);
   }
-  size_t start = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const size_t end = words.find('\0', start);
-    args.push_back(words.substr(start, end - start));
-    start = end + 1;
-  }
-  return start == words.size();
+  return true;
 }
 
 }  // namespace
