@@ -11,8 +11,9 @@ SpareProcess& TheEncoderSpare() {
   return *spare;
 }
 
-}  // namespace
-
+// The words a spare reads in place of its command line: the count of
+// arguments on a line of its own, then each argument ended by a zero byte
+// (so that any file name passes whole).
 std::string SpareEncoderWords(const std::vector<std::string>& args) {
   std::string words = std::to_string(args.size()) + "\n";
   for (const std::string& arg : args) {
@@ -21,6 +22,8 @@ std::string SpareEncoderWords(const std::vector<std::string>& args) {
   }
   return words;
 }
+
+}  // namespace
 
 pid_t StartEncoderHelper(const std::vector<std::string>& args, int logFd) {
   // An encoder that died before it took its work would fail the export, so

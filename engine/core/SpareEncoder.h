@@ -24,8 +24,4 @@ void PrepareSpareEncoder(int logFd);
 // Ends the waiting spare, if any.
 void EndSpareEncoder();
 
-// The words a spare reads in place of its command line: the count of
-// arguments on a line of its own, then each argument ended by a zero byte.
-std::string SpareEncoderWords(const std::vector<std::string>& args);
-
 }  // namespace engine

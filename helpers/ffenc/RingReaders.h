@@ -22,8 +22,6 @@ class FrameRingReader {
   // is: one entry less queued, and its slot free unless the next entry names
   // it again.
   void Consume();
-  // Entries taken and not yet consumed.
-  int taken() const { return taken_; }
   // True once the engine has said no more frames follow and all are consumed.
   bool Ended() const;
   // Sleeps until the engine queues a frame past those taken or ends the ring

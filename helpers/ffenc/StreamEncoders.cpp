@@ -199,19 +199,21 @@ bool VideoEncoder::Write(const uint8_t* frame, std::string& error) {
   return Encode(frame_, error);
 }
 
+int VideoEncoder::RingPlanes(const uint8_t* frame, uint8_t* planes[4], int strides[4]) const {
+  // Y, U and V one after the other, rows packed.
+  return av_image_fill_arrays(planes, strides, frame, AV_PIX_FMT_YUV420P, ringWidth_, ringHeight_, 1);
+}
+
 void VideoEncoder::Convert(const uint8_t* frame, AVFrame* picture) {
   if (planar_) {
-    // Y, U and V one after the other, rows packed.
-    const int chromaWidth = ringWidth_ / 2, chromaHeight = ringHeight_ / 2;
-    const uint8_t* luma = frame;
-    const uint8_t* u = luma + static_cast<size_t>(ringWidth_) * ringHeight_;
-    const uint8_t* v = u + static_cast<size_t>(chromaWidth) * chromaHeight;
-    const uint8_t* planes[4] = {luma, u, v, nullptr};
-    const int strides[4] = {ringWidth_, chromaWidth, chromaWidth, 0};
+    uint8_t* planes[4];
+    int strides[4];
+    RingPlanes(frame, planes, strides);
     if (scaler_ != nullptr)
       sws_scale(scaler_, planes, strides, 0, ringHeight_, picture->data, picture->linesize);
     else
-      av_image_copy(picture->data, picture->linesize, planes, strides, AV_PIX_FMT_YUV420P, ringWidth_, ringHeight_);
+      av_image_copy(picture->data, picture->linesize, const_cast<const uint8_t**>(planes), strides,
+                    AV_PIX_FMT_YUV420P, ringWidth_, ringHeight_);
   } else if (converter_) {
     converter_->Convert(frame, ctx()->width * 4, picture->data, picture->linesize);
   } else {
@@ -223,20 +225,15 @@ void VideoEncoder::Convert(const uint8_t* frame, AVFrame* picture) {
 }
 
 bool VideoEncoder::Wrap(const uint8_t* frame, AVFrame* picture, void (*released)(void*, uint8_t*), void* opaque) {
-  const int chromaWidth = ringWidth_ / 2, chromaHeight = ringHeight_ / 2;
-  const size_t luma = static_cast<size_t>(ringWidth_) * ringHeight_;
-  const size_t chroma = static_cast<size_t>(chromaWidth) * chromaHeight;
-  auto* bytes = const_cast<uint8_t*>(frame);  // only read: the buffer is marked read-only
-  picture->buf[0] = av_buffer_create(bytes, luma + 2 * chroma, released, opaque, AV_BUFFER_FLAG_READONLY);
+  const int bytes = RingPlanes(frame, picture->data, picture->linesize);
+  if (bytes <= 0) return false;
+  // Only read: the buffer is marked read-only.
+  picture->buf[0] = av_buffer_create(picture->data[0], static_cast<size_t>(bytes), released, opaque,
+                                     AV_BUFFER_FLAG_READONLY);
   if (picture->buf[0] == nullptr) return false;
   picture->format = AV_PIX_FMT_YUV420P;
   picture->width = ringWidth_;
   picture->height = ringHeight_;
-  picture->data[0] = bytes;
-  picture->data[1] = bytes + luma;
-  picture->data[2] = bytes + luma + chroma;
-  picture->linesize[0] = ringWidth_;
-  picture->linesize[1] = picture->linesize[2] = chromaWidth;
   picture->pts = nextPts_++;
   return true;
 }

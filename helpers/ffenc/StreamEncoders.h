@@ -81,6 +81,10 @@ class VideoEncoder : public StreamEncoder {
   bool Wrap(const uint8_t* frame, AVFrame* picture, void (*released)(void* opaque, uint8_t* data), void* opaque);
 
  private:
+  // Points `planes` and `strides` at the planes of a 4:2:0 ring frame; its
+  // size in bytes, or a negative AVERROR.
+  int RingPlanes(const uint8_t* frame, uint8_t* planes[4], int strides[4]) const;
+
   std::unique_ptr<Yuv420Converter> converter_;
   SwsContext* scaler_ = nullptr;
   AVFrame* frame_ = nullptr;
