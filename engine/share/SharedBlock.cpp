@@ -120,7 +120,12 @@ Block CreateBlock(size_t size, int32_t& counter, size_t reserveBytes) {
     errno = err;
     return block;
   }
-  void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  // The reserved pages exist now: map them in one go, rather than fault them
+  // in one by one as the first frames go through (a few milliseconds each at
+  // 1080p, on the export's own thread). A hole stays unmapped and unallocated.
+  const size_t reserved = std::min(size, reserveBytes);
+  const bool whole = reserved == size;
+  void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | (whole ? MAP_POPULATE : 0), fd, 0);
   int mapErr = errno;
   ::close(fd);
   if (data == MAP_FAILED) {
@@ -128,7 +133,10 @@ Block CreateBlock(size_t size, int32_t& counter, size_t reserveBytes) {
     errno = mapErr;
     return block;
   }
-  // A new block reads as zeros already; its pages are touched only when used.
+#ifdef MADV_POPULATE_WRITE
+  if (!whole && reserved > 0) ::madvise(data, reserved, MADV_POPULATE_WRITE);  // a hint: may fail
+#endif
+  // A new block reads as zeros already.
   block.data = data;
   block.size = size;
   std::memcpy(block.name, name, sizeof name);
