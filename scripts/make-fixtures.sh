@@ -264,9 +264,16 @@ make halves.mp4 -f lavfi -i color=c=0x800000:size=160x240:rate=25:duration=5 \
 make len29.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=2.9 -c:v libx264 -pix_fmt yuv420p -f mp4
 make len05.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx264 -pix_fmt yuv420p -f mp4
 make tone.mp3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 -c:a libmp3lame -f mp3
+# Decoded picture buffers: pictures that change size midway (two MPEG-TS
+# pieces back to back), and 10-bit 4:2:2 pictures of an odd size.
+make resize-a.ts -f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p -f mpegts
+make resize-b.ts -f lavfi -i testsrc2=size=174x98:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p -f mpegts
+make deep422.mkv -f lavfi -i testsrc2=size=202x114:rate=25:duration=1 -c:v libx264 -pix_fmt yuv422p10le -f matroska
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 need clip.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4
+need resize-a.ts resize-b.ts
+[ -s resize.ts ] || { cat resize-a.ts resize-b.ts > "tmp-$$-resize.ts" && mv -f "tmp-$$-resize.ts" resize.ts; }
 need "${!job[@]}"
 echo "fixtures ready in $dir"

@@ -18,8 +18,11 @@ namespace ffdec {
 struct FormatCloser {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
+// Frees a codec context and the picture pool it may have (FramePool.h).
+void CloseCodec(AVCodecContext* codec);
+
 struct CodecCloser {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+  void operator()(AVCodecContext* c) const { CloseCodec(c); }
 };
 struct FrameFree {
   void operator()(AVFrame* f) const { av_frame_free(&f); }

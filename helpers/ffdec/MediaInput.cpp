@@ -5,6 +5,7 @@
 
 #include <libavutil/display.h>
 
+#include "FramePool.h"
 #include "PictureSize.h"
 #include "XDebug.h"
 
@@ -118,6 +119,7 @@ CodecPtr MediaInput::OpenDecoder(int streamIndex, int threads, int wantedWidth, 
   ctx->pkt_timebase = format_->streams[streamIndex]->time_base;
   ctx->thread_count = threads;  // 0: as many as the machine has
   ctx->max_pixels = kMaxPicturePixels;  // a larger picture is a decoding error
+  UseSharedFramePool(ctx.get());
   if (streamIndex == videoStream_ && wantedWidth > 0 && wantedHeight > 0 && codec->max_lowres > 0) {
     // A large photograph is shrunk while it is decoded, to what is wanted.
     ctx->lowres = LowresFor(geometry_.uprightWidth, geometry_.uprightHeight, wantedWidth, wantedHeight,
