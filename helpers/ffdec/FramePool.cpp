@@ -113,6 +113,14 @@ void UseSharedFramePool(AVCodecContext* decoder) {
     return;
   decoder->opaque = new FramePool;
   decoder->get_buffer2 = GetBuffer;
+#if FF_API_THREAD_SAFE_CALLBACKS
+  // Without this mark, FFmpeg before 6 has each decoding thread ask the thread
+  // that feeds the decoder to call GetBuffer for it, and wait for the answer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  decoder->thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
 }
 
 void CloseCodec(AVCodecContext* codec) {
