@@ -1,5 +1,8 @@
 #include "FramePool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <mutex>
 
 #include "Ffmpeg.h"
@@ -16,6 +19,23 @@ namespace {
 // SIMD code reads a little past the last row.
 constexpr int kPlaneSlack = 16 + 64 - 1;
 
+void Unmap(void* length, uint8_t* data) { ::munmap(data, reinterpret_cast<size_t>(length)); }
+
+// A buffer of fresh pages: zero the first time it is used, as FFmpeg's own
+// buffers are, without writing the zeros first (the kernel clears each page
+// as it is first touched, which happens anyway). A picture the decoder leaves
+// partly undecoded, from a damaged file, thus reads the same on every run.
+AVBufferRef* NewPages(size_t size) {
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t length = (size + page - 1) / page * page;
+  void* data = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (data == MAP_FAILED) return nullptr;
+  AVBufferRef* buffer =
+      av_buffer_create(static_cast<uint8_t*>(data), size, Unmap, reinterpret_cast<void*>(length), 0);
+  if (buffer == nullptr) ::munmap(data, length);
+  return buffer;
+}
+
 class FramePool {
  public:
   ~FramePool() { Drop(); }
@@ -28,7 +48,8 @@ class FramePool {
       Drop();
       if (!Make(decoder, frame)) return false;
     }
-    for (int i = 0; i < 4 && pools_[i] != nullptr; ++i) {
+    int i = 0;
+    for (; i < 4 && pools_[i] != nullptr; ++i) {
       frame->buf[i] = av_buffer_pool_get(pools_[i]);
       if (frame->buf[i] == nullptr) {  // out of memory: give back what was taken
         for (int j = 0; j < i; ++j) {
@@ -40,6 +61,10 @@ class FramePool {
       }
       frame->data[i] = frame->buf[i]->data;
       frame->linesize[i] = linesize_[i];
+    }
+    for (; i < AV_NUM_DATA_POINTERS; ++i) {
+      frame->data[i] = nullptr;
+      frame->linesize[i] = 0;
     }
     frame->extended_data = frame->data;
     return true;
@@ -65,7 +90,7 @@ class FramePool {
     size_t sizes[4] = {};
     if (av_image_fill_plane_sizes(sizes, format, h, strides) < 0) return false;
     for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
-      pools_[i] = av_buffer_pool_init(sizes[i] + kPlaneSlack, av_buffer_alloc);
+      pools_[i] = av_buffer_pool_init(sizes[i] + kPlaneSlack, NewPages);
       if (pools_[i] == nullptr) {
         Drop();
         return false;

@@ -1,11 +1,10 @@
-// Picture buffers shared by all of one video decoder's threads.
+// Picture buffers for a video decoder and all its threads.
 //
-// FFmpeg's own buffers come from a pool per decoding thread, and each one is
-// zero-filled when it is made. A frame-threaded decoder of 1080p pictures thus
-// makes and clears a few dozen 3 MB buffers before its first picture, about
-// 18 ms per thread. A decoder writes every pixel that it gives out, so these
-// buffers skip the zeros, and one pool serves all of a decoder's threads, so
-// fewer buffers are made.
+// FFmpeg's own pool fills each new buffer with zeros as it makes it. A
+// frame-threaded decoder of 1080p pictures makes a few dozen 3 MB buffers
+// before its first picture, and writing their zeros delayed that picture by
+// about 70 ms on eight cores. These buffers are fresh pages, which read as
+// zeros the first time without being written first.
 #pragma once
 
 struct AVCodecContext;
