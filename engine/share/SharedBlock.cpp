@@ -83,6 +83,18 @@ void TidyOnce() {
   });
 }
 
+// Maps `size` bytes of the shared memory `fd`, the first `populate` of them
+// at once (all when `populate` >= `size`). Only the part in use: a populated
+// page of a hole would be allocated. MAP_FAILED when it cannot be mapped.
+void* MapShared(int fd, size_t size, size_t populate) {
+  const bool whole = populate >= size;
+  void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | (whole ? MAP_POPULATE : 0), fd, 0);
+#ifdef MADV_POPULATE_WRITE
+  if (data != MAP_FAILED && !whole && populate > 0) ::madvise(data, populate, MADV_POPULATE_WRITE);  // a hint
+#endif
+  return data;
+}
+
 }  // namespace
 
 int RemoveBlocksOfEndedProcesses() {
@@ -120,12 +132,9 @@ Block CreateBlock(size_t size, int32_t& counter, size_t reserveBytes) {
     errno = err;
     return block;
   }
-  // The reserved pages exist now: map them in one go, rather than fault them
-  // in one by one as the first frames go through (a few milliseconds each at
-  // 1080p, on the export's own thread). A hole stays unmapped and unallocated.
-  const size_t reserved = std::min(size, reserveBytes);
-  const bool whole = reserved == size;
-  void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | (whole ? MAP_POPULATE : 0), fd, 0);
+  // The reserved pages exist now: mapped at once, the first frames through
+  // the block do not fault them in one by one on the export's own thread.
+  void* data = MapShared(fd, size, std::min(size, reserveBytes));
   int mapErr = errno;
   ::close(fd);
   if (data == MAP_FAILED) {
@@ -133,9 +142,6 @@ Block CreateBlock(size_t size, int32_t& counter, size_t reserveBytes) {
     errno = mapErr;
     return block;
   }
-#ifdef MADV_POPULATE_WRITE
-  if (!whole && reserved > 0) ::madvise(data, reserved, MADV_POPULATE_WRITE);  // a hint: may fail
-#endif
   // A new block reads as zeros already.
   block.data = data;
   block.size = size;
@@ -158,16 +164,11 @@ Block OpenBlock(const char* name, size_t expectedSize, size_t populateBytes) {
     errno = EPERM;
     return block;
   }
-  // The helper fills the block: map its pages in one go rather than fault
-  // them in one by one while frames are written. Only the part in use: a
-  // populated page of a hole would be allocated.
-  const bool whole = populateBytes >= expectedSize;
-  void* data = ::mmap(nullptr, expectedSize, PROT_READ | PROT_WRITE, MAP_SHARED | (whole ? MAP_POPULATE : 0), fd, 0);
+  // The helper fills the block: its pages are mapped at once rather than
+  // faulted in one by one while frames are written.
+  void* data = MapShared(fd, expectedSize, populateBytes);
   ::close(fd);
   if (data == MAP_FAILED) return block;
-#ifdef MADV_POPULATE_WRITE
-  if (!whole && populateBytes > 0) ::madvise(data, populateBytes, MADV_POPULATE_WRITE);  // a hint: may fail
-#endif
   block.data = data;
   block.size = expectedSize;
   std::memcpy(block.name, name, len);

@@ -123,7 +123,7 @@ class FramePool {
 int GetBuffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
   auto* pool = static_cast<FramePool*>(decoder->opaque);
   const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
-  const bool ours = pool != nullptr && decoder->codec_type == AVMEDIA_TYPE_VIDEO && desc != nullptr &&
+  const bool ours = pool != nullptr && desc != nullptr &&
                     (desc->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BITSTREAM)) == 0 &&
                     frame->width > 0 && frame->height > 0;
   if (ours && pool->Fill(decoder, frame)) return 0;
