@@ -76,7 +76,7 @@ void CTimeLineBase::StartDecodersAhead(int waitMode) {
   }
 }
 
-void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target) {
+void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target, bool secondPicture) {
   // Initialised without the frames to compose in (an export that passes its
   // decoders' pictures on): nothing is composed.
   if (!initialised() || frames_[2].empty()) return;
@@ -89,9 +89,14 @@ void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target) {
   // The frame that becomes the output below is the target.
   if (target != nullptr) (mainTrack || !overlayTrack ? f0 : f1) = target;
   outputFrame_ = f0;
-  if (mainTrack)
-    mainTrack->GetVideoBuffer(f0, f1, transitions ? 1 : 0);
-  else if (!overlayTrack)
+  if (mainTrack) {
+    // The main track draws its second picture into f1 only for a transition
+    // or for a caller that shows it; otherwise its clips are still read.
+    if (secondPicture || (transitions && transitions->ActiveAt(t)))
+      mainTrack->GetVideoBuffer(f0, f1, transitions ? 1 : 0);
+    else
+      mainTrack->GetVideoBuffer(f0, nullptr, 1);
+  } else if (!overlayTrack)
     std::memset(f0, 0, static_cast<size_t>(frameBytes_));
   if (transitions && mainTrack) transitions->TranProcess(f0, f1, t);
   // The overlay's whole-frame second picture is only ever shown without a

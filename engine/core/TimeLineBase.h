@@ -46,7 +46,10 @@ class CTimeLineBase {
   // 1 for the preview, 0 for an export (reads wait for their decoders).
   // `target` (frameBytes(), e.g. an encoder's ring slot) is then the output
   // frame itself, composed in place; its old contents are never read.
-  void ProcessFrame(int waitMode, unsigned char* target = nullptr);
+  // Without `secondPicture` the second frame (secondFrame()) is left as it
+  // was unless a transition on screen needs it: an export shows only the
+  // output frame.
+  void ProcessFrame(int waitMode, unsigned char* target = nullptr, bool secondPicture = true);
   // Writes the main track's current picture as its decoder delivers it
   // (CVideolist::GetPlainPicture; black without a main track) into
   // `target`, for an export whose main track delivers `format` pictures of

@@ -436,7 +436,7 @@ void CTimeLineConverter::ThreadEntry() {
         // The preview shows 32-bit pixels: the composition's frame is free.
         if (previewed) cutexport::Yuv420ToBgra(slots_[slot], composeWidth_, composeHeight_, outputFrame());
       } else {
-        ProcessFrame(0, slots_[slot]);
+        ProcessFrame(0, slots_[slot], false);
       }
       if (previewed) renderer_->PutFrame(outputFrame());
       QueueFrame(slot, entry);

@@ -1,5 +1,7 @@
 #include "Transitionlist.h"
 
+#include <algorithm>
+
 #include "EngineIds.h"
 #include "blendbank/BlendBank.h"
 
@@ -52,6 +54,12 @@ void CTransitionlist::TranProcess(unsigned char* frameA, unsigned char* frameB, 
       e.instance = nullptr;
     }
   }
+}
+
+bool CTransitionlist::ActiveAt(int64_t t) {
+  std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
+  if (!guard.owns_lock()) return true;
+  return std::any_of(entries_.begin(), entries_.end(), [t](const Entry& e) { return e.start <= t && t < e.end; });
 }
 
 void CTransitionlist::Init(int width, int height) {

@@ -26,6 +26,9 @@ class CTransitionlist {
   // Writes the transition on screen at `t` into frame A (B is the incoming
   // picture); nothing when none is on screen or an edit holds the list.
   void TranProcess(unsigned char* frameA, unsigned char* frameB, int64_t t);
+  // Whether a transition is on screen at `t`; true when an edit holds the
+  // list (the caller then prepares for one).
+  bool ActiveAt(int64_t t);
   // Sets the frame size; instances of another size are dropped.
   void Init(int width, int height);
   void DestoryEffectInstance();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,12 @@ class Composer : public CTimeLineBase {
     for (; next_ <= until; next_ += step_) {
       currentTime.store(next_);
       NextTime();
-      ProcessFrame(0);
+      ProcessFrame(0, nullptr, secondPicture_);
       ProcessAudio(soundBytes_);
     }
   }
+  // As an export composes: the second frame only where a transition needs it.
+  void WithoutSecondPicture() { secondPicture_ = false; }
   // Composes frame `index` (and every frame before it not composed yet).
   void RunToFrame(int index) { RunTo(static_cast<int64_t>(index) * step_); }
   const unsigned char* Frame() const { return outputFrame(); }
@@ -64,6 +67,7 @@ class Composer : public CTimeLineBase {
   int64_t step_;
   int soundBytes_;  // one frame's sound
   int64_t next_ = 0;
+  bool secondPicture_ = true;
 };
 
 DECODER_INFO Probe(const std::string& name) {
@@ -279,6 +283,61 @@ TEST_F(Composition, FullFramePictureKeepsItsProportions) {
   c.RunTo(500000);
   for (int y : {30, 128, 226}) ExpectColour(c.At(5, y), 255, 255, 0, 2, "the picture");
   for (int y : {20, 236}) EXPECT_EQ(c.At(200, y).a, 0) << y;
+}
+
+// An export leaves out the second picture where no transition is on screen.
+// Every frame stays what the player composes, which draws it always: two
+// numbered clips crossfading (and the last one fading into the empty frame),
+// and, without transitions, two clips overlapping on the main track with an
+// effect and an overlay picture, where the later clip must still be read on
+// every frame to start on its own picture.
+TEST_F(Composition, ExportWithoutTheSecondPictureComposesTheSameFrames) {
+  struct Case {
+    const char* name;
+    std::function<void()> build;
+  };
+  auto numbered = [](int64_t inPoint, int64_t start, int64_t end) {
+    DECODER_INFO info = Probe("numbered.mp4");
+    return CutEngine_AddVideo(Fixture("numbered.mp4").c_str(), &info, inPoint, start, end, 0, 0);
+  };
+  const Case cases[] = {
+      {"crossfades",
+       [&] {
+         ASSERT_GT(numbered(0, 0, 1600000), 0);
+         ASSERT_GT(numbered(520000, 1200000, 2800000), 0);
+         ASSERT_GT(CutEngine_AddTranition(90030, 1200000, 1600000), 0);
+         ASSERT_GT(CutEngine_AddTranition(90030, 2400000, 2800000), 0);
+       }},
+      {"no transition",
+       [&] {
+         ASSERT_GT(numbered(0, 0, 1600000), 0);
+         const int later = numbered(520000, 1200000, 2800000);
+         ASSERT_GT(later, 0);
+         ASSERT_GT(CutEngine_AddEffect(later, 1013, 1200000, 2800000), 0);
+         ASSERT_GT(AddPicture("overlay.png", 400000, 800000, 1), 0);
+       }},
+  };
+  constexpr int kFrames = 70;  // 2.8 s at 25 frames a second
+  const size_t bytes = static_cast<size_t>(W) * H * 4;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    test.build();
+    std::vector<std::vector<unsigned char>> shown;
+    {
+      Composer player(25);
+      for (int frame = 0; frame < kFrames; ++frame) {
+        player.RunToFrame(frame);
+        shown.emplace_back(player.Frame(), player.Frame() + bytes);
+      }
+    }
+    Composer exporter(25);
+    exporter.WithoutSecondPicture();
+    for (int frame = 0; frame < kFrames; ++frame) {
+      exporter.RunToFrame(frame);
+      ASSERT_EQ(std::memcmp(exporter.Frame(), shown[frame].data(), bytes), 0) << "frame " << frame;
+    }
+    CutEngineDestory();
+  }
 }
 
 // Only the parts of a frame a picture does not cover are cleared: what an
