@@ -91,11 +91,9 @@ void CTimeLineBase::ProcessFrame(int waitMode, unsigned char* target, bool secon
   outputFrame_ = f0;
   if (mainTrack) {
     // The main track draws its second picture into f1 only for a transition
-    // or for a caller that shows it; otherwise its clips are still read.
-    if (secondPicture || (transitions && transitions->ActiveAt(t)))
-      mainTrack->GetVideoBuffer(f0, f1, transitions ? 1 : 0);
-    else
-      mainTrack->GetVideoBuffer(f0, nullptr, 1);
+    // or for a caller that shows it; without f1 its clips are still read.
+    const bool drawSecond = secondPicture || (transitions && transitions->ActiveAt(t));
+    mainTrack->GetVideoBuffer(f0, drawSecond ? f1 : nullptr, transitions ? 1 : 0);
   } else if (!overlayTrack)
     std::memset(f0, 0, static_cast<size_t>(frameBytes_));
   if (transitions && mainTrack) transitions->TranProcess(f0, f1, t);

@@ -70,6 +70,10 @@ class CVideolist {
     int64_t nextStart = INT64_MAX;    // the earliest item start after t
   };
   void Cover(int64_t t, Coverage& coverage);
+  // Draws the first active item into `a` and the second picture into `b`
+  // (with `transitions`: the second item, or nothing when there is none;
+  // without: the second item, or the first one whole). A null `b` draws no
+  // second picture, but every active item is still read.
   void GetVideoBuffer(unsigned char* a, unsigned char* b, int transitions);
   // The pictures the items' decoders deliver (CVideoItem::
   // VideoItemInitialize); kPictureBgra unless set. A change uninitialises
