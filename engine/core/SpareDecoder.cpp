@@ -14,7 +14,7 @@ SpareProcess& TheDecoderSpare() {
 }  // namespace
 
 pid_t StartDecoderHelper(const std::string& blockName, int logFd) {
-  return TheDecoderSpare().Start({blockName}, blockName + "\n", logFd, false);
+  return TheDecoderSpare().Start({blockName}, blockName + "\n", logFd);
 }
 
 void PrepareSpareDecoder(int logFd) { TheDecoderSpare().Prepare(logFd); }

@@ -1,11 +1,10 @@
 // Starting "ffdec" through a spare.
 //
 // Most of a helper's start is the loading of its hundred-odd shared libraries.
-// A spare is a copy of "ffdec" started ahead of need: it loads them while the
-// engine does other work, then waits on its standard input (a socket) for the
-// name of the options block that makes it a probe or a decoder. The spare runs
-// as "ffdec_spare" (a link beside "ffdec") until it gets its block, so it is
-// never taken for a working decoder.
+// The spare is a copy of "ffdec" started ahead of need: it loads them once,
+// then waits on its standard input (a socket) for the name of an options
+// block, and forks a probe or a decoder for each. It runs as "ffdec_spare" (a
+// link beside "ffdec"), so it is never taken for a working decoder.
 #pragma once
 
 #include <string>
@@ -13,10 +12,10 @@
 
 namespace engine {
 
-// Starts "ffdec" for the options block `blockName` like StartHelper, through
-// the waiting spare when there is one (started with the same log descriptor),
-// and leaves a new spare waiting for the next start. Without the link it is
-// StartHelper. Returns the child's id, or -1.
+// Starts "ffdec" for the options block `blockName` like StartHelper, forked
+// by the waiting spare when there is one (started with the same log
+// descriptor), and leaves a spare waiting for the next start. Without the
+// link it is StartHelper. Returns the child's id, or -1.
 pid_t StartDecoderHelper(const std::string& blockName, int logFd);
 
 // Leaves a spare waiting (started with `logFd`) when none is, so that the

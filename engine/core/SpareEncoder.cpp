@@ -26,9 +26,7 @@ std::string SpareEncoderWords(const std::vector<std::string>& args) {
 }  // namespace
 
 pid_t StartEncoderHelper(const std::vector<std::string>& args, int logFd) {
-  // An encoder that died before it took its work would fail the export, so
-  // the spare must say it took it.
-  return TheEncoderSpare().Start(args, SpareEncoderWords(args), logFd, true);
+  return TheEncoderSpare().Start(args, SpareEncoderWords(args), logFd);
 }
 
 void PrepareSpareEncoder(int logFd) { TheEncoderSpare().Prepare(logFd); }

@@ -1,10 +1,12 @@
 #include "SpareProcess.h"
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 
 #include "HelperProcess.h"
@@ -13,28 +15,44 @@
 namespace engine {
 namespace {
 
-// A waiting spare answers at once; this only bounds a stopped one.
+// A spare that has answered before answers at once, and one just started as
+// soon as its libraries are loaded, which takes far less than a second: these
+// only bound one that is stopped. One that died answers nothing at once.
 constexpr int kAnswerMs = 5000;
+constexpr int kFirstAnswerMs = 20000;
 
-// Whether the spare's answer byte came on `channel`.
-bool Answered(int channel) {
+// The child id the spare answered on `channel` within `timeoutMs`, or -1.
+pid_t Answer(int channel, int timeoutMs) {
   pollfd wait{channel, POLLIN, 0};
   int ready;
-  while ((ready = ::poll(&wait, 1, kAnswerMs)) < 0 && errno == EINTR) {
+  while ((ready = ::poll(&wait, 1, timeoutMs)) < 0 && errno == EINTR) {
   }
-  char answer = 0;
-  return ready == 1 && ::recv(channel, &answer, 1, 0) == 1;
+  int32_t id = -1;
+  if (ready != 1 || ::recv(channel, &id, sizeof id, MSG_WAITALL) != static_cast<ssize_t>(sizeof id)) return -1;
+  return id;
+}
+
+// Whether `pid` is a child of this process, running or ended (and then left
+// for its owner to collect).
+bool OurChild(pid_t pid) {
+  siginfo_t info{};
+  return pid > 0 && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
 }  // namespace
 
-pid_t SpareProcess::Start(const std::vector<std::string>& args, const std::string& words, int logFd,
-                          bool answered) {
+pid_t SpareProcess::Start(const std::vector<std::string>& args, const std::string& words, int logFd) {
   if (!Possible()) return StartHelper(helper_, args, logFd);
   std::lock_guard<std::mutex> hold(lock_);
-  pid_t pid = words.empty() ? -1 : HandOverLocked(words, logFd, answered);
-  if (pid <= 0) pid = StartHelper(helper_, args, logFd);
-  if (pid > 0) PrepareLocked(logFd);
+  // With no spare waiting, one started now forks the helper once its
+  // libraries are loaded: when a plain start would be ready too, and they
+  // are loaded once for both.
+  PrepareLocked(logFd);
+  pid_t pid = ForkLocked(words, logFd);
+  if (pid <= 0) {
+    pid = StartHelper(helper_, args, logFd);
+    if (pid > 0) PrepareLocked(logFd);
+  }
   return pid;
 }
 
@@ -59,21 +77,27 @@ bool SpareProcess::Possible() {
 }
 
 void SpareProcess::EndLocked() {
-  if (channel_ >= 0) ::close(channel_);
+  KillLocked();
+  ForgetLocked();
+}
+
+void SpareProcess::KillLocked() {
   if (pid_ > 0 && !ReapIfEnded(pid_)) {
     ::kill(pid_, SIGKILL);
     WaitOrKill(pid_, 0);
   }
+}
+
+void SpareProcess::ForgetLocked() {
+  if (channel_ >= 0) ::close(channel_);
   pid_ = -1;
   logFd_ = -1;
   channel_ = -1;
+  answered_ = false;
 }
 
 void SpareProcess::PrepareLocked(int logFd) {
-  if (pid_ > 0 && ReapIfEnded(pid_)) {
-    pid_ = -1;  // died meanwhile: collected
-    EndLocked();
-  }
+  if (pid_ > 0 && ReapIfEnded(pid_)) ForgetLocked();  // died meanwhile: collected
   if (pid_ > 0 && logFd_ != logFd) EndLocked();
   if (pid_ > 0) return;
   int ends[2];
@@ -89,25 +113,39 @@ void SpareProcess::PrepareLocked(int logFd) {
   channel_ = ends[0];
 }
 
-pid_t SpareProcess::HandOverLocked(const std::string& words, int logFd, bool answered) {
-  if (pid_ <= 0) return -1;
-  if (ReapIfEnded(pid_)) pid_ = -1;  // died meanwhile: collected
+pid_t SpareProcess::ForkLocked(const std::string& words, int logFd) {
+  if (pid_ > 0 && ReapIfEnded(pid_)) ForgetLocked();  // died meanwhile: collected
   if (pid_ <= 0 || logFd_ != logFd) {
     EndLocked();
     return -1;
   }
   // The socket's buffer takes far more than a command line: one send.
-  if (::send(channel_, words.data(), words.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(words.size()) ||
-      (answered && !Answered(channel_))) {
-    EndLocked();
+  const bool sent = ::send(channel_, words.data(), words.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(words.size());
+  const pid_t child = sent ? Answer(channel_, answered_ ? kAnswerMs : kFirstAnswerMs) : -1;
+  if (child == pid_) {
+    ForgetLocked();  // it could not fork, and became the helper itself
+    return child;
+  }
+  if (!OurChild(child)) {
+    EndAfterNoAnswerLocked();
     return -1;
   }
-  const pid_t pid = pid_;
-  ::close(channel_);
-  pid_ = -1;
-  logFd_ = -1;
-  channel_ = -1;
-  return pid;
+  answered_ = true;
+  return child;
+}
+
+void SpareProcess::EndAfterNoAnswerLocked() {
+  KillLocked();
+  // A spare that answered after the wait forked a helper for words that a
+  // plain start now gets: that copy goes. (One that died before it answered
+  // never let its copy work.)
+  int32_t late = -1;
+  if (channel_ >= 0 && ::recv(channel_, &late, sizeof late, MSG_DONTWAIT) == static_cast<ssize_t>(sizeof late) &&
+      late != pid_ && OurChild(late)) {
+    ::kill(late, SIGKILL);
+    WaitOrKill(late, 0);
+  }
+  ForgetLocked();
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
-// One helper started ahead of need: it loads its libraries while the engine
-// does other work, then waits on its standard input (a socket) for the words
-// that give it its work. It runs under the name of a link beside the helper
-// until then, so it is never taken for a working one. Safe from any thread.
+// The spare of one helper: a copy of it started ahead of need, which loads
+// its libraries while the engine does other work and then forks a working
+// helper, a child of the engine, for each start (SpareFork.h). It runs under
+// the name of a link beside the helper, so it is never taken for a working
+// one. Safe from any thread.
 #pragma once
 
 #include <mutex>
@@ -21,13 +22,12 @@ class SpareProcess {
   SpareProcess& operator=(const SpareProcess&) = delete;
 
   // Starts the helper with `args` (after argument 0) like StartHelper: the
-  // waiting spare (started with the same log descriptor) is given `words`
-  // instead, unless they are empty. With `answered`, a spare that does not
-  // answer the words with one byte did not take them: one dying as they went
-  // (killed, not yet collected), or stopped; a plain start takes its place.
-  // Leaves a new spare waiting. Without the link it is StartHelper. Returns
-  // the child's id, or -1.
-  pid_t Start(const std::vector<std::string>& args, const std::string& words, int logFd, bool answered);
+  // waiting spare (started with the same log descriptor, and started now
+  // when none waits) forks it for `words` instead. A spare that does not
+  // answer with the id of a child of ours (one that died, or is stopped) is
+  // ended and a plain start takes its place. Leaves a spare waiting. Without
+  // the link it is StartHelper. Returns the child's id, or -1.
+  pid_t Start(const std::vector<std::string>& args, const std::string& words, int logFd);
   // Leaves a spare started with `logFd` waiting, when none is; one that died
   // meanwhile or was started with another log descriptor is replaced.
   // Nothing without the link.
@@ -38,8 +38,11 @@ class SpareProcess {
  private:
   bool Possible();
   void PrepareLocked(int logFd);
-  pid_t HandOverLocked(const std::string& words, int logFd, bool answered);
+  pid_t ForkLocked(const std::string& words, int logFd);
   void EndLocked();
+  void EndAfterNoAnswerLocked();  // ends the spare and any copy it forked unannounced
+  void KillLocked();              // kills and collects the spare, keeping its channel
+  void ForgetLocked();            // lets the spare go without ending it
 
   const char* helper_;
   const char* link_;
@@ -47,7 +50,8 @@ class SpareProcess {
   int possible_ = -1;  // whether the link is there: looked up once
   pid_t pid_ = -1;
   int logFd_ = -1;
-  int channel_ = -1;  // our end of the spare's standard input
+  int channel_ = -1;       // our end of the spare's standard input
+  bool answered_ = false;  // whether the spare has forked a helper yet
 };
 
 }  // namespace engine

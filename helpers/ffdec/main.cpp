@@ -1,9 +1,10 @@
 // "ffdec": the engine's media reader. Started by the engine with the name of
 // an options block in shared memory as its one argument; probes a file
 // (command 111) or decodes it into the engine's rings (command 112). Started
-// as a spare ("--spare"), it reads that name from its standard input. Started
-// as a probe server ("--probe-server LOG-DESCRIPTOR"), it answers probe
-// requests on its standard input and output until the engine closes them.
+// as a spare ("--spare"), it forks a reader for each block name that comes on
+// its standard input (SpareFork.h). Started as a probe server
+// ("--probe-server LOG-DESCRIPTOR"), it answers probe requests on its standard
+// input and output until the engine closes them.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "ShareLayout.h"
 #include "ParentWatch.h"
 #include "SharedBlock.h"
+#include "SpareFork.h"
 #include "XDebug.h"
 
 CUTDESK_DEFINE_LOG_PATH("/tmp/reelshift_logfile.log");
@@ -53,20 +55,16 @@ int RunProbe(share::ShareOpt& options) {
   return 0;
 }
 
-// A spare's block name: one line on its standard input, which is then let go.
-// False when the engine closes it first (the spare is not needed).
+// A start's block name: one line on the spare's standard input. False when
+// the engine closes it first (the spare is not needed any more).
 bool ReadBlockName(std::string& name) {
+  name.clear();
   char c = 0;
   for (;;) {
     const ssize_t n = ::read(0, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || c == '\n' || name.size() >= share::kBlockNameSize) break;
     name.push_back(c);
-  }
-  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (nothing >= 0) {
-    ::dup2(nothing, 0);
-    ::close(nothing);
   }
   return c == '\n' && !name.empty();
 }
@@ -101,9 +99,7 @@ int main(int argc, char** argv) {
   }
   std::string blockName = argv[1];
   if (blockName == share::kSpareArgument) {
-    if (!share::DieWithEngine(0)) return 2;
-    blockName.clear();
-    if (!ReadBlockName(blockName)) return 0;
+    if (!share::ServeStartsAsSpare([&] { return ReadBlockName(blockName); })) return 0;
     ::prctl(PR_SET_NAME, "ffdec");  // a working decoder from now on
   }
   if (!share::DieWithEngine(share::BlockCreator(blockName.c_str()))) return 2;  // the engine is gone

@@ -1,8 +1,8 @@
 // "ffenc": encodes what the engine composes into one output file.
 //
 // Started by the engine (one process per export part) with the command line of
-// EncoderArgs.h, or ahead of need as a spare ("--spare") that reads that
-// command line from its standard input (the engine's SpareEncoder.h). Opens
+// EncoderArgs.h, or forked by a spare ("--spare") for each such command line
+// that comes on the spare's standard input (SpareFork.h). Opens
 // the engine's frame and PCM blocks, the container and the encoders; only
 // then marks itself ready in the blocks. Then drains both
 // rings until the engine raises the end flags, finishes the file and exits 0,
@@ -10,7 +10,6 @@
 // descriptor passed with -logfile).
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "RingReaders.h"
 #include "ShareLayout.h"
 #include "ParentWatch.h"
+#include "SpareFork.h"
 #include "SharedBlock.h"
 #include "XDebug.h"
 
@@ -103,13 +103,14 @@ int Run(int argc, char** argv) {
   return RunEncodeLoop(frames.get(), sound.get(), args.channels, output, parent);
 }
 
-// A spare's command line, on its standard input, which is then answered and
-// let go: the count of arguments on a line, then each argument ended by a
-// zero byte. False when the engine closes it first (the spare is not needed)
-// or sends something else.
+// A start's command line, on the spare's standard input: the count of
+// arguments on a line, then each argument ended by a zero byte. False when
+// the engine closes it first (the spare is not needed any more) or sends
+// something else.
 bool ReadCommandLine(std::vector<std::string>& args) {
   constexpr size_t kMostBytes = 1 << 20;
   constexpr size_t kMostArguments = 4096;
+  args.clear();
   std::string words;
   size_t count = 0;
   bool counted = false;
@@ -137,26 +138,15 @@ bool ReadCommandLine(std::vector<std::string>& args) {
     args.push_back(words.substr(start, end - start));
     start = end + 1;
   }
-  if (start != words.size()) return false;
-  // The engine waits for this byte: a spare that died, or did not take its
-  // work, never sends it, and the engine starts a plain encoder instead.
-  const char answer = 'k';
-  (void)::send(0, &answer, 1, MSG_NOSIGNAL);
-  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (nothing >= 0) {
-    ::dup2(nothing, 0);
-    ::close(nothing);
-  }
-  return true;
+  return start == words.size();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::strcmp(argv[1], share::kSpareArgument) != 0) return Run(argc, argv);
-  if (!share::DieWithEngine(0)) return kExitCannotStart;
   std::vector<std::string> args;
-  if (!ReadCommandLine(args)) return 0;
+  if (!share::ServeStartsAsSpare([&] { return ReadCommandLine(args); })) return 0;
   ::prctl(PR_SET_NAME, "ffenc");  // a working encoder from now on
   std::vector<char*> argvFromEngine{argv[0]};
   for (std::string& arg : args) argvFromEngine.push_back(arg.data());

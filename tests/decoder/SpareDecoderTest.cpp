@@ -1,11 +1,13 @@
-// "ffdec" started through a spare: the next start is handed to the spare that
-// waits (libraries loaded), a new one is left waiting, and a spare that died
-// or is no longer wanted never stands in the way.
+// "ffdec" started through its spare: each start after the first is forked by
+// the spare that waits (libraries loaded) as a child of ours, the spare keeps
+// waiting, and a spare that died or is no longer wanted never stands in the
+// way.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "HelperProcess.h"
@@ -52,24 +54,39 @@ class SpareDecoder : public ::testing::Test {
   }
 };
 
-TEST_F(SpareDecoder, TheNextStartIsHandedToTheWaitingSpareAndANewOneWaits) {
+// The parent's id in /proc/PID/stat, or -1.
+pid_t ParentOf(pid_t pid) {
+  const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  int parent = -1;
+  if (close == std::string::npos || std::sscanf(stat.c_str() + close + 2, "%*c %d", &parent) != 1) return -1;
+  return parent;
+}
+
+TEST_F(SpareDecoder, EachStartIsForkedByTheWaitingSpareAsAChildOfOurs) {
   const pid_t first = engine::StartDecoderHelper(MissingBlock(1), 0);
   ASSERT_GT(first, 0);
   const pid_t spare = WaitingSpare();
   ASSERT_GT(spare, 0);
   EXPECT_NE(spare, first);
-
-  const pid_t second = engine::StartDecoderHelper(MissingBlock(2), 0);
-  EXPECT_EQ(second, spare);
   EXPECT_EQ(ExitCodeOf(first), 2);
-  EXPECT_EQ(ExitCodeOf(second), 2) << "the spare did not get its block name";
 
-  const pid_t next = WaitingSpare();
-  EXPECT_GT(next, 0);
-  EXPECT_NE(next, spare);
+  for (int n = 2; n < 5; ++n) {
+    const pid_t forked = engine::StartDecoderHelper(MissingBlock(n), 0);
+    ASSERT_GT(forked, 0);
+    EXPECT_NE(forked, spare);
+    EXPECT_EQ(ParentOf(forked), ::getpid());
+    // 2: it read the block name it was forked for, and found no such block.
+    EXPECT_EQ(ExitCodeOf(forked), 2) << "start " << n;
+    EXPECT_EQ(WaitingSpare(), spare) << "the spare did not keep waiting";
+  }
 }
 
-TEST_F(SpareDecoder, ASpareThatDiedIsReplacedByAPlainStart) {
+// The command line of a running or ended child.
+std::string CommandLineOf(pid_t pid) { return testsupport::ReadFile("/proc/" + std::to_string(pid) + "/cmdline"); }
+
+// A spare that died stands in nobody's way: a new one forks the start.
+TEST_F(SpareDecoder, ASpareThatDiedIsReplacedByANewOne) {
   ASSERT_GT(ExitCodeOf(engine::StartDecoderHelper(MissingBlock(3), 0)), 0);
   const pid_t spare = WaitingSpare();
   ASSERT_GT(spare, 0);
@@ -80,7 +97,34 @@ TEST_F(SpareDecoder, ASpareThatDiedIsReplacedByAPlainStart) {
   ASSERT_GT(pid, 0);
   EXPECT_NE(pid, spare);
   EXPECT_EQ(ExitCodeOf(pid), 2);
-  EXPECT_GT(WaitingSpare(), 0);
+  const pid_t next = WaitingSpare();
+  EXPECT_GT(next, 0);
+  EXPECT_NE(next, spare);
+}
+
+// A spare that does not answer (stopped) is ended and collected after a
+// while; the decoder starts plain, and a new spare waits.
+TEST_F(SpareDecoder, ASpareThatDoesNotAnswerGivesWayToAPlainStart) {
+  ASSERT_GT(ExitCodeOf(engine::StartDecoderHelper(MissingBlock(6), 0)), 0);
+  const pid_t spare = WaitingSpare();
+  ASSERT_GT(spare, 0);
+  ASSERT_EQ(::kill(spare, SIGSTOP), 0);
+
+  const pid_t pid = engine::StartDecoderHelper(MissingBlock(7), 0);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(::waitpid(spare, nullptr, WNOHANG), -1) << "the stopped spare was not collected";
+  // Until the start runs the helper, its command line is ours; afterwards
+  // a plain start shows its block's name, a fork the spare's argument.
+  std::string commandLine;
+  WaitUntil(testsupport::kHangMs, [&] {
+    commandLine = CommandLineOf(pid);
+    return commandLine.find("ffdec") != std::string::npos;
+  });
+  EXPECT_NE(commandLine.find(MissingBlock(7)), std::string::npos) << commandLine;
+  EXPECT_EQ(ExitCodeOf(pid), 2);
+  const pid_t next = WaitingSpare();
+  EXPECT_GT(next, 0);
+  EXPECT_NE(next, spare);
 }
 
 TEST_F(SpareDecoder, ASpareNoLongerWantedEndsAndIsCollected) {

@@ -25,6 +25,7 @@
 #include "MediaProbe.h"
 #include "OverlayPictures.h"
 #include "PlanarFramesGuard.h"
+#include "ShareLayout.h"
 #include "TestSupport.h"
 #include "SpareEncoder.h"
 #include "TimeLineConverter.h"
@@ -448,21 +449,17 @@ TEST_F(Export, AnEncoderThatDiesEndsTheExportAsFailedWithItsStatus) {
   EXPECT_FALSE(Exists(out));
 }
 
-// The export wrote `pictures` pictures to `out`, and a spare other than
-// `spare` waits for the next.
-void ExpectPicturesAndANewSpare(const std::string& out, const char* pictures, pid_t spare) {
+// The export wrote `pictures` pictures to `out`.
+void ExpectPictures(const std::string& out, const char* pictures) {
   auto video = StreamsOfType(ProbeStreams(out), "video");
   ASSERT_EQ(video.size(), 1u);
   EXPECT_EQ(video[0]["nb_read_frames"], pictures);
-  const pid_t next = WaitingSpareEncoder();
-  EXPECT_GT(next, 0);
-  EXPECT_NE(next, spare);
 }
 
-// The encoder that waited as a spare since the probe (its libraries loaded)
-// is the export's, with its whole command line; a new spare waits for the
-// next export.
-TEST_F(Export, TheEncoderIsTheSpareThatWaited) {
+// The encoder is forked by the spare that waited since the probe (its
+// libraries loaded), with the export's whole command line; the spare keeps
+// waiting for the next export.
+TEST_F(Export, TheEncoderIsForkedByTheSpareThatWaited) {
   ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
   ASSERT_GT(AddMedia("quad.png", 4000000, 30000000, 0, 1), 0);
   const pid_t spare = WaitingSpareEncoder();
@@ -472,19 +469,25 @@ TEST_F(Export, TheEncoderIsTheSpareThatWaited) {
   ConvertOpts options = Mp4Options(out, 160, 96);
   ASSERT_EQ(Start(options), 0);
   std::vector<pid_t> encoders;
+  std::string commandLine;
   testsupport::WaitUntil(kHangSeconds * 1000, [&] {
     encoders = testsupport::ChildrenNamed("ffenc");
+    if (encoders.size() == 1) commandLine = testsupport::ReadFile("/proc/" + std::to_string(encoders[0]) + "/cmdline");
     return !encoders.empty() || g_endCount.load() > 0;
   });
   ASSERT_TRUE(WaitForEnd(kHangSeconds * 1000));
   EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED) << EndReason();
-  EXPECT_EQ(encoders, std::vector<pid_t>{spare});
-  ExpectPicturesAndANewSpare(out, "750", spare);
+  ASSERT_EQ(encoders.size(), 1u);
+  EXPECT_NE(encoders[0], spare);
+  // A fork keeps the spare's command line; a plain start shows the export's.
+  EXPECT_NE(commandLine.find(share::kSpareArgument), std::string::npos) << commandLine;
+  ExpectPictures(out, "750");
+  EXPECT_EQ(WaitingSpareEncoder(), spare);
 }
 
-// A spare that died while it waited stands in nobody's way: the encoder
-// starts as a plain child and a new spare waits.
-TEST_F(Export, ASpareEncoderThatDiedGivesWayToAPlainStart) {
+// A spare that died while it waited stands in nobody's way: a new spare
+// takes its place, and the export ends as usual.
+TEST_F(Export, ASpareEncoderThatDiedGivesWayToANewOne) {
   ASSERT_GT(AddMedia("red.mp4", 0, 2000000, 0), 0);
   const pid_t spare = WaitingSpareEncoder();
   ASSERT_GT(spare, 0);
@@ -494,7 +497,10 @@ TEST_F(Export, ASpareEncoderThatDiedGivesWayToAPlainStart) {
   ASSERT_EQ(Start(options), 0);
   ASSERT_TRUE(WaitForEnd(kHangSeconds * 1000));
   EXPECT_EQ(g_endArgument.load(), CUTENGINE_CONVERT_FINISHED) << EndReason();
-  ExpectPicturesAndANewSpare(out, "50", spare);
+  ExpectPictures(out, "50");
+  const pid_t next = WaitingSpareEncoder();
+  EXPECT_GT(next, 0);
+  EXPECT_NE(next, spare);
 }
 
 // The disk fills during the export (a file-size limit that leaves room for

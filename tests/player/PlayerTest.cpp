@@ -8,10 +8,14 @@
 #include <array>
 #include <cmath>
 #include <atomic>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "PlayerSupport.h"
 #include "QtTestApp.h"
@@ -316,17 +320,60 @@ TEST_F(Player, PausedAtTheEndOfACrossfadeShowsTheIncomingClip) {
   EXPECT_EQ(p[3], 255);
 }
 
+// The children of this process (of any of its threads).
+std::vector<pid_t> OwnChildren() {
+  std::vector<pid_t> found;
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (tasks == nullptr) return found;
+  while (const dirent* task = ::readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::istringstream children(testsupport::ReadFile(std::string("/proc/self/task/") + task->d_name + "/children"));
+    for (pid_t pid; children >> pid;) found.push_back(pid);
+  }
+  ::closedir(tasks);
+  return found;
+}
+
+// Stops the first child of this process named `name` as soon as it shows,
+// from a thread of its own. Stopped() gives it once it is stopped.
+class StopTheFirstChildNamed {
+ public:
+  explicit StopTheFirstChildNamed(std::string name)
+      : name_(std::move(name) + "\n"), watcher_([this] {
+          while (!done_.load()) {
+            for (pid_t pid : OwnChildren()) {
+              if (testsupport::ReadFile("/proc/" + std::to_string(pid) + "/comm") != name_) continue;
+              ::kill(pid, SIGSTOP);
+              stopped_.store(pid);
+              return;
+            }
+          }
+        }) {}
+  ~StopTheFirstChildNamed() {
+    done_.store(true);
+    watcher_.join();
+  }
+  pid_t Stopped() const { return stopped_.load(); }
+
+ private:
+  const std::string name_;
+  std::atomic<bool> done_{false};
+  std::atomic<pid_t> stopped_{0};
+  std::thread watcher_;
+};
+
 // A paused preview whose picture was composed before its decoder delivered
 // (a decoder later than the start waits for) shows the picture once the
-// decoder delivers it.
+// decoder delivers it. The spare the probe left waiting is stopped: the
+// clip's decoder starts plain once the spare has failed to answer, and is
+// stopped in turn while it loads its libraries.
 TEST_F(Player, APausedPreviewShowsAPictureThatCameLate) {
   ASSERT_GT(AddMedia("blue.mp4", 0, 4 * kSecond, 0), 0);
   auto host = MakeHost();
-  // The probe left a spare waiting: it becomes the clip's decoder, and
-  // stopped it delivers nothing.
   const std::vector<pid_t> spares = ChildrenNamed("ffdec_spare");
   ASSERT_EQ(spares.size(), 1u);
   ASSERT_EQ(::kill(spares[0], SIGSTOP), 0);
+  StopTheFirstChildNamed stop("ffdec");
   PlayProject(host.get());
   ASSERT_EQ(CutEngineRenderPause(), 0);
   void* pixels = nullptr;
@@ -336,10 +383,15 @@ TEST_F(Player, APausedPreviewShowsAPictureThatCameLate) {
     const uint8_t* p = static_cast<const uint8_t*>(pixels) + (100 * stride + 100 * 4);
     return p[0] > 150 && p[2] < 80 && p[3] == 255;
   };
+  ASSERT_GT(stop.Stopped(), 0);
   EXPECT_FALSE(blueAt100()) << "composed before the decoder delivered";
-  ASSERT_EQ(::kill(spares[0], SIGCONT), 0);
+  ASSERT_EQ(::kill(stop.Stopped(), SIGCONT), 0);
   EXPECT_TRUE(SpinUntil(kHangMs, blueAt100)) << "the late picture is shown while paused";
   EXPECT_TRUE(CutEngineRenderGetCurrent() < kSecond) << "paused";
+  // The stopped spare was ended and collected, and another waits.
+  const std::vector<pid_t> now = ChildrenNamed("ffdec_spare");
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0], spares[0]);
 }
 
 // A player paused a while, or at its end, lets its sound device go; resuming,

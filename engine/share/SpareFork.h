@@ -1,0 +1,23 @@
+// A helper's spare: a copy of the helper started ahead of need, with its
+// hundred-odd shared libraries loaded and relocated once. For each start the
+// engine sends the start's words on the spare's standard input (a socket);
+// the spare forks a working helper for them, as a child of the engine rather
+// than of itself, and answers with that child's process id (a 32-bit integer
+// in this machine's byte order). The spare then waits for the next start.
+#pragma once
+
+#include <functional>
+
+namespace share {
+
+// Serves starts on the standard input. `readWords` reads one start's words
+// from descriptor 0 (after forgetting the last start's), and returns false
+// when the engine closed the socket or sent something else.
+//
+// Returns true in the working helper, with the words read and its standard
+// input let go; false in the spare once the engine no longer needs it. When
+// the spare cannot fork safely (it runs more than one thread), it answers
+// with its own id and returns true, becoming the working helper itself.
+bool ServeStartsAsSpare(const std::function<bool()>& readWords);
+
+}  // namespace share
