@@ -82,6 +82,13 @@ TEST_F(SpareDecoder, EachStartIsForkedByTheWaitingSpareAsAChildOfOurs) {
   }
 }
 
+// A spare waits, other than `gone`.
+void ExpectANewSpareInPlaceOf(pid_t gone) {
+  const pid_t next = WaitingSpare();
+  EXPECT_GT(next, 0);
+  EXPECT_NE(next, gone);
+}
+
 // The command line of a running or ended child.
 std::string CommandLineOf(pid_t pid) { return testsupport::ReadFile("/proc/" + std::to_string(pid) + "/cmdline"); }
 
@@ -97,9 +104,7 @@ TEST_F(SpareDecoder, ASpareThatDiedIsReplacedByANewOne) {
   ASSERT_GT(pid, 0);
   EXPECT_NE(pid, spare);
   EXPECT_EQ(ExitCodeOf(pid), 2);
-  const pid_t next = WaitingSpare();
-  EXPECT_GT(next, 0);
-  EXPECT_NE(next, spare);
+  ExpectANewSpareInPlaceOf(spare);
 }
 
 // A spare that does not answer (stopped) is ended and collected after a
@@ -122,9 +127,7 @@ TEST_F(SpareDecoder, ASpareThatDoesNotAnswerGivesWayToAPlainStart) {
   });
   EXPECT_NE(commandLine.find(MissingBlock(7)), std::string::npos) << commandLine;
   EXPECT_EQ(ExitCodeOf(pid), 2);
-  const pid_t next = WaitingSpare();
-  EXPECT_GT(next, 0);
-  EXPECT_NE(next, spare);
+  ExpectANewSpareInPlaceOf(spare);
 }
 
 TEST_F(SpareDecoder, ASpareNoLongerWantedEndsAndIsCollected) {
