@@ -69,10 +69,11 @@ int Probe(const char* path, const char* thumbnail, DECODER_INFO* out) {
   opt->size = sizeof(share::ShareOpt);
 
   int result = -1;
-  pid_t pid = engine::StartDecoderHelper(block.name, GetLogFileHandle());
   // A file just probed is often exported next: its encoder then starts with
-  // its libraries loaded while this probe ran.
+  // its libraries loaded while this probe ran. Asked for first, as the probe's
+  // start may wait for a decoder spare that is still loading its own.
   engine::PrepareSpareEncoder(GetLogFileHandle());
+  pid_t pid = engine::StartDecoderHelper(block.name, GetLogFileHandle());
   if (pid > 0) {
     bool killed = false;
     int status = engine::WaitOrKill(pid, kProbeTimeoutMs, &killed);
