@@ -1,13 +1,13 @@
 #include "SpareProcess.h"
 
 #include <poll.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 
 #include "HelperProcess.h"
 #include "ShareLayout.h"
@@ -48,7 +48,7 @@ pid_t SpareProcess::Start(const std::vector<std::string>& args, const std::strin
   // libraries are loaded: when a plain start would be ready too, and they
   // are loaded once for both.
   PrepareLocked(logFd);
-  pid_t pid = ForkLocked(words, logFd);
+  pid_t pid = ForkLocked(words);
   if (pid <= 0) {
     pid = StartHelper(helper_, args, logFd);
     if (pid > 0) PrepareLocked(logFd);
@@ -113,12 +113,8 @@ void SpareProcess::PrepareLocked(int logFd) {
   channel_ = ends[0];
 }
 
-pid_t SpareProcess::ForkLocked(const std::string& words, int logFd) {
-  if (pid_ > 0 && ReapIfEnded(pid_)) ForgetLocked();  // died meanwhile: collected
-  if (pid_ <= 0 || logFd_ != logFd) {
-    EndLocked();
-    return -1;
-  }
+pid_t SpareProcess::ForkLocked(const std::string& words) {
+  if (pid_ <= 0) return -1;  // PrepareLocked could not start one
   // The socket's buffer takes far more than a command line: one send.
   const bool sent = ::send(channel_, words.data(), words.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(words.size());
   const pid_t child = sent ? Answer(channel_, answered_ ? kAnswerMs : kFirstAnswerMs) : -1;

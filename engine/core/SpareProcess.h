@@ -38,7 +38,9 @@ class SpareProcess {
  private:
   bool Possible();
   void PrepareLocked(int logFd);
-  pid_t ForkLocked(const std::string& words, int logFd);
+  // Has the spare PrepareLocked left fork a helper for `words`; -1 when it
+  // could not.
+  pid_t ForkLocked(const std::string& words);
   void EndLocked();
   void EndAfterNoAnswerLocked();  // ends the spare and any copy it forked unannounced
   void KillLocked();              // kills and collects the spare, keeping its channel

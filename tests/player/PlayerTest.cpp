@@ -8,12 +8,10 @@
 #include <array>
 #include <cmath>
 #include <atomic>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -320,33 +318,18 @@ TEST_F(Player, PausedAtTheEndOfACrossfadeShowsTheIncomingClip) {
   EXPECT_EQ(p[3], 255);
 }
 
-// The children of this process (of any of its threads).
-std::vector<pid_t> OwnChildren() {
-  std::vector<pid_t> found;
-  DIR* tasks = ::opendir("/proc/self/task");
-  if (tasks == nullptr) return found;
-  while (const dirent* task = ::readdir(tasks)) {
-    if (task->d_name[0] == '.') continue;
-    std::istringstream children(testsupport::ReadFile(std::string("/proc/self/task/") + task->d_name + "/children"));
-    for (pid_t pid; children >> pid;) found.push_back(pid);
-  }
-  ::closedir(tasks);
-  return found;
-}
-
 // Stops the first child of this process named `name` as soon as it shows,
 // from a thread of its own. Stopped() gives it once it is stopped.
 class StopTheFirstChildNamed {
  public:
   explicit StopTheFirstChildNamed(std::string name)
-      : name_(std::move(name) + "\n"), watcher_([this] {
+      : name_(std::move(name)), watcher_([this] {
           while (!done_.load()) {
-            for (pid_t pid : OwnChildren()) {
-              if (testsupport::ReadFile("/proc/" + std::to_string(pid) + "/comm") != name_) continue;
-              ::kill(pid, SIGSTOP);
-              stopped_.store(pid);
-              return;
-            }
+            const std::vector<pid_t> found = ChildrenNamed(name_);
+            if (found.empty()) continue;
+            ::kill(found.front(), SIGSTOP);
+            stopped_.store(found.front());
+            return;
           }
         }) {}
   ~StopTheFirstChildNamed() {
