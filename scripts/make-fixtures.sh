@@ -73,6 +73,8 @@ stack="[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack"
 # shellcheck disable=SC2046
 make photo48.jpg $(quads 8000 6000) -filter_complex "$stack" -frames:v 1 -f image2 -c:v mjpeg -q:v 5
 # 6 s 320x240 25 fps H.264 with a 440 Hz AAC tone.
+# A few 1080p pictures with B-frames: each 4:2:0 luma plane is just under 2 MB.
+make hd1080.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=30 -frames:v 8 -c:v libx264 -pix_fmt yuv420p -f mp4
 make clip.mp4 -f lavfi -i testsrc2=size=320x240:rate=25:duration=6 \
   -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
   -c:v libx264 -pix_fmt yuv420p -g 25 -c:a aac -b:a 128k -shortest -f mp4

@@ -2,13 +2,17 @@
 // with no edits, converted whole to H.264 and AAC in MP4 at the size, frame
 // rate and bit rates given, as the Basic editor converts it. Exits 0 when the
 // conversion finished; plain-vs-ffmpeg.py times it against the ffmpeg tool.
+// Prints "converted in S s": the time from the converter's start to its end,
+// what the Basic editor's Convert button takes for a file already added
+// (probed, its helpers loaded).
 //
 // Usage: plain_convert INPUT OUTPUT WIDTH HEIGHT RATE VIDEO-BITS SAMPLE-RATE CHANNELS AUDIO-BITS
 // RATE: pictures a second (29.97, 23.976 and 59.94 are the NTSC rates), or
 // "source" for the source's own rate.
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,13 +45,21 @@ bool FrameTime(const char* rate, const reelshift::DECODER_INFO& source, int32_t*
   return true;
 }
 
-void OnEnd() { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(Reelshift_GetConvertResult()); }); }
+std::chrono::steady_clock::time_point convertStart;
+double convertSeconds = 0;
+
+void OnEnd() {
+  convertSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - convertStart).count();
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(Reelshift_GetConvertResult()); });
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QGuiApplication app(argc, argv);
+  // The converter layer needs an event loop, not a window system: the editor
+  // that converts has its windows up long before, so starting and ending
+  // Qt's GUI here would only add their cost to the conversion timed.
+  QCoreApplication app(argc, argv);
   if (argc != 10) {
     std::fprintf(stderr,
                  "usage: plain_convert INPUT OUTPUT WIDTH HEIGHT RATE VIDEO-BITS SAMPLE-RATE CHANNELS AUDIO-BITS\n");
@@ -89,6 +101,7 @@ int main(int argc, char** argv) {
   s.bitsPerSample = 16;
 
   Reelshift_ShowConvertPreview(0);
+  convertStart = std::chrono::steady_clock::now();
   if (Reelshift_Convert(&item, 1, &options, nullptr, s.width, s.height, 0) != 0) {
     char reason[512] = {};
     Reelshift_GetConvertReason(reason, sizeof reason);
@@ -99,5 +112,6 @@ int main(int argc, char** argv) {
   const int result = app.exec();
   Reelshift_Destory();
   if (result != reelshift::kConvertFinished) std::fprintf(stderr, "the conversion ended with %d\n", result);
+  if (result == reelshift::kConvertFinished) std::printf("converted in %.3f s\n", convertSeconds);
   return result == reelshift::kConvertFinished ? 0 : 1;
 }

@@ -12,10 +12,14 @@ default profile (640x360, 25 fps, 2 Mbit/s, 128 kbit/s). The two programs
 alternate (the first of each pair swapped every run), N runs each (default 5),
 once for every core set (default: all cores, then taskset -c 0,1). Times are
 whole processes; the medians and the per-run ratios ours/ffmpeg are printed
-with the load average before and after each core set.
+with the load average before and after each core set. A second line gives the
+conversion alone as the Basic editor runs it for a file already added (from
+the converter's start to its end, as plain_convert reports it) against the
+whole ffmpeg process.
 """
 import argparse
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -31,13 +35,15 @@ CASES = [
 
 
 def timed(argv, env=None):
+    """The whole process's time, and the conversion's alone when the program reports it."""
     start = time.monotonic()
-    result = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+    result = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             text=True, env=env)
     wall = time.monotonic() - start
     if result.returncode != 0:
         sys.exit(f"failed ({result.returncode}): {' '.join(argv)}\n{result.stderr}")
-    return wall
+    reported = re.search(r"converted in ([0-9.]+) s", result.stdout)
+    return wall, float(reported.group(1)) if reported else wall
 
 
 def load():
@@ -78,17 +84,26 @@ def main():
                                  "yuv420p", "-c:a", "aac", "-b:a", str(abits), "-ar", str(srate), "-ac",
                                  str(channels), "-f", "mp4", ffmpeg_file]
             times = {"ours": [], "ffmpeg": []}
+            converting = []  # ours: the conversion alone
             print(f"  {name}")
             for i in range(options.runs):
                 order = ["ours", "ffmpeg"] if i % 2 == 0 else ["ffmpeg", "ours"]
                 for who in order:
-                    wall = timed(ours_argv, env) if who == "ours" else timed(ffmpeg_argv)
+                    wall, alone = timed(ours_argv, env) if who == "ours" else timed(ffmpeg_argv)
                     times[who].append(wall)
-                    print(f"    run {i + 1} {who:6} {wall:7.2f} s", flush=True)
+                    if who == "ours":
+                        converting.append(alone)
+                    extra = f" (the conversion alone {alone:.2f} s)" if who == "ours" else ""
+                    print(f"    run {i + 1} {who:6} {wall:7.2f} s{extra}", flush=True)
             ratios = [o / f for o, f in zip(times["ours"], times["ffmpeg"])]
             ours, ffmpeg = statistics.median(times["ours"]), statistics.median(times["ffmpeg"])
             print(f"    median: ours {ours:.2f} s, ffmpeg {ffmpeg:.2f} s, ours/ffmpeg {ours / ffmpeg:.2f} "
                   f"(run by run: {', '.join(f'{r:.2f}' for r in ratios)})", flush=True)
+            alone_ratios = [c / f for c, f in zip(converting, times["ffmpeg"])]
+            alone = statistics.median(converting)
+            print(f"    the conversion alone, as the Basic editor converts an added file: {alone:.2f} s, "
+                  f"/ffmpeg {alone / ffmpeg:.2f} (run by run: {', '.join(f'{r:.2f}' for r in alone_ratios)})",
+                  flush=True)
         print(f"  load average after: {load()}")
     return 0
 

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <mutex>
 
 #include "Ffmpeg.h"
@@ -19,6 +20,8 @@ namespace {
 // SIMD code reads a little past the last row.
 constexpr int kPlaneSlack = 16 + 64 - 1;
 
+constexpr size_t kHugePage = size_t{2} << 20;
+
 void Unmap(void* length, uint8_t* data) { ::munmap(data, reinterpret_cast<size_t>(length)); }
 
 // A buffer of fresh pages: zero the first time it is used, as FFmpeg's own
@@ -27,11 +30,29 @@ void Unmap(void* length, uint8_t* data) { ::munmap(data, reinterpret_cast<size_t
 // partly undecoded, from a damaged file, thus reads the same on every run.
 AVBufferRef* NewPages(size_t size) {
   const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  const size_t length = (size + page - 1) / page * page;
-  void* data = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (data == MAP_FAILED) return nullptr;
+  size_t length = (size + page - 1) / page * page;
+  // A plane of a megapixel picture or more starts on a huge page: its first
+  // touch is then one fault where it was five hundred, and faults are most of
+  // what a frame-threaded decoder's new buffers cost. A 1080p luma plane is
+  // just under 2 MB: rounded up, it is one huge page. Any longer rest stays in
+  // small pages, so no more memory is used than the plane needs.
+  const bool huge = length >= kHugePage * 7 / 8;
+  const size_t whole = (length + kHugePage - 1) / kHugePage * kHugePage;
+  if (huge && whole - length <= kHugePage / 8) length = whole;
+  const size_t reserve = huge ? length + kHugePage : length;
+  void* mapped = ::mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto* data = static_cast<uint8_t*>(mapped);
+  if (huge) {
+    const auto at = reinterpret_cast<uintptr_t>(mapped);
+    data += (kHugePage - at % kHugePage) % kHugePage;
+    const auto head = static_cast<size_t>(data - static_cast<uint8_t*>(mapped));
+    if (head > 0) ::munmap(mapped, head);
+    if (reserve - head > length) ::munmap(data + length, reserve - head - length);
+    ::madvise(data, length, MADV_HUGEPAGE);  // a hint: small pages work as well
+  }
   AVBufferRef* buffer =
-      av_buffer_create(static_cast<uint8_t*>(data), size, Unmap, reinterpret_cast<void*>(length), 0);
+      av_buffer_create(data, size, Unmap, reinterpret_cast<void*>(length), 0);
   if (buffer == nullptr) ::munmap(data, length);
   return buffer;
 }

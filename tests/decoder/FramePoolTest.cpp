@@ -83,6 +83,8 @@ struct Case {
 TEST(FramePool, PicturesMatchFfmpegsOwnBuffersAndOutliveTheirDecoder) {
   const Case cases[] = {
       {"clip.mp4", 1},        // H.264 4:2:0, frame threads
+      {"hd1080.mp4", 1},      // luma planes of one huge page each
+      {"full.png", 1},        // an RGB plane of three huge pages and a rest
       {"resize.ts", 2},       // 320x240, then 174x98 in the same stream
       {"deep422.mkv", 1},     // 10-bit 4:2:2, 202x114
       {"anamorphic.ts", 1},   // MPEG-2
