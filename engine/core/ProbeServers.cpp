@@ -47,8 +47,7 @@ Server StartServer() {
     WriteLog1(3, "Faild to make a probe server's channel: %s\n", std::strerror(errno));
     return {};
   }
-  const pid_t pid = StartHelperWithStdio("ffdec", {share::kProbeServerArgument, std::to_string(logFd)}, logFd,
-                                         ends[1], ends[1]);
+  const pid_t pid = StartProbeServerHelper(logFd, ends[1]);
   ::close(ends[1]);
   if (pid <= 0) {
     ::close(ends[0]);

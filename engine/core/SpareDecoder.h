@@ -18,6 +18,11 @@ namespace engine {
 // link it is StartHelper. Returns the child's id, or -1.
 pid_t StartDecoderHelper(const std::string& blockName, int logFd);
 
+// Starts an "ffdec" probe server whose standard input and output are
+// `channel`, forked by the waiting spare like a decoder (the channel sent
+// along), or plainly when the spare cannot. Returns the child's id, or -1.
+pid_t StartProbeServerHelper(int logFd, int channel);
+
 // Leaves a spare waiting (started with `logFd`) when none is, so that the
 // next decoder starts without loading its libraries; nothing without the link.
 void PrepareSpareDecoder(int logFd);

@@ -28,6 +28,10 @@ class SpareProcess {
   // ended and a plain start takes its place. Leaves a spare waiting. Without
   // the link it is StartHelper. Returns the child's id, or -1.
   pid_t Start(const std::vector<std::string>& args, const std::string& words, int logFd);
+  // Has the waiting spare (as for Start) fork the helper for `words`, sending
+  // `passFd` along for it; no plain start: -1 when it could not, and the
+  // caller starts the helper its own way. Leaves a spare waiting.
+  pid_t Fork(const std::string& words, int logFd, int passFd);
   // Leaves a spare started with `logFd` waiting, when none is; one that died
   // meanwhile or was started with another log descriptor is replaced.
   // Nothing without the link.
@@ -38,9 +42,9 @@ class SpareProcess {
  private:
   bool Possible();
   void PrepareLocked(int logFd);
-  // Has the spare PrepareLocked left fork a helper for `words`; -1 when it
-  // could not.
-  pid_t ForkLocked(const std::string& words);
+  // Has the spare PrepareLocked left fork a helper for `words` (with
+  // `passFd` when not -1); -1 when it could not.
+  pid_t ForkLocked(const std::string& words, int passFd);
   void EndLocked();
   void EndAfterNoAnswerLocked();  // ends the spare and any copy it forked unannounced
   void KillLocked();              // kills and collects the spare, keeping its channel

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 
 #include "ParentWatch.h"
 
@@ -93,6 +94,29 @@ bool ServeStartsAsSpare(const std::function<bool()>& readWords) {
     if (child > 0) (void)::write(go[1], "g", 1);
     ::close(go[1]);
   }
+}
+
+ssize_t ReadStart(void* buffer, size_t size, int& passed) {
+  iovec part{buffer, size};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  ssize_t n;
+  while ((n = ::recvmsg(0, &message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+  }
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(sizeof(int))) continue;
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+    if (passed < 0)
+      passed = fd;
+    else
+      ::close(fd);
+  }
+  return n;
 }
 
 }  // namespace share

@@ -4,7 +4,11 @@
 // the spare forks a working helper for them, as a child of the engine rather
 // than of itself, and answers with that child's process id (a 32-bit integer
 // in this machine's byte order). The spare then waits for the next start.
+// A start may bring one descriptor along (SCM_RIGHTS on its first bytes): the
+// working helper's channel to the engine, where it has one.
 #pragma once
+
+#include <sys/types.h>
 
 #include <functional>
 
@@ -19,5 +23,10 @@ namespace share {
 // the spare cannot fork safely (it runs more than one thread), it answers
 // with its own id and returns true, becoming the working helper itself.
 bool ServeStartsAsSpare(const std::function<bool()>& readWords);
+
+// Reads up to `size` bytes of a start from descriptor 0, like read(2), and
+// keeps a descriptor sent along with them in `passed` (close-on-exec; one
+// already there is kept, any further one closed).
+ssize_t ReadStart(void* buffer, size_t size, int& passed);
 
 }  // namespace share

@@ -3,8 +3,9 @@
 // (command 111) or decodes it into the engine's rings (command 112). Started
 // as a spare ("--spare"), it forks a reader for each block name that comes on
 // its standard input (SpareFork.h). Started as a probe server
-// ("--probe-server LOG-DESCRIPTOR"), it answers probe requests on its standard
-// input and output until the engine closes them.
+// ("--probe-server LOG-DESCRIPTOR"), or forked as one by the spare for that
+// line with the server's channel sent along, it answers probe requests on its
+// standard input and output (the channel) until the engine closes them.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,18 +56,19 @@ int RunProbe(share::ShareOpt& options) {
   return 0;
 }
 
-// A start's block name: one line on the spare's standard input. False when
-// the engine closes it first (the spare is not needed any more).
-bool ReadBlockName(std::string& name) {
-  name.clear();
+// A start's words: one line on the spare's standard input, a block name or
+// a probe server's arguments, and the descriptor that came with them in
+// `passed`. False when the engine closes it first (the spare is not needed
+// any more).
+bool ReadStartLine(std::string& line, int& passed) {
+  line.clear();
   char c = 0;
   for (;;) {
-    const ssize_t n = ::read(0, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || c == '\n' || name.size() >= share::kBlockNameSize) break;
-    name.push_back(c);
+    const ssize_t n = share::ReadStart(&c, 1, passed);
+    if (n <= 0 || c == '\n' || line.size() >= share::kBlockNameSize) break;
+    line.push_back(c);
   }
-  return c == '\n' && !name.empty();
+  return c == '\n' && !line.empty();
 }
 
 // Takes the exchange's descriptors away from the standard ones, so nothing
@@ -89,6 +91,21 @@ int ServeProbes(const char* logDescriptor) {
   return ffdec::RunProbeServer(requests, replies);
 }
 
+bool IsProbeServerLine(const std::string& line) {
+  const std::string prefix = std::string(share::kProbeServerArgument) + " ";
+  return line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A probe server forked by the spare: "--probe-server LOG-DESCRIPTOR", its
+// channel passed along with the line.
+int ServeForkedProbes(const std::string& line, int channel) {
+  const std::string prefix = std::string(share::kProbeServerArgument) + " ";
+  if (channel < 0) return 2;
+  if (::dup2(channel, 0) < 0 || ::dup2(channel, 1) < 0) return 2;
+  if (channel > 1) ::close(channel);
+  return ServeProbes(line.c_str() + prefix.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,8 +116,18 @@ int main(int argc, char** argv) {
   }
   std::string blockName = argv[1];
   if (blockName == share::kSpareArgument) {
-    if (!share::ServeStartsAsSpare([&] { return ReadBlockName(blockName); })) return 0;
-    ::prctl(PR_SET_NAME, "ffdec");  // a working decoder from now on
+    int passed = -1;
+    const bool working = share::ServeStartsAsSpare([&] {
+      // The last start's descriptor went with its fork: the spare keeps no
+      // copy, or the engine would not see that helper's end of it close.
+      if (passed >= 0) ::close(passed);
+      passed = -1;
+      return ReadStartLine(blockName, passed);
+    });
+    if (!working) return 0;
+    if (IsProbeServerLine(blockName)) return ServeForkedProbes(blockName, passed);
+    if (passed >= 0) ::close(passed);  // a probe or a decoder has no use for one
+    ::prctl(PR_SET_NAME, "ffdec");     // a working decoder from now on
   }
   if (!share::DieWithEngine(share::BlockCreator(blockName.c_str()))) return 2;  // the engine is gone
   share::Block block = share::OpenBlock(blockName.c_str(), sizeof(share::ShareOpt));

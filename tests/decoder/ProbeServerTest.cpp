@@ -1,5 +1,6 @@
 // Probe batches: within CutEngine_BeginMediaInfoBatch .. End the engine's
-// probes go to long-lived "ffdec --probe-server" children. A server answers
+// probes go to long-lived "ffdec --probe-server" children, forked by the
+// waiting decoder spare where there is one. A server answers
 // many requests alike to a probe child of its own, survives files it cannot
 // read, and one that dies or hangs fails only the probe it had and is
 // replaced. Paths that are no regular files are never handed to a child.
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "ProbeServers.h"
+#include "ShareLayout.h"
 #include "TestSupport.h"
 #include "cutengine/CutEngine.h"
 
@@ -235,6 +238,51 @@ TEST_F(ProbeBatch, AServerThatEndedWhileIdleIsReplacedWithoutFailingAProbe) {
   EXPECT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);
   EXPECT_NE(sent.pids().at(1), first);
   EXPECT_EQ(engine::ProbeServerCount(), 1);
+  CutEngine_EndMediaInfoBatch();
+}
+
+// The sockets among the open descriptors of `pid`.
+int SocketsOf(pid_t pid) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries("/proc/" + std::to_string(pid) + "/fd", error);
+  if (error) return -1;
+  int count = 0;
+  for (const auto& entry : entries) {
+    const auto target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.string().rfind("socket:", 0) == 0) ++count;
+  }
+  return count;
+}
+
+// A batch's servers are forked by the waiting decoder spare, which loaded the
+// libraries once, instead of each loading them anew: each shows the spare's
+// command line, and the spare, still waiting, keeps no copy of their
+// channels (the engine sees a server's end close only once every copy has).
+TEST_F(ProbeBatch, ServersAreForkedByTheWaitingSpareWhichKeepsNoCopyOfTheirChannels) {
+  const std::string clip = Fixture("clip.mp4");
+  DECODER_INFO info{};
+  ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);  // leaves a spare waiting
+  std::vector<pid_t> spares;
+  ASSERT_TRUE(WaitUntil(kEndMs, [&] { return (spares = ChildrenNamed("ffdec_spare")).size() == 1; }));
+  CutEngine_BeginMediaInfoBatch();
+  std::vector<std::thread> threads;
+  std::atomic<int> described{0};
+  for (int i = 0; i < 3; ++i)
+    threads.emplace_back([&] {
+      DECODER_INFO mine{};
+      if (CutEngine_GetMediaInfo(clip.c_str(), "", &mine) == 0) described.fetch_add(1);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(described.load(), 3);
+  const std::vector<pid_t> servers = ChildrenNamed("ffdec_probe");
+  ASSERT_FALSE(servers.empty());
+  for (pid_t server : servers) {
+    const std::string commandLine = testsupport::ReadFile("/proc/" + std::to_string(server) + "/cmdline");
+    EXPECT_NE(commandLine.find(share::kSpareArgument), std::string::npos) << commandLine;
+  }
+  EXPECT_EQ(ChildrenNamed("ffdec_spare"), spares);
+  EXPECT_TRUE(WaitUntil(kEndMs, [&] { return SocketsOf(spares[0]) == 1; }));  // its own channel only
+  ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);  // served as before
   CutEngine_EndMediaInfoBatch();
 }
 
