@@ -98,7 +98,7 @@ bool ServeStartsAsSpare(const std::function<bool()>& readWords) {
 
 ssize_t ReadStart(void* buffer, size_t size, int& passed) {
   iovec part{buffer, size};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
   msghdr message{};
   message.msg_iov = &part;
   message.msg_iovlen = 1;
@@ -107,14 +107,20 @@ ssize_t ReadStart(void* buffer, size_t size, int& passed) {
   ssize_t n;
   while ((n = ::recvmsg(0, &message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
   }
+  if (n <= 0) return n;
+  // Every descriptor that came is ours to keep or close, however many there
+  // were (those past the buffer the kernel closed).
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(sizeof(int))) continue;
-    int fd = -1;
-    std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
-    if (passed < 0)
-      passed = fd;
-    else
-      ::close(fd);
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS || c->cmsg_len < CMSG_LEN(0)) continue;
+    const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (size_t i = 0; i < count; ++i) {
+      int fd = -1;
+      std::memcpy(&fd, CMSG_DATA(c) + i * sizeof fd, sizeof fd);
+      if (passed < 0)
+        passed = fd;
+      else
+        ::close(fd);
+    }
   }
   return n;
 }

@@ -244,14 +244,14 @@ TEST_F(ProbeBatch, AServerThatEndedWhileIdleIsReplacedWithoutFailingAProbe) {
 // The sockets among the open descriptors of `pid`.
 int SocketsOf(pid_t pid) {
   std::error_code error;
-  std::filesystem::directory_iterator entries("/proc/" + std::to_string(pid) + "/fd", error);
-  if (error) return -1;
+  std::filesystem::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error);
   int count = 0;
-  for (const auto& entry : entries) {
-    const auto target = std::filesystem::read_symlink(entry.path(), error);
-    if (!error && target.string().rfind("socket:", 0) == 0) ++count;
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    std::error_code unread;
+    const auto target = std::filesystem::read_symlink(entry->path(), unread);
+    if (!unread && target.string().rfind("socket:", 0) == 0) ++count;
   }
-  return count;
+  return error ? -1 : count;
 }
 
 // A batch's servers are forked by the waiting decoder spare, which loaded the
@@ -264,6 +264,8 @@ TEST_F(ProbeBatch, ServersAreForkedByTheWaitingSpareWhichKeepsNoCopyOfTheirChann
   ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);  // leaves a spare waiting
   std::vector<pid_t> spares;
   ASSERT_TRUE(WaitUntil(kEndMs, [&] { return (spares = ChildrenNamed("ffdec_spare")).size() == 1; }));
+  const int sockets = SocketsOf(spares[0]);  // its channel, and any it inherited
+  ASSERT_GE(sockets, 1);
   CutEngine_BeginMediaInfoBatch();
   std::vector<std::thread> threads;
   std::atomic<int> described{0};
@@ -281,7 +283,7 @@ TEST_F(ProbeBatch, ServersAreForkedByTheWaitingSpareWhichKeepsNoCopyOfTheirChann
     EXPECT_NE(commandLine.find(share::kSpareArgument), std::string::npos) << commandLine;
   }
   EXPECT_EQ(ChildrenNamed("ffdec_spare"), spares);
-  EXPECT_TRUE(WaitUntil(kEndMs, [&] { return SocketsOf(spares[0]) == 1; }));  // its own channel only
+  EXPECT_TRUE(WaitUntil(kEndMs, [&] { return SocketsOf(spares[0]) == sockets; }));  // no server's channel
   ASSERT_EQ(CutEngine_GetMediaInfo(clip.c_str(), "", &info), 0);  // served as before
   CutEngine_EndMediaInfoBatch();
 }
