@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 
 #include "HelperProcess.h"
 #include "ShareLayout.h"
+#include "SpareFork.h"
 
 namespace engine {
 namespace {
@@ -33,29 +33,6 @@ pid_t Answer(int channel, int timeoutMs) {
   return id;
 }
 
-// Sends `words` on `channel` in one piece, with `passFd` (when not -1) riding
-// on its first byte.
-bool SendWords(int channel, const std::string& words, int passFd) {
-  iovec part{const_cast<char*>(words.data()), words.size()};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  if (passFd >= 0) {
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&message);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(c), &passFd, sizeof passFd);
-  }
-  ssize_t n;
-  while ((n = ::sendmsg(channel, &message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
-  }
-  return n == static_cast<ssize_t>(words.size());
-}
-
 // Whether `pid` is a child of this process, running or ended (and then left
 // for its owner to collect).
 bool OurChild(pid_t pid) {
@@ -66,18 +43,11 @@ bool OurChild(pid_t pid) {
 }  // namespace
 
 pid_t SpareProcess::Start(const std::vector<std::string>& args, const std::string& words, int logFd) {
-  if (!Possible()) return StartHelper(helper_, args, logFd);
-  std::lock_guard<std::mutex> hold(lock_);
   // With no spare waiting, one started now forks the helper once its
   // libraries are loaded: when a plain start would be ready too, and they
   // are loaded once for both.
-  PrepareLocked(logFd);
-  pid_t pid = ForkLocked(words, -1);
-  if (pid <= 0) {
-    pid = StartHelper(helper_, args, logFd);
-    if (pid > 0) PrepareLocked(logFd);
-  }
-  return pid;
+  const pid_t pid = Fork(words, logFd, -1);
+  return pid > 0 ? pid : StartHelper(helper_, args, logFd);
 }
 
 pid_t SpareProcess::Fork(const std::string& words, int logFd, int passFd) {
@@ -85,7 +55,7 @@ pid_t SpareProcess::Fork(const std::string& words, int logFd, int passFd) {
   std::lock_guard<std::mutex> hold(lock_);
   PrepareLocked(logFd);
   const pid_t pid = ForkLocked(words, passFd);
-  if (pid <= 0) PrepareLocked(logFd);
+  if (pid <= 0) PrepareLocked(logFd);  // a new spare for the next start
   return pid;
 }
 
@@ -149,7 +119,7 @@ void SpareProcess::PrepareLocked(int logFd) {
 pid_t SpareProcess::ForkLocked(const std::string& words, int passFd) {
   if (pid_ <= 0) return -1;  // PrepareLocked could not start one
   // The socket's buffer takes far more than a command line: one send.
-  const bool sent = SendWords(channel_, words, passFd);
+  const bool sent = share::SendStart(channel_, words, passFd);
   const pid_t child = sent ? Answer(channel_, answered_ ? kAnswerMs : kFirstAnswerMs) : -1;
   if (child == pid_) {
     ForgetLocked();  // it could not fork, and became the helper itself

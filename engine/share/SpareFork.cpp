@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "ParentWatch.h"
 
@@ -94,6 +95,27 @@ bool ServeStartsAsSpare(const std::function<bool()>& readWords) {
     if (child > 0) (void)::write(go[1], "g", 1);
     ::close(go[1]);
   }
+}
+
+bool SendStart(int channel, const std::string& words, int passFd) {
+  iovec part{const_cast<char*>(words.data()), words.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  if (passFd >= 0) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &passFd, sizeof passFd);
+  }
+  ssize_t n;
+  while ((n = ::sendmsg(channel, &message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+  }
+  return n == static_cast<ssize_t>(words.size());
 }
 
 ssize_t ReadStart(void* buffer, size_t size, int& passed) {

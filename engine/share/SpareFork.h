@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 
 namespace share {
 
@@ -24,7 +25,12 @@ namespace share {
 // with its own id and returns true, becoming the working helper itself.
 bool ServeStartsAsSpare(const std::function<bool()>& readWords);
 
-// Reads up to `size` bytes of a start from descriptor 0, like read(2), and
+// The engine's side: sends a start's `words` on the spare's `channel` in one
+// piece, with `passFd` (when not -1) riding on its first byte. False when not
+// all of it went.
+bool SendStart(int channel, const std::string& words, int passFd);
+
+// The spare's side: reads up to `size` bytes of a start from descriptor 0, like read(2), and
 // keeps a descriptor sent along with them in `passed` (close-on-exec; one
 // already there is kept, any further one closed).
 ssize_t ReadStart(void* buffer, size_t size, int& passed);

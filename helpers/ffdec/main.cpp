@@ -71,11 +71,21 @@ bool ReadStartLine(std::string& line, int& passed) {
   return c == '\n' && !line.empty();
 }
 
-// Takes the exchange's descriptors away from the standard ones, so nothing
-// a library prints can reach the engine as an answer.
-int ServeProbes(const char* logDescriptor) {
+// Answers probes on `requests` and `replies` (the engine's channel) until the
+// engine closes it.
+int ServeProbes(int requests, int replies, const char* logDescriptor) {
   if (!share::DieWithEngine(0)) return 2;
   ::prctl(PR_SET_NAME, share::kProbeServerName);
+  AttachEngineLog(std::atoi(logDescriptor));
+  av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(LogFromFfmpeg);
+  return ffdec::RunProbeServer(requests, replies);
+}
+
+// A started server: the channel is its standard input and output. Takes the
+// exchange's descriptors away from the standard ones, so nothing a library
+// prints can reach the engine as an answer.
+int ServeProbesOnStandardStreams(const char* logDescriptor) {
   const int requests = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
   const int replies = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
   if (requests < 0 || replies < 0) return 2;
@@ -85,31 +95,22 @@ int ServeProbes(const char* logDescriptor) {
     ::dup2(nothing, 1);
     ::close(nothing);
   }
-  AttachEngineLog(std::atoi(logDescriptor));
-  av_log_set_level(AV_LOG_ERROR);
-  av_log_set_callback(LogFromFfmpeg);
-  return ffdec::RunProbeServer(requests, replies);
+  return ServeProbes(requests, replies, logDescriptor);
 }
 
-bool IsProbeServerLine(const std::string& line) {
+// The log descriptor of a spare's start line that asks for a probe server
+// ("--probe-server LOG-DESCRIPTOR"), or null for any other line.
+const char* ProbeServerLog(const std::string& line) {
   const std::string prefix = std::string(share::kProbeServerArgument) + " ";
-  return line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A probe server forked by the spare: "--probe-server LOG-DESCRIPTOR", its
-// channel passed along with the line.
-int ServeForkedProbes(const std::string& line, int channel) {
-  const std::string prefix = std::string(share::kProbeServerArgument) + " ";
-  if (channel < 0) return 2;
-  if (::dup2(channel, 0) < 0 || ::dup2(channel, 1) < 0) return 2;
-  if (channel > 1) ::close(channel);
-  return ServeProbes(line.c_str() + prefix.size());
+  if (line.size() <= prefix.size() || line.compare(0, prefix.size(), prefix) != 0) return nullptr;
+  return line.c_str() + prefix.size();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], share::kProbeServerArgument) == 0) return ServeProbes(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], share::kProbeServerArgument) == 0)
+    return ServeProbesOnStandardStreams(argv[2]);
   if (argc != 2) {
     std::fprintf(stderr, "usage: ffdec OPTIONS-BLOCK\n");
     return 2;
@@ -125,7 +126,9 @@ int main(int argc, char** argv) {
       return ReadStartLine(blockName, passed);
     });
     if (!working) return 0;
-    if (IsProbeServerLine(blockName)) return ServeForkedProbes(blockName, passed);
+    // A forked server's channel came with its line; its standard streams are
+    // not the engine's.
+    if (const char* log = ProbeServerLog(blockName)) return passed >= 0 ? ServeProbes(passed, passed, log) : 2;
     if (passed >= 0) ::close(passed);  // a probe or a decoder has no use for one
     ::prctl(PR_SET_NAME, "ffdec");     // a working decoder from now on
   }
