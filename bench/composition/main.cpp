@@ -113,7 +113,10 @@ int main(int argc, char** argv) {
 
   CTimeLineBase composer;
   composer.SetProject(*g_VideoManager);
-  composer.Init(1, 10, 22050, 2, 16, 406, 258);
+  if (!composer.Init(1, 10, 22050, 2, 16, 406, 258)) {
+    std::fprintf(stderr, "no memory for the frames\n");
+    return 1;
+  }
   constexpr int kRepeats = 4;
   int frames = 0, black = 0, repeats = 0, transitionRepeats = 0;
   double checking = 0;  // the black check's and the repeats' share, not part of the whole

@@ -6,6 +6,7 @@
 #include "ShareLayout.h"
 #include "Utils.h"
 #include "VideoManager.h"
+#include "XDebug.h"
 
 CTimeLineBase::~CTimeLineBase() { UnInit(); }
 
@@ -17,7 +18,7 @@ void CTimeLineBase::SetProject(const CVideoManager& project) {
   captions = project.captions;
 }
 
-void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bits, int width, int height,
+bool CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bits, int width, int height,
                          int pictureFrames) {
   initialised_.store(0);
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
@@ -39,11 +40,16 @@ void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bit
     if (track) duration_ = std::max(duration_, track->duration());
   if (captions) duration_ = std::max(duration_, captions->duration());
 
+  // Fresh pages, black until drawn on: an export composes into the encoder's
+  // ring and touches the second frame only for a transition, so writing
+  // zeros to all three first only delayed its start.
   for (int i = 0; i < 3; ++i) {
-    if (i < pictureFrames)
-      frames_[i].assign(static_cast<size_t>(frameBytes_), 0);
-    else
-      std::vector<unsigned char>().swap(frames_[i]);
+    frames_[i] = i < pictureFrames ? share::PageBuffer(static_cast<size_t>(frameBytes_)) : share::PageBuffer();
+    if (i < pictureFrames && frames_[i].empty()) {
+      WriteLog1(3, "No memory for %d frames of %dx%d\n", pictureFrames, width, height);
+      UnInit();
+      return false;
+    }
   }
   for (auto& chunkBuffer : audio_) chunkBuffer.assign(static_cast<size_t>(std::max(chunkBytes_, 0)), 0);
   outputFrame_ = frames_[0].empty() ? nullptr : frames_[0].data();
@@ -52,6 +58,7 @@ void CTimeLineBase::Init(int num, int den, int sampleRate, int channels, int bit
   channels_ = channels;
   bits_ = bits;
   initialised_.store(1);
+  return true;
 }
 
 void CTimeLineBase::NextTime() {
@@ -161,7 +168,7 @@ void CTimeLineBase::UnInit() {
   if (mainTrack) mainTrack->SetPictureFormat(kPictureBgra);
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
     if (track) track->UnInit();
-  for (auto& frame : frames_) std::vector<unsigned char>().swap(frame);
+  for (auto& frame : frames_) frame.Reset();
   for (auto& chunkBuffer : audio_) std::vector<unsigned char>().swap(chunkBuffer);
   outputFrame_ = secondFrame_ = outputAudio_ = nullptr;
   mainTrack.reset();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshPages.h"
 #include "SubtitleList.h"
 #include "Transitionlist.h"
 #include "Videolist.h"
@@ -34,7 +35,9 @@ class CTimeLineBase {
 
   // `pictureFrames` 32-bit frames of width x height are kept: three to
   // compose, one to show pictures that are not composed, none for none.
-  void Init(int num, int den, int sampleRate, int channels, int bits, int width, int height, int pictureFrames = 3);
+  // False, and nothing to play or export, when there is no memory for them.
+  [[nodiscard]] bool Init(int num, int den, int sampleRate, int channels, int bits, int width, int height,
+                          int pictureFrames = 3);
   void NextTime();
   // Sets every track's look-ahead (see CVideolist::SetStartAhead).
   void SetStartAhead(int64_t micros);
@@ -85,7 +88,7 @@ class CTimeLineBase {
   std::shared_ptr<CSubtitleList> captions;
 
  protected:
-  std::vector<unsigned char> frames_[3];
+  share::PageBuffer frames_[3];
   std::vector<unsigned char> audio_[3];
   unsigned char* outputFrame_ = nullptr;
   unsigned char* secondFrame_ = nullptr;

@@ -151,8 +151,11 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
   const bool planar = video && allowPlanar_.load() && composeWidth_ == s.width && composeHeight_ == s.height &&
                       share::PictureBytes(kPictureYuv420, s.width, s.height) > 0 && PlainTimeline(s.width, s.height);
   const int pictureFrames = !video ? 0 : !planar ? 3 : view_ != nullptr ? 1 : 0;
-  Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, composeWidth_, composeHeight_,
-       pictureFrames);
+  if (!Init(s.frameTimeNum, s.frameTimeDen, s.sampleRate, s.channels, s.bitsPerSample, composeWidth_,
+            composeHeight_, pictureFrames)) {
+    outcome_.Fail("Not enough memory for the export's pictures");
+    return -1;
+  }
   pictureFormat_ = planar ? kPictureYuv420 : kPictureBgra;
   ringPictureBytes_ = share::PictureBytes(pictureFormat_, composeWidth_, composeHeight_);
   if (planar) mainTrack->SetPictureFormat(kPictureYuv420);

@@ -143,8 +143,11 @@ int CTimeLineRender::StartTimeline(const CVideoManager& project, Mode mode, int6
     cropItem_ = cropItem;
   }
   itemEnd_ = cropItem != nullptr ? cropItem->end.load() : 0;
-  Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate, engine::kPreviewChannels,
-       engine::kPreviewBits, kPreviewWidth, kPreviewHeight);
+  if (!Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate,
+            engine::kPreviewChannels, engine::kPreviewBits, kPreviewWidth, kPreviewHeight)) {
+    busy_.store(0);
+    return -1;
+  }
   frameCopy_.assign(kFrameBytes, 0);
   currentTime.store(start);
   frameIndex_.store(engine::PreviewTickIndex(start));
@@ -163,8 +166,11 @@ int CTimeLineRender::StartSingleFile(const CVideoManager& singleFile, QWidget* h
   busy_.store(1);
   currentTime.store(0);
   frameIndex_.store(0);
-  Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate, engine::kPreviewChannels,
-       engine::kPreviewBits, kPreviewWidth, kPreviewHeight);
+  if (!Init(engine::kPreviewFrameNum, engine::kPreviewFrameDen, engine::kPreviewSampleRate,
+            engine::kPreviewChannels, engine::kPreviewBits, kPreviewWidth, kPreviewHeight)) {
+    busy_.store(0);
+    return -1;
+  }
   frameCopy_.assign(kFrameBytes, 0);
   const int result = StartRender();
   busy_.store(0);

@@ -1,12 +1,11 @@
 #include "FramePool.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
 #include "Ffmpeg.h"
+#include "FreshPages.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -20,42 +19,68 @@ namespace {
 // SIMD code reads a little past the last row.
 constexpr int kPlaneSlack = 16 + 64 - 1;
 
-constexpr size_t kHugePage = size_t{2} << 20;
+// Pictures of this size or more (all planes) take their buffers from runs of
+// huge pages: 720p 4:2:0 and up. Smaller ones keep small pages, so that a
+// decoder of small pictures holds no huge page it half uses.
+constexpr size_t kCarvedPictureBytes = size_t{1} << 20;
 
-void Unmap(void* length, uint8_t* data) { ::munmap(data, reinterpret_cast<size_t>(length)); }
+void Unmap(void* length, uint8_t* data) { share::UnmapPages(data, reinterpret_cast<size_t>(length)); }
 
 // A buffer of fresh pages: zero the first time it is used, as FFmpeg's own
 // buffers are, without writing the zeros first (the kernel clears each page
 // as it is first touched, which happens anyway). A picture the decoder leaves
 // partly undecoded, from a damaged file, thus reads the same on every run.
-AVBufferRef* NewPages(size_t size) {
-  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  size_t length = (size + page - 1) / page * page;
-  // A plane of a megapixel picture or more starts on a huge page: its first
-  // touch is then one fault where it was five hundred, and faults are most of
-  // what a frame-threaded decoder's new buffers cost. A 1080p luma plane is
-  // just under 2 MB: rounded up, it is one huge page. Any longer rest stays in
-  // small pages, so no more memory is used than the plane needs.
-  const bool huge = length >= kHugePage * 7 / 8;
-  const size_t whole = (length + kHugePage - 1) / kHugePage * kHugePage;
-  if (huge && whole - length <= kHugePage / 8) length = whole;
-  const size_t reserve = huge ? length + kHugePage : length;
-  void* mapped = ::mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return nullptr;
-  auto* data = static_cast<uint8_t*>(mapped);
-  if (huge) {
-    const auto at = reinterpret_cast<uintptr_t>(mapped);
-    data += (kHugePage - at % kHugePage) % kHugePage;
-    const auto head = static_cast<size_t>(data - static_cast<uint8_t*>(mapped));
-    if (head > 0) ::munmap(mapped, head);
-    if (reserve - head > length) ::munmap(data + length, reserve - head - length);
-    ::madvise(data, length, MADV_HUGEPAGE);  // a hint: small pages work as well
-  }
-  AVBufferRef* buffer =
-      av_buffer_create(data, size, Unmap, reinterpret_cast<void*>(length), 0);
-  if (buffer == nullptr) ::munmap(data, length);
+AVBufferRef* WrapPages(uint8_t* data, size_t size, size_t length) {
+  AVBufferRef* buffer = av_buffer_create(data, size, Unmap, reinterpret_cast<void*>(length), 0);
+  if (buffer == nullptr) share::UnmapPages(data, length);
   return buffer;
 }
+
+AVBufferRef* NewPages(void*, size_t size) {
+  const size_t length = share::WholePages(size);
+  uint8_t* data = share::MapFreshPages(length, false);
+  return data != nullptr ? WrapPages(data, size, length) : nullptr;
+}
+
+// Fresh pages for the buffers of large pictures, carved one after the other
+// from runs of huge pages. First touching a buffer is then a fault for every
+// 2 MB where it was one for every 4 KB, and faults are most of what a
+// frame-threaded decoder's new buffers cost: its threads make a few dozen
+// before the first picture. Carved pieces are whole pages, so each is
+// unmapped on its own when its buffer goes, as a buffer of its own would be.
+class HugePageRuns {
+ public:
+  ~HugePageRuns() { Release(); }
+
+  // `length` bytes (whole pages) or nullptr.
+  uint8_t* Take(size_t length) {
+    if (length > left_) {
+      Release();
+      const size_t run = std::max(kRunBytes, (length + share::kHugePageBytes - 1) / share::kHugePageBytes *
+                                                 share::kHugePageBytes);
+      next_ = share::MapFreshPages(run, true);
+      if (next_ == nullptr) return nullptr;
+      left_ = run;
+    }
+    uint8_t* piece = next_;
+    next_ += length;
+    left_ -= length;
+    return piece;
+  }
+
+  // Gives back the part of the current run nothing was carved from.
+  void Release() {
+    share::UnmapPages(next_, left_);
+    next_ = nullptr;
+    left_ = 0;
+  }
+
+ private:
+  static constexpr size_t kRunBytes = 8 * share::kHugePageBytes;
+
+  uint8_t* next_ = nullptr;
+  size_t left_ = 0;
+};
 
 class FramePool {
  public:
@@ -110,8 +135,12 @@ class FramePool {
     ptrdiff_t strides[4] = {linesize[0], linesize[1], linesize[2], linesize[3]};
     size_t sizes[4] = {};
     if (av_image_fill_plane_sizes(sizes, format, h, strides) < 0) return false;
+    size_t pictureBytes = 0;
+    for (size_t size : sizes) pictureBytes += size;
+    const bool carved = pictureBytes >= kCarvedPictureBytes;
     for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
-      pools_[i] = av_buffer_pool_init(sizes[i] + kPlaneSlack, NewPages);
+      pools_[i] = carved ? av_buffer_pool_init2(sizes[i] + kPlaneSlack, this, Carve, nullptr)
+                         : av_buffer_pool_init2(sizes[i] + kPlaneSlack, nullptr, NewPages, nullptr);
       if (pools_[i] == nullptr) {
         Drop();
         return false;
@@ -124,15 +153,24 @@ class FramePool {
     return true;
   }
 
+  // Called by a pool within Fill, under the lock.
+  static AVBufferRef* Carve(void* self, size_t size) {
+    const size_t length = share::WholePages(size);
+    uint8_t* data = static_cast<FramePool*>(self)->runs_.Take(length);
+    return data != nullptr ? WrapPages(data, size, length) : nullptr;
+  }
+
   // Buffers still in use keep their old pool until they come back.
   void Drop() {
     for (AVBufferPool*& pool : pools_) av_buffer_pool_uninit(&pool);
+    runs_.Release();
     for (int& size : linesize_) size = 0;
     format_ = AV_PIX_FMT_NONE;
     width_ = height_ = 0;
   }
 
   std::mutex lock_;
+  HugePageRuns runs_;  // where the pools of large pictures carve their buffers from
   AVBufferPool* pools_[4] = {};
   int linesize_[4] = {};
   int format_ = AV_PIX_FMT_NONE;

@@ -179,7 +179,7 @@ TEST_F(Lifetime, DestroyKillsAndCollectsTheHelpersLetGo) {
   {
     CTimeLineBase composition;
     composition.SetProject(*g_VideoManager);
-    composition.Init(1, 10, 22050, 2, 16, 406, 258);
+    ASSERT_TRUE(composition.Init(1, 10, 22050, 2, 16, 406, 258));
     composition.NextTime();
     composition.ProcessFrame(0);
     ASSERT_EQ(testsupport::ChildrenNamed("ffdec").size(), 1u);

@@ -38,7 +38,7 @@ class Composer : public CTimeLineBase {
   explicit Composer(int framesPerSecond = 10)
       : step_(1000000 / framesPerSecond), soundBytes_(22050 / framesPerSecond * 4) {
     SetProject(*g_VideoManager);
-    Init(1, framesPerSecond, 22050, 2, 16, W, H);
+    EXPECT_TRUE(Init(1, framesPerSecond, 22050, 2, 16, W, H));
   }
   // Steps from 0 up to and including `until`, composing every frame.
   void RunTo(int64_t until) {
