@@ -5,6 +5,11 @@
 #include <cstring>
 #include <unistd.h>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
+#include "DecoderThreads.h"
 #include "RingWait.h"
 #include "SoundConverter.h"
 #include "XDebug.h"
@@ -112,8 +117,11 @@ bool DecodeSession::Setup() {
     // Pictures are delivered as shown: the decoder fills the upright picture,
     // which is then turned into the slot.
     shown_.Setup(input_.geometry().orientation, width_, height_, pictureFormat_);
-    if (videoIndex_ >= 0)
-      videoDecoder_ = input_.OpenDecoder(videoIndex_, 0, shown_.uprightWidth(), shown_.uprightHeight());
+    if (videoIndex_ >= 0) {
+      const AVCodecParameters* par = input_.format()->streams[videoIndex_]->codecpar;
+      videoDecoder_ = input_.OpenDecoder(videoIndex_, VideoDecoderThreads(par->width, par->height, av_cpu_count()),
+                                         shown_.uprightWidth(), shown_.uprightHeight());
+    }
     if (!videoDecoder_) videoIndex_ = -1;
   }
   if (wantSound_) {
