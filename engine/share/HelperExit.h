@@ -20,3 +20,11 @@ enum DecoderExit {
   kDecoderCannotRead = 1,   // the source would not open, or holds nothing to decode
   kDecoderCannotStart = 2,  // bad arguments, or the options block would not open
 };
+
+// Ends a helper whose work is done and whose own objects are gone. Returning
+// from main would run the exit handlers of the hundred-odd libraries FFmpeg
+// loads, which took tens of milliseconds between an encoder's last write and
+// the end of its export, and between a probe's answer and the engine seeing
+// it; none of them has anything a helper needs done. Builds with a sanitizer
+// end as usual, so that its leak check runs.
+[[noreturn]] void EndHelper(int status);

@@ -17,6 +17,7 @@
 
 #include "DecodeSession.h"
 #include "Ffmpeg.h"
+#include "HelperExit.h"
 #include "Probe.h"
 #include "ProbeExchange.h"
 #include "ProbeServer.h"
@@ -153,5 +154,5 @@ int main(int argc, char** argv) {
     WriteLog1(3, "ffdec: unknown command %d\n", options->command);
   }
   share::UnmapBlock(block);
-  return status;
+  EndHelper(status);
 }

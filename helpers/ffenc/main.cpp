@@ -21,6 +21,7 @@
 
 #include "EncodeLoop.h"
 #include "EncoderArgs.h"
+#include "HelperExit.h"
 #include "OutputFile.h"
 #include "RingReaders.h"
 #include "ShareLayout.h"
@@ -144,12 +145,12 @@ bool ReadCommandLine(std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::strcmp(argv[1], share::kSpareArgument) != 0) return Run(argc, argv);
+  if (argc != 2 || std::strcmp(argv[1], share::kSpareArgument) != 0) EndHelper(Run(argc, argv));
   std::vector<std::string> args;
   if (!share::ServeStartsAsSpare([&] { return ReadCommandLine(args); })) return 0;
   ::prctl(PR_SET_NAME, "ffenc");  // a working encoder from now on
   std::vector<char*> argvFromEngine{argv[0]};
   for (std::string& arg : args) argvFromEngine.push_back(arg.data());
   argvFromEngine.push_back(nullptr);
-  return Run(static_cast<int>(argvFromEngine.size()) - 1, argvFromEngine.data());
+  EndHelper(Run(static_cast<int>(argvFromEngine.size()) - 1, argvFromEngine.data()));
 }
