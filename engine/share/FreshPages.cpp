@@ -33,7 +33,7 @@ void UnmapPages(void* data, size_t length) {
 }
 
 PageBuffer::PageBuffer(size_t size) : length_(WholePages(size)) {
-  data_ = MapFreshPages(length_, size >= kHugePageBytes / 2);
+  data_ = MapFreshPages(length_, size >= kHugePageBytes);
   size_ = data_ != nullptr ? size : 0;
   if (data_ == nullptr) length_ = 0;
 }

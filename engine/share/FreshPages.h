@@ -20,7 +20,8 @@ size_t WholePages(size_t size);
 uint8_t* MapFreshPages(size_t length, bool huge);
 void UnmapPages(void* data, size_t length);
 
-// A buffer of fresh pages, on huge pages from kHugePageBytes / 2 up.
+// A buffer of fresh pages, starting on a huge page from kHugePageBytes up (a
+// smaller one cannot hold one).
 class PageBuffer {
  public:
   PageBuffer() = default;

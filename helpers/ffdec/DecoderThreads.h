@@ -4,9 +4,9 @@
 namespace ffdec {
 
 // Threads for decoding pictures of width x height on `processors`
-// processors: one for every half megapixel and one more, at most one more
-// than the processors (FFmpeg's own choice for any size): three for 720p,
-// five for 1080p.
+// processors: one for every half megapixel and one more, at least two and at
+// most FFmpeg's own choice for any size (one more than the processors, one on
+// a single processor): three for 720p, five for 1080p.
 //
 // FFmpeg's choice suits one decoder running alone. Ours run beside an
 // encoder that uses every processor, or feed a preview that needs real time

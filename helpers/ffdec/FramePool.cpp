@@ -47,7 +47,9 @@ AVBufferRef* NewPages(void*, size_t size) {
 // 2 MB where it was one for every 4 KB, and faults are most of what a
 // frame-threaded decoder's new buffers cost: its threads make a few dozen
 // before the first picture. Carved pieces are whole pages, so each is
-// unmapped on its own when its buffer goes, as a buffer of its own would be.
+// unmapped on its own when its buffer goes, as a buffer of its own would be
+// (a huge page shared with pieces still in use then stays whole until they go
+// too: at most one per run's end and per change of picture size).
 class HugePageRuns {
  public:
   ~HugePageRuns() { Release(); }

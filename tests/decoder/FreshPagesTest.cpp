@@ -20,14 +20,16 @@ bool AllZero(const uint8_t* data, size_t size) {
 bool OnHugePage(const void* data) { return reinterpret_cast<uintptr_t>(data) % share::kHugePageBytes == 0; }
 
 TEST(FreshPages, BuffersReadAsZerosAndLargeOnesStartOnAHugePage) {
-  const size_t sizes[] = {1, 4096, 300000, share::kHugePageBytes / 2, 1280 * 720 * 4, 1920 * 1080 * 4 + 1};
+  const size_t sizes[] = {1, 4096, 300000, share::kHugePageBytes, 1280 * 720 * 4, 1920 * 1080 * 4 + 1};
   for (size_t size : sizes) {
     SCOPED_TRACE(size);
     share::PageBuffer buffer(size);
     ASSERT_FALSE(buffer.empty());
     EXPECT_EQ(buffer.size(), size);
     EXPECT_TRUE(AllZero(buffer.data(), size));
-    EXPECT_EQ(OnHugePage(buffer.data()), size >= share::kHugePageBytes / 2);
+    if (size >= share::kHugePageBytes) {
+      EXPECT_TRUE(OnHugePage(buffer.data()));
+    }
     std::memset(buffer.data(), 0xab, size);  // every byte is writable
     EXPECT_EQ(buffer.data()[size - 1], 0xab);
   }

@@ -55,6 +55,7 @@ class Composer : public CTimeLineBase {
   void RunToFrame(int index) { RunTo(static_cast<int64_t>(index) * step_); }
   const unsigned char* Frame() const { return outputFrame(); }
   Pixel At(int x, int y) const {
+    if (outputFrame() == nullptr) return {-1, -1, -1, -1};  // Init failed (reported)
     const unsigned char* p = outputFrame() + (static_cast<size_t>(y) * W + x) * 4;
     return {p[0], p[1], p[2], p[3]};
   }
