@@ -267,7 +267,10 @@ make len29.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=2.9 -c:v libx2
 make len05.mp4 -f lavfi -i testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx264 -pix_fmt yuv420p -f mp4
 make tone.mp3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 -c:a libmp3lame -f mp3
 # Decoded picture buffers: pictures that change size midway (two MPEG-TS
-# pieces back to back), and 10-bit 4:2:2 pictures of an odd size.
+# pieces back to back), small ones and ones of a megabyte or more, and 10-bit
+# 4:2:2 pictures of an odd size.
+make resize-hd-a.ts -f lavfi -i testsrc2=size=1280x720:rate=25 -frames:v 6 -c:v libx264 -pix_fmt yuv420p -f mpegts
+make resize-hd-b.ts -f lavfi -i testsrc2=size=1920x1080:rate=25 -frames:v 6 -c:v libx264 -pix_fmt yuv420p -f mpegts
 make resize-a.ts -f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p -f mpegts
 make resize-b.ts -f lavfi -i testsrc2=size=174x98:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p -f mpegts
 make deep422.mkv -f lavfi -i testsrc2=size=202x114:rate=25:duration=1 -c:v libx264 -pix_fmt yuv422p10le -f matroska
@@ -277,5 +280,7 @@ need clip.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4
 need resize-a.ts resize-b.ts
 [ -s resize.ts ] || { cat resize-a.ts resize-b.ts > "tmp-$$-resize.ts" && mv -f "tmp-$$-resize.ts" resize.ts; }
+need resize-hd-a.ts resize-hd-b.ts
+[ -s resize-hd.ts ] || { cat resize-hd-a.ts resize-hd-b.ts > "tmp-$$-resize-hd.ts" && mv -f "tmp-$$-resize-hd.ts" resize-hd.ts; }
 need "${!job[@]}"
 echo "fixtures ready in $dir"

@@ -86,6 +86,7 @@ TEST(FramePool, PicturesMatchFfmpegsOwnBuffersAndOutliveTheirDecoder) {
       {"hd1080.mp4", 1},      // luma planes of one huge page each
       {"full.png", 1},        // an RGB plane of three huge pages and a rest
       {"resize.ts", 2},       // 320x240, then 174x98 in the same stream
+      {"resize-hd.ts", 2},    // 1280x720, then 1920x1080: both carved from runs of huge pages
       {"deep422.mkv", 1},     // 10-bit 4:2:2, 202x114
       {"anamorphic.ts", 1},   // MPEG-2
       {"quad.jpg", 1},        // a still picture
