@@ -32,31 +32,26 @@ void UnmapPages(void* data, size_t length) {
   if (data != nullptr && length > 0) ::munmap(data, length);
 }
 
-PageBuffer::PageBuffer(size_t size) : length_(WholePages(size)) {
-  data_ = MapFreshPages(length_, size >= kHugePageBytes);
+PageBuffer::PageBuffer(size_t size) : data_(MapFreshPages(WholePages(size), size >= kHugePageBytes)) {
   size_ = data_ != nullptr ? size : 0;
-  if (data_ == nullptr) length_ = 0;
 }
 
 PageBuffer::PageBuffer(PageBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      length_(std::exchange(other.length_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
   if (this != &other) {
     Reset();
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
-    length_ = std::exchange(other.length_, 0);
   }
   return *this;
 }
 
 void PageBuffer::Reset() {
-  UnmapPages(data_, length_);
+  UnmapPages(data_, WholePages(size_));  // as mapped
   data_ = nullptr;
-  size_ = length_ = 0;
+  size_ = 0;
 }
 
 }  // namespace share

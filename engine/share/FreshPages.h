@@ -39,8 +39,7 @@ class PageBuffer {
 
  private:
   uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-  size_t length_ = 0;
+  size_t size_ = 0;  // mapped as WholePages(size_)
 };
 
 }  // namespace share
