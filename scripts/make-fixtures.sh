@@ -35,6 +35,13 @@ make() { # make NAME ARGS... : make_now in the background, unless NAME is made
   [ -s "$1" ] && return 0
   spawn "$1" make_now "$@"
 }
+joined() { # joined NAME PART... : NAME is the PARTs back to back, once they are made
+  local name=$1; shift
+  need "$@"
+  [ -s "$name" ] && return 0
+  cat "$@" > "tmp-$$-$name"
+  mv -f "tmp-$$-$name" "$name"
+}
 # Large photographs, one colour, written directly as PNG row by row (the
 # ffmpeg tool takes most of a minute for the largest): 16000 x 16000 is 768 MB
 # of pixels in a file of 3.4 MB.
@@ -278,9 +285,7 @@ make deep422.mkv -f lavfi -i testsrc2=size=202x114:rate=25:duration=1 -c:v libx2
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 need clip.mp4
 [ -s truncated.mp4 ] || head -c 20000 clip.mp4 > truncated.mp4
-need resize-a.ts resize-b.ts
-[ -s resize.ts ] || { cat resize-a.ts resize-b.ts > "tmp-$$-resize.ts" && mv -f "tmp-$$-resize.ts" resize.ts; }
-need resize-hd-a.ts resize-hd-b.ts
-[ -s resize-hd.ts ] || { cat resize-hd-a.ts resize-hd-b.ts > "tmp-$$-resize-hd.ts" && mv -f "tmp-$$-resize-hd.ts" resize-hd.ts; }
+joined resize.ts resize-a.ts resize-b.ts
+joined resize-hd.ts resize-hd-a.ts resize-hd-b.ts
 need "${!job[@]}"
 echo "fixtures ready in $dir"
