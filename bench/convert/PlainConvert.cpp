@@ -10,6 +10,7 @@
 // RATE: pictures a second (29.97, 23.976 and 59.94 are the NTSC rates), or
 // "source" for the source's own rate.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <chrono>
@@ -65,15 +66,19 @@ int main(int argc, char** argv) {
                  "usage: plain_convert INPUT OUTPUT WIDTH HEIGHT RATE VIDEO-BITS SAMPLE-RATE CHANNELS AUDIO-BITS\n");
     return 2;
   }
+  // The helpers run in their own folder: a path relative to ours would name
+  // another file there, or none.
+  const QByteArray input = QFile::encodeName(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath());
+  const QByteArray output = QFile::encodeName(QFileInfo(QFile::decodeName(argv[2])).absoluteFilePath());
   reelshift::DECODER_INFO* info = nullptr;
-  if (Reelshift_GetMediaInfo(argv[1], "", &info, 0) != 0 || info == nullptr) {
+  if (Reelshift_GetMediaInfo(input.constData(), "", &info, 0) != 0 || info == nullptr) {
     std::fprintf(stderr, "cannot probe %s\n", argv[1]);
     return 1;
   }
   static reelshift::MediaItem item;
   std::memset(&item, 0, sizeof item);
   item.m_cbsize = reelshift::kMediaItemSize;
-  std::snprintf(item.m_FileName, sizeof item.m_FileName, "%s", argv[1]);
+  std::snprintf(item.m_FileName, sizeof item.m_FileName, "%s", input.constData());
   item.m_Info = *info;
   item.m_MediaStartPos = 0;
   item.m_MediaEndPos = info->m_Duration;
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
   ConvertOpts options{};
   EncoderSettings& s = options.settings;
   s.size = kConvertOptsSize;
-  std::snprintf(s.outputPath, sizeof s.outputPath, "%s", argv[2]);
+  std::snprintf(s.outputPath, sizeof s.outputPath, "%s", output.constData());
   std::snprintf(s.format, sizeof s.format, "mp4");
   std::snprintf(s.videoCodec, sizeof s.videoCodec, "libx264");
   std::snprintf(s.audioCodec, sizeof s.audioCodec, "aac");
