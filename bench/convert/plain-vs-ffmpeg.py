@@ -15,11 +15,14 @@ whole processes; the medians and the per-run ratios ours/ffmpeg are printed
 with the load average before and after each core set. A second line gives the
 conversion alone as the Basic editor runs it for a file already added (from
 the converter's start to its end, as plain_convert reports it) against the
-whole ffmpeg process.
+whole ffmpeg process. A third gives the processor time (user and system, the
+helpers' included) of each program, the figure that decides the wall time
+once other work shares the cores.
 """
 import argparse
 import os
 import re
+import resource
 import statistics
 import subprocess
 import sys
@@ -34,16 +37,22 @@ CASES = [
 ]
 
 
+def processor_seconds():
+    """User and system time of the children waited for so far (their own waited-for children included)."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(argv, env=None):
-    """The whole process's time, and the conversion's alone when the program reports it."""
-    start = time.monotonic()
+    """The whole process's time, the conversion's alone when the program reports it, and the processor time."""
+    start, cpu = time.monotonic(), processor_seconds()
     result = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             text=True, env=env)
-    wall = time.monotonic() - start
+    wall, cpu = time.monotonic() - start, processor_seconds() - cpu
     if result.returncode != 0:
         sys.exit(f"failed ({result.returncode}): {' '.join(argv)}\n{result.stderr}")
     reported = re.search(r"converted in ([0-9.]+) s", result.stdout)
-    return wall, float(reported.group(1)) if reported else wall
+    return wall, float(reported.group(1)) if reported else wall, cpu
 
 
 def load():
@@ -84,17 +93,19 @@ def main():
                                  "yuv420p", "-c:a", "aac", "-b:a", str(abits), "-ar", str(srate), "-ac",
                                  str(channels), "-f", "mp4", ffmpeg_file]
             times = {"ours": [], "ffmpeg": []}
+            cpu = {"ours": [], "ffmpeg": []}
             converting = []  # ours: the conversion alone
             print(f"  {name}")
             for i in range(options.runs):
                 order = ["ours", "ffmpeg"] if i % 2 == 0 else ["ffmpeg", "ours"]
                 for who in order:
-                    wall, alone = timed(ours_argv, env) if who == "ours" else timed(ffmpeg_argv)
+                    wall, alone, used = timed(ours_argv, env) if who == "ours" else timed(ffmpeg_argv)
                     times[who].append(wall)
+                    cpu[who].append(used)
                     if who == "ours":
                         converting.append(alone)
                     extra = f" (the conversion alone {alone:.2f} s)" if who == "ours" else ""
-                    print(f"    run {i + 1} {who:6} {wall:7.2f} s{extra}", flush=True)
+                    print(f"    run {i + 1} {who:6} {wall:7.2f} s, processor {used:6.2f} s{extra}", flush=True)
             ratios = [o / f for o, f in zip(times["ours"], times["ffmpeg"])]
             ours, ffmpeg = statistics.median(times["ours"]), statistics.median(times["ffmpeg"])
             print(f"    median: ours {ours:.2f} s, ffmpeg {ffmpeg:.2f} s, ours/ffmpeg {ours / ffmpeg:.2f} "
@@ -104,6 +115,10 @@ def main():
             print(f"    the conversion alone, as the Basic editor converts an added file: {alone:.2f} s, "
                   f"/ffmpeg {alone / ffmpeg:.2f} (run by run: {', '.join(f'{r:.2f}' for r in alone_ratios)})",
                   flush=True)
+            cpu_ratios = [o / f for o, f in zip(cpu["ours"], cpu["ffmpeg"])]
+            ours_cpu, ffmpeg_cpu = statistics.median(cpu["ours"]), statistics.median(cpu["ffmpeg"])
+            print(f"    processor time: ours {ours_cpu:.2f} s, ffmpeg {ffmpeg_cpu:.2f} s, ours/ffmpeg "
+                  f"{ours_cpu / ffmpeg_cpu:.2f} (run by run: {', '.join(f'{r:.2f}' for r in cpu_ratios)})", flush=True)
         print(f"  load average after: {load()}")
     return 0
 
