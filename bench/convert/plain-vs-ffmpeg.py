@@ -55,6 +55,12 @@ def timed(argv, env=None):
     return wall, float(reported.group(1)) if reported else wall, cpu
 
 
+def compared(ours, theirs):
+    """The ratio of the medians, then the ratio of each run."""
+    per_run = ", ".join(f"{o / t:.2f}" for o, t in zip(ours, theirs))
+    return f"{statistics.median(ours) / statistics.median(theirs):.2f} (run by run: {per_run})"
+
+
 def load():
     with open("/proc/loadavg") as f:
         return " ".join(f.read().split()[:3])
@@ -106,19 +112,14 @@ def main():
                         converting.append(alone)
                     extra = f" (the conversion alone {alone:.2f} s)" if who == "ours" else ""
                     print(f"    run {i + 1} {who:6} {wall:7.2f} s, processor {used:6.2f} s{extra}", flush=True)
-            ratios = [o / f for o, f in zip(times["ours"], times["ffmpeg"])]
             ours, ffmpeg = statistics.median(times["ours"]), statistics.median(times["ffmpeg"])
-            print(f"    median: ours {ours:.2f} s, ffmpeg {ffmpeg:.2f} s, ours/ffmpeg {ours / ffmpeg:.2f} "
-                  f"(run by run: {', '.join(f'{r:.2f}' for r in ratios)})", flush=True)
-            alone_ratios = [c / f for c, f in zip(converting, times["ffmpeg"])]
-            alone = statistics.median(converting)
-            print(f"    the conversion alone, as the Basic editor converts an added file: {alone:.2f} s, "
-                  f"/ffmpeg {alone / ffmpeg:.2f} (run by run: {', '.join(f'{r:.2f}' for r in alone_ratios)})",
+            print(f"    median: ours {ours:.2f} s, ffmpeg {ffmpeg:.2f} s, "
+                  f"ours/ffmpeg {compared(times['ours'], times['ffmpeg'])}", flush=True)
+            print(f"    the conversion alone, as the Basic editor converts an added file: "
+                  f"{statistics.median(converting):.2f} s, /ffmpeg {compared(converting, times['ffmpeg'])}", flush=True)
+            print(f"    processor time: ours {statistics.median(cpu['ours']):.2f} s, ffmpeg "
+                  f"{statistics.median(cpu['ffmpeg']):.2f} s, ours/ffmpeg {compared(cpu['ours'], cpu['ffmpeg'])}",
                   flush=True)
-            cpu_ratios = [o / f for o, f in zip(cpu["ours"], cpu["ffmpeg"])]
-            ours_cpu, ffmpeg_cpu = statistics.median(cpu["ours"]), statistics.median(cpu["ffmpeg"])
-            print(f"    processor time: ours {ours_cpu:.2f} s, ffmpeg {ffmpeg_cpu:.2f} s, ours/ffmpeg "
-                  f"{ours_cpu / ffmpeg_cpu:.2f} (run by run: {', '.join(f'{r:.2f}' for r in cpu_ratios)})", flush=True)
         print(f"  load average after: {load()}")
     return 0
 
