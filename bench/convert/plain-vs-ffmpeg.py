@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plain conversion: the Basic editor's converter layer against the ffmpeg tool.
 
-Usage: plain-vs-ffmpeg.py [--out BUILD-OUT] [--work DIR] [--runs N] [--seconds S] [--cores LIST ...]
+Usage: plain-vs-ffmpeg.py [--out BUILD-OUT] [--work DIR] [--runs N] [--seconds S] [--cores LIST ...] [--copies]
 
 A file of S seconds (default 30) of 1920x1080 30 fps H.264 at 8 Mbit/s with
 stereo AAC sound is converted, with no edits, by plain_convert (the converter
@@ -18,6 +18,12 @@ the converter's start to its end, as plain_convert reports it) against the
 whole ffmpeg process. A third gives the processor time (user and system, the
 helpers' included) of each program, the figure that decides the wall time
 once other work shares the cores.
+
+With --copies, the 1080p30 case also times the ffmpeg tool with two more
+copies of every picture in its pipeline (-vf copy,copy), the two copies a
+picture goes through between our processes (decoder to engine, engine to
+encoder): the time this design would take with nothing else lost. The three
+programs take turns first; the figures compare each with plain ffmpeg.
 """
 import argparse
 import os
@@ -29,6 +35,8 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+SOURCE_WIDTH, SOURCE_HEIGHT = 1920, 1080
 
 # name, width, height, frame rate, video bits, sample rate, channels, audio bits
 CASES = [
@@ -74,6 +82,8 @@ def main():
     parser.add_argument("--seconds", type=int, default=30)
     parser.add_argument("--cores", nargs="*", default=["all", "0,1"],
                         help="core sets for taskset -c ('all' runs unpinned)")
+    parser.add_argument("--copies", action="store_true",
+                        help="also time ffmpeg with two more picture copies where the size is kept")
     options = parser.parse_args()
     out = os.path.abspath(options.out)
     work = os.path.abspath(options.work)
@@ -81,7 +91,8 @@ def main():
     source = os.path.join(work, f"source-1080p30-{options.seconds}s.mp4")
     if not os.path.exists(source):
         subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                        f"testsrc2=size=1920x1080:rate=30:duration={options.seconds}", "-f", "lavfi", "-i",
+                        f"testsrc2=size={SOURCE_WIDTH}x{SOURCE_HEIGHT}:rate=30:duration={options.seconds}",
+                        "-f", "lavfi", "-i",
                         f"sine=frequency=440:sample_rate=44100:duration={options.seconds}", "-ac", "2",
                         "-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-pix_fmt", "yuv420p",
                         "-c:a", "aac", "-b:a", "128k", "-shortest", source], check=True)
@@ -98,14 +109,20 @@ def main():
                                  "-b:v", str(vbits), "-s", f"{width}x{height}", "-r", str(rate), "-pix_fmt",
                                  "yuv420p", "-c:a", "aac", "-b:a", str(abits), "-ar", str(srate), "-ac",
                                  str(channels), "-f", "mp4", ffmpeg_file]
-            times = {"ours": [], "ffmpeg": []}
-            cpu = {"ours": [], "ffmpeg": []}
+            argvs = {"ours": ours_argv, "ffmpeg": ffmpeg_argv}
+            if options.copies and (width, height) == (SOURCE_WIDTH, SOURCE_HEIGHT):
+                copies = ffmpeg_argv.index("-c:v")
+                argvs["copies"] = ffmpeg_argv[:copies] + ["-vf", "copy,copy"] + ffmpeg_argv[copies:]
+            who_all = list(argvs)
+            times = {who: [] for who in who_all}
+            cpu = {who: [] for who in who_all}
             converting = []  # ours: the conversion alone
             print(f"  {name}")
             for i in range(options.runs):
-                order = ["ours", "ffmpeg"] if i % 2 == 0 else ["ffmpeg", "ours"]
+                # Each program in turn goes first; with two that is the usual swap every run.
+                order = who_all[i % len(who_all):] + who_all[:i % len(who_all)]
                 for who in order:
-                    wall, alone, used = timed(ours_argv, env) if who == "ours" else timed(ffmpeg_argv)
+                    wall, alone, used = timed(argvs[who], env if who == "ours" else None)
                     times[who].append(wall)
                     cpu[who].append(used)
                     if who == "ours":
@@ -120,6 +137,11 @@ def main():
             print(f"    processor time: ours {statistics.median(cpu['ours']):.2f} s, ffmpeg "
                   f"{statistics.median(cpu['ffmpeg']):.2f} s, ours/ffmpeg {compared(cpu['ours'], cpu['ffmpeg'])}",
                   flush=True)
+            if "copies" in times:
+                print(f"    ffmpeg with two more copies: {statistics.median(times['copies']):.2f} s, "
+                      f"/ffmpeg {compared(times['copies'], times['ffmpeg'])}; processor "
+                      f"{statistics.median(cpu['copies']):.2f} s, /ffmpeg {compared(cpu['copies'], cpu['ffmpeg'])}",
+                      flush=True)
         print(f"  load average after: {load()}")
     return 0
 
