@@ -458,10 +458,7 @@ def drag(start, end, steps=16):
     mouse_to(start[0] + 8, start[1] + 8)
     for step in range(1, steps + 1):
         mouse_to(start[0] + (end[0] - start[0]) * step / steps, start[1] + (end[1] - start[1]) * step / steps)
-    # The hover lasts about as long as a person's. A press that selects
-    # another media entry keeps the editor busy for about 0.1 s (it opens that
-    # entry's preview); the moves queue meanwhile and arrive together, and a
-    # release right behind them was lost: the drop never came.
+    # The hover lasts about as long as a person's: drop targets answer it.
     for wiggle in (1, 0, 1, 0):
         mouse_to(end[0] + wiggle, end[1])
         time.sleep(HOVER_STEP_SECONDS)

@@ -22,6 +22,8 @@ import shutil
 import subprocess
 import sys
 
+import pyatspi
+
 import cutdesk_e2e as e2e
 import pro_driver as pro
 
@@ -72,12 +74,31 @@ def main():
 
 
 def place(session, editor, cell, label):
-    """Drags a list entry onto the main video row after what it holds."""
+    """Selects a list entry, then drags it onto the main video row after what
+    it holds. Pressing an entry that is not yet selected makes the editor open
+    its preview, and a drag begun by that same press, with the pointer moved
+    by a program, was seen to end without a drop; selecting first, as a
+    person looks at a clip before using it, keeps that out of the drag. A drop
+    that still does not land is tried once more, and its screenshot kept."""
     count = len(editor.row_items("AxisVideo"))
     end = sum(length for _, length in editor.item_times("AxisVideo"))
-    editor.drag_to_row(cell, "AxisVideo", end + 2.0)
-    e2e.wait_for(lambda: len(editor.row_items("AxisVideo")) == count + 1, timeout=30,
-                 what="%s on the main video row" % label)
+    # Clicked off the centre, where the drag then starts, in one xdotool
+    # command: a synchronised move to where the pointer already is waits for a
+    # motion that never comes (15 s).
+    x, y = e2e.centre(cell)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y - 12), "click", "1"], check=True)
+    e2e.wait_for(lambda: cell.getState().contains(pyatspi.STATE_SELECTED), what="%s to be selected" % label)
+    for attempt in (1, 2):
+        editor.drag_to_row(cell, "AxisVideo", end + 2.0)
+        try:
+            e2e.wait_for(lambda: len(editor.row_items("AxisVideo")) == count + 1, timeout=15 * attempt,
+                         what="%s on the main video row" % label)
+            break
+        except e2e.E2EFailure:
+            if attempt == 2:
+                raise
+            session.screenshot(label + "-drop-lost")
+            print("the drop of %s did not land; dragging it again" % label, file=sys.stderr)
     session.screenshot(label + "-placed")
 
 
