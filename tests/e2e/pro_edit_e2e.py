@@ -288,7 +288,13 @@ def large_export_settings(editor, folder, name, shot=None):
 
 
 def ask_to_cancel(session, editor, window, label):
-    """The export window's Cancel: the question "Cancel the task?" shows."""
+    """The export window's Cancel: the question "Cancel the task?" shows.
+
+    Cancel is pressed once the export runs (its rate shows): the window starts
+    its export a tenth of a second after it shows, and a Cancel before that
+    closes it with nothing started and nothing to ask."""
+    rate = e2e.find(editor.pid, "converter.textRate", within=window)
+    e2e.wait_for(lambda: rate.queryText().getText(0, -1), what="the export to start")
     e2e.click(e2e.find(editor.pid, "converter.cancelButton", within=window))
     e2e.wait_for(lambda: editor.alert_text("Cancel the task?") or editor.alert_text("Task finished !"),
                  what="the cancel question")
