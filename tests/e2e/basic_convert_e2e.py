@@ -107,8 +107,8 @@ def set_checked(pid, source, checked):
     if e2e.is_checked(row_of(pid, source)[0]) != checked:
         # The box is drawn at the cell's left edge.
         extents = e2e.extents_of(row_of(pid, source)[0])
-        subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 10), str(extents.y + extents.height // 2),
-                        "click", "1"], check=True)
+        e2e.move_pointer(extents.x + 10, extents.y + extents.height // 2)
+        subprocess.run(["xdotool", "click", "1"], check=True)
     e2e.wait_for(lambda: e2e.is_checked(row_of(pid, source)[0]) == checked,
                  what="%s's check box to be %s" % (source, "on" if checked else "off"))
 

@@ -62,15 +62,15 @@ def crop_margins(pid):
 def drag(start, end, steps=8):
     """A real left-button drag: hover (the crop view picks the zone under the
     pointer while no button is down), press, move in steps, release."""
-    subprocess.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1])], check=True)
+    e2e.move_pointer(*start)
     # A second motion inside the same zone makes sure the view saw the pointer
     # there with no button down.
-    subprocess.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1] + 1)], check=True)
+    e2e.move_pointer(start[0], start[1] + 1)
     subprocess.run(["xdotool", "mousedown", "1"], check=True)
     for step in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * step // steps
         y = start[1] + 1 + (end[1] - start[1] - 1) * step // steps
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+        e2e.move_pointer(x, y)
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
 
 

@@ -498,10 +498,26 @@ def centre(node):
     return extents.x + extents.width // 2, extents.y + extents.height // 2
 
 
+def pointer_position():
+    """Where the pointer is on the screen."""
+    shown = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True,
+                           check=True).stdout
+    values = dict(line.split("=", 1) for line in shown.split())
+    return int(values["X"]), int(values["Y"])
+
+
+def move_pointer(x, y):
+    """Moves the pointer to (x, y) and waits until it is there. xdotool's
+    synchronised move waits for the pointer to leave where it was, which
+    takes 15 s when it is at (x, y) already: that move is left out."""
+    x, y = int(x), int(y)
+    if pointer_position() != (x, y):
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+
+
 def hover(node):
     """Moves the pointer to the middle of the control."""
-    x, y = centre(node)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    move_pointer(*centre(node))
 
 
 def click(node):

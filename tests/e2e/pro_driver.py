@@ -13,7 +13,6 @@ import contextlib
 import os
 import stat
 import subprocess
-import time
 
 import pyatspi
 
@@ -23,8 +22,6 @@ FORM = "winMain"
 # Seconds the timeline's zoom allows a whole export or an import to take on a
 # loaded machine.
 LONG_TIMEOUT = 120.0
-# Each of the four pauses of a drag's hover over its target.
-HOVER_STEP_SECONDS = 0.05
 # Menu entries: plain, checkable or exclusive.
 MENU_ITEM_ROLES = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM)
 
@@ -446,7 +443,7 @@ def overlapping(boxes):
 
 
 def mouse_to(x, y):
-    subprocess.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))], check=True)
+    e2e.move_pointer(x, y)
 
 
 def drag(start, end, steps=16):
@@ -458,10 +455,8 @@ def drag(start, end, steps=16):
     mouse_to(start[0] + 8, start[1] + 8)
     for step in range(1, steps + 1):
         mouse_to(start[0] + (end[0] - start[0]) * step / steps, start[1] + (end[1] - start[1]) * step / steps)
-    # The hover lasts about as long as a person's: drop targets answer it.
     for wiggle in (1, 0, 1, 0):
         mouse_to(end[0] + wiggle, end[1])
-        time.sleep(HOVER_STEP_SECONDS)
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
 
 

@@ -121,11 +121,10 @@ def make_fixtures(folder):
 def drag_pointer(start, end, steps=20):
     """A real left-button drag in small steps (a system drag follows the
     pointer's motions)."""
-    move = lambda x, y: subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    move(*start)
+    e2e.move_pointer(*start)
     subprocess.run(["xdotool", "mousedown", "1"], check=True)
     for step in range(1, steps + 1):
-        move(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps)
+        e2e.move_pointer(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps)
         time.sleep(0.03)
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
 

@@ -82,11 +82,7 @@ def place(session, editor, cell, label):
     that still does not land is tried once more, and its screenshot kept."""
     count = len(editor.row_items("AxisVideo"))
     end = sum(length for _, length in editor.item_times("AxisVideo"))
-    # Clicked off the centre, where the drag then starts, in one xdotool
-    # command: a synchronised move to where the pointer already is waits for a
-    # motion that never comes (15 s).
-    x, y = e2e.centre(cell)
-    subprocess.run(["xdotool", "mousemove", str(x), str(y - 12), "click", "1"], check=True)
+    e2e.click(cell)
     e2e.wait_for(lambda: cell.getState().contains(pyatspi.STATE_SELECTED), what="%s to be selected" % label)
     for attempt in (1, 2):
         editor.drag_to_row(cell, "AxisVideo", end + 2.0)
