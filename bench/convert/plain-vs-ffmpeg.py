@@ -40,7 +40,7 @@ SOURCE_WIDTH, SOURCE_HEIGHT = 1920, 1080
 
 # name, width, height, frame rate, video bits, sample rate, channels, audio bits
 CASES = [
-    ("1080p30 H.264 8 Mbit/s", 1920, 1080, 30, 8000000, 44100, 2, 128000),
+    ("1080p30 H.264 8 Mbit/s", SOURCE_WIDTH, SOURCE_HEIGHT, 30, 8000000, 44100, 2, 128000),
     ("default profile 640x360", 640, 360, 25, 2000000, 44100, 2, 128000),
 ]
 
