@@ -2,8 +2,20 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <system_error>
 
 namespace audioout {
+
+namespace {
+
+// SDL's table of open devices is changed by one thread at a time: a device
+// closed in the background may overlap another output's opening or closing.
+std::mutex& DeviceTableLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
 
 AudioOut::~AudioOut() { Close(); }
 
@@ -50,6 +62,7 @@ uint32_t AudioOut::OpenDevice() {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device takes, so the
   // callback always sees the format asked for.
+  std::lock_guard<std::mutex> hold(DeviceTableLock());
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) deviceError_ = SDL_GetError();
   return device;
@@ -66,6 +79,7 @@ void AudioOut::Start() {
   if (suspended_) {
     suspended_ = false;
     if (sdlAudioUp_) {
+      FinishClosing();
       device_ = OpenDevice();
       if (device_ == 0) {
         if (deviceError_.empty()) deviceError_ = "no audio device";
@@ -90,8 +104,23 @@ void AudioOut::Start() {
 void AudioOut::Suspend() {
   if (suspended_) return;
   if (device_ != 0) {
-    // Returns only after the device thread has left the callback.
-    SDL_CloseAudioDevice(device_);
+    // Pausing returns once the device thread has left the callback, which is
+    // then never called again. Closing also waits for that thread to end,
+    // and SDL has it sleep two buffers' time first for the sound to drain
+    // (70 to 100 ms for the preview's buffers): the wait happens on a thread
+    // of its own, not on the caller's (a window's).
+    SDL_PauseAudioDevice(device_, 1);
+    FinishClosing();
+    const SDL_AudioDeviceID device = device_;
+    auto close = [device] {
+      std::lock_guard<std::mutex> hold(DeviceTableLock());
+      SDL_CloseAudioDevice(device);
+    };
+    try {
+      closer_ = std::thread(close);
+    } catch (const std::system_error&) {
+      close();  // no thread to spare: the caller waits
+    }
     device_ = 0;
     suspended_ = true;
     return;
@@ -104,9 +133,15 @@ void AudioOut::Suspend() {
   suspended_ = true;
 }
 
+void AudioOut::FinishClosing() {
+  if (closer_.joinable()) closer_.join();
+}
+
 void AudioOut::Close() {
+  FinishClosing();
   if (device_ != 0) {
     // Returns only after the device thread has left the callback.
+    std::lock_guard<std::mutex> hold(DeviceTableLock());
     SDL_CloseAudioDevice(device_);
     device_ = 0;
   }

@@ -6,7 +6,8 @@
 // caller, the main thread). The callback runs on the device's thread or on
 // the clock's thread, never on two threads at once; after Close (or Suspend)
 // returns it does not run again (before the next Start), so whatever the
-// user data points to may then be freed.
+// user data points to may then be freed. A suspended device is closed on a
+// thread of its own; the next Start or Close waits for that to end first.
 #pragma once
 
 #include <atomic>
@@ -66,6 +67,8 @@ class AudioOut {
   // An SDL device for format_, or 0 (deviceError_ says why).
   uint32_t OpenDevice();
   void StartClockThread();
+  // Waits for the closing of a suspended device to end.
+  void FinishClosing();
   void ClockLoop();
 
   FillCallback callback_ = nullptr;
@@ -76,6 +79,7 @@ class AudioOut {
   bool sdlAudioUp_ = false;
   bool suspended_ = false;
   std::string deviceError_;
+  std::thread closer_;  // closes a suspended device
 
   // Silent clock.
   std::thread clock_;

@@ -112,8 +112,9 @@ TEST_P(AudioOutTest, SuspendLetsTheOutputGoAndStartTakesItAgain) {
   EXPECT_TRUE(out.IsSuspended());
   EXPECT_TRUE(out.IsOpen());
   EXPECT_EQ(counting.inside.load(), 0) << "no callback in progress";
-  EXPECT_EQ(ThreadsNamed("SDLAudio"), 0) << "the device is let go";
   const int suspendedAt = counting.calls.load();
+  // The device is closed in the background, after SDL's drain wait.
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [] { return ThreadsNamed("SDLAudio") == 0; })) << "the device is let go";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(counting.calls.load(), suspendedAt) << "nothing pulls while suspended";
   out.Start();
@@ -123,6 +124,41 @@ TEST_P(AudioOutTest, SuspendLetsTheOutputGoAndStartTakesItAgain) {
   out.Close();
   EXPECT_FALSE(out.IsOpen());
   EXPECT_FALSE(out.IsSuspended());
+}
+
+// A device still being closed in the background when the output is taken
+// again, or closed for good, or suspended again at once: each waits for that
+// close, and the callback neither runs while suspended nor after Close.
+TEST_P(AudioOutTest, SuspendStartAndCloseInQuickSuccession) {
+  UseDriver(GetParam().driver, dir.File("out.raw"));
+  Counting counting;
+  audioout::AudioOut out;
+  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
+  for (int round = 0; round < 6; ++round) {
+    const int before = counting.calls.load();
+    out.Start();
+    ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.calls.load() > before; })) << "round " << round;
+    out.Suspend();
+    EXPECT_EQ(counting.inside.load(), 0) << "round " << round;
+    const int suspendedAt = counting.calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(counting.calls.load(), suspendedAt) << "round " << round;
+  }
+  out.Close();
+  const int closedAt = counting.calls.load();
+  EXPECT_EQ(ThreadsNamed("SDLAudio"), 0) << "Close waits for the background close";
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(counting.calls.load(), closedAt);
+
+  // Opened again (a new player) while the last suspended device is closing.
+  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
+  out.Start();
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.calls.load() > closedAt; }));
+  out.Suspend();
+  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
+  EXPECT_EQ(out.IsSilentClock(), GetParam().silentClock);
+  out.Close();
+  EXPECT_EQ(ThreadsNamed("SDLAudio"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioOutTest,
