@@ -174,8 +174,15 @@ int main(int argc, char** argv) {
               Ms(stats.longestTickNs.load()), Ms(audio.LongestCallbackNs()));
   std::printf("longest parts of a tick: mixing %.1f ms, advancing the tracks %.1f ms\n",
               Ms(stats.longestMixNs.load()), Ms(stats.longestAdvanceNs.load()));
+  // Stopping is what a window does when a person stops the preview or
+  // selects something else; the player and its device go later.
+  const auto stopping = Clock::now();
   CutEngineAbort();
+  const double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - stopping).count();
+  const auto closing = Clock::now();
   CutEngineDestory();  // closes the device: a disk record is complete
+  const double closeMs = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
+  std::printf("stopping the preview, on the caller: %.1f ms; then ending the player: %.1f ms\n", stopMs, closeMs);
   double leadMs = 0, gapMs = 0;
   if (SoundGaps(&leadMs, &gapMs))
     std::printf("sound recorded: %.1f ms of silence before the first sound, longest silence after it %.1f ms\n",

@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 #include <chrono>
-#include <system_error>
 
 namespace audioout {
 
 namespace {
 
-// SDL's table of open devices is changed by one thread at a time: a device
-// closed in the background may overlap another output's opening or closing.
+// Opening and closing SDL devices, which change its table of open devices,
+// happen one at a time: a device closed in the background may overlap
+// another output's opening or closing.
 std::mutex& DeviceTableLock() {
   static std::mutex lock;
   return lock;
@@ -118,7 +118,7 @@ void AudioOut::Suspend() {
     };
     try {
       closer_ = std::thread(close);
-    } catch (const std::system_error&) {
+    } catch (...) {
       close();  // no thread to spare: the caller waits
     }
     device_ = 0;

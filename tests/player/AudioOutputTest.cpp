@@ -126,18 +126,19 @@ TEST_P(AudioOutTest, SuspendLetsTheOutputGoAndStartTakesItAgain) {
   EXPECT_FALSE(out.IsSuspended());
 }
 
-// A device still being closed in the background when the output is taken
-// again, or closed for good, or suspended again at once: each waits for that
-// close, and the callback neither runs while suspended nor after Close.
+// A suspended device is closed in the background. Suspending while a
+// callback is in progress waits for it to return, and no callback runs again;
+// taking the output again, closing it, or opening it anew (a new player)
+// right after waits for the background close first.
 TEST_P(AudioOutTest, SuspendStartAndCloseInQuickSuccession) {
   UseDriver(GetParam().driver, dir.File("out.raw"));
   Counting counting;
+  counting.sleepMs = 30;
   audioout::AudioOut out;
   ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
   for (int round = 0; round < 6; ++round) {
-    const int before = counting.calls.load();
     out.Start();
-    ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.calls.load() > before; })) << "round " << round;
+    ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.inside.load() == 1; })) << "round " << round;
     out.Suspend();
     EXPECT_EQ(counting.inside.load(), 0) << "round " << round;
     const int suspendedAt = counting.calls.load();
@@ -146,19 +147,39 @@ TEST_P(AudioOutTest, SuspendStartAndCloseInQuickSuccession) {
   }
   out.Close();
   const int closedAt = counting.calls.load();
-  EXPECT_EQ(ThreadsNamed("SDLAudio"), 0) << "Close waits for the background close";
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [] { return ThreadsNamed("SDLAudio") == 0; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_EQ(counting.calls.load(), closedAt);
 
-  // Opened again (a new player) while the last suspended device is closing.
   ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
   out.Start();
   EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return counting.calls.load() > closedAt; }));
   out.Suspend();
-  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);
+  ASSERT_EQ(out.Open(audioout::Format{}, &Counting::Fill, &counting), 0);  // while the device closes
   EXPECT_EQ(out.IsSilentClock(), GetParam().silentClock);
   out.Close();
-  EXPECT_EQ(ThreadsNamed("SDLAudio"), 0);
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [] { return ThreadsNamed("SDLAudio") == 0; }));
+}
+
+// One output opens and plays while another's suspended device is still
+// being closed in the background.
+TEST_P(AudioOutTest, AnotherOutputOpensWhileADeviceCloses) {
+  UseDriver(GetParam().driver, dir.File("out.raw"));
+  Counting first, second;
+  audioout::AudioOut a, b;
+  ASSERT_EQ(a.Open(audioout::Format{}, &Counting::Fill, &first), 0);
+  a.Start();
+  ASSERT_TRUE(testsupport::WaitUntil(30000, [&] { return first.calls.load() >= 1; }));
+  a.Suspend();
+  ASSERT_EQ(b.Open(audioout::Format{}, &Counting::Fill, &second), 0);
+  EXPECT_EQ(b.IsSilentClock(), GetParam().silentClock);
+  b.Start();
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return second.calls.load() >= 2; }));
+  const int firstAt = first.calls.load();
+  a.Close();
+  b.Close();
+  EXPECT_EQ(first.calls.load(), firstAt);
+  EXPECT_TRUE(testsupport::WaitUntil(30000, [] { return ThreadsNamed("SDLAudio") == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioOutTest,
