@@ -175,14 +175,16 @@ int main(int argc, char** argv) {
   std::printf("longest parts of a tick: mixing %.1f ms, advancing the tracks %.1f ms\n",
               Ms(stats.longestMixNs.load()), Ms(stats.longestAdvanceNs.load()));
   // Stopping is what a window does when a person stops the preview or
-  // selects something else; the player and its device go later.
+  // selects something else; the player goes with the next start, a person's
+  // next action later (half a second here).
   const auto stopping = Clock::now();
   CutEngineAbort();
   const double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - stopping).count();
+  Spin(500);
   const auto closing = Clock::now();
   CutEngineDestory();  // closes the device: a disk record is complete
   const double closeMs = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
-  std::printf("stopping the preview, on the caller: %.1f ms; then ending the player: %.1f ms\n", stopMs, closeMs);
+  std::printf("stopping the preview, on the caller: %.1f ms; ending the player 0.5 s later: %.1f ms\n", stopMs, closeMs);
   double leadMs = 0, gapMs = 0;
   if (SoundGaps(&leadMs, &gapMs))
     std::printf("sound recorded: %.1f ms of silence before the first sound, longest silence after it %.1f ms\n",
