@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
   const auto closing = Clock::now();
   CutEngineDestory();  // closes the device: a disk record is complete
   const double closeMs = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
-  std::printf("stopping the preview, on the caller: %.1f ms; ending the player 0.5 s later: %.1f ms\n", stopMs, closeMs);
+  std::printf("stopping the preview, on the caller: %.1f ms; ending the player 0.5 s later: %.1f ms\n", stopMs,
+              closeMs);
   double leadMs = 0, gapMs = 0;
   if (SoundGaps(&leadMs, &gapMs))
     std::printf("sound recorded: %.1f ms of silence before the first sound, longest silence after it %.1f ms\n",
