@@ -13,6 +13,7 @@ import contextlib
 import os
 import stat
 import subprocess
+import time
 
 import pyatspi
 
@@ -24,6 +25,9 @@ FORM = "winMain"
 LONG_TIMEOUT = 120.0
 # Menu entries: plain, checkable or exclusive.
 MENU_ITEM_ROLES = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM)
+# A timeline row refuses a drop this soon after its last one (half a second,
+# and a margin for the editor's coarse timer).
+ROW_DROP_BLOCK_SECONDS = 0.6
 
 
 def outlet(name):
@@ -71,6 +75,7 @@ class ProEditor:
         self.process = session.start(editor_path(suite), list(args))
         self.pid = self.process.pid
         self.window = e2e.find(self.pid, FORM, timeout=60)
+        self.last_drop = 0.0  # when drag_to_row last let go (time.monotonic)
 
     # --- finding ----------------------------------------------------------
 
@@ -198,9 +203,16 @@ class ProEditor:
         return [((extents(item).x - box.x) * rate, extents(item).width * rate) for item in self.row_items(row_id)]
 
     def drag_to_row(self, source, row_id, seconds, y_fraction=0.5):
-        """Drags the accessible `source` (a list entry) onto a row at a time."""
+        """Drags the accessible `source` (a list entry) onto a row at a time.
+        A row refuses a drop within half a second of its last one, so a drag
+        that would end sooner after the previous one waits first: a program
+        drags faster than a person."""
         box = extents(self.row(row_id))
+        wait = self.last_drop + ROW_DROP_BLOCK_SECONDS - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
         drag(e2e.centre(source), (self.time_x(row_id, seconds), box.y + int(box.height * y_fraction)))
+        self.last_drop = time.monotonic()
 
     # --- sliders --------------------------------------------------------------
 

@@ -74,12 +74,9 @@ def main():
 
 
 def place(session, editor, cell, label):
-    """Selects a list entry, then drags it onto the main video row after what
-    it holds. Pressing an entry that is not yet selected makes the editor open
-    its preview, and a drag begun by that same press, with the pointer moved
-    by a program, was seen to end without a drop; selecting first, as a
-    person looks at a clip before using it, keeps that out of the drag. A drop
-    that still does not land is tried once more, and its screenshot kept."""
+    """Selects a list entry, as a person looks at a clip before using it,
+    then drags it onto the main video row after what it holds. A drop that
+    does not land is tried once more, and its screenshot kept."""
     count = len(editor.row_items("AxisVideo"))
     end = sum(length for _, length in editor.item_times("AxisVideo"))
     e2e.click(cell)
