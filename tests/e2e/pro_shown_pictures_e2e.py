@@ -22,8 +22,6 @@ import shutil
 import subprocess
 import sys
 
-import pyatspi
-
 import cutdesk_e2e as e2e
 import pro_driver as pro
 
@@ -74,24 +72,12 @@ def main():
 
 
 def place(session, editor, cell, label):
-    """Selects a list entry, as a person looks at a clip before using it,
-    then drags it onto the main video row after what it holds. A drop that
-    does not land is tried once more, and its screenshot kept."""
+    """Drags a list entry onto the main video row after what it holds."""
     count = len(editor.row_items("AxisVideo"))
     end = sum(length for _, length in editor.item_times("AxisVideo"))
-    e2e.click(cell)
-    e2e.wait_for(lambda: cell.getState().contains(pyatspi.STATE_SELECTED), what="%s to be selected" % label)
-    for attempt in (1, 2):
-        editor.drag_to_row(cell, "AxisVideo", end + 2.0)
-        try:
-            e2e.wait_for(lambda: len(editor.row_items("AxisVideo")) == count + 1, timeout=15 * attempt,
-                         what="%s on the main video row" % label)
-            break
-        except e2e.E2EFailure:
-            if attempt == 2:
-                raise
-            session.screenshot(label + "-drop-lost")
-            print("the drop of %s did not land; dragging it again" % label, file=sys.stderr)
+    editor.drag_to_row(cell, "AxisVideo", end + 2.0)
+    e2e.wait_for(lambda: len(editor.row_items("AxisVideo")) == count + 1, timeout=30,
+                 what="%s on the main video row" % label)
     session.screenshot(label + "-placed")
 
 
