@@ -10,28 +10,60 @@
 # two editors' scenarios beside each other (each editor's one at a time). Once
 # they are done, whatever is left of the sanitizer builds runs at the normal
 # priority: on a busy machine the idle class would otherwise starve it.
+#
+# Every set runs whatever an earlier one gave; the failures of all of them are
+# listed at the end, and the command fails when any set failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 bash "$root/scripts/build.sh"
 
+logs=$root/build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+failed=()
+
+# run_set NAME FOLDER ctest-arguments...: runs one set of tests in FOLDER,
+# its output shown and kept in the logs folder, and notes the set when it
+# fails.
+run_set() {
+  local name=$1 folder=$2
+  shift 2
+  echo "== $name"
+  if ! (cd "$folder" && ctest --output-on-failure "$@") 2>&1 | tee "$logs/$name.log"; then
+    failed+=("$name")
+  fi
+}
+
 log=$root/build/sanitizer-builds.log
 chrt --idle 0 bash "$root/scripts/build-sanitizers.sh" >"$log" 2>&1 &
 builds=$!
-status=0
-(cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600 -LE e2e) || status=$?
-(cd "$root/build" && ctest --output-on-failure --parallel 4 --timeout 600 -L e2e) || status=$?
+run_set tests "$root/build" --parallel "$jobs" --timeout 600 -LE e2e
+run_set end-to-end "$root/build" --parallel 4 --timeout 600 -L e2e
 # The builds' script and all it has started, ninja included, so that the
 # compilers started from now on inherit the normal class.
 descendants() { local p; for p in $(pgrep -P "$1" || true); do echo "$p"; descendants "$p"; done; }
 for pid in "$builds" $(descendants "$builds"); do chrt --other -a -p 0 "$pid" >/dev/null 2>&1 || true; done
-if ! wait "$builds"; then
+if wait "$builds"; then
+  run_set address-sanitizer "$root/build-sanitize" --parallel "$jobs" -L sanitize --timeout 600
+  run_set thread-sanitizer "$root/build-tsan" --parallel "$jobs" -L "engine|player" -LE gl --timeout 600
+else
   tail -n 60 "$log"
   echo "The sanitizer builds failed; their whole log: $log" >&2
-  exit 1
+  failed+=("sanitizer-builds")
 fi
-[ "$status" -eq 0 ] || exit "$status"
 
-(cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs" -L sanitize --timeout 600)
-(cd "$root/build-tsan" && ctest --output-on-failure --parallel "$jobs" -L "engine|player" -LE gl --timeout 600)
+if [ ${#failed[@]} -eq 0 ]; then
+  echo "All test sets passed."
+  exit 0
+fi
+echo
+echo "Failed sets: ${failed[*]}" >&2
+for name in "${failed[@]}"; do
+  [ -f "$logs/$name.log" ] || continue
+  echo "-- $name:" >&2
+  # CTest's own list of the tests that failed, when it got that far.
+  sed -n '/The following tests FAILED:/,$p' "$logs/$name.log" | grep -v '^Errors while running CTest' >&2 || true
+done
+exit 1
