@@ -2,9 +2,13 @@
 // "ffdec"'s converter at 1920x1080 and 3840x2160 (or the size given), and
 // prints the first picture's time (loading libavfilter and making the graph),
 // then per picture the median wall milliseconds and the processor
-// milliseconds of the whole process (the graph's slice threads included).
+// milliseconds of the whole process (the graph's slice threads included),
+// and how much the process's peak resident memory grew from before the first
+// picture (the library, the graph and its pictures; run one size at a time
+// for each size's own).
 //
 // Usage: hdr_bench [pictures per size (default 60)] [width height]
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -26,6 +30,12 @@ double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -63,6 +73,7 @@ void Measure(int width, int height, int pictures) {
     std::printf("%dx%d: cannot make the pictures\n", width, height);
     return;
   }
+  const long residentBefore = PeakResidentKb();
   ffdec::HdrToSdr converter;
   auto start = std::chrono::steady_clock::now();
   if (converter.Convert(*sources[0]) == nullptr) {
@@ -81,8 +92,9 @@ void Measure(int width, int height, int pictures) {
   const double cpu = (ProcessCpuSeconds() - cpuStart) * 1000 / pictures;
   std::sort(walls.begin(), walls.end());
   std::printf("%dx%d: first picture %.1f ms; per picture: median %.1f ms (fastest %.1f, slowest %.1f), "
-              "processor %.1f ms\n",
-              width, height, first, walls[walls.size() / 2], walls.front(), walls.back(), cpu);
+              "processor %.1f ms; peak resident memory +%ld MB\n",
+              width, height, first, walls[walls.size() / 2], walls.front(), walls.back(), cpu,
+              (PeakResidentKb() - residentBefore) / 1024);
 }
 
 }  // namespace

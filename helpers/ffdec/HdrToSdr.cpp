@@ -21,9 +21,9 @@ namespace {
 constexpr int kSdrWhiteNits = 100;
 
 // A slice thread of the graph for every so many megapixels of the picture,
-// up to one per processor. The graph costs about 22 ms of processor time a
-// megapixel (bench/hdr): a 1080p picture gets five threads and takes about
-// 10 ms on an idle machine, well within a 30 fps preview's 33 ms.
+// up to one per processor. The graph costs 25 to 30 ms of processor time a
+// megapixel (bench/hdr): a 1080p picture gets five threads, about 12 ms of
+// work each, to come out well within a 30 fps preview's 33 ms.
 constexpr double kMegapixelsPerThread = 0.5;
 
 // Side data that describes an HDR picture: wrong on the SDR one made from it.

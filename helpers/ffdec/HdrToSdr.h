@@ -8,10 +8,11 @@
 //
 // One converter per decoder, called from one thread at a time (the graph
 // spreads each picture over slice threads of its own). The cost goes with the
-// pixels, about 22 ms of processor time a megapixel (bench/hdr): a caller that
-// shows a picture smaller than its source saves most of it by scaling the HDR
-// picture down first (keeping its colour tags and side data) and converting
-// the smaller one.
+// pixels: 25 to 30 ms of processor time a megapixel, and about 60 MB of
+// working memory at 1080p, 230 MB at 2160p (float RGB between the filters;
+// bench/hdr). A caller that shows a picture smaller than its source saves
+// most of both by scaling the HDR picture down first (keeping its colour tags
+// and side data) and converting the smaller one.
 #pragma once
 
 #include <memory>
