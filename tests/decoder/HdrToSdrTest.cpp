@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ struct HdrFile {
   bool lightNotes;  // carries HDR10's mastering display and light level notes
 };
 
+void PrintTo(const HdrFile& file, std::ostream* out) { *out << file.fixture; }
+
 class HdrFileTest : public testing::TestWithParam<HdrFile> {};
 
 TEST_P(HdrFileTest, GreyStepsAndBarsComeOutAsFfmpegRendersThemTaggedBt709) {
@@ -217,6 +220,8 @@ struct Layout {
   int width, height;
   AVPixelFormat expected;
 };
+
+void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 
 class HdrLayoutTest : public testing::TestWithParam<Layout> {};
 
@@ -292,6 +297,15 @@ TEST(HdrToSdrTest, TakesMissingTagsAsBt2020AndCopiesUncountedPixels) {
   const AVFrame* sdr = fresh.Convert(*bare);
   ASSERT_NE(sdr, nullptr);
   EXPECT_LE(Compare(expected, ToRgb(*sdr)).worst, 1);
+}
+
+// libavfilter and the libraries it pulls in are loaded by the first HDR
+// picture, not by every start of "ffdec" (for each clip and probe).
+TEST(HdrToSdrTest, FfdecStartsWithoutLibavfilter) {
+  const auto dynamic = testsupport::Run({"readelf", "--dynamic", "--wide", "./ffdec"});
+  ASSERT_EQ(dynamic.status, 0);
+  EXPECT_NE(dynamic.output.find("(NEEDED)"), std::string::npos);
+  EXPECT_EQ(dynamic.output.find("libavfilter"), std::string::npos) << dynamic.output;
 }
 
 // --- What is not an HDR picture ----------------------------------------------
