@@ -123,21 +123,26 @@ FramePtr ReferenceRendering(const std::string& path, const testsupport::TempDir&
   return FirstPicture(out);
 }
 
-// `picture` converted by swscale to `format` at `width` x `height`, with its
-// colour tags and side data.
+// The YUV `picture` converted by swscale to `format` at `width` x `height`,
+// with its side data and colour tags (an RGB picture: its own matrix's R'G'B'
+// at full range, tagged so).
 FramePtr Rescaled(const AVFrame& picture, AVPixelFormat format, int width, int height) {
   FramePtr out = ffdec::NewFrame();
   out->format = format;
   out->width = width;
   out->height = height;
   if (av_frame_get_buffer(out.get(), 0) < 0 || av_frame_copy_props(out.get(), &picture) < 0) return nullptr;
-  if (av_pix_fmt_desc_get(format)->flags & AV_PIX_FMT_FLAG_RGB) {
+  const bool rgb = (av_pix_fmt_desc_get(format)->flags & AV_PIX_FMT_FLAG_RGB) != 0;
+  if (rgb) {
     out->colorspace = AVCOL_SPC_RGB;
     out->color_range = AVCOL_RANGE_JPEG;
   }
   ffdec::SwsPtr scaler(sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), width,
                                       height, format, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!scaler) return nullptr;
+  const int* matrix = sws_getCoefficients(picture.colorspace);
+  const int range = picture.color_range == AVCOL_RANGE_JPEG;
+  sws_setColorspaceDetails(scaler.get(), matrix, range, matrix, rgb ? 1 : range, 0, 1 << 16, 1 << 16);
   sws_scale(scaler.get(), picture.data, picture.linesize, 0, picture.height, out->data, out->linesize);
   return out;
 }
@@ -225,6 +230,8 @@ void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 
 class HdrLayoutTest : public testing::TestWithParam<Layout> {};
 
+// At the fixture's own size, the picture is the 4:2:0 one's within the
+// allowed difference.
 TEST_P(HdrLayoutTest, ConvertsAtItsOwnSizeAndChromaLayout) {
   const FramePtr hdr = FirstPicture(testsupport::Fixture("hdr-pq.mp4"));
   ASSERT_TRUE(hdr);
@@ -238,6 +245,12 @@ TEST_P(HdrLayoutTest, ConvertsAtItsOwnSizeAndChromaLayout) {
   EXPECT_EQ(sdr->width, layout.width);
   EXPECT_EQ(sdr->height, layout.height);
   EXPECT_EQ(sdr->colorspace, AVCOL_SPC_BT709);
+  if (layout.width != hdr->width || layout.height != hdr->height) return;
+  const Rgb got = ToRgb(*sdr);
+  HdrToSdr plain;
+  const Difference d = Compare(ToRgb(*plain.Convert(*hdr)), got);
+  EXPECT_GE(d.flatPatches, kFlatPatches);
+  EXPECT_LE(d.worst, kMaxLevels) << "at " << d.worstX << "," << d.worstY;
 }
 
 INSTANTIATE_TEST_SUITE_P(
