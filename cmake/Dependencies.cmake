@@ -4,6 +4,9 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
   libavformat libavcodec libswscale libswresample libavutil)
+# Its headers only: "ffdec" loads the library itself when it needs a filter
+# graph (helpers/ffdec/AvFilterLibrary.h).
+pkg_check_modules(AVFILTER REQUIRED libavfilter)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config ninja-build
       qt6-base-dev libqt6opengl6-dev libgl-dev
       libsdl2-dev
-      libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
+      libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev libavfilter-dev ffmpeg
       libplist-dev libplist++-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra

@@ -281,6 +281,21 @@ make resize-hd-b.ts -f lavfi -i testsrc2=size=1920x1080:rate=25 -frames:v 6 -c:v
 make resize-a.ts -f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p -f mpegts
 make resize-b.ts -f lavfi -i testsrc2=size=174x98:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p -f mpegts
 make deep422.mkv -f lavfi -i testsrc2=size=202x114:rate=25:duration=1 -c:v libx264 -pix_fmt yuv422p10le -f matroska
+# HDR: 320x180 of colour bars over ten grey steps, 1 s at 25 fps, as 10-bit
+# 4:2:0 HEVC with BT.2020 primaries and matrix, SDR white placed at 203 cd/m²
+# (HDR's reference white), losslessly coded. hdr-pq.mp4 has the PQ transfer
+# and HDR10's mastering display and light level notes; hdr-hlg.mp4 the HLG
+# transfer and no notes.
+hdr_source="smptehdbars=size=320x90:rate=25:duration=1[bars];color=c=black:size=320x90:rate=25:duration=1,"\
+"format=yuv420p,geq=lum='16+floor(X/32)*24':cb=128:cr=128[steps];[bars][steps]vstack,format=yuv420p"
+hdr() { # hdr NAME TRANSFER X265-NOTES
+  make "$1" -f lavfi -i "$hdr_source" \
+    -vf "zscale=tin=bt709:min=bt709:pin=bt709:rin=tv:t=$2:m=2020_ncl:p=2020:r=tv:npl=203,format=yuv420p10le" \
+    -c:v libx265 -x265-params "log-level=error:lossless=1:colorprim=bt2020:transfer=$2:colormatrix=bt2020nc$3" \
+    -color_primaries bt2020 -color_trc "$2" -colorspace bt2020nc -color_range tv -f mp4
+}
+hdr hdr-pq.mp4 smpte2084 ":master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,50):max-cll=1000,400"
+hdr hdr-hlg.mp4 arib-std-b67 ""
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 need clip.mp4

@@ -76,6 +76,11 @@ double Decibels(double level) { return level > 0 ? 20 * std::log10(level) : -200
 
 }  // namespace
 
+bool ForEachDecodedPicture(const std::string& path,
+                           const std::function<void(double seconds, const AVFrame& picture)>& picture) {
+  return DecodeStream(path, AVMEDIA_TYPE_VIDEO, picture);
+}
+
 bool ForEachPicture(const std::string& path,
                     const std::function<void(double seconds, const uint8_t* bgra, int width, int height)>& picture) {
   SwsContext* scaler = nullptr;

@@ -9,7 +9,16 @@
 #include <string>
 #include <vector>
 
+struct AVFrame;
+
 namespace testsupport {
+
+// Calls `picture` for each picture of the first picture stream as the
+// decoder gives it (its own pixel format, colour tags and side data; valid
+// during the call), in presentation order, with its time in seconds. False
+// when the file cannot be read.
+bool ForEachDecodedPicture(const std::string& path,
+                           const std::function<void(double seconds, const AVFrame& picture)>& picture);
 
 // Calls `picture` for each picture of the first picture stream, in
 // presentation order, converted to BGRA at its stored size (rows of
