@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "EngineExport.h"
 #include "EngineGlobals.h"
 #include "ExportOptions.h"
 #include "MediaProbe.h"
@@ -146,11 +147,7 @@ bool Exists(const std::string& path) {
 }
 
 // The export's reason for its end (CutEngineConvertGetEndReason).
-std::string EndReason() {
-  char text[2048] = {};
-  if (CutEngineConvertGetEndReason(text, sizeof text) < 0) return "(no export)";
-  return text;
-}
+std::string EndReason() { return testsupport::ExportEndReason(); }
 
 class Export : public ::testing::Test {
  protected:
