@@ -335,7 +335,8 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, NoRoomForTheDecodersBlocks) {
 }
 
 // A decoder that stops delivering is given up after the stall limit for
-// good, not again at every read.
+// good, not again at every read. Stopped by a signal, it is stuck: the limit
+// for a decoder neither delivering nor working (30 s) applies.
 TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderStopped) {
   // Two minutes of the clip, and every decoder stopped as soon as it is
   // seen: a 64 x 48 export of one 4 s clip can end before a decoder is
@@ -343,7 +344,7 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderStopped) {
   for (int i = 0; i < 30; ++i) ASSERT_GT(AddMedia("red.mp4", i * 4000000LL, (i + 1) * 4000000LL, 0), 0);
   ConvertOpts options = Mp4Options(out_, 64, 48);
   ASSERT_EQ(Start(options), 0);
-  ASSERT_TRUE(testsupport::WaitUntil(40000, [] {
+  ASSERT_TRUE(testsupport::WaitUntil(120000, [] {
     for (pid_t pid : testsupport::ChildrenNamed("ffdec")) ::kill(pid, SIGSTOP);
     return g_endCount.load() > 0;
   }));
