@@ -97,14 +97,7 @@ bool OutputFile::Finish(std::string& error) {
     error = "cannot finish the output file: " + AvError(err);
     return false;
   }
-  // What is still buffered goes out now, where a failure can be seen (a
-  // close drops it); the size is then that of the file written.
-  avio_flush(output_->pb);
-  if (output_->pb->error < 0) {
-    trailerError_ = output_->pb->error;
-    error = "cannot finish the output file: " + AvError(trailerError_);
-    return false;
-  }
+  // The trailer has flushed everything: the size of the file written.
   const int64_t written = avio_size(output_->pb);
   err = avio_closep(&output_->pb);
   if (err < 0) {
