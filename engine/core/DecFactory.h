@@ -101,13 +101,13 @@ class DecFactory {
   // Bytes of one delivered picture in the requested format.
   int64_t PictureBytes() const { return frameBytes_; }
   pid_t ChildPid() const { return child_.load(); }
+  const char* OptionsBlockName() const { return optionsName_; }
+  const char* FrameBlockName() const { return frameName_; }
+  const char* PcmBlockName() const { return pcmName_; }
 
   // How long an export read waits for a child that delivers nothing before
   // it is given up (Stalled): quiet (stopped, asleep) or working.
   using StallLimits = engine::ChildProgress::Limits;
-  const char* OptionsBlockName() const { return optionsName_; }
-  const char* FrameBlockName() const { return frameName_; }
-  const char* PcmBlockName() const { return pcmName_; }
 
  protected:
   // Starts the child on the filled options block: its id, 0 for none to
