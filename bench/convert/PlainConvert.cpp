@@ -116,7 +116,11 @@ int main(int argc, char** argv) {
   Reelshift_ConvertEndCallBack(OnEnd);
   const int result = app.exec();
   Reelshift_Destory();
-  if (result != reelshift::kConvertFinished) std::fprintf(stderr, "the conversion ended with %d\n", result);
+  if (result != reelshift::kConvertFinished) {
+    char reason[2048] = {};
+    Reelshift_GetConvertReason(reason, sizeof reason);
+    std::fprintf(stderr, "the conversion ended with %d: %s\n", result, reason);
+  }
   if (result == reelshift::kConvertFinished) std::printf("converted in %.3f s\n", convertSeconds);
   return result == reelshift::kConvertFinished ? 0 : 1;
 }

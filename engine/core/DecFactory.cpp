@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "ChildProgress.h"
 #include "ChildReaper.h"
 #include "HelperExit.h"
 #include "EngineState.h"
@@ -23,8 +24,12 @@ namespace {
 using share::Atomic;
 using Clock = std::chrono::steady_clock;
 
-// A read that sees no progress from a living child for this long gives up.
-constexpr auto kStallLimit = std::chrono::seconds(10);
+// An export's read waits for a child that delivers nothing as long as the
+// child gets on with its work (ChildProgress): a busy machine may run it
+// seldom. A child that is stopped or asleep that long is stuck; one that
+// works that long without delivering a thing has hung.
+constexpr auto kQuietLimit = std::chrono::seconds(30);
+constexpr auto kWorkingLimit = std::chrono::seconds(180);
 constexpr int kPreviewSoundWaits = 5;  // of 1 ms each
 // An export's read sleeps on the ring's counter until the child delivers (it
 // wakes us), for at most this long at a time; a preview's picture read for at
@@ -205,9 +210,13 @@ bool DecFactory::Failed() {
   return failed_.load();
 }
 
+DecFactory::StallLimits DecFactory::Limits() const { return {kQuietLimit, kWorkingLimit}; }
+
 bool DecFactory::Stalled(const char* what) {
-  if (Clock::now() - lastDelivery_ <= kStallLimit) return false;
-  WriteLog1(3, "Decoder of %s delivers no %s; it is given up\n", request_.path, what);
+  const StallLimits limits = Limits();
+  std::string how;
+  if (!progress_.Stuck(child_.load(), limits, &how)) return false;
+  WriteLog1(3, "Decoder of %s delivers no %s (%s); it is given up\n", request_.path, what, how.c_str());
   Fail("The decoder of " + std::string(request_.path) + " stopped delivering");
   childGone_.store(true);
   const pid_t pid = child_.exchange(0);

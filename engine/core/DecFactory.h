@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/types.h>
 
+#include "ChildProgress.h"
 #include "SharedBlock.h"
 #include "ShareLayout.h"
 #include "cutengine/DecoderInfo.h"
@@ -104,10 +105,15 @@ class DecFactory {
   const char* FrameBlockName() const { return frameName_; }
   const char* PcmBlockName() const { return pcmName_; }
 
+  // How long an export read waits for a child that delivers nothing before
+  // it is given up (Stalled): quiet (stopped, asleep) or working.
+  using StallLimits = engine::ChildProgress::Limits;
+
  protected:
   // Starts the child on the filled options block: its id, 0 for none to
   // watch, -1 when it could not be started.
   virtual pid_t StartChild();
+  virtual StallLimits Limits() const;
 
  private:
   share::ShareOpt* options() const { return static_cast<share::ShareOpt*>(optionsBlock_.data); }
@@ -115,10 +121,10 @@ class DecFactory {
   share::AudioShare* pcm() const { return static_cast<share::AudioShare*>(pcmBlock_.data); }
   bool SeekPending() const;
   bool ChildGone();
-  // An export read that waits: true when the child has delivered nothing for
-  // the stall limit since its last delivery (it is then killed for good).
+  // An export read that waits: true when the child has delivered nothing and
+  // is stuck (ChildProgress, with Limits()); it is then killed for good.
   bool Stalled(const char* what);
-  void Delivered() { lastDelivery_ = std::chrono::steady_clock::now(); }
+  void Delivered() { progress_.Delivered(); }
   void WriteBlack(uint8_t* dst) const;
   // The picture at the read position in its slot, or null for black. Under
   // the lock.
@@ -160,5 +166,5 @@ class DecFactory {
   std::atomic<bool> failed_{false};
   std::mutex reasonLock_;
   std::string failureReason_;  // under reasonLock_
-  std::chrono::steady_clock::time_point lastDelivery_{};  // under the lock
+  engine::ChildProgress progress_;  // under the lock
 };

@@ -46,6 +46,8 @@ std::string EncoderFailureReason(int exitCode, const std::string& output) {
       return "The encoder refused its command line";
     case kExitCannotStart:
       return "The encoder could not open " + output + " with the export's settings";
+    case kExitOutputLost:
+      return output + " was removed or replaced: the file written is lost";
     default:
       break;
   }

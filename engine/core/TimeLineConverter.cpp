@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "HelperExit.h"
 #include "HelperProcess.h"
 #include "OutputPicture.h"
 #include "PartName.h"
@@ -246,13 +247,16 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   auto* pcm = static_cast<share::AudioShare*>(pcmBlock_.data);
   const auto deadline = Clock::now() + kEncoderReadyLimit;
   while (Clock::now() < deadline) {
-    if (frames != nullptr && Atomic(frames->readerReady).load() == 1) return 0;
-    if (pcm != nullptr && Atomic(pcm->readerReady).load() > 0) return 0;
+    if ((frames != nullptr && Atomic(frames->readerReady).load() == 1) ||
+        (pcm != nullptr && Atomic(pcm->readerReady).load() > 0)) {
+      RememberPart();
+      return 0;
+    }
     int status = 0;
     if (engine::ReapIfEnded(codec_.child, &status)) {
       const int exitCode = ffenc_api::ExitCode(status);
       WriteLog1(3, "The encoder ended with status %d before it was ready\n", exitCode);
-      outcome_.Fail(engine::EncoderFailureReason(exitCode, output), exitCode);
+      EncoderEnded(exitCode);
       std::memset(&codec_, 0, sizeof codec_);
       converter_UnInit(false);
       return -1;
@@ -287,7 +291,7 @@ bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, int32_t& word, const char*
     if (engine::ReapIfEnded(codec_.child, &status)) {
       codec_.child = 0;
       const int exitCode = ffenc_api::ExitCode(status);
-      outcome_.Fail(engine::EncoderFailureReason(exitCode, options_.settings.outputPath), exitCode);
+      EncoderEnded(exitCode);
       WriteLog1(3, "The encoder ended (status %d) while the export was writing\n", exitCode);
       return false;
     }
@@ -339,16 +343,57 @@ void CTimeLineConverter::QueueFrame(int slot, int entry) {
   share::WakeWaiters(head->framesQueued);  // the encoder's main thread
 }
 
-bool CTimeLineConverter::EndPart() {
+bool CTimeLineConverter::EndPart(bool check) {
   if (frameBlock_) share::MarkEnded(*static_cast<share::VideoShare*>(frameBlock_.data));
   if (pcmBlock_) share::MarkEnded(*static_cast<share::AudioShare*>(pcmBlock_.data));
   if (codec_.child <= 0) return !outcome_.failed();
   const int exitCode = ffenc_api::Uninstance(codec_, kEncoderFinishMs, &hurry_);
   if (exitCode != 0) {
     WriteLog1(3, "The encoder of part %d ended with status %d\n", partIndex_.load(), exitCode);
-    outcome_.Fail(engine::EncoderFailureReason(exitCode, options_.settings.outputPath), exitCode);
+    EncoderEnded(exitCode);
+  } else if (check && !parts_.empty() && !outcome_.failed()) {
+    // The size of a finished part is what its encoder wrote: taken now, for
+    // the last look before the end.
+    WrittenPart& part = parts_.back();
+    if (CheckPart(part)) share::IdentityOf(part.path, nullptr, &part.bytes);
   }
   return !outcome_.failed();
+}
+
+void CTimeLineConverter::EncoderEnded(int exitCode) {
+  const std::string output = options_.settings.outputPath;
+  std::string reason;
+  if (exitCode == kExitOutputLost && !parts_.empty() && parts_.back().path == output)
+    reason = share::OutputLostReason(output, parts_.back().identity);
+  if (reason.empty()) reason = engine::EncoderFailureReason(exitCode, output);
+  outcome_.Fail(reason, exitCode);
+}
+
+void CTimeLineConverter::RememberPart() {
+  WrittenPart part;
+  part.path = options_.settings.outputPath;
+  if (frameBlock_) {
+    const auto* head = static_cast<const share::VideoShare*>(frameBlock_.data);
+    part.identity = {head->outputDevice, head->outputInode};
+  } else if (pcmBlock_) {
+    const auto* ring = static_cast<const share::AudioShare*>(pcmBlock_.data);
+    part.identity = {ring->outputDevice, ring->outputInode};
+  }
+  parts_.push_back(part);
+}
+
+bool CTimeLineConverter::CheckPart(const WrittenPart& part) {
+  const std::string reason = share::OutputLostReason(part.path, part.identity, part.bytes);
+  if (reason.empty()) return true;
+  WriteLog1(3, "The export's output is lost: %s\n", reason.c_str());
+  outcome_.Fail(reason, kExitOutputLost);
+  return false;
+}
+
+bool CTimeLineConverter::CheckAllParts() {
+  for (const WrittenPart& part : parts_)
+    if (!CheckPart(part)) return false;
+  return true;
 }
 
 int64_t CTimeLineConverter::NextFrameTime(int64_t frameTime, int64_t& skipped) {
@@ -371,6 +416,14 @@ int64_t CTimeLineConverter::NextFrameTime(int64_t frameTime, int64_t& skipped) {
 
 void CTimeLineConverter::RemoveOutputs() {
   for (const std::string& path : outputs_) {
+    // A file put in the place of the one written is not the export's.
+    auto written = std::find_if(parts_.begin(), parts_.end(), [&](const WrittenPart& p) { return p.path == path; });
+    share::FileIdentity now;
+    if (written != parts_.end() && written->identity.known() && share::IdentityOf(path, &now) &&
+        (now.device != written->identity.device || now.inode != written->identity.inode)) {
+      WriteLog1(2, "%s is no longer the export's file; it stays\n", path.c_str());
+      continue;
+    }
     if (::unlink(path.c_str()) == 0) WriteLog1(2, "Removed the unfinished output %s\n", path.c_str());
   }
   outputs_.clear();
@@ -403,7 +456,7 @@ void CTimeLineConverter::ThreadEntry() {
 
   while (currentTime.load() < duration() && abort_.load() == 0 && !outcome_.failed()) {
     if (splitLength_ != 0 && currentTime.load() >= nextSplit_) {
-      if (!EndPart()) break;
+      if (!EndPart(true)) break;
       while (nextSplit_ <= currentTime.load()) nextSplit_ += splitLength_;
       partIndex_.fetch_add(1);
       if (Split_OutFileName(basePath_, partIndex_.load(), options_.settings.outputPath,
@@ -463,7 +516,9 @@ void CTimeLineConverter::ThreadEntry() {
 
   const bool reachedEnd = currentTime.load() >= duration();
   abort_.store(1);
-  EndPart();
+  // Only an export told as finished needs its files: a cancelled or failed
+  // one removes them.
+  if (EndPart(reachedEnd) && reachedEnd) CheckAllParts();
   const int argument = outcome_.Argument(reachedEnd);
   WriteLog1(1, "Export ended (%d) at %lld us of %lld\n", argument, static_cast<long long>(currentTime.load()),
             static_cast<long long>(duration()));

@@ -19,6 +19,7 @@
 
 #include "EngineMessages.h"
 #include "ExportOutcome.h"
+#include "OutputIdentity.h"
 #include "SharedBlock.h"
 #include "TimeLineBase.h"
 #include "cutengine/ConvertOpts.h"
@@ -87,8 +88,28 @@ class CTimeLineConverter : public CTimeLineBase {
   void converter_UnInit(bool composition);
   void ThreadEntry();
   // The end of one part: end flags, then the encoder is waited for. False
-  // (with the outcome recorded) when it did not finish its file well.
-  bool EndPart();
+  // (with the outcome recorded) when it did not finish its file well, or,
+  // when `check`, when its file is not where it was written (CheckPart).
+  bool EndPart(bool check);
+  // Records the failure of an encoder that ended with `exitCode` while it
+  // wrote the current part.
+  void EncoderEnded(int exitCode);
+  // A part the encoders wrote: its path, the identity of the file the
+  // encoder created there, and its size once its encoder finished it.
+  struct WrittenPart {
+    std::string path;
+    share::FileIdentity identity;
+    int64_t bytes = -1;
+  };
+  // Takes the identity of the current part's file from the blocks, where
+  // its encoder left it when it got ready.
+  void RememberPart();
+  // Whether `part` is still at its path, the same file and whole; the
+  // failure, naming the file or its folder, is recorded otherwise.
+  bool CheckPart(const WrittenPart& part);
+  // Before an export is told as finished: every part it wrote is checked
+  // again (a folder removed late in a split export takes the earlier parts).
+  bool CheckAllParts();
   // The time after the frame at `frameTime` (+ what was left out): clips
   // whose media has run out end there, and a stretch of nothing but such
   // clips is left out (`skipped` grows by it).
@@ -131,6 +152,7 @@ class CTimeLineConverter : public CTimeLineBase {
   int64_t nextSplit_ = 0;
   engine::ExportOutcome outcome_;
   std::vector<std::string> outputs_;  // files the encoders created (not there before)
+  std::vector<WrittenPart> parts_;    // every part an encoder got ready to write
   engine::MessageSlot messages_{true};  // keeps an end sent before the callback
 };
 

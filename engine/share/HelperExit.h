@@ -11,6 +11,7 @@ enum EncoderExit {
   kExitParentGone = 4,    // the engine went away before the end flags
   kExitDiskFull = 5,      // the output file could not grow: no space left, or a size limit
   kExitWriteFailed = 6,   // another failure to write the output file
+  kExitOutputLost = 7,    // the output file is no longer where it was created (OutputIdentity.h)
 };
 
 // "ffdec" decoding: it stays until the engine stops it, so any end of its own

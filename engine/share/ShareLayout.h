@@ -72,7 +72,10 @@ struct VideoShare {
   int32_t framesQueued;  // + writer per ring entry; - reader per entry consumed
   int32_t end;           // writer: no more frames; engine: stop (decoder blocks)
   int32_t readerReady;   // encoder child: ready
-  uint8_t reserved0[16];
+  // Encoder child: the device and inode of the output file it created,
+  // written before it says it is ready (OutputIdentity.h). Unused by decoders.
+  uint64_t outputDevice;
+  uint64_t outputInode;
   uint8_t ring[kRingEntries];  // slot numbers 0..15
   uint8_t reserved1[128];
 };
@@ -82,7 +85,8 @@ struct AudioShare {
   int32_t bytesAvailable;  // + writer per byte added; - reader per byte taken
   int32_t end;             // writer: no more sound; engine: stop (decoder blocks)
   int64_t readerReady;     // encoder child: ready when above 0
-  uint8_t reserved0[16];
+  uint64_t outputDevice;   // encoder child: as in VideoShare
+  uint64_t outputInode;
   uint8_t ring[kPcmRingBytes];
 };
 
@@ -121,6 +125,8 @@ static_assert(offsetof(VideoShare, slotsInUse) == 0);
 static_assert(offsetof(VideoShare, framesQueued) == 4);
 static_assert(offsetof(VideoShare, end) == 8);
 static_assert(offsetof(VideoShare, readerReady) == 12);
+static_assert(offsetof(VideoShare, outputDevice) == 16);
+static_assert(offsetof(VideoShare, outputInode) == 24);
 static_assert(offsetof(VideoShare, ring) == 32);
 static_assert(offsetof(VideoShare, reserved1) == 1056);
 
@@ -128,6 +134,8 @@ static_assert(sizeof(AudioShare) == 1048608);
 static_assert(offsetof(AudioShare, bytesAvailable) == 0);
 static_assert(offsetof(AudioShare, end) == 4);
 static_assert(offsetof(AudioShare, readerReady) == 8);
+static_assert(offsetof(AudioShare, outputDevice) == 16);
+static_assert(offsetof(AudioShare, outputInode) == 24);
 static_assert(offsetof(AudioShare, ring) == 32);
 
 constexpr size_t kFrameSlotsOffset = sizeof(VideoShare);  // 1184

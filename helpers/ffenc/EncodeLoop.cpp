@@ -27,6 +27,9 @@ constexpr useconds_t kIdleSleep = 1000;  // µs, waiting for the sound thread at
 // An empty ring is waited on until the engine fills it (it wakes us), but no
 // longer than this, so the stop and parent checks keep running.
 constexpr std::chrono::microseconds kRingWaitLimit{5000};
+// How often the output file is looked for at its path while it is written:
+// a folder removed during a long export ends it then, not at its end.
+constexpr auto kOutputCheckEvery = std::chrono::seconds(1);
 
 // What the threads of one run share: the stop request, the first failure and
 // the sound thread's end.
@@ -153,6 +156,7 @@ class Workers {
 // it first, so the engine can name the cause.
 EncoderExit Fail(OutputFile& output, const std::string& error, EncoderExit status) {
   WriteLog1(3, "ffenc: %s\n", error.c_str());
+  if (output.lost()) return kExitOutputLost;  // nothing more goes into a file no one will find
   output.Abandon();
   const int written = output.writeError();
   if (written == AVERROR(ENOSPC) || written == AVERROR(EFBIG) || written == AVERROR(EDQUOT)) return kExitDiskFull;
@@ -183,10 +187,18 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
   int64_t frameCount = 0;
   std::chrono::steady_clock::duration converting{};
   bool framesClosed = frames == nullptr;
+  auto nextOutputCheck = std::chrono::steady_clock::now() + kOutputCheckEvery;
   for (;;) {
     if (state.failed()) {
       workers.Stop();
       return Fail(output, state.error(), kExitEncodeFailed);
+    }
+    if (std::chrono::steady_clock::now() >= nextOutputCheck) {
+      nextOutputCheck = std::chrono::steady_clock::now() + kOutputCheckEvery;
+      if (!output.CheckInPlace(error)) {
+        workers.Stop();
+        return Fail(output, error, kExitOutputLost);
+      }
     }
     bool busy = false;
     bool waited = false;

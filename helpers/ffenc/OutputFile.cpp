@@ -70,6 +70,12 @@ bool OutputFile::Open(const EncoderArgs& args, std::string& error) {
     error = "cannot create \"" + args.output + "\": " + AvError(err);
     return false;
   }
+  path_ = args.output;
+  if (!share::IdentityOf(path_, &identity_)) {
+    error = "\"" + args.output + "\" is gone right after it was created";
+    avio_closep(&output_->pb);
+    return false;
+  }
   err = avformat_write_header(output_, nullptr);
   if (err < 0) {
     error = "cannot write the header of \"" + args.output + "\": " + AvError(err);
@@ -91,13 +97,30 @@ bool OutputFile::Finish(std::string& error) {
     error = "cannot finish the output file: " + AvError(err);
     return false;
   }
+  // The trailer has flushed everything: the size of the file written.
+  const int64_t written = avio_size(output_->pb);
   err = avio_closep(&output_->pb);
   if (err < 0) {
     trailerError_ = err;
     error = "cannot close the output file: " + AvError(err);
     return false;
   }
+  const std::string reason = share::OutputLostReason(path_, identity_, written);
+  if (!reason.empty()) {
+    lost_ = true;
+    error = reason;
+    return false;
+  }
   return true;
+}
+
+bool OutputFile::CheckInPlace(std::string& error) {
+  if (path_.empty()) return true;
+  const std::string reason = share::OutputLostReason(path_, identity_);
+  if (reason.empty()) return true;
+  lost_ = true;
+  error = reason;
+  return false;
 }
 
 int OutputFile::writeError() const {

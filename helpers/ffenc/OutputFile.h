@@ -9,6 +9,7 @@
 
 #include "EncoderArgs.h"
 #include "FFmpeg.h"
+#include "OutputIdentity.h"
 #include "StreamEncoders.h"
 
 class OutputFile {
@@ -27,8 +28,17 @@ class OutputFile {
   VideoEncoder* video() { return video_.get(); }
   AudioEncoder* audio() { return audio_.get(); }
 
-  // Flushes the encoders and writes the trailer. False with a message.
+  // Flushes the encoders, writes the trailer and closes the file, then makes
+  // sure the file is still the one created, at its path, holding all that was
+  // written (see lost()). False with a message.
   bool Finish(std::string& error);
+  // The identity of the file Open created.
+  const share::FileIdentity& identity() const { return identity_; }
+  // False with a message, from then on lost(), when the output's path no
+  // longer names the file Open created (its folder or the file removed,
+  // renamed or replaced).
+  bool CheckInPlace(std::string& error);
+  bool lost() const { return lost_; }
   // After a failure: writes what can still be written so the file stays
   // readable as far as it goes, unless a write into the file failed: then
   // nothing more is encoded or written. Errors are ignored.
@@ -48,4 +58,7 @@ class OutputFile {
   bool headerWritten_ = false;
   bool trailerWritten_ = false;
   int trailerError_ = 0;
+  std::string path_;
+  share::FileIdentity identity_;
+  bool lost_ = false;
 };

@@ -96,6 +96,19 @@ int Run(int argc, char** argv) {
   if (blocks.frames)
     frames = std::make_unique<FrameRingReader>(blocks.frames.data, args.ringPictureBytes());
   if (blocks.sound) sound = std::make_unique<PcmRingReader>(blocks.sound.data);
+  // The engine checks at the end that the file at the output path is still
+  // this one.
+  const share::FileIdentity& created = output.identity();
+  if (blocks.frames) {
+    auto* head = static_cast<share::VideoShare*>(blocks.frames.data);
+    head->outputDevice = created.device;
+    head->outputInode = created.inode;
+  }
+  if (blocks.sound) {
+    auto* ring = static_cast<share::AudioShare*>(blocks.sound.data);
+    ring->outputDevice = created.device;
+    ring->outputInode = created.inode;
+  }
   // Ready only now that the file and the encoders are open.
   if (frames) frames->SetReady();
   if (sound) sound->SetReady();

@@ -2,9 +2,11 @@
 // child process.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -35,22 +37,24 @@ constexpr int64_t kSlotSize = kRingFrameBytes + 16;
 
 class DecoderRing : public ::testing::Test {
  protected:
-  void Start(bool video, bool sound) {
+  void Start(bool video, bool sound) { Start(dec_, video, sound); }
+  // Starts `dec` and opens its blocks as its child would.
+  void Start(DecFactory& dec, bool video, bool sound) {
     DecodeArg arg;
     arg.path = "/not/read.mp4";
     arg.videoOff = video ? 0 : 1;
     arg.audioOff = sound ? 0 : 1;
     arg.width = kW;
     arg.height = kH;
-    ASSERT_EQ(dec_.Init(&arg), 0);
-    options_ = share::OpenBlock(dec_.OptionsBlockName(), sizeof(share::ShareOpt));
+    ASSERT_EQ(dec.Init(&arg), 0);
+    options_ = share::OpenBlock(dec.OptionsBlockName(), sizeof(share::ShareOpt));
     ASSERT_TRUE(options_);
     if (video) {
-      frames_ = share::OpenBlock(dec_.FrameBlockName(), static_cast<size_t>(share::FrameBlockSize(kSlotSize)));
+      frames_ = share::OpenBlock(dec.FrameBlockName(), static_cast<size_t>(share::FrameBlockSize(kSlotSize)));
       ASSERT_TRUE(frames_);
     }
     if (sound) {
-      pcm_ = share::OpenBlock(dec_.PcmBlockName(), sizeof(share::AudioShare));
+      pcm_ = share::OpenBlock(dec.PcmBlockName(), sizeof(share::AudioShare));
       ASSERT_TRUE(pcm_);
     }
   }
@@ -133,6 +137,97 @@ TEST_F(DecoderRing, PreviewReadGivesUpWithBlackButExportReadWaits) {
   dec_.GetVideoFrame(picture.data());
   child.join();
   EXPECT_EQ(picture[0], 33);
+}
+
+// A decoder whose child is a process of the test's own that delivers
+// nothing itself: it works (spins), is stopped by a signal, or sleeps. The
+// stall limits are a test's.
+class WatchedChildDecoder : public DecFactory {
+ public:
+  enum class Child { kWorking, kStopped, kAsleep };
+  WatchedChildDecoder(Child child, StallLimits limits) : child_(child), limits_(limits) {}
+  ~WatchedChildDecoder() override {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);  // collected by the decoder
+  }
+
+ protected:
+  pid_t StartChild() override {
+    pid_ = ::fork();
+    if (pid_ != 0) return pid_;
+    switch (child_) {
+      case Child::kWorking:
+        for (;;) asm volatile("" ::: "memory");  // spins, never optimised away
+      case Child::kStopped:
+        ::raise(SIGSTOP);
+        for (;;) ::pause();
+      case Child::kAsleep:
+        for (;;) ::pause();
+    }
+    ::_exit(0);
+  }
+  StallLimits Limits() const override { return limits_; }
+
+ private:
+  Child child_;
+  StallLimits limits_;
+  pid_t pid_ = -1;
+};
+
+// An export read waits for a child that is alive and working however long
+// it takes to deliver (up to the working limit), as on a machine too busy to
+// run it often; a child that is stopped, asleep, or works without ever
+// delivering is given up after its limit, with the reason.
+TEST_F(DecoderRing, ExportReadJudgesAQuietChildByWhatItDoes) {
+  using Child = WatchedChildDecoder::Child;
+  using std::chrono::milliseconds;
+  constexpr milliseconds kShort{300};
+  constexpr milliseconds kLong{120000};  // never reached: a hang, not a busy machine
+  struct Case {
+    const char* name;
+    Child child;
+    milliseconds working;  // the working limit (the quiet one is kShort)
+    bool sound;            // the read waits for sound, not a picture
+    bool delivers;         // something comes after five quiet limits
+  } cases[] = {
+      {"working, a picture comes late", Child::kWorking, kLong, false, true},
+      {"working, sound comes late", Child::kWorking, kLong, true, true},
+      {"working, nothing ever comes", Child::kWorking, milliseconds{1500}, false, false},
+      {"stopped by a signal", Child::kStopped, kLong, false, false},
+      {"stopped by a signal, sound", Child::kStopped, kLong, true, false},
+      {"asleep", Child::kAsleep, kLong, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      WatchedChildDecoder dec(c.child, {kShort, c.working});
+      Start(dec, !c.sound, c.sound);
+      dec.SetPreview(0);
+      std::thread child;
+      if (c.delivers) {
+        child = std::thread([&] {
+          std::this_thread::sleep_for(5 * kShort);
+          if (c.sound) {
+            std::memset(ring()->ring, 33, 64);
+            Atomic(ring()->bytesAvailable).fetch_add(64);
+            share::WakeWaiters(ring()->bytesAvailable);
+          } else {
+            PutFrame(0, 0, 33);
+            share::WakeWaiters(head()->framesQueued);
+          }
+        });
+      }
+      std::vector<uint8_t> got(c.sound ? 64 : kRingFrameBytes, 99);
+      if (c.sound)
+        dec.GetAudioFrames(got.data(), 64);
+      else
+        dec.GetVideoFrame(got.data());
+      if (child.joinable()) child.join();
+      EXPECT_EQ(got[0], c.delivers ? 33 : 0);
+      EXPECT_EQ(dec.Failed(), !c.delivers);
+      EXPECT_EQ(dec.FailureReason(), c.delivers ? "" : "The decoder of /not/read.mp4 stopped delivering");
+    }
+    TearDown();
+  }
 }
 
 TEST_F(DecoderRing, SoundReadsFillShortReadsWithSilenceAndWrapAround) {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "EngineExport.h"
 #include "EngineGlobals.h"
 #include "ExportOptions.h"
 #include "MediaProbe.h"
@@ -146,11 +147,7 @@ bool Exists(const std::string& path) {
 }
 
 // The export's reason for its end (CutEngineConvertGetEndReason).
-std::string EndReason() {
-  char text[2048] = {};
-  if (CutEngineConvertGetEndReason(text, sizeof text) < 0) return "(no export)";
-  return text;
-}
+std::string EndReason() { return testsupport::ExportEndReason(); }
 
 class Export : public ::testing::Test {
  protected:
@@ -338,7 +335,8 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, NoRoomForTheDecodersBlocks) {
 }
 
 // A decoder that stops delivering is given up after the stall limit for
-// good, not again at every read.
+// good, not again at every read. Stopped by a signal, it is stuck: the limit
+// for a decoder neither delivering nor working (30 s) applies.
 TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderStopped) {
   // Two minutes of the clip, and every decoder stopped as soon as it is
   // seen: a 64 x 48 export of one 4 s clip can end before a decoder is
@@ -346,7 +344,7 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, DecoderStopped) {
   for (int i = 0; i < 30; ++i) ASSERT_GT(AddMedia("red.mp4", i * 4000000LL, (i + 1) * 4000000LL, 0), 0);
   ConvertOpts options = Mp4Options(out_, 64, 48);
   ASSERT_EQ(Start(options), 0);
-  ASSERT_TRUE(testsupport::WaitUntil(40000, [] {
+  ASSERT_TRUE(testsupport::WaitUntil(120000, [] {
     for (pid_t pid : testsupport::ChildrenNamed("ffdec")) ::kill(pid, SIGSTOP);
     return g_endCount.load() > 0;
   }));

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "EngineStandIn.h"
@@ -403,6 +404,49 @@ TEST_F(FfencProcess, DrainsEitherRingWhileTheOtherWaits) {
   ASSERT_NO_FATAL_FAILURE(ProbePictureAndSound(out, video, audio));
   EXPECT_EQ(video["nb_read_frames"], "150");
   EXPECT_EQ(audio["codec_name"], "pcm_s16le");
+}
+
+// The output goes while "ffenc" writes it: its folder removed without the end
+// flags (only the encoder's own look can end it then), or the file replaced
+// under its name before the end flags. "ffenc" ends with its own status and
+// says why; it had told the engine which file it created.
+TEST_F(FfencProcess, AnOutputThatGoesEndsItWithItsOwnStatus) {
+  struct Case {
+    const char* name;
+    bool endFlags;
+    std::string (*lose)(const std::string& folder, const std::string& out);  // the log's words
+  } cases[] = {
+      {"folder removed", false,
+       [](const std::string& folder, const std::string& out) {
+         std::filesystem::remove_all(folder);
+         return "The folder " + folder + " was removed or renamed: " + out + " is lost";
+       }},
+      {"file replaced", true,
+       [](const std::string&, const std::string& out) {
+         std::filesystem::rename(out, out + ".moved");
+         std::ofstream(out) << "someone else's";
+         return out + " was replaced by another file";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = temp.File(c.endFlags ? "replaced" : "removed");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string out = folder + "/film.mp4";
+    EngineStandIn engine(Record(out, "mp4", "libx264", "aac", 64, 48), temp.path());
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+    struct stat created {};
+    ASSERT_EQ(::stat(out.c_str(), &created), 0);
+    EXPECT_EQ(engine.frameHead()->outputDevice, static_cast<uint64_t>(created.st_dev));
+    EXPECT_EQ(engine.frameHead()->outputInode, static_cast<uint64_t>(created.st_ino));
+    int64_t samples = 0;
+    ASSERT_NO_FATAL_FAILURE(Feed(engine, 25, true, true, samples));
+    const std::string said = c.lose(folder, out);
+    if (c.endFlags) engine.End();
+    EXPECT_EQ(engine.WaitExit(kExitMs), kExitOutputLost) << engine.Log();
+    EXPECT_NE(engine.Log().find(said), std::string::npos) << engine.Log();
+  }
 }
 
 // The engine dies without raising the end flags: "ffenc" notices that its

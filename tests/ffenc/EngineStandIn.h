@@ -54,6 +54,8 @@ class EngineStandIn {
   bool Ended() const;
 
   pid_t child() const { return child_; }
+  // The head of the frame block, or null without one.
+  const share::VideoShare* frameHead() const { return static_cast<const share::VideoShare*>(frames_.data); }
   const std::vector<std::string>& commandLine() const { return args_; }
   std::string Log() const;
   CodecOpts& codec() { return codec_; }

@@ -1,12 +1,15 @@
 // Conversions through the converter layer on real media: crop and zoom,
 // display aspect, colour, joined items, the end function's one call per
-// conversion, aborting and an encoder that is not there.
+// conversion, aborting, an output folder removed midway and an encoder that
+// is not there.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -253,6 +256,27 @@ TEST_F(ReelshiftConvert, AFailedConversionSaysWhyAndLeavesNoFile) {
   EXPECT_NE(Reelshift_GetConvertResult() & 0x100, 0) << Reelshift_GetConvertResult();
   EXPECT_EQ(ConvertReason(), clip + " is missing: No such file or directory");
   EXPECT_FALSE(testsupport::FileExists(out));
+}
+
+// The output's folder removed while the conversion writes into it (its
+// encoder held still meanwhile, so that the conversion cannot end first):
+// failed, the folder named, never told as finished.
+TEST_F(ReelshiftConvert, AnOutputFolderRemovedMidwayFailsNamingIt) {
+  MediaItem item = ItemOf("clip.mp4", 0, 6 * kSecond);
+  const std::string folder = dir_.File("outputs");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string out = folder + "/lost.mp4";
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_EQ(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+  Reelshift_ConvertEndCallBack(OnEnd);
+  const std::vector<pid_t> encoders = testsupport::ChildrenNamed("ffenc");
+  ASSERT_EQ(encoders.size(), 1u);
+  ASSERT_EQ(::kill(encoders[0], SIGSTOP), 0);
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(::kill(encoders[0], SIGCONT), 0);
+  ASSERT_TRUE(SpinUntil(120000, [] { return g_ends.load() > 0; }));
+  EXPECT_NE(Reelshift_GetConvertResult() & 0x100, 0) << Reelshift_GetConvertResult();
+  EXPECT_EQ(ConvertReason(), "The folder " + folder + " was removed or renamed: " + out + " is lost");
 }
 
 TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {

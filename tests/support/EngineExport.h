@@ -34,6 +34,14 @@ inline int ExportAndWait(ConvertOpts& options, int timeoutMs = 120000) {
   return g_exportEnd.load();
 }
 
+// The export's reason for its end (CutEngineConvertGetEndReason); "(no
+// export)" without one.
+inline std::string ExportEndReason() {
+  char text[2048] = {};
+  if (CutEngineConvertGetEndReason(text, sizeof text) < 0) return "(no export)";
+  return text;
+}
+
 // Probes `path` and adds it on `line` (0 main, 1 overlay, 2 sound) from
 // `start` for `length` µs (its whole probed length when below 1): the item's
 // id, or a value below 1 when it cannot be probed or added.
