@@ -44,6 +44,8 @@ void registerProjectClasses();
 bool saveProjectFile(const CutDeskInfo &project, const QString &path);
 // The project in the file; null when the file is missing, unreadable, larger
 // than 1 GiB, no keyed archive, an archive past the reader's limits
-// (keyedarchive::Limits), an archive whose root is no CutDeskInfo, or a
-// project with times no edit can have (projectTimesAreSane).
-std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path);
+// (keyedarchive::Limits), an archive whose root is no CutDeskInfo, a project
+// with a damaged or misspelt list or row, or a project with times no edit can
+// have (projectTimesAreSane). For a damaged list or row, *damage says which
+// and what the file holds there, for the refusal to show; else it is empty.
+std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path, QString *damage = nullptr);
