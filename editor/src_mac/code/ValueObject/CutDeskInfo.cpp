@@ -115,10 +115,12 @@ void registerProjectClasses()
     });
 }
 
-bool saveProjectFile(const CutDeskInfo &project, const QString &path)
+bool saveProjectFile(const CutDeskInfo &project, const QString &path, LinkAtPath link)
 {
     const QByteArray data = keyedarchive::archivedDataWithRootObject(&project);
-    return !data.isEmpty() && atomicfile::writeAll(path, data);
+    if (data.isEmpty())
+        return false;
+    return link == LinkAtPath::Replace ? atomicfile::replaceEntry(path, data) : atomicfile::writeAll(path, data);
 }
 
 std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path, QString *damage)
