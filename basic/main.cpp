@@ -28,8 +28,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
     // Before the first QSettings: a store that is no settings file (a FIFO, a
-    // file larger than any store) is set aside instead of holding the start.
-    boundedread::setAsideUnreadableSettingsStore();
+    // file larger than any store) is set aside instead of holding the start,
+    // and a link in the store's place gives way to a file of our own.
+    boundedread::prepareSettingsStore();
     SuiteContract::listenForActivation(&app);
 
     MainFormController controller;

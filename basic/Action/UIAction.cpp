@@ -145,7 +145,9 @@ QString UIAction::nextPhotoPath(const QString &folder, int &index, const QString
     for (;; ++index) {
         const QString path = QString::asprintf("%s/%05d.%s", folder.toUtf8().constData(), index,
                                                format.toUtf8().constData());
-        if (!QFileInfo::exists(path) || index == std::numeric_limits<int>::max())
+        // A link counts as taken, also one that leads nowhere.
+        const QFileInfo entry(path);
+        if ((!entry.exists() && !entry.isSymLink()) || index == std::numeric_limits<int>::max())
             return path;
     }
 }

@@ -78,8 +78,8 @@ public:
     static char *trim(char *text);
 
     // Snapshots: the path "<folder>/<index, five digits>.<format>" of the
-    // first index from `index` on whose file does not exist yet (a snapshot
-    // never replaces a file); `index` is moved to it.
+    // first index from `index` on whose name nothing has yet, not even a link
+    // (a snapshot never replaces a file); `index` is moved to it.
     static QString nextPhotoPath(const QString &folder, int &index, const QString &format);
     // The picture type of a photo format: "png" 4, "jpg" 3, anything else 1 (BMP).
     static int photoTypeForFormat(const QString &format);

@@ -1,8 +1,10 @@
 #include "PlayVideoAction.h"
 
+#include "AtomicFile.h"
 #include "CommonClass.h"
 #include "PlayVideo.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QTimer>
@@ -158,9 +160,13 @@ int PlayVideoAction::photoCurFile(const QString &path, int fileType)
     const QImage image = playVideo_->currentImage();
     if (image.isNull())
         return 1;
-    QImageWriter writer(path, formatOfFileType(fileType));
+    // Encoded first, then written as a new file: a snapshot never replaces
+    // a file, nor is written through a link put in its place.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, formatOfFileType(fileType));
     writer.setQuality(100);
-    return writer.write(image) ? 0 : 1;
+    return writer.write(image) && atomicfile::createNew(path, encoded.data()) ? 0 : 1;
 }
 
 void PlayVideoAction::setSliderQuietly(int minimum, int value, int maximum)

@@ -74,7 +74,8 @@ public:
     void cropInfo(NodeInfo &node);
     // Writes the frame on show to `path` as `fileType` (1 BMP, 3 JPEG, 4 PNG)
     // at the highest quality: 0 written, 1 without a frame or when the file
-    // cannot be written. The folder must exist.
+    // cannot be written. The folder must exist; the file is new (anything
+    // with its name, a link included, refuses the snapshot).
     int photoCurFile(const QString &path, int fileType);
 
     bool isPlaying() const { return isPlayVideo_; }

@@ -6,7 +6,8 @@
 
 class VRXLog {
 public:
-    // False when there is no folder or the file cannot be written.
+    // False when there is no folder or the file cannot be written. The file
+    // is a regular file of its own: a link in its place is never followed.
     static bool Log(const QString &message);
     static bool LogIn(const QString &folder, const QString &message);
 };

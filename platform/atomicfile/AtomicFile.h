@@ -20,4 +20,10 @@ bool writeAll(const QString &path, const QByteArray &data);
 // umask). False on any failure, with the entry there was left as it was.
 bool replaceEntry(const QString &path, const QByteArray &data);
 
+// Writes data as a new regular file at path (0666 less the umask) when
+// nothing has that name: never replaces a file, never follows a link (a link
+// that leads nowhere counts as taken). False when the name is taken or on any
+// failure, with no file left behind.
+bool createNew(const QString &path, const QByteArray &data);
+
 }  // namespace atomicfile

@@ -66,4 +66,19 @@ bool replaceEntry(const QString &path, const QByteArray &data)
     return true;
 }
 
+bool createNew(const QString &path, const QByteArray &data)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool written = writeFully(fd, data) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written)
+        ::unlink(name.constData());
+    return written;
+}
+
 }  // namespace atomicfile

@@ -38,4 +38,17 @@ QStringList settingsStoreFiles();
 // first QSettings.
 int setAsideUnreadableSettingsStore();
 
+// Replaces the application's own store (the first of settingsStoreFiles(),
+// the file QSettings writes) by a regular file when a symbolic link stands
+// in its place: QSettings would write through the link into whatever file
+// it leads to. The new file holds what the link led to when that is a
+// settings store within kMaxSettingsStoreBytes that QSettings reads without
+// a format error, else nothing; the link's target is never written. Returns
+// whether a link was replaced.
+bool replaceLinkedSettingsStore();
+
+// Both of the above, in that order: call it once the application's names
+// are set and before the first QSettings.
+void prepareSettingsStore();
+
 }  // namespace boundedread

@@ -1,9 +1,13 @@
 // The application's settings store (QSettings) guarded before its first use.
 #include "BoundedRead.h"
 
+#include "AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -13,6 +17,18 @@ namespace boundedread {
 namespace {
 // Names tried for a store set aside: "<name>.unreadable", then "-2" and on.
 constexpr int kAsideNames = 9;
+
+// Whether QSettings reads the bytes as a store without a format error (it
+// would then never write its settings back).
+bool readsAsSettingsStore(const QByteArray &bytes)
+{
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return false;
+    QSettings probe(copy.fileName(), QSettings::IniFormat);
+    probe.allKeys();
+    return probe.status() == QSettings::NoError;
+}
 }  // namespace
 
 QStringList settingsStoreFiles()
@@ -53,6 +69,37 @@ int setAsideUnreadableSettingsStore()
             qWarning("The settings store %s is no settings file and cannot be moved aside", name.constData());
     }
     return moved;
+}
+
+bool replaceLinkedSettingsStore()
+{
+    const QStringList files = settingsStoreFiles();
+    if (files.isEmpty())
+        return false;
+    const QString &store = files.first();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(store).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    // What the link leads to is read (QSettings would read it too), never
+    // written; the link itself gives way to a regular file of our own, which
+    // keeps those settings when they are settings.
+    QByteArray kept = readRegularFile(store, kMaxSettingsStoreBytes).value_or(QByteArray());
+    if (!kept.isEmpty() && !readsAsSettingsStore(kept))
+        kept.clear();
+    if (!atomicfile::replaceEntry(store, kept)) {
+        qWarning("The settings store %s is a link and cannot be replaced by a file of its own",
+                 QFile::encodeName(store).constData());
+        return false;
+    }
+    qWarning("The settings store %s was a link; a file of its own stands in its place now",
+             QFile::encodeName(store).constData());
+    return true;
+}
+
+void prepareSettingsStore()
+{
+    setAsideUnreadableSettingsStore();
+    replaceLinkedSettingsStore();
 }
 
 }  // namespace boundedread

@@ -145,21 +145,30 @@ public:
         return objectsOfClass<T>(decodeValue(key)).value_or(std::vector<std::shared_ptr<T>>{});
     }
     // decodeObjectsOfClass for a field the object cannot do without as it
-    // is: absent or null reads as empty, but anything there that is not an
-    // array of T rejects the whole archive (fail()).
+    // is: an absent key or a reference to "$null" reads as empty, but
+    // anything else that is not an array of T (another kind of value, an
+    // array whose contents are no list, an element that is no T) rejects the
+    // whole archive (fail()), with a reason that names the field by `label`
+    // (by its key when empty) and says what was found there.
     template <class T>
-    std::vector<std::shared_ptr<T>> decodeObjectsOfClassOrFail(const char *key)
+    std::vector<std::shared_ptr<T>> decodeObjectsOfClassOrFail(const char *key, const QString &label = {})
     {
-        const Value value = decodeValue(key);
-        if (value.isNull())
+        if (isAbsentOrNull(key) || !isListOfReferences(key, label))
             return {};
-        std::optional<std::vector<std::shared_ptr<T>>> objects = objectsOfClass<T>(value);
+        const Value value = decodeValue(key);
+        size_t wrongElement = 0;
+        std::optional<std::vector<std::shared_ptr<T>>> objects = objectsOfClass<T>(value, &wrongElement);
         if (!objects)
-            fail();
+            failOnList(key, label, value, wrongElement);
         return objects.value_or(std::vector<std::shared_ptr<T>>{});
     }
     // Rejects the archive being read: it reads as null, as a malformed one.
-    void fail();
+    // The first reason given is the archive's (unarchiveObjectWithData).
+    void fail(const QString &reason = {});
+    // A key of the object that is not one of `known` and is `key` with one
+    // byte changed, added or left out: the misspelling of `key` when `key`
+    // itself is missing. Empty when there is none.
+    QString nearMissOf(const char *key, const QStringList &known) const;
     Value decodeValue(const char *key);
     QImage decodeImage(const char *key);
     QColor decodeColor(const char *key);
@@ -168,9 +177,11 @@ public:
 private:
     friend class Reader;
     Decoder(Reader &reader, void *dict) : reader_(reader), dict_(dict) {}
-    // The objects of an array value when every element is a T.
+    // The objects of an array value when every element is a T; else the
+    // index of the first element that is none in *wrongElement.
     template <class T>
-    static std::optional<std::vector<std::shared_ptr<T>>> objectsOfClass(const Value &value)
+    static std::optional<std::vector<std::shared_ptr<T>>> objectsOfClass(const Value &value,
+                                                                         size_t *wrongElement = nullptr)
     {
         auto *array = std::get_if<ValueArray>(&value.v);
         if (!array)
@@ -180,12 +191,23 @@ private:
         for (const Value &element : *array) {
             auto *object = std::get_if<ArchivablePtr>(&element.v);
             std::shared_ptr<T> typed = object ? std::dynamic_pointer_cast<T>(*object) : nullptr;
-            if (!typed)
+            if (!typed) {
+                if (wrongElement)
+                    *wrongElement = result.size();
                 return std::nullopt;
+            }
             result.push_back(std::move(typed));
         }
         return result;
     }
+    // Whether the key is absent or refers to "$null".
+    bool isAbsentOrNull(const char *key) const;
+    // Whether the key refers to an archived array whose contents are a list
+    // of references to entries; else fails the archive (failOnList).
+    bool isListOfReferences(const char *key, const QString &label);
+    // fail() for a list field that read as `value` (for an array: its element
+    // wrongElement is amiss), naming what the file holds.
+    void failOnList(const char *key, const QString &label, const Value &value, size_t wrongElement);
     void *node(const char *key) const;
     // The record that the key refers to when it is of that built-in class.
     void *recordOfClass(const char *key, const char *className) const;
@@ -232,13 +254,17 @@ struct Limits {
 // The archive of a root object as a binary property list; empty for a null root.
 QByteArray archivedDataWithRootObject(const Archivable *root);
 // The root object of an archive, whatever registered class it has; null when
-// the data is no keyed archive, is malformed, or exceeds the limits.
-ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limits = {});
+// the data is no keyed archive, is malformed, or exceeds the limits. When an
+// object's reading rejected the archive with a reason (Decoder::fail), that
+// reason goes to *failure; otherwise *failure is left empty.
+ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limits = {},
+                                      QString *failure = nullptr);
 // The root object when it is a T, else null.
 template <class T>
-std::shared_ptr<T> unarchiveObjectOfClass(const QByteArray &data, const Limits &limits = {})
+std::shared_ptr<T> unarchiveObjectOfClass(const QByteArray &data, const Limits &limits = {},
+                                          QString *failure = nullptr)
 {
-    return std::dynamic_pointer_cast<T>(unarchiveObjectWithData(data, limits));
+    return std::dynamic_pointer_cast<T>(unarchiveObjectWithData(data, limits, failure));
 }
 
 }  // namespace keyedarchive

@@ -61,7 +61,24 @@ public:
     Reader(plist_t objects, const Limits &limits, uint64_t budget, uint64_t pixelBudget);
     ~Reader();
     bool failed() const { return failed_; }
-    void fail() { failed_ = true; }
+    // The first failure's reason is kept; later ones follow from it.
+    void fail(const QString &reason = {})
+    {
+        if (!failed_)
+            reason_ = reason;
+        failed_ = true;
+    }
+    const QString &failureReason() const { return reason_; }
+    // What the node holds, in words, for a failure's reason: the kind of
+    // value, an entry's class, an array's contents. A reference is followed
+    // only at the first level.
+    QString describe(plist_t node, bool followReference = true);
+    // The list of the archived array that the node refers to; null when the
+    // node is no reference to an array entry or its contents are no list.
+    // Never fails the reading.
+    plist_t arrayContents(plist_t node);
+    // Whether uid names an entry of "$objects" other than "$null".
+    bool isEntry(uint64_t uid) const { return uid != 0 && uid < nodes_.size(); }
 
     // Node of "$objects" at uid; null (and failure) outside the table.
     plist_t objectAt(uint64_t uid);
@@ -78,6 +95,8 @@ public:
     void leave() { --depth_; }
 
 private:
+    // The class name of an entry, "" when it has none; never fails the reading.
+    QString classOf(plist_t entry);
     // Counts one value read; false (and failure) past the budget.
     bool visit();
     // Counts bytes of a value read; false (and failure) past the budget.
@@ -92,6 +111,7 @@ private:
     int depth_ = 0;
     uint64_t visits_ = 0;
     bool failed_ = false;
+    QString reason_;
     std::vector<ArchivablePtr> cache_;
     std::unordered_map<uint64_t, Value> leaves_;
     std::unordered_map<uint64_t, QString> classNames_;  // by the UID of the class record

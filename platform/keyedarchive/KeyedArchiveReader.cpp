@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace keyedarchive {
 namespace {
@@ -77,6 +79,43 @@ std::vector<plist_t> itemsOf(plist_t list)
     free(it);
     return items;
 }
+
+bool isArrayClass(const QString &name)
+{
+    return isOneOf(name, {"NSArray", "NSMutableArray"});
+}
+
+// Whether a and b differ by one byte: one changed, added or left out.
+bool oneByteApart(std::string_view a, std::string_view b)
+{
+    if (a.size() < b.size())
+        std::swap(a, b);
+    if (a == b || a.size() - b.size() > 1)
+        return false;
+    size_t i = 0;
+    while (i < b.size() && a[i] == b[i])
+        ++i;
+    return a.substr(i + 1) == b.substr(a.size() == b.size() ? i + 1 : i);
+}
+
+// The words for a number found where something else belongs.
+QString numberText(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("the value NaN (not a number)");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("the number infinity") : QStringLiteral("the number minus infinity");
+    return QStringLiteral("the number %1").arg(d);
+}
+
+// "1 entry", "2 entries".
+QString entries(uint32_t count)
+{
+    return count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
+}
+
+// Characters of a text quoted in a failure's reason.
+constexpr qsizetype kQuotedTextMax = 40;
 
 uint64_t saturatingAdd(uint64_t a, uint64_t b)
 {
@@ -213,6 +252,101 @@ const Value *Reader::leafForUid(uint64_t uid, plist_t node, const QString &class
     return charge(bytes) ? &known->second : nullptr;
 }
 
+QString Reader::describe(plist_t node, bool followReference)
+{
+    if (!node)
+        return QStringLiteral("nothing");
+    switch (plist_get_node_type(node)) {
+    case PLIST_UID: {
+        const uint64_t uid = uidOf(node).value_or(0);
+        if (uid == 0)
+            return QStringLiteral("null");
+        if (uid >= nodes_.size())
+            return QStringLiteral("a reference to entry %1, which the file does not have").arg(uid);
+        if (!followReference)
+            return QStringLiteral("a single reference");
+        plist_t entry = nodes_[uid];
+        if (plist_get_node_type(entry) == PLIST_UID)
+            return QStringLiteral("a reference to another reference");
+        if (plist_get_node_type(entry) != PLIST_DICT)
+            return describe(entry, false);
+        const QString name = classOf(entry);
+        if (name.isEmpty())
+            return QStringLiteral("an entry without a class");
+        if (isArrayClass(name)) {
+            plist_t list = plist_dict_get_item(entry, "NS.objects");
+            if (!list)
+                return QStringLiteral("an array that has lost its contents");
+            if (plist_get_node_type(list) != PLIST_ARRAY)
+                return QStringLiteral("an array whose contents are %1, not a list").arg(describe(list, false));
+            return QStringLiteral("an array of %1").arg(entries(plist_array_get_size(list)));
+        }
+        if (isOneOf(name, {"NSString", "NSMutableString"}))
+            return describe(plist_dict_get_item(entry, "NS.string"), false);
+        if (isOneOf(name, {"NSData", "NSMutableData"}))
+            return describe(plist_dict_get_item(entry, "NS.data"), false);
+        return QStringLiteral("an object of the class \u201c%1\u201d").arg(name);
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        return numberText(d);
+    }
+    case PLIST_UINT:
+        return QStringLiteral("the number %1").arg(integerOf(node));
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        return b ? QStringLiteral("the value true") : QStringLiteral("the value false");
+    }
+    case PLIST_STRING: {
+        QString text = stringOf(node, kQuotedTextMax + 1);
+        if (text.size() > kQuotedTextMax)
+            text = text.left(kQuotedTextMax) + QChar(0x2026);
+        return QStringLiteral("the text \u201c%1\u201d").arg(text);
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        plist_get_data_ptr(node, &length);
+        return QStringLiteral("a data block of %1 bytes").arg(length);
+    }
+    case PLIST_DATE:
+        return QStringLiteral("a date");
+    case PLIST_ARRAY:
+        return QStringLiteral("a bare list of %1, not an archived array").arg(entries(plist_array_get_size(node)));
+    case PLIST_DICT:
+        return QStringLiteral("a bare dictionary");
+    default:
+        return QStringLiteral("a value of an unknown kind");
+    }
+}
+
+QString Reader::classOf(plist_t entry)
+{
+    // Looked up without objectAt, which fails the reading: a reason for the
+    // failure is being written.
+    if (!entry || plist_get_node_type(entry) != PLIST_DICT)
+        return {};
+    auto classUid = uidOf(plist_dict_get_item(entry, "$class"));
+    if (!classUid || !isEntry(*classUid))
+        return {};
+    plist_t record = nodes_[*classUid];
+    return plist_get_node_type(record) == PLIST_DICT ? stringOf(plist_dict_get_item(record, "$classname"))
+                                                     : QString();
+}
+
+plist_t Reader::arrayContents(plist_t node)
+{
+    auto uid = uidOf(node);
+    if (!uid || !isEntry(*uid))
+        return nullptr;
+    plist_t entry = nodes_[*uid];
+    if (!isArrayClass(classOf(entry)))
+        return nullptr;
+    plist_t list = plist_dict_get_item(entry, "NS.objects");
+    return list && plist_get_node_type(list) == PLIST_ARRAY ? list : nullptr;
+}
+
 Value Reader::valueForUid(uint64_t uid)
 {
     if (uid == 0 || failed_ || !visit())
@@ -238,7 +372,7 @@ Value Reader::valueForUid(uint64_t uid)
         failed_ = true;
         return {};
     }
-    if (isOneOf(name, {"NSArray", "NSMutableArray"})) {
+    if (isArrayClass(name)) {
         plist_t list = plist_dict_get_item(node, "NS.objects");
         if (!list || plist_get_node_type(list) != PLIST_ARRAY || !enter())
             return {};
@@ -419,9 +553,79 @@ Value Decoder::decodeValue(const char *key)
     return reader_.valueForNode(node(key));
 }
 
-void Decoder::fail()
+void Decoder::fail(const QString &reason)
 {
-    reader_.fail();
+    reader_.fail(reason);
+}
+
+QString Decoder::nearMissOf(const char *key, const QStringList &known) const
+{
+    // Compared byte by byte: a byte changed into one that is no UTF-8 would
+    // not survive a trip through QString.
+    plist_t dict = static_cast<plist_t>(dict_);
+    QString miss;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    while (miss.isEmpty()) {
+        char *stray = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, it, &stray, &value);
+        if (!stray)
+            break;
+        const QString name = QString::fromUtf8(stray);
+        if (std::strcmp(stray, "$class") != 0 && !known.contains(name) && oneByteApart(stray, key))
+            miss = name;
+        free(stray);
+    }
+    free(it);
+    return miss;
+}
+
+bool Decoder::isAbsentOrNull(const char *key) const
+{
+    plist_t n = static_cast<plist_t>(node(key));
+    return !n || uidOf(n) == uint64_t(0);
+}
+
+bool Decoder::isListOfReferences(const char *key, const QString &label)
+{
+    plist_t list = reader_.arrayContents(static_cast<plist_t>(node(key)));
+    if (!list) {
+        failOnList(key, label, Value{}, 0);
+        return false;
+    }
+    const std::vector<plist_t> items = itemsOf(list);
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto uid = uidOf(items[i]);
+        if (!uid || !reader_.isEntry(*uid)) {
+            failOnList(key, label, Value{ValueArray{}}, i);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Decoder::failOnList(const char *key, const QString &label, const Value &value, size_t wrongElement)
+{
+    // A reading that failed deeper down has its own reason already.
+    if (reader_.failed())
+        return;
+    const QString field = label.isEmpty() ? QStringLiteral("The field \u201c%1\u201d").arg(QLatin1String(key)) : label;
+    plist_t raw = static_cast<plist_t>(node(key));
+    QString found;
+    if (std::holds_alternative<ValueArray>(value.v)) {
+        // An array record's list, read item by item.
+        plist_t list = reader_.arrayContents(raw);
+        plist_t item = list ? plist_array_get_item(list, uint32_t(wrongElement)) : nullptr;
+        found = QStringLiteral("its item %1 is %2").arg(wrongElement + 1).arg(reader_.describe(item));
+    } else {
+        const QString what = reader_.describe(raw);
+        const bool array = what.startsWith(QLatin1String("an array")) || plist_get_node_type(raw) == PLIST_ARRAY;
+        found = array
+                    ? QStringLiteral("it holds %1").arg(what)
+                    : QStringLiteral("it holds %1 instead of a list").arg(what);
+    }
+    fail(QStringLiteral("%1 is damaged: %2.").arg(field, found));
 }
 
 void *Decoder::recordOfClass(const char *key, const char *className) const
@@ -489,8 +693,10 @@ std::optional<ArchivedFont> Decoder::decodeFont(const char *key)
     return font;
 }
 
-ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limits)
+ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limits, QString *failure)
 {
+    if (failure)
+        failure->clear();
     if (data.size() < 8 || data.size() > std::numeric_limits<int32_t>::max())
         return nullptr;
     const uint64_t expanded = allowance(limits.expandedBytes, limits.expandedBytesPerByte, data.size());
@@ -516,8 +722,11 @@ ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limi
         if (auto rootUid = uidOf(plist_dict_get_item(top, kRootKey))) {
             Reader reader(objects, limits, expanded, pixels);
             root = reader.objectForUid(*rootUid);
-            if (reader.failed())
+            if (reader.failed()) {
                 root = nullptr;
+                if (failure)
+                    *failure = reader.failureReason();
+            }
         }
     }
     plist_free(archive);

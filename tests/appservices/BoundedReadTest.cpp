@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +152,58 @@ TEST_F(SettingsStore, AStoreThatIsNoSettingsFileIsSetAside)
         EXPECT_TRUE(QFileInfo::exists(home_.filePath("fifo.conf"))) << "the link's target stays";
         EXPECT_FALSE(fifo.Fired());
     }
+}
+
+// A link in the place of the application's own store: QSettings would write
+// the settings through it into whatever file it leads to (a copy of a system
+// file became eight lines of settings). The link gives way to a regular file
+// holding what it led to when that is a store, and its target is never
+// written, nor made where it is missing.
+TEST_F(SettingsStore, ALinkInTheStoresPlaceIsReplacedAndItsTargetNeverWritten)
+{
+    const QString store = boundedread::settingsStoreFiles().at(0);
+    const QByteArray system = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n";
+    const QByteArray settings = "[General]\nkept=2\n";
+    const struct {
+        const char *what;
+        std::optional<QByteArray> target;  // none: the link dangles
+        bool keeps;                        // the store reads the target's settings
+    } cases[] = {
+        {"a link to a copy of a system file", system, false},
+        {"a link to a settings file", settings, true},
+        {"a dangling link", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = home_.filePath("target.conf");
+        QFile::remove(target);
+        QFile::remove(store);
+        if (c.target)
+            write(target, *c.target);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(store).constData()), 0);
+
+        boundedread::prepareSettingsStore();
+        {
+            QSettings defaults;
+            defaults.setValue("appName", "CutDesk");
+            defaults.sync();
+            EXPECT_EQ(defaults.status(), QSettings::NoError);
+        }
+        const QFileInfo written(store);
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_TRUE(written.isFile());
+        EXPECT_EQ(QSettings().value("appName").toString(), "CutDesk");
+        EXPECT_EQ(QSettings().value("kept").toInt(), c.keeps ? 2 : 0);
+        if (c.target) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), *c.target) << "the link's target was written";
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target)) << "the link's target was made";
+        }
+    }
+    // A store that is a file of its own stays as it is.
+    EXPECT_FALSE(boundedread::replaceLinkedSettingsStore());
 }
 
 }  // namespace

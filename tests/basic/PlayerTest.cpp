@@ -3,6 +3,7 @@
 // slider, ticks inside a modal dialog and snapshots.
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QSlider>
@@ -237,6 +238,20 @@ TEST_F(BasicPlayer, Snapshots)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     EXPECT_EQ(player_.photoCurFile(plain.fileName() + "/00000.png", 4), 1);
+
+    // A snapshot is a new file of its own: a link at its name, also one that
+    // leads nowhere, is never written through, and a file there stays.
+    const QString target = QString::fromStdString(dir.File("target.png"));
+    const QString dangling = QString::fromStdString(dir.File("00011.png"));
+    ASSERT_TRUE(QFile::link(target, dangling));
+    EXPECT_EQ(player_.photoCurFile(dangling, 4), 1);
+    EXPECT_FALSE(QFileInfo::exists(target)) << "written through the link";
+    const QString kept = QString::fromStdString(dir.File("00007.png"));
+    const qint64 size = QFileInfo(kept).size();
+    fake().SetFrame(frameOf(16, 12));
+    EXPECT_EQ(player_.photoCurFile(kept, 4), 1);
+    EXPECT_EQ(QImageReader(kept).size(), QSize(8, 6));
+    EXPECT_EQ(QFileInfo(kept).size(), size);
 }
 
 TEST_F(BasicPlayer, LiveEditsAndCropReadBackGoThroughTheBridge)

@@ -187,4 +187,32 @@ TEST(BasicUtils, DayLogAppendsOneLinePerMessage)
     EXPECT_FALSE(VRXLog::LogIn("", "nothing"));
 }
 
+// The day log is a file of its own: a link in its place, to a file or to
+// nowhere, is never written through.
+TEST(BasicUtils, DayLogNeverWritesThroughALink)
+{
+    QTemporaryDir dir;
+    const QString today = dir.filePath(QDateTime::currentDateTime().toString("yyyyMMdd") + ".txt");
+    const QString target = dir.filePath("target");
+    for (const bool targetThere : {true, false}) {
+        SCOPED_TRACE(targetThere ? "a link to a file" : "a link to nowhere");
+        QFile::remove(today);
+        QFile::remove(target);
+        if (targetThere) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept\n");
+        }
+        ASSERT_TRUE(QFile::link(target, today));
+        EXPECT_FALSE(VRXLog::LogIn(dir.path(), "message"));
+        QFile file(target);
+        if (targetThere) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "kept\n");
+        } else {
+            EXPECT_FALSE(file.exists());
+        }
+    }
+}
+
 }  // namespace

@@ -101,6 +101,10 @@ TEST(BasicUIAction, SnapshotNamesNeverReplaceAFile)
     int index = 7;
     EXPECT_EQ(QFileInfo(UIAction::nextPhotoPath(empty.path(), index, "png")).fileName(), "00007.png");
     EXPECT_EQ(index, 7);
+    // A link at a name takes it, also one that leads nowhere.
+    ASSERT_TRUE(QFile::link(empty.filePath("nowhere.png"), empty.filePath("00007.png")));
+    EXPECT_EQ(QFileInfo(UIAction::nextPhotoPath(empty.path(), index, "png")).fileName(), "00008.png");
+    EXPECT_EQ(index, 8);
 }
 
 }  // namespace

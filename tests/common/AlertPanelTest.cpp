@@ -5,6 +5,7 @@
 #include "TestApplication.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -68,6 +69,59 @@ TEST(AlertPanelTest, AQuestionTakenBackWhileItWaitsClosesUnanswered)
                                {QStringLiteral("Yes"), QStringLiteral("No")}},
                               &dismissal),
               1);
+}
+
+// A short question stays on one line: the Basic editor's "Cancel
+// conversion ?" under a blank title wrapped its "?" onto a line of its own,
+// the box being sized by its title and buttons and the question then broken
+// at its last space. A long text still wraps within the box's width.
+TEST(AlertPanelTest, AShortTextStaysOnOneLine)
+{
+    TestApplication<QApplication> app;
+    AlertPanel::setAnswerer({});
+    const struct {
+        const char *what;
+        AlertPanel::Alert alert;
+        bool oneLine;
+    } cases[] = {
+        {"the converter's question",
+         {QStringLiteral("   "), QStringLiteral("Cancel conversion ?"), {QStringLiteral("Yes"), QStringLiteral("No")}},
+         true},
+        {"a project question",
+         {QStringLiteral("Information:"), QStringLiteral("Project has been opened"), {QStringLiteral("OK")}},
+         true},
+        {"a long text",
+         {QStringLiteral("Information:"),
+          QStringLiteral("The project cannot be opened: these 12 media files of its timeline are missing, and "
+                         "the project file itself is intact. Put the files back where they were and open the "
+                         "project again."),
+          {QStringLiteral("OK")}},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The lines of the text as its label lays it out (as QLabel wraps a
+        // plain text: by the font's word-wrapped bounding box at its width).
+        int lines = 0, boxWidth = 0;
+        whenShown([&](QMessageBox *box) {
+            QApplication::processEvents();
+            if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+                const QFontMetrics metrics = label->fontMetrics();
+                const QRect wrapped = metrics.boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                                           Qt::TextWordWrap, label->text());
+                lines = wrapped.height() / metrics.lineSpacing();
+            }
+            boxWidth = box->width();
+            box->done(0);
+        });
+        AlertPanel::run(c.alert);
+        ASSERT_GT(lines, 0);
+        if (c.oneLine)
+            EXPECT_EQ(lines, 1) << "the text wraps";
+        else
+            EXPECT_GT(lines, 1);
+        EXPECT_LE(boxWidth, 700) << "the box grows beyond a readable width";
+    }
 }
 
 }  // namespace

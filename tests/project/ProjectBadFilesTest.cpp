@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -32,7 +33,7 @@ protected:
         good_ = keyedarchive::archivedDataWithRootObject(makeProject().get());
     }
 
-    std::shared_ptr<CutDeskInfo> open(const QByteArray &data)
+    std::shared_ptr<CutDeskInfo> open(const QByteArray &data, QString *damage = nullptr)
     {
         const QString path = dir_.filePath("p.QXProj");
         QFile file(path);
@@ -41,7 +42,7 @@ protected:
         EXPECT_EQ(file.write(data), data.size()) << file.errorString().toStdString();
         EXPECT_TRUE(file.flush()) << file.errorString().toStdString();
         file.close();
-        return openProjectFile(path);
+        return openProjectFile(path, damage);
     }
 
     QTemporaryDir dir_;
@@ -81,6 +82,14 @@ TEST_F(ProjectBadFiles, FieldsOfTheWrongKindReadWithDefaults)
     const uint32_t count = plist_array_get_size(objects);
     uint64_t rootUid = 0;
     plist_get_uid_val(plist_dict_get_item(plist_dict_get_item(parsed, "$top"), "root"), &rootUid);
+    // The arrays of the root's lists and rows.
+    std::set<uint64_t> listArrays;
+    for (const char *key : {"videoData", "imageData", "audioData", "saveInfo", "videoAViewsInfo", "videoBViewsInfo",
+                            "textViewsInfo", "audioViewsInfo"}) {
+        uint64_t uid = 0;
+        plist_get_uid_val(plist_dict_get_item(plist_array_get_item(objects, uint32_t(rootUid)), key), &uid);
+        listArrays.insert(uid);
+    }
     int variants = 0;
     int read = 0;
     for (uint32_t index = 0; index < count; ++index) {
@@ -104,8 +113,10 @@ TEST_F(ProjectBadFiles, FieldsOfTheWrongKindReadWithDefaults)
         for (const std::string &key : keys) {
             // One wrong kind per field, taken in turn.
             const int kind = variants % 4;
-            // The root's lists and rows refuse the file instead (below).
-            const bool list = index == rootUid && key != "fileName" && key != "muteAudio";
+            // The root's lists and rows, and their arrays' contents, refuse
+            // the file instead (below).
+            const bool list = (index == rootUid && key != "fileName" && key != "muteAudio") ||
+                              (listArrays.count(index) && key == "NS.objects");
             plist_t archive = plist_copy(parsed);
             plist_t target = plist_array_get_item(plist_dict_get_item(archive, "$objects"), index);
             plist_t wrong = kind == 0   ? plist_new_string("text instead")
@@ -184,6 +195,153 @@ TEST_F(ProjectBadFiles, ListsAndRowsOfTheWrongTypeRefuseTheFile)
         EXPECT_EQ(bool(project), c.opens);
         if (project) {
             EXPECT_TRUE(project->videoAViewsInfo.empty());
+            EXPECT_EQ(project->videoData.size(), 2u) << "the rest stays";
+        }
+    }
+    plist_free(parsed);
+}
+
+// A row whose array holds something else than its records in its contents,
+// or whose key is misspelt by one byte, would open empty with no word, and
+// the next save would make the loss final: the file is refused as broken, and
+// the refusal names the row and what the file holds there. A row that is
+// missing with no stray key in its place, or null, still opens empty (older
+// and other writers); a stray key beside a row that is there is ignored.
+TEST_F(ProjectBadFiles, DamagedRowsRefuseTheFileAndSayWhatIsDamaged)
+{
+    plist_t parsed = nullptr;
+    plist_from_bin(good_.constData(), uint32_t(good_.size()), &parsed);
+    ASSERT_TRUE(parsed);
+    const auto uidIn = [](plist_t dict, const char *key) {
+        uint64_t uid = 0;
+        plist_get_uid_val(plist_dict_get_item(dict, key), &uid);
+        return uid;
+    };
+    const uint64_t mainRow = uidIn(plist_array_get_item(plist_dict_get_item(parsed, "$objects"), 1), "videoAViewsInfo");
+    ASSERT_NE(mainRow, 0u);
+    // What each case does to a copy of the archive: its root and the row
+    // array of the key.
+    using Mutation = std::function<void(plist_t root, plist_t rowArray)>;
+    const auto contents = [](std::function<plist_t()> make) -> Mutation {
+        return [make](plist_t, plist_t rowArray) { plist_dict_set_item(rowArray, "NS.objects", make()); };
+    };
+    const auto item = [](uint32_t index, std::function<plist_t()> make) -> Mutation {
+        return [index, make](plist_t, plist_t rowArray) {
+            plist_array_set_item(plist_dict_get_item(rowArray, "NS.objects"), make(), index);
+        };
+    };
+    const auto direct = [](const char *key, std::function<plist_t()> make) -> Mutation {
+        return [key, make](plist_t root, plist_t) { plist_dict_set_item(root, key, make()); };
+    };
+    const auto rename = [](const char *key, const char *as) -> Mutation {
+        return [key, as](plist_t root, plist_t) {
+            plist_t value = plist_copy(plist_dict_get_item(root, key));
+            plist_dict_remove_item(root, key);
+            plist_dict_set_item(root, as, value);
+        };
+    };
+    const auto blob = [] { return plist_new_data("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f", 16); };
+    const auto nan = [] { return plist_new_real(std::nan("")); };
+    const auto minusInf = [] { return plist_new_real(-HUGE_VAL); };
+    const auto firstRecord = [&] {
+        uint64_t uid = 0;
+        plist_get_uid_val(plist_array_get_item(plist_dict_get_item(plist_array_get_item(
+                                                   plist_dict_get_item(parsed, "$objects"), uint32_t(mainRow)),
+                                               "NS.objects"),
+                                               0),
+                          &uid);
+        return plist_new_uid(uid);
+    };
+    // A row's key misspelt: the row is missing, a stray key stands in its place.
+    const auto missing = [](const char *row, const char *stray) {
+        return QStringLiteral("%1 is missing, and the file holds the unknown key \u201c%2\u201d in its place.")
+            .arg(QLatin1String(row), QLatin1String(stray));
+    };
+    const struct {
+        const char *what;
+        const char *key;  // the row changed
+        Mutation change;
+        QString damage;  // what the refusal says; null: the project opens
+    } cases[] = {
+        {"main row: contents a single UID", "videoAViewsInfo", contents(firstRecord),
+         "The main video row (videoAViewsInfo) is damaged: it holds an array whose contents are a single reference, "
+         "not a list."},
+        {"main row: contents NaN", "videoAViewsInfo", contents(nan),
+         "The main video row (videoAViewsInfo) is damaged: it holds an array whose contents are the value NaN (not a "
+         "number), not a list."},
+        {"overlay row: contents -inf", "videoBViewsInfo", contents(minusInf),
+         "The overlay row (videoBViewsInfo) is damaged: it holds an array whose contents are the number minus "
+         "infinity, not a list."},
+        {"audio row: contents a data blob", "audioViewsInfo", contents(blob),
+         "The audio row (audioViewsInfo) is damaged: it holds an array whose contents are a data block of 16 bytes, "
+         "not a list."},
+        {"audio row: contents text", "audioViewsInfo", contents([] { return plist_new_string("clips"); }),
+         "The audio row (audioViewsInfo) is damaged: it holds an array whose contents are the text \u201cclips\u201d, "
+         "not a list."},
+        {"caption row: contents a number", "textViewsInfo", contents([] { return plist_new_uint(2); }),
+         "The caption row (textViewsInfo) is damaged: it holds an array whose contents are the number 2, not a list."},
+        {"main row: contents gone", "videoAViewsInfo",
+         [](plist_t, plist_t rowArray) { plist_dict_remove_item(rowArray, "NS.objects"); },
+         "The main video row (videoAViewsInfo) is damaged: it holds an array that has lost its contents."},
+        {"main row: an item null", "videoAViewsInfo", item(1, [] { return plist_new_uid(0); }),
+         "The main video row (videoAViewsInfo) is damaged: its item 2 is null."},
+        {"overlay row: an item NaN", "videoBViewsInfo", item(0, nan),
+         "The overlay row (videoBViewsInfo) is damaged: its item 1 is the value NaN (not a number)."},
+        {"main row: an item the project itself", "videoAViewsInfo", item(0, [] { return plist_new_uid(1); }),
+         "The main video row (videoAViewsInfo) is damaged: its item 1 is an object of the class "
+         "\u201cCutDeskInfo\u201d."},
+        {"main row itself NaN", "videoAViewsInfo", direct("videoAViewsInfo", nan),
+         "The main video row (videoAViewsInfo) is damaged: it holds the value NaN (not a number) instead of a list."},
+        {"audio row itself a data blob", "audioViewsInfo", direct("audioViewsInfo", blob),
+         "The audio row (audioViewsInfo) is damaged: it holds a data block of 16 bytes instead of a list."},
+        {"main row itself a bare list", "videoAViewsInfo",
+         direct("videoAViewsInfo", [&] {
+             plist_t list = plist_new_array();
+             plist_array_append_item(list, firstRecord());
+             return list;
+         }),
+         "The main video row (videoAViewsInfo) is damaged: it holds a bare list of 1 entry, not an archived array."},
+        {"main row key with a byte changed", "videoAViewsInfo", rename("videoAViewsInfo", "videoAViewsInfp"),
+         missing("The main video row (videoAViewsInfo)", "videoAViewsInfp")},
+        {"overlay row key with a byte left out", "videoBViewsInfo", rename("videoBViewsInfo", "videoBViewInfo"),
+         missing("The overlay row (videoBViewsInfo)", "videoBViewInfo")},
+        {"audio row key with a byte added", "audioViewsInfo", rename("audioViewsInfo", "audioViewsInfos"),
+         missing("The audio row (audioViewsInfo)", "audioViewsInfos")},
+        {"main row key with a letter's case changed", "videoAViewsInfo", rename("videoAViewsInfo", "VideoAViewsInfo"),
+         missing("The main video row (videoAViewsInfo)", "VideoAViewsInfo")},
+        {"video list key misspelt", "videoData", rename("videoData", "videoDat4"),
+         missing("The video list (videoData)", "videoDat4")},
+        // Opened as before: files with fewer fields open with defaults, keys
+        // no project reads are ignored.
+        {"main row missing", "videoAViewsInfo",
+         [](plist_t root, plist_t) { plist_dict_remove_item(root, "videoAViewsInfo"); }, QString()},
+        {"main row missing beside an unrelated key", "videoAViewsInfo",
+         [](plist_t root, plist_t) {
+             plist_dict_remove_item(root, "videoAViewsInfo");
+             plist_dict_set_item(root, "comment", plist_new_string("cut 3"));
+         },
+         QString()},
+        {"main row null", "videoAViewsInfo", direct("videoAViewsInfo", [] { return plist_new_uid(0); }), QString()},
+        {"a near key beside the main row", "videoAViewsInfo", direct("videoAViewsInfp", nan), QString()},
+        {"main row empty", "videoAViewsInfo", contents([] { return plist_new_array(); }), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        plist_t archive = plist_copy(parsed);
+        plist_t objects = plist_dict_get_item(archive, "$objects");
+        plist_t root = plist_array_get_item(objects, 1);
+        c.change(root, plist_array_get_item(objects, uint32_t(uidIn(plist_array_get_item(
+                                                                          plist_dict_get_item(parsed, "$objects"), 1),
+                                                                      c.key))));
+        QString damage = QStringLiteral("not set");
+        const auto project = open(toBinary(archive), &damage);
+        plist_free(archive);
+        if (!c.damage.isNull()) {
+            EXPECT_FALSE(project);
+            EXPECT_EQ(damage, c.damage);
+        } else {
+            ASSERT_TRUE(project);
+            EXPECT_TRUE(damage.isEmpty()) << damage.toStdString();
             EXPECT_EQ(project->videoData.size(), 2u) << "the rest stays";
         }
     }

@@ -383,12 +383,19 @@ TEST_F(ShellProjectTest, ABrokenFileGetsOneAlertAndLeavesTheEditorAsItWas)
     CutDeskInfo whole;
     whole.videoData.push_back(entry(file("clip.mp4")));
     const QByteArray archived = keyedarchive::archivedDataWithRootObject(&whole);
+    QByteArray misspelt = archived;
+    misspelt.replace("videoAViewsInfo", "videoAViewsInfp");
     auto payload = std::make_shared<VRXtimeAxisDataInfo>();
     payload->idTag = entry(temp("clip.mp4"));
+    const QString broken = QStringLiteral("Project error! The project has been broken!");
     const struct {
         const char *what;
         QString path;
+        QString damage;  // said below the alert's text; "" nothing
     } cases[] = {
+        {"a project whose main row's key is misspelt", file("misspelt.QXProj", misspelt),
+         QStringLiteral("The main video row (videoAViewsInfo) is missing, and the file holds the unknown key "
+                        "\u201cvideoAViewsInfp\u201d in its place.")},
         {"an empty file", file("empty.QXProj", "")},
         {"random bytes", file("random.QXProj", random)},
         {"a truncated project", file("cut.QXProj", archived.left(archived.size() / 2))},
@@ -408,7 +415,7 @@ TEST_F(ShellProjectTest, ABrokenFileGetsOneAlertAndLeavesTheEditorAsItWas)
 
         ASSERT_EQ(alerts_.size(), 1u);
         EXPECT_EQ(alerts_[0].messageText, "Information:");
-        EXPECT_EQ(alerts_[0].informativeText, "Project error! The project has been broken!");
+        EXPECT_EQ(alerts_[0].informativeText, k.damage.isEmpty() ? broken : broken + "\n\n" + k.damage);
         EXPECT_EQ(alerts_[0].buttons, QStringList{"OK"});
         EXPECT_EQ(c.videosData().size(), 1u);
         EXPECT_EQ(c.projectName(), temp("current.QXProj"));

@@ -4,9 +4,12 @@
 #include "ShellFixture.h"
 
 #include "CutDeskInfo.h"
+#include "StdFolders.h"
 #include "VRXPlainWidgets.h"
 #include "VRXWindow.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -71,6 +74,31 @@ TEST_F(ShellQuitTest, QuitAsksOnlyWithUnsavedChangesAndFollowsTheAnswer)
             EXPECT_EQ(project->fileName, temp(k.writtenFile));
         }
     }
+}
+
+// A recovery copy is a new file of the editor's own: a link at its name,
+// also one that leads nowhere, is passed by, never written through.
+TEST_F(ShellQuitTest, ARecoveryCopyNeverGoesThroughALink)
+{
+    MainController &c = start();
+    c.setProjectName(temp("mine.QXProj"));
+    const QString folder = stdfolders::applicationDataFolder() + "/Recovered";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Every name the copy can take in the next two minutes holds a link.
+    const QDateTime now = QDateTime::currentDateTime();
+    constexpr int kSeconds = 120;
+    for (int s = 0; s < kSeconds; ++s)
+        ASSERT_TRUE(QFile::link(temp(QString("target%1").arg(s)),
+                                folder + "/mine " + now.addSecs(s).toString("yyyy-MM-dd HH.mm.ss") + ".QXProj"));
+    const QString copy = c.saveRecoveryCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    const QFileInfo written(copy);
+    EXPECT_FALSE(written.isSymLink());
+    EXPECT_TRUE(written.isFile());
+    EXPECT_TRUE(copy.endsWith(" 2.QXProj")) << copy.toStdString();
+    EXPECT_TRUE(openProjectFile(copy));
+    for (int s = 0; s < kSeconds; ++s)
+        EXPECT_FALSE(QFileInfo::exists(temp(QString("target%1").arg(s)))) << "written through the link " << s;
 }
 
 TEST_F(ShellQuitTest, AFailedWriteKeepsTheEditorRunningAndAsksAgainLater)

@@ -4,6 +4,7 @@
 // window (winMain.png in the test's build folder).
 #include "ShellFixture.h"
 
+#include "ImageItemView.h"
 #include "LoadSkinAction.h"
 #include "MainFormAction.h"
 #include "MainWindowNames.h"
@@ -21,6 +22,7 @@
 #include "VRXScrollView.h"
 #include "VRXTextButton.h"
 #include "VRXTextField.h"
+#include "VRXViewListInfo.h"
 #include "VRXWindow.h"
 #include "vrxSkinXmlRead.h"
 
@@ -28,6 +30,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
+#include <QAbstractScrollArea>
 
 namespace {
 
@@ -325,6 +329,58 @@ TEST_F(ShellSkinTest, ThePreferencesSheetTakesItsForm)
     EXPECT_TRUE(f.currPrewin->grab().toImage().save(
         QDir(QStringLiteral(CUTDESK_SCREENSHOT_DIR)).filePath("winCurrPrewin.png")));
     c.perfController()->cancelBtnClick();
+}
+
+}  // namespace
+
+namespace {
+
+// The caption panel's style list as the editor shows it, with the shipped
+// caption catalogue: every cell whole in the list's visible height (above
+// the scroll bar), every thumbnail inside its cell with the cell's frame
+// around it, in the thumbnails' own proportions (96 x 72). The picture of
+// the list is saved as caption-styles.png.
+TEST_F(ShellSkinTest, CaptionStyleCellsHoldTheirWholeThumbnails)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral(CUTDESK_PRO_APP_IMAGES "/Template"), resources_ + "/Template"));
+    MainController::setCatalogueReader([] {
+        return TemplateCatalogues{{}, {}, MainFormAction::getTextTemplate()};
+    });
+    const auto noCatalogues = qScopeGuard([] { MainController::setCatalogueReader({}); });
+    MainController &c = start();
+    const MainWindow &w = c.outlets();
+    w.window->show();
+    w.scrollView->hide();
+    w.textBox->show();
+    w.textBox->raise();
+    QCoreApplication::processEvents();
+
+    auto *area = qobject_cast<QAbstractScrollArea *>(w.textScrollView2->findChild<QAbstractScrollArea *>());
+    ASSERT_NE(area, nullptr);
+    const QWidget *viewport = area->viewport();
+    const QList<ImageItemView *> cells = w.textScrollView2->findChildren<ImageItemView *>();
+    ASSERT_EQ(cells.size(), 14);
+    const std::shared_ptr<VRXViewListInfo> info = cells.first()->viewListInfo();
+    ASSERT_TRUE(info);
+    const QRectF picture = VRXViewListInfo::rectOf(info->imageItemViewFrame);
+    constexpr double kFrameMargin = 2;  // points of the cell's frame left around its thumbnail
+    for (const ImageItemView *cell : cells) {
+        SCOPED_TRACE(cell->x());
+        const QRect inViewport(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
+        EXPECT_GE(inViewport.top(), 0);
+        EXPECT_LE(inViewport.top() + inViewport.height(), viewport->height()) << "the cell is cut at the bottom";
+        EXPECT_LE(cell->geometry().bottom() + 1, cell->parentWidget()->height()) << "the cell is cut by its list";
+        EXPECT_GE(picture.left(), kFrameMargin);
+        EXPECT_GE(picture.top(), kFrameMargin);
+        EXPECT_LE(picture.right(), cell->width() - kFrameMargin) << "the thumbnail runs over the cell's frame";
+        EXPECT_LE(picture.bottom(), cell->height() - kFrameMargin) << "the thumbnail runs over the cell's frame";
+    }
+    EXPECT_NEAR(picture.width() / picture.height(), 96.0 / 72.0, 0.05) << "the thumbnails are distorted";
+
+    const QImage shot = w.window->grab().toImage();
+    const QRect place = testsupport::PlaceIn(w.window, w.textScrollView2);
+    EXPECT_TRUE(shot.copy(place.adjusted(-8, -8, 8, 8))
+                    .save(QDir(QStringLiteral(CUTDESK_SCREENSHOT_DIR)).filePath("caption-styles.png")));
 }
 
 }  // namespace

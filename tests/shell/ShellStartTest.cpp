@@ -10,7 +10,9 @@
 #include "FormRegistry.h"
 #include "MainWindowNames.h"
 #include "PictureChecks.h"
+#include "StdFolders.h"
 #include "TestSupport.h"
+#include "ThumbnailCache.h"
 #include "UIComponentInfo.h"
 #include "VRXBox.h"
 #include "VRXButton.h"
@@ -22,6 +24,8 @@
 #include "VRXWindow.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMenu>
@@ -206,6 +210,27 @@ TEST_F(ShellStartTest, KeepsThumbnailsInThePrivateTemporaryFolder)
     EXPECT_EQ(folder.fileName(), "cutDesk");
     EXPECT_TRUE(folder.absoluteFilePath().startsWith(temp("tmp") + "/")) << folder.absoluteFilePath().toStdString();
     EXPECT_FALSE(QFileInfo(folder.absolutePath()).permissions() & QFileDevice::ReadOther);
+}
+
+// A link in the thumbnail folder's place is refused: the cache would be
+// written wherever it leads, and its trim at start would delete the files
+// there beyond the cache's bounds.
+TEST_F(ShellStartTest, AThumbnailFolderThatIsALinkIsNotUsed)
+{
+    const QString privateTemp = stdfolders::privateTemporaryFolder();
+    ASSERT_FALSE(privateTemp.isEmpty());
+    const QString pictures = temp("pictures");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const int files = thumbnails::kMaxFiles + 20;
+    for (int i = 0; i < files; ++i) {
+        QFile file(QString("%1/photo%2.jpg").arg(pictures).arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("picture");
+    }
+    ASSERT_TRUE(QFile::link(pictures, privateTemp + "/cutDesk"));
+    MainController &c = start();
+    EXPECT_TRUE(c.thumbnailFolder().isEmpty());
+    EXPECT_EQ(QDir(pictures).entryList(QDir::Files).size(), files) << "files went from the link's target";
 }
 
 TEST_F(ShellStartTest, EngineNotificationNamesDifferBetweenStarts)

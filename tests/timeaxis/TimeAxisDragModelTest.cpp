@@ -183,6 +183,43 @@ TEST(TimeRowDrops, WhereATransitionWouldLie)
     EXPECT_EQ(empty.model.transitionDropGhost(30, 12), QRectF());
 }
 
+// Where a transition makes two clips overlap, a point over both lies on the
+// later clip: its halves decide. A's 6 s transition puts B at 16-56 points
+// (midpoint 36) over A's 0-40.
+TEST(TimeRowDrops, OverlappingClipsTheLaterOneDecides)
+{
+    DragRow row = threeClips();
+    row.items[0]->transferLen = 6;
+    row.model.order(false);
+    ASSERT_EQ(row.xs(), std::vector<double>({0, 16, 56}));
+    const struct {
+        const char *name;
+        double x;
+        QRectF ghost;
+    } cases[] = {
+        {"A alone", 12, QRectF()},                              // left half of the first clip
+        {"over both, left of B's midpoint", 30, QRectF(28, 2, 12, 42)},  // ends A
+        {"over both, right of B's midpoint", 38, QRectF(44, 2, 12, 42)},  // ends B
+        {"B alone, right half", 50, QRectF(44, 2, 12, 42)},
+    };
+    for (const auto &c : cases) {
+        const QRectF ghost = row.model.transitionDropGhost(c.x, 12);
+        EXPECT_EQ(ghost, c.ghost) << c.name;
+        if (!ghost.isNull())
+            EXPECT_EQ(row.model.transitionTargetOf(ghost), row.items[ghost.right() == 40 ? 0 : 1].get()) << c.name;
+    }
+    // A transition as long as its clip puts the next clip over it whole:
+    // the two end together, and the ghost at that end is the later one's.
+    DragRow whole(TimeRowModel::kMainRow);
+    whole.add("A", 0, 10);
+    whole.add("B", 10, 10);
+    whole.add("C", 20, 10);
+    whole.items[0]->transferLen = 10;
+    whole.model.order(false);
+    ASSERT_EQ(whole.xs(), std::vector<double>({0, 0, 40}));
+    EXPECT_EQ(whole.model.transitionTargetOf(QRectF(28, 2, 12, 42)), whole.items[1].get());
+}
+
 // A 20 s item (80 points) over a row holding 0-10 s and 22-30 s.
 TEST(TimeRowDrops, AnItemGetsTheFreeRoomUpToTheNextItem)
 {

@@ -485,6 +485,44 @@ TEST(TimelineDrop, ATransitionOnTheRightPartOfASplitClipEndsThatPart)
     }
 }
 
+// Transitions dropped one after the other on the middles of the first and
+// the second of three clips, as a person does: each lands on its clip. The
+// first one's transition makes the second clip start inside the first, and a
+// long one reaches past the second clip's middle; that middle belongs to the
+// second clip all the same. The drops are at the middles of the clips' views
+// (their places on screen) and a point to the right, at several zoom steps,
+// clip and transition lengths; a transition as long as the clip before it
+// puts the second clip over the first whole.
+TEST(TimelineDrop, TransitionsDroppedOnTheMiddlesOfTwoClipsLandOnEach)
+{
+    for (float clip : {2.0f, 3.0f, 5.0f, 10.0f})
+        for (float transition : {1.0f, 2.0f, 3.0f})
+            for (int step : {0, 30, 48}) {
+                SCOPED_TRACE(testing::Message() << clip << " s clips, a " << transition << " s transition, zoom step "
+                                                << step);
+                Timeline t;
+                t.container->setSetp(step);
+                for (const char *name : {"A", "B", "C"})
+                    t.add("AxisVideo", record(name, float(name[0] - 'A') * clip, clip));
+                VRXtimeAxisView *main = t.row("AxisVideo");
+                const std::unique_ptr<QMimeData> data = payload(kTransitionType, *transitionRecord(transition));
+                // Right of the middle of the clip's view by `off` points.
+                const auto middle = [](VRXtimeImageView *view, double off) {
+                    return QRectF(view->geometry()).center().x() + off;
+                };
+                VRXtimeImageView *a = named(main, "A");
+                VRXtimeImageView *b = named(main, "B");
+                ASSERT_TRUE(dragAndDrop(main, *data, middle(a, 1)));
+                ASSERT_GT(a->transferLen, 0);
+                main->setDragend();  // the half-second block of a second drop is tested above
+                t.delegate.reports.clear();
+                ASSERT_TRUE(dragAndDrop(main, *data, middle(b, 1)));
+                EXPECT_EQ(t.delegate.reports, Reports({"didAddTransition B"}));
+                EXPECT_GT(b->transferLen, 0);
+                EXPECT_EQ(b->getDataInfo()->transitionID, 90007);
+            }
+}
+
 // ---- screenshots ------------------------------------------------------------------------
 
 TEST(TimelineLook, DropMarkerAndMoveInProgress)

@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +14,31 @@ AlertPanel::Answerer &answerer()
 {
     static AlertPanel::Answerer instance;
     return instance;
+}
+
+// Widest an informative text is kept on one line, in pixels. The box is
+// sized by its title and its buttons, and its text wrapped to that width: a
+// short question lost its last word ("Cancel conversion ?" its "?") to a
+// second line. Up to this width a line stays whole; a longer one wraps.
+constexpr int kUnbrokenLineMaxPx = 420;
+
+// Gives the box's informative text the width of its widest line, up to
+// kUnbrokenLineMaxPx, before the box sizes itself.
+void keepShortLinesWhole(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (label == nullptr || label->text().isEmpty())
+        return;
+    label->ensurePolished();
+    // Measured as the label measures a wrapped text, which breaks a line that
+    // only just fits its advance.
+    const QRect room(0, 0, kUnbrokenLineMaxPx, QWIDGETSIZE_MAX);
+    int widest = 0;
+    for (const QString &line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, label->fontMetrics().boundingRect(room, Qt::TextWordWrap, line).width() + 1);
+    const QMargins margins = label->contentsMargins();
+    const int frame = margins.left() + margins.right() + 2 * label->margin();
+    label->setMinimumWidth(std::min(widest + frame, kUnbrokenLineMaxPx));
 }
 
 QMessageBox::Icon iconOf(AlertPanel::Style style)
@@ -82,6 +110,7 @@ int AlertPanel::run(const Alert &alert, Dismissal *dismissal)
     box.setWindowTitle(windowTitleOf(shown.messageText));
     box.setText(shown.messageText);
     box.setInformativeText(shown.informativeText);
+    keepShortLinesWhole(box);
     // Heard as it reads: the title and text as the box's name and
     // description, each button by its title.
     box.setAccessibleName(shown.messageText);

@@ -57,9 +57,12 @@ void projectAlert(const QString &text)
     AlertPanel::run(alert);
 }
 
-void brokenProjectAlert()
+// The refusal of a file that is no sound project, with what is damaged in
+// it when the reading could say.
+void brokenProjectAlert(const QString &damage)
 {
-    projectAlert(QStringLiteral("Project error! The project has been broken!"));
+    const QString broken = QStringLiteral("Project error! The project has been broken!");
+    projectAlert(damage.isEmpty() ? broken : broken + QStringLiteral("\n\n") + damage);
 }
 
 // One line per file, "name  (path)", at most kNamedFilesMax of them.
@@ -127,6 +130,7 @@ void leftOutAlert(const QStringList &undecoded, bool undecodedClipsKept, int ref
 // What a project file holds as the opener sees it.
 struct CheckedProject {
     std::shared_ptr<CutDeskInfo> project;  // null: the file is broken
+    QString damage;                        // what is broken in it, when known
     QStringList missing;  // clip files of the rows not on disk (or no regular file), each once
 };
 
@@ -138,7 +142,7 @@ CheckedProject checkProject(const QString &path, std::shared_ptr<CutDeskInfo> pr
 {
     CheckedProject checked;
     if (!project)
-        project = openProjectFile(path);
+        project = openProjectFile(path, &checked.damage);
     if (!project)
         return checked;
     QSet<QString> seen;
@@ -163,7 +167,7 @@ CheckedProject checkProject(const QString &path, std::shared_ptr<CutDeskInfo> pr
 bool refuse(const CheckedProject &checked)
 {
     if (!checked.project) {
-        brokenProjectAlert();
+        brokenProjectAlert(checked.damage);
         return true;
     }
     if (!checked.missing.isEmpty()) {

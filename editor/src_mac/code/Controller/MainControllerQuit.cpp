@@ -154,12 +154,19 @@ QString MainController::saveRecoveryCopy()
     const QString name = projectName_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(projectName_).completeBaseName();
     const QString stem = QStringLiteral("%1/%2 %3")
                              .arg(folder, name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    // A name taken by anything, a link that leads nowhere included, is
+    // passed by; the copy is a file of our own, never written through a
+    // link that stands in its place meanwhile.
+    const auto taken = [](const QString &name) {
+        const QFileInfo entry(name);
+        return entry.exists() || entry.isSymLink();
+    };
     QString path = stem + QLatin1Char('.') + kProjectExtension;
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; taken(path); ++n)
         path = QStringLiteral("%1 %2.%3").arg(stem).arg(n).arg(kProjectExtension);
     CutDeskInfo project;
     collectProject(project);
-    return saveProjectFile(project, path) ? path : QString();
+    return saveProjectFile(project, path, LinkAtPath::Replace) ? path : QString();
 }
 
 // Every path that quits lets the playback controller go before the engine

@@ -227,14 +227,20 @@ void MainController::awakeFromNib()
     setUpSliders();                                                                  // 18
     w_.stopButton->setEnabled(false);                                                // 19
     // 20: thumbnails go to the user's private temporary folder, never to a
-    // fixed folder under /tmp that another user could have made first.
+    // fixed folder under /tmp that another user could have made first; a
+    // link in the folder's place is refused (no thumbnails then): the cache
+    // would be written, and trimmed, wherever it leads.
     const QString privateTemp = stdfolders::privateTemporaryFolder();
     thumbnailFolder_ = privateTemp.isEmpty() ? QString() : privateTemp + QStringLiteral("/cutDesk");
-    if (!thumbnailFolder_.isEmpty()) {
-        CommonClass::creatOutputDirectory(thumbnailFolder_);
-        // The folder is a cache of bounded size, not a pile.
-        thumbnails::trim(thumbnailFolder_);
+    if (!thumbnailFolder_.isEmpty() &&
+        !stdfolders::makePrivateFolder(thumbnailFolder_, stdfolders::WiderRights::Tighten)) {
+        qWarning("The thumbnail folder %s is no folder of this user's own; clips get no thumbnails",
+                 qPrintable(thumbnailFolder_));
+        thumbnailFolder_.clear();
     }
+    // The folder is a cache of bounded size, not a pile.
+    if (!thumbnailFolder_.isEmpty())
+        thumbnails::trim(thumbnailFolder_);
     refreshComboBox();                                                               // 21
     isProjectSaved_ = true;                                                          // 22
     const std::shared_ptr<ProductInfo> info = CommonClass::readProductInfo();        // 23

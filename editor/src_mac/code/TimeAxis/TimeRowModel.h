@@ -96,9 +96,10 @@ public:
     // clips move aside to leave it room; the rectangle it takes.
     QRectF clipDropMarker(double x, double w);
     // The index of the clip a transition dropped at x ends: the clip under
-    // x when x lies on its right half, the one before it on its left half;
-    // none (-1) over the first clip's left half, over no clip, or for the
-    // last clip (a transition leads into a following clip).
+    // x (the later one where two overlap in a transition) when x lies on its
+    // right half, the one before it on its left half; none (-1) over the
+    // first clip's left half, over no clip, or for the last clip (a
+    // transition leads into a following clip).
     int transitionDropTarget(double x) const;
     // Where a transition `w` points long dropped at x would lie on the main
     // row (the ghost's frame: the target clip's end); the zero rectangle

@@ -102,7 +102,12 @@ int TimeRowModel::transitionDropTarget(double x) const
 {
     const int X = int(x);
     const int last = int(subViewArr.size()) - 1;
-    for (int i = 0; i <= last; ++i) {
+    // Where a transition makes two clips overlap, the point lies on the later
+    // one: the earlier one's transition covers the later one's start, and a
+    // long transition reaches past its midpoint, so that a drop on the middle
+    // of the later clip belongs to it, as the storyboard's cell of that clip
+    // would take it.
+    for (int i = last; i >= 0; --i) {
         if (!containsPoint(subViewArr[size_t(i)]->frame(), QPointF(X, kMarkerProbeY)))
             continue;
         const int target = X >= midpoint(size_t(i)) ? i : i - 1;
@@ -123,7 +128,10 @@ TimeItemModel *TimeRowModel::transitionTargetOf(const QRectF &ghost) const
 {
     if (ghost.isNull() || subViewArr.size() < 2)
         return nullptr;
-    for (size_t i = 0; i + 1 < subViewArr.size(); ++i)
+    // The later of two clips that end together (a transition as long as the
+    // clip before puts its follower over it whole), as transitionDropTarget
+    // takes the later one.
+    for (size_t i = subViewArr.size() - 1; i-- > 0;)
         if (std::abs(subViewArr[i]->frameRight() - ghost.right()) < kSameEdge)
             return subViewArr[i];
     return nullptr;

@@ -39,11 +39,18 @@ public:
 // VRXtimeAxisDataInfo::DatatoObj, CommonClass::DatatoObj) calls it itself.
 void registerProjectClasses();
 
+// What a save does with a symbolic link at its path.
+enum class LinkAtPath {
+    Follow,   // writes the file it leads to: a project the user saves where he chose
+    Replace,  // a new regular file takes the link's place: a file of our own
+};
 // Writes the project's keyed archive to path in one atomic step (written
 // aside, then moved into place); false, leaving any old file, on failure.
-bool saveProjectFile(const CutDeskInfo &project, const QString &path);
+bool saveProjectFile(const CutDeskInfo &project, const QString &path, LinkAtPath link = LinkAtPath::Follow);
 // The project in the file; null when the file is missing, unreadable, larger
 // than 1 GiB, no keyed archive, an archive past the reader's limits
-// (keyedarchive::Limits), an archive whose root is no CutDeskInfo, or a
-// project with times no edit can have (projectTimesAreSane).
-std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path);
+// (keyedarchive::Limits), an archive whose root is no CutDeskInfo, a project
+// with a damaged or misspelt list or row, or a project with times no edit can
+// have (projectTimesAreSane). For a damaged list or row, *damage says which
+// and what the file holds there, for the refusal to show; else it is empty.
+std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path, QString *damage = nullptr);
