@@ -68,11 +68,19 @@ function(cutdesk_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # The sanitizer builds run several times slower.
+  # The sanitizer builds are unoptimised and instrumented: measured case by
+  # case against the plain build, the address set's cases took up to 12
+  # times as long (a median of 1.3), the thread set's up to 28 times (a
+  # median of 2.3), the slowest being those that compose many pictures. A
+  # bound allows for that on a busy machine too, within CUTDESK_SANITIZER_MAX_TIMEOUT.
+  set(CUTDESK_SANITIZER_MAX_TIMEOUT 1800)
   if(CUTDESK_TSAN)
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 10")
   elseif(CUTDESK_SANITIZE)
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 2")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 6")
+  endif()
+  if((CUTDESK_TSAN OR CUTDESK_SANITIZE) AND T_TIMEOUT GREATER CUTDESK_SANITIZER_MAX_TIMEOUT)
+    set(T_TIMEOUT ${CUTDESK_SANITIZER_MAX_TIMEOUT})
   endif()
   list(APPEND T_ENV "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${CUTDESK_RUNTIME_DIR}"
        "CUTDESK_FIXTURES=${CUTDESK_FIXTURE_DIR}")

@@ -678,10 +678,16 @@ void CTimeLineRender::abort() {
   Pause();
   soundIdle_.stop();
   stopped_.store(1);
-  // A stopped player plays nothing more: its device goes now, unless a tick
-  // is still in progress (the close would wait for it); then it goes with
-  // the player.
-  if (audio_ && inTick_.load() == 0 && !audio_->Playing()) audio_->SuspendOutput();
+  // A stopped player plays nothing more: its device goes now. A tick that
+  // began just before the pause may have queued its sound after it (and so
+  // marked the sound as playing again); once that tick is over, no tick
+  // queues anything (they see the stop), and the sound is paused again. Only
+  // a tick still in progress after the wait keeps the device (the close
+  // would wait for it); then it goes with the player.
+  if (audio_ && WaitFlagClear(inTick_, kPauseWaitMs)) {
+    audio_->Pause();
+    audio_->SuspendOutput();
+  }
   SetRedraw(-1);
   // The drawing in progress finishes; its reads give up within a bounded time.
   if (videoThread_.joinable()) videoThread_.join();
