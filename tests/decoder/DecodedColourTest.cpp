@@ -91,6 +91,26 @@ TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
               WorstBarError(inThumbnail, expected), WorstBarError(composed, expected), worst);
 }
 
+// A source already in the standard of its size, asked for at that size, is
+// handed over as it was decoded, byte for byte: a plain export of it copies
+// its pictures and converts nothing.
+TEST(DecodedColourPassThrough, ASourceInItsStandardAtItsOwnSizeIsLeftAsItIs) {
+  for (const char* fixture : {"bars-sd601.mp4", "bars-hd709.mp4", "bars-sd.mp4", "bars-hd.mp4"}) {
+    SCOPED_TRACE(fixture);
+    const std::string path = Fixture(fixture);
+    DECODER_INFO info{};
+    ASSERT_EQ(CutEngine_GetMediaInfo(path.c_str(), "", &info), 0);
+    const std::vector<uint8_t> planes = FirstPicture(path, info, info.m_Width, info.m_Height, kPictureYuv420);
+    const testsupport::CommandResult decoded = testsupport::Run(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+    ASSERT_EQ(decoded.status, 0);
+    ASSERT_EQ(planes.size(), decoded.output.size());
+    EXPECT_TRUE(std::equal(planes.begin(), planes.end(), decoded.output.begin(),
+                           [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
+  }
+  EXPECT_TRUE(engine::WaitForReaper(testsupport::kHangMs));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, DecodedColour, ::testing::ValuesIn(testsupport::BarsSources()),
                          [](const auto& info) { return testsupport::BarsSourceName(info.param); });
 
