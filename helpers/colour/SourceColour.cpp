@@ -55,8 +55,7 @@ PictureColour SourceColourOf(const AVFrame& picture, const StreamColour& stream)
   // JPEG pixel formats are full range whatever is tagged.
   if (IsJpegFormat(picture.format) || rgb) c.range = AVCOL_RANGE_JPEG;
   if (c.range == AVCOL_RANGE_UNSPECIFIED) c.range = jpeg ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-  if (c.primaries == AVCOL_PRI_UNSPECIFIED || c.primaries == AVCOL_PRI_RESERVED0 ||
-      c.primaries == AVCOL_PRI_RESERVED)
+  if (c.primaries == AVCOL_PRI_UNSPECIFIED || c.primaries == AVCOL_PRI_RESERVED0 || c.primaries == AVCOL_PRI_RESERVED)
     c.primaries = standard.primaries;
   if (c.transfer == AVCOL_TRC_UNSPECIFIED || c.transfer == AVCOL_TRC_RESERVED0 || c.transfer == AVCOL_TRC_RESERVED)
     c.transfer = standard.transfer;

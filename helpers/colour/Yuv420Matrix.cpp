@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "PictureColour.h"
 
@@ -65,24 +70,74 @@ Yuv420MatrixChange::Yuv420MatrixChange(AVColorSpace from, AVColorSpace to) : cha
   uFromV_ = Fixed(fromPr.pb);
   vFromU_ = Fixed(fromPb.pr);
   vFromV_ = Fixed(fromPr.pr);
+  fitsWords_ = true;
+  for (int weight : {lumaFromU_, lumaFromV_, uFromU_, uFromV_, vFromU_, vFromV_})
+    fitsWords_ = fitsWords_ && weight >= INT16_MIN && weight <= INT16_MAX;
 }
 
 void Yuv420MatrixChange::Apply(uint8_t* const planes[3], const int strides[3], int width, int height) {
   if (!changes_ || width <= 0 || height <= 0) return;
   const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-  lift_.resize(static_cast<size_t>(chromaWidth));
+  rise_.resize(static_cast<size_t>(chromaWidth) * 2);
+  fall_.resize(rise_.size());
+#if defined(__SSE2__)
+  // Pairs of weights for pmaddwd over interleaved (U, V) differences.
+  const auto weights = [](int fromU, int fromV) {
+    return _mm_set1_epi32(
+        static_cast<int>((static_cast<uint32_t>(fromV) << 16) | (static_cast<uint32_t>(fromU) & 0xffff)));
+  };
+  const __m128i lumaWeights = weights(lumaFromU_, lumaFromV_), uWeights = weights(uFromU_, uFromV_),
+                vWeights = weights(vFromU_, vFromV_);
+  const __m128i round = _mm_set1_epi32(kRound), middle = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+  // 8 weighted sums of interleaved differences, as int16.
+  const auto sums = [&](__m128i low, __m128i high, __m128i w) {
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(low, w), round), kShift),
+                           _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(high, w), round), kShift));
+  };
+#endif
   for (int j = 0; j < chromaHeight; ++j) {
     uint8_t* u = planes[1] + static_cast<ptrdiff_t>(j) * strides[1];
     uint8_t* v = planes[2] + static_cast<ptrdiff_t>(j) * strides[2];
-    for (int i = 0; i < chromaWidth; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (fitsWords_) {
+      for (; i + 8 <= chromaWidth; i += 8) {
+        const __m128i cu =
+            _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + i)), zero), middle);
+        const __m128i cv =
+            _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i)), zero), middle);
+        const __m128i low = _mm_unpacklo_epi16(cu, cv), high = _mm_unpackhi_epi16(cu, cv);
+        const __m128i lift = sums(low, high, lumaWeights);
+        const __m128i rise = _mm_packus_epi16(lift, lift), fall = _mm_packus_epi16(_mm_sub_epi16(zero, lift), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rise_.data() + 2 * i), _mm_unpacklo_epi8(rise, rise));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fall_.data() + 2 * i), _mm_unpacklo_epi8(fall, fall));
+        const __m128i newU = _mm_add_epi16(sums(low, high, uWeights), middle);
+        const __m128i newV = _mm_add_epi16(sums(low, high, vWeights), middle);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(u + i), _mm_packus_epi16(newU, newU));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(v + i), _mm_packus_epi16(newV, newV));
+      }
+    }
+#endif
+    for (; i < chromaWidth; ++i) {
       const int cu = u[i] - 128, cv = v[i] - 128;
-      lift_[i] = static_cast<int16_t>((lumaFromU_ * cu + lumaFromV_ * cv + kRound) >> kShift);
+      const int lift = (lumaFromU_ * cu + lumaFromV_ * cv + kRound) >> kShift;
+      rise_[2 * i] = rise_[2 * i + 1] = ClampByte(lift);
+      fall_[2 * i] = fall_[2 * i + 1] = ClampByte(-lift);
       u[i] = ClampByte(128 + ((uFromU_ * cu + uFromV_ * cv + kRound) >> kShift));
       v[i] = ClampByte(128 + ((vFromU_ * cu + vFromV_ * cv + kRound) >> kShift));
     }
     for (int row = 2 * j; row < std::min(2 * j + 2, height); ++row) {
       uint8_t* y = planes[0] + static_cast<ptrdiff_t>(row) * strides[0];
-      for (int x = 0; x < width; ++x) y[x] = ClampByte(y[x] + lift_[x >> 1]);
+      int x = 0;
+#if defined(__SSE2__)
+      for (; x + 16 <= width; x += 16) {
+        const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + x));
+        const __m128i rise = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rise_.data() + x));
+        const __m128i fall = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fall_.data() + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + x), _mm_subs_epu8(_mm_adds_epu8(luma, rise), fall));
+      }
+#endif
+      for (; x < width; ++x) y[x] = ClampByte(y[x] + rise_[x] - fall_[x]);
     }
   }
 }

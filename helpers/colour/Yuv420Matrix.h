@@ -3,7 +3,8 @@
 // only does through RGB. The change is linear and leaves grey grey: chroma
 // depends on chroma alone, and each luma sample moves by an amount of the
 // chroma of its 2 x 2 block, so flat colours come out as exact as the
-// arithmetic (14-bit fixed point).
+// arithmetic (14-bit fixed point). SSE2 steps, where there are, do the same
+// integer arithmetic as single samples.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,10 @@ class Yuv420MatrixChange {
   // Luma from U and V, and each chroma from U and V, in units of 1 / 16384.
   int lumaFromU_ = 0, lumaFromV_ = 0;
   int uFromU_ = 0, uFromV_ = 0, vFromU_ = 0, vFromV_ = 0;
-  std::vector<int16_t> lift_;  // one chroma row's luma change
+  bool fitsWords_ = false;  // every weight fits 16 bits: the SSE2 steps can take them
+  // One chroma row's luma change per picture column, as a rise and a fall
+  // (one of them 0), so that luma moves by saturating byte steps.
+  std::vector<uint8_t> rise_, fall_;
 };
 
 }  // namespace colour

@@ -55,15 +55,15 @@ TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
   const testsupport::Picture small = testsupport::ReadPicture(thumbnail);
   const testsupport::BarColours inThumbnail = testsupport::BarsInPicture(
       reinterpret_cast<const uint8_t*>(small.pixels.data()), small.width, small.height, small.width * 4);
-  EXPECT_LE(WorstBarError(inThumbnail, expected), kMostBarError) << "thumbnail " << inThumbnail.Describe()
-                                                                 << "\nsource " << expected.Describe();
+  EXPECT_LE(WorstBarError(inThumbnail, expected), kMostBarError)
+      << "thumbnail " << inThumbnail.Describe() << "\nsource " << expected.Describe();
 
   const std::vector<uint8_t> bgra = FirstPicture(path, info, source.width, source.height, kPictureBgra);
   ASSERT_FALSE(bgra.empty());
   const testsupport::BarColours composed =
       testsupport::BarsInPicture(bgra.data(), source.width, source.height, source.width * 4);
-  EXPECT_LE(WorstBarError(composed, expected), kMostBarError) << "32-bit " << composed.Describe() << "\nsource "
-                                                              << expected.Describe();
+  EXPECT_LE(WorstBarError(composed, expected), kMostBarError)
+      << "32-bit " << composed.Describe() << "\nsource " << expected.Describe();
 
   // 4:2:0 at the source's size and at a size of each standard.
   struct Size {
@@ -76,15 +76,15 @@ TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
     ASSERT_FALSE(planes.empty());
     const testsupport::BarColours planar =
         testsupport::BarsInPlanes(planes.data(), size.width, size.height, StandardOf(size.width, size.height));
-    EXPECT_LE(WorstBarError(planar, expected), kMostBarError) << "4:2:0 " << planar.Describe() << "\nsource "
-                                                              << expected.Describe();
+    EXPECT_LE(WorstBarError(planar, expected), kMostBarError)
+        << "4:2:0 " << planar.Describe() << "\nsource " << expected.Describe();
     // The export's preview of such pictures reads them in the same standard.
     std::vector<uint8_t> previewed(static_cast<size_t>(size.width) * size.height * 4);
     cutexport::Yuv420ToBgra(planes.data(), size.width, size.height, previewed.data());
     const testsupport::BarColours preview =
         testsupport::BarsInPicture(previewed.data(), size.width, size.height, size.width * 4);
-    EXPECT_LE(WorstBarError(preview, expected), kMostBarError) << "export preview " << preview.Describe()
-                                                               << "\nsource " << expected.Describe();
+    EXPECT_LE(WorstBarError(preview, expected), kMostBarError)
+        << "export preview " << preview.Describe() << "\nsource " << expected.Describe();
     worst = std::max({worst, WorstBarError(planar, expected), WorstBarError(preview, expected)});
   }
   std::printf("[ bars ] %s: thumbnail %d, 32-bit %d, worst of all %d\n", source.fixture,
@@ -101,8 +101,9 @@ TEST(DecodedColourPassThrough, ASourceInItsStandardAtItsOwnSizeIsLeftAsItIs) {
     DECODER_INFO info{};
     ASSERT_EQ(CutEngine_GetMediaInfo(path.c_str(), "", &info), 0);
     const std::vector<uint8_t> planes = FirstPicture(path, info, info.m_Width, info.m_Height, kPictureYuv420);
-    const testsupport::CommandResult decoded = testsupport::Run(
-        {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+    const testsupport::CommandResult decoded =
+        testsupport::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo",
+                          "-pix_fmt", "yuv420p", "-"});
     ASSERT_EQ(decoded.status, 0);
     ASSERT_EQ(planes.size(), decoded.output.size());
     EXPECT_TRUE(std::equal(planes.begin(), planes.end(), decoded.output.begin(),

@@ -1,7 +1,8 @@
 // The helpers' colour rules: the standard each size is written in, what a
 // source's pictures hold (their tags first, then their stream's, then what
 // players guess), the change of matrix of 4:2:0 pictures against exact
-// arithmetic, and scalers that read and write the colours they are given.
+// arithmetic (flat colours and any samples), and scalers that read and write
+// the colours they are given.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -10,7 +11,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,7 +151,8 @@ TEST(Yuv420MatrixChange, FlatColoursComeOutAsExactArithmeticGivesThem) {
       {"BT.709 to BT.601", AVCOL_SPC_BT709, AVCOL_SPC_SMPTE170M, 0.2126, 0.0722, 0.299, 0.114},
       {"BT.2020 to BT.709", AVCOL_SPC_BT2020_NCL, AVCOL_SPC_BT709, 0.2627, 0.0593, 0.2126, 0.0722},
   };
-  constexpr int kWidth = 6, kHeight = 4;
+  // Wide enough for the 16-sample steps and the single samples after them.
+  constexpr int kWidth = 38, kHeight = 4;
   for (const auto& change : changes) {
     SCOPED_TRACE(change.name);
     colour::Yuv420MatrixChange apply(change.from, change.to);
@@ -175,6 +179,47 @@ TEST(Yuv420MatrixChange, FlatColoursComeOutAsExactArithmeticGivesThem) {
   // One matrix under two names changes nothing.
   EXPECT_FALSE(colour::Yuv420MatrixChange(AVCOL_SPC_BT470BG, AVCOL_SPC_SMPTE170M).changes());
   EXPECT_FALSE(colour::Yuv420MatrixChange(AVCOL_SPC_BT709, AVCOL_SPC_BT709).changes());
+}
+
+// Moves a video-range (Y, U, V) from one matrix to another in exact
+// arithmetic, through RGB.
+Yuv ExactChange(const Yuv& in, double fromRed, double fromBlue, double toRed, double toBlue) {
+  const double y = (in.y - 16) / 219, pb = (in.u - 128) / 224, pr = (in.v - 128) / 224;
+  const double r = y + 2 * (1 - fromRed) * pr, b = y + 2 * (1 - fromBlue) * pb;
+  const double g = (y - fromRed * r - fromBlue * b) / (1 - fromRed - fromBlue);
+  return ExactYuv(255 * r, 255 * g, 255 * b, toRed, toBlue);
+}
+
+// Any picture: each chroma sample, and each luma sample with the chroma of
+// its 2 x 2 block, within a level of exact arithmetic, whichever steps (wide
+// or single) each sample went through; odd sizes included.
+TEST(Yuv420MatrixChange, EverySampleComesOutAsExactArithmeticGivesIt) {
+  std::mt19937 random(601709);
+  for (const auto& [width, height] : {std::pair{70, 6}, std::pair{33, 5}, std::pair{16, 2}, std::pair{1, 1}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    std::vector<uint8_t> planes(static_cast<size_t>(width) * height + 2 * static_cast<size_t>(cw) * ch);
+    // Values within video range, so that no colour lies far outside RGB.
+    for (uint8_t& sample : planes) sample = static_cast<uint8_t>(16 + random() % 220);
+    const std::vector<uint8_t> before = planes;
+    uint8_t* p[3] = {planes.data(), planes.data() + width * height, planes.data() + width * height + cw * ch};
+    const int strides[3] = {width, cw, cw};
+    colour::Yuv420MatrixChange(AVCOL_SPC_BT709, AVCOL_SPC_BT470BG).Apply(p, strides, width, height);
+    int worst = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const size_t c = static_cast<size_t>(y / 2) * cw + x / 2;
+        const Yuv in = {static_cast<double>(before[y * width + x]), static_cast<double>(before[width * height + c]),
+                        static_cast<double>(before[width * height + cw * ch + c])};
+        const Yuv want = ExactChange(in, 0.2126, 0.0722, 0.299, 0.114);
+        const auto error = [](int got, double exact) {
+          return static_cast<int>(std::ceil(std::fabs(got - std::clamp(exact, 0.0, 255.0)) - 0.5));
+        };
+        worst = std::max({worst, error(p[0][y * width + x], want.y), error(p[1][c], want.u), error(p[2][c], want.v)});
+      }
+    }
+    EXPECT_LE(worst, 1);
+  }
 }
 
 // What the scalers make of one flat colour: a source's matrix and range read

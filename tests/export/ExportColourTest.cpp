@@ -54,12 +54,11 @@ std::string ExpectedTags(int width, int height) {
 
 // The colour tags of the output's picture stream, as ExpectedTags gives them.
 std::string ColourTags(const std::string& path) {
-  std::string tags = testsupport::Run({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
-                                       "stream=color_range,color_space,color_transfer,color_primaries", "-of",
-                                       "csv=p=0", path})
-                         .output;
-  while (!tags.empty() && (tags.back() == '\n' || tags.back() == ','))
-    tags.pop_back();  // MPEG-PS adds an empty field
+  std::string tags =
+      testsupport::Run({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                        "stream=color_range,color_space,color_transfer,color_primaries", "-of", "csv=p=0", path})
+          .output;
+  while (!tags.empty() && (tags.back() == '\n' || tags.back() == ',')) tags.pop_back();  // MPEG-PS adds an empty field
   return tags;
 }
 
@@ -86,7 +85,8 @@ Exported ExportAs(const std::string& source, const Output& output, int width, in
   return exported;
 }
 
-class ExportColour : public testsupport::EngineExportTest, public ::testing::WithParamInterface<testsupport::BarsSource> {};
+class ExportColour : public testsupport::EngineExportTest,
+                     public ::testing::WithParamInterface<testsupport::BarsSource> {};
 class ExportColourTags : public testsupport::EngineExportTest {};
 
 TEST_P(ExportColour, EveryOutputShowsTheSourcesBars) {
@@ -109,8 +109,8 @@ TEST_P(ExportColour, EveryOutputShowsTheSourcesBars) {
     const int error = testsupport::WorstBarError(shown, expected);
     EXPECT_LE(error, kMostBarError) << "source " << expected.Describe() << "\noutput " << shown.Describe();
     worst = std::max(worst, error);
-    table += std::string(" ") + output.name + (exported.plain ? " (plain)" : " (composed)") + ": " + std::to_string(error) +
-             ";";
+    table += std::string(" ") + output.name + (exported.plain ? " (plain)" : " (composed)") + ": " +
+             std::to_string(error) + ";";
     std::remove(written.c_str());
   }
   std::printf("[ bars ] %s worst bar error per output:%s worst %d\n", source.fixture, table.c_str(), worst);

@@ -98,9 +98,9 @@ BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std:
     out.write(reinterpret_cast<const char*>(planes), static_cast<std::streamsize>(width) * height * 3 / 2);
     if (!out) return {};
   }
-  return DecodedBars({"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", std::to_string(width) + "x" + std::to_string(height),
-                      "-i", path},
-                     width, height, colour);
+  return DecodedBars(
+      {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", std::to_string(width) + "x" + std::to_string(height), "-i", path},
+      width, height, colour);
 }
 
 int WorstBarError(const BarColours& a, const BarColours& b) {
