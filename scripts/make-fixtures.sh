@@ -282,20 +282,20 @@ make resize-a.ts -f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx2
 make resize-b.ts -f lavfi -i testsrc2=size=174x98:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p -f mpegts
 make deep422.mkv -f lavfi -i testsrc2=size=202x114:rate=25:duration=1 -c:v libx264 -pix_fmt yuv422p10le -f matroska
 # Colour: SMPTE bars (drawn in BT.601 video range, converted to each file's
-# matrix and range), 0.6 s at 10 fps: 576-line BT.601 tagged; 1080p BT.709
-# tagged; 480-line and 720p untagged, made in what a player guesses for their
-# size (BT.601, BT.709); MJPEG 4:2:2 (full range, as JPEG is) with PCM sound;
-# 720p BT.709 full range, which the H.264 decoder gives as yuvj420p; and a
-# 360-line VP9 tagged BT.709 full range, which its decoder gives as yuv420p
-# with a full-range tag.
+# matrix and range), 0.6 s at 10 fps: 576-line BT.601 tagged, 16:9 shown
+# (64:45 pixels); 1080p BT.709 tagged; 480-line and 720p untagged, made in
+# what a player guesses for their size (BT.601, BT.709); MJPEG 4:2:2 (full
+# range, as JPEG is) with PCM sound; 720p BT.709 full range, which the H.264
+# decoder gives as yuvj420p; and a 360-line VP9 tagged BT.709 full range,
+# which its decoder gives as yuv420p with a full-range tag.
 bars() { # bars NAME SIZE MATRIX RANGE PIXELS ENCODING...
   local name=$1 size=$2 matrix=$3 range=$4 pixels=$5
   shift 5
   make "$name" -f lavfi -i "smptebars=size=$size:rate=10:duration=0.6" \
     -vf "scale=in_color_matrix=bt601:in_range=tv:out_color_matrix=$matrix:out_range=$range,format=$pixels" "$@"
 }
-bars bars-sd601.mp4 720x576 bt601 tv yuv420p -colorspace bt470bg -color_primaries bt470bg -color_trc smpte170m \
-  -color_range tv -c:v libx264 -crf 8 -f mp4
+bars bars-sd601-wide.mp4 720x576 bt601 tv yuv420p -colorspace bt470bg -color_primaries bt470bg \
+  -color_trc smpte170m -color_range tv -aspect 16:9 -c:v libx264 -crf 8 -f mp4
 bars bars-hd709.mp4 1920x1080 bt709 tv yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 \
   -color_range tv -c:v libx264 -crf 8 -f mp4
 bars bars-sd.mp4 640x480 bt601 tv yuv420p -c:v libx264 -crf 8 -f mp4

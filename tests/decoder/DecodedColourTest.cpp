@@ -95,7 +95,7 @@ TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
 // handed over as it was decoded, byte for byte: a plain export of it copies
 // its pictures and converts nothing.
 TEST(DecodedColourPassThrough, ASourceInItsStandardAtItsOwnSizeIsLeftAsItIs) {
-  for (const char* fixture : {"bars-sd601.mp4", "bars-hd709.mp4", "bars-sd.mp4", "bars-hd.mp4"}) {
+  for (const char* fixture : {"bars-hd709.mp4", "bars-sd.mp4", "bars-hd.mp4"}) {
     SCOPED_TRACE(fixture);
     const std::string path = Fixture(fixture);
     DECODER_INFO info{};

@@ -82,11 +82,28 @@ BarColours DecodedBars(std::vector<std::string> input, int width, int height, co
 }  // namespace
 
 BarColours BarsInFile(const std::string& path, const std::string& sourceColour) {
-  const std::string size = PictureSize(path);
-  const size_t comma = size.find(',');
-  if (comma == std::string::npos) return {};
-  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + comma + 1);
-  return DecodedBars({"-i", path}, width, height, sourceColour);
+  // Width, height, pixel format, range and matrix of the first picture stream.
+  const CommandResult probed = Run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                    "stream=width,height,pix_fmt,color_range,color_space", "-of", "csv=p=0", path});
+  std::vector<std::string> fields(1);
+  for (const char c : probed.output) {
+    if (c == ',')
+      fields.emplace_back();
+    else if (c != '\n' && c != '\r')
+      fields.back() += c;
+  }
+  if (probed.status != 0 || fields.size() < 5) return {};
+  const int width = std::atoi(fields[0].c_str()), height = std::atoi(fields[1].c_str());
+  std::string colour = sourceColour;
+  if (colour.empty()) {
+    // As players read a file: its tags, and for those it lacks what they
+    // guess (the ffmpeg tool would take every untagged picture for BT.601).
+    const bool untagged = fields[4] == "unknown" || fields[4].empty();
+    const bool noRange = fields[3] == "unknown" || fields[3].empty();
+    if (untagged) colour = height >= 720 || width >= 1280 ? "in_color_matrix=bt709" : "in_color_matrix=bt601";
+    if (noRange && fields[2].rfind("yuvj", 0) != 0) colour += std::string(colour.empty() ? "" : ":") + "in_range=tv";
+  }
+  return DecodedBars({"-i", path}, width, height, colour);
 }
 
 BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std::string& colour) {
@@ -113,7 +130,7 @@ int WorstBarError(const BarColours& a, const BarColours& b) {
 
 const std::vector<BarsSource>& BarsSources() {
   static const std::vector<BarsSource> kSources = {
-      {"bars-sd601.mp4", "in_color_matrix=bt601:in_range=tv", 720, 576},
+      {"bars-sd601-wide.mp4", "in_color_matrix=bt601:in_range=tv", 1024, 576},
       {"bars-hd709.mp4", "in_color_matrix=bt709:in_range=tv", 1920, 1080},
       {"bars-sd.mp4", "in_color_matrix=bt601:in_range=tv", 640, 480},
       {"bars-hd.mp4", "in_color_matrix=bt709:in_range=tv", 1280, 720},

@@ -1,8 +1,9 @@
 // SMPTE colour bars as a person sees them: the seven bars of the upper part
 // (grey, yellow, cyan, green, magenta, red, blue), each taken at its middle,
 // in a picture in memory or in a file decoded as a player decodes it (the
-// ffmpeg tool, honouring the file's colour tags). A picture may be pillarboxed:
-// the bars are found between the black at its sides.
+// ffmpeg tool, honouring the file's colour tags and guessing missing ones by
+// size). A picture may be pillarboxed: the bars are found between the black
+// at its sides.
 #pragma once
 
 #include <array>
@@ -25,8 +26,9 @@ BarColours BarsInPicture(const uint8_t* bgra, int width, int height, int stride)
 
 // The bars of the first picture of the file at `path`, as the ffmpeg tool
 // turns it into RGB. `sourceColour`: scale filter options that say what the
-// file holds ("in_color_matrix=bt709:in_range=tv"); empty: the file's own tags,
-// as a player reads them.
+// file holds ("in_color_matrix=bt709:in_range=tv"); empty: as a player reads
+// the file, by its tags, and where it has none, BT.709 from 720 lines or 1280
+// columns up and BT.601 below, in video range.
 BarColours BarsInFile(const std::string& path, const std::string& sourceColour = "");
 
 // The bars of a planar 4:2:0 picture (Y, then U, then V, rows packed) of
