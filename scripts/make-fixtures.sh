@@ -296,6 +296,33 @@ hdr() { # hdr NAME TRANSFER X265-NOTES
 }
 hdr hdr-pq.mp4 smpte2084 ":master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,50):max-cll=1000,400"
 hdr hdr-hlg.mp4 arib-std-b67 ""
+# Colour: SMPTE bars (drawn in BT.601 video range, converted to each file's
+# matrix and range), 0.6 s at 10 fps: 576-line BT.601 tagged, 16:9 shown
+# (64:45 pixels); 1080p BT.709 tagged; 480-line and 720p untagged, made in
+# what a player guesses for their size (BT.601, BT.709); MJPEG 4:2:2 (full
+# range, as JPEG is) with PCM sound; 720p BT.709 full range, which the H.264
+# decoder gives as yuvj420p; and a 360-line VP9 tagged BT.709 full range,
+# which its decoder gives as yuv420p with a full-range tag.
+bars() { # bars NAME SIZE MATRIX RANGE PIXELS ENCODING...
+  local name=$1 size=$2 matrix=$3 range=$4 pixels=$5
+  shift 5
+  make "$name" -f lavfi -i "smptebars=size=$size:rate=10:duration=0.6" \
+    -vf "scale=in_color_matrix=bt601:in_range=tv:out_color_matrix=$matrix:out_range=$range,format=$pixels" "$@"
+}
+bars bars-sd601-wide.mp4 720x576 bt601 tv yuv420p -colorspace bt470bg -color_primaries bt470bg \
+  -color_trc smpte170m -color_range tv -aspect 16:9 -c:v libx264 -crf 8 -f mp4
+bars bars-hd709.mp4 1920x1080 bt709 tv yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 \
+  -color_range tv -c:v libx264 -crf 8 -f mp4
+bars bars-sd.mp4 640x480 bt601 tv yuv420p -c:v libx264 -crf 8 -f mp4
+bars bars-hd.mp4 1280x720 bt709 tv yuv420p -c:v libx264 -crf 8 -f mp4
+make bars-mjpeg.avi -f lavfi -i "smptebars=size=640x480:rate=10:duration=0.6" \
+  -f lavfi -i sine=frequency=440:sample_rate=44100:duration=0.6 \
+  -vf "scale=in_color_matrix=bt601:in_range=tv:out_color_matrix=bt601:out_range=pc,format=yuvj422p" \
+  -c:v mjpeg -q:v 2 -c:a pcm_s16le -f avi
+bars bars-full.mp4 1280x720 bt709 pc yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 \
+  -color_range pc -c:v libx264 -crf 8 -f mp4
+bars bars-vp9-full.webm 640x360 bt709 pc yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 \
+  -color_range pc -c:v libvpx-vp9 -crf 10 -b:v 0 -deadline realtime -cpu-used 8 -f webm
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 need clip.mp4

@@ -3,7 +3,7 @@
 // path in alternating rounds, and prints wall and thread CPU milliseconds per
 // picture for each, their ratio, and whether the two paths' planes agree.
 //
-// Usage: yuv420_bench [rounds (default 3)] [width height]
+// Usage: yuv420_bench [rounds (default 3)] [width height [bt601|bt709 (default bt601)]]
 #include <time.h>
 
 #include <algorithm>
@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const int width = argc > 3 ? std::max(1, std::atoi(argv[2])) : 1280;
   const int height = argc > 3 ? std::max(1, std::atoi(argv[3])) : 720;
+  const bool bt709 = argc > 4 && std::strcmp(argv[4], "bt709") == 0;
+  const Yuv420Converter::Matrix matrix = bt709 ? Yuv420Converter::Matrix::kBt709 : Yuv420Converter::Matrix::kBt601;
   if (!Yuv420Converter::HasWidePath()) {
     std::printf("this processor has no AVX2: only the SSE2 path runs\n");
   }
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
     for (auto& byte : p) byte = static_cast<uint8_t>(random());
   }
 
-  Yuv420Converter wide(width, height), narrow(width, height);
+  Yuv420Converter wide(width, height, matrix), narrow(width, height, matrix);
   narrow.UseWidePath(false);
   Output wideOut(width, height), narrowOut(width, height);
   Run(wide, pictures, stride, wideOut);  // warm-up: pages, caches, clocks
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
     bestNarrow = {std::min(bestNarrow.wall, n.wall), std::min(bestNarrow.cpu, n.cpu)};
     bestWide = {std::min(bestWide.wall, w.wall), std::min(bestWide.cpu, w.cpu)};
   }
-  std::printf("%dx%d, %d pictures, best of %d rounds\n", width, height, kFrames, rounds);
+  std::printf("%dx%d in %s, %d pictures, best of %d rounds\n", width, height, bt709 ? "BT.709" : "BT.601", kFrames,
+              rounds);
   std::printf("SSE2: %.3f ms/picture, %.3f s CPU for %d\n", 1e3 * bestNarrow.wall / kFrames, bestNarrow.cpu, kFrames);
   std::printf("AVX2: %.3f ms/picture, %.3f s CPU for %d\n", 1e3 * bestWide.wall / kFrames, bestWide.cpu, kFrames);
   std::printf("SSE2/AVX2 (CPU): %.2f\n", bestNarrow.cpu / bestWide.cpu);

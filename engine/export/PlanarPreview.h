@@ -8,8 +8,9 @@
 
 namespace cutexport {
 
-// Converts a `width` × `height` (even) 4:2:0 picture, BT.601 video range, to
-// B, G, R, A (opaque) in `bgra` (rows of width × 4 bytes).
+// Converts a `width` × `height` (even) 4:2:0 picture, video range in the
+// standard of its size (ConvertOpts.h), to B, G, R, A (opaque) in `bgra` (rows
+// of width × 4 bytes).
 void Yuv420ToBgra(const uint8_t* planar, int width, int height, uint8_t* bgra);
 
 }  // namespace cutexport

@@ -190,6 +190,12 @@ constexpr int64_t PictureBytes(int32_t format, int64_t width, int64_t height) {
   return -1;
 }
 
+// Whether pictures of this size are written in BT.709 (from 720 lines or
+// 1280 columns up, as players guess for untagged pictures), else in BT.601:
+// 4:2:0 ring pictures are in the standard of their own size, and so is every
+// output picture (helpers/colour/PictureColour.h).
+constexpr bool IsHighDefinitionSize(int64_t width, int64_t height) { return height >= 720 || width >= 1280; }
+
 // Black in `format` (video-range Y 16, U and V 128 for 4:2:0: what black
 // BGRA becomes in the encoder) over a picture of PictureBytes.
 void FillBlack(int32_t format, uint8_t* picture, int width, int height);

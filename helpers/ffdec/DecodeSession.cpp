@@ -116,7 +116,7 @@ bool DecodeSession::Setup() {
     videoIndex_ = input_.videoStream();
     // Pictures are delivered as shown: the decoder fills the upright picture,
     // which is then turned into the slot.
-    shown_.Setup(input_.geometry().orientation, width_, height_, pictureFormat_);
+    shown_.Setup(input_.geometry().orientation, width_, height_, pictureFormat_, input_.streamColour());
     if (videoIndex_ >= 0) {
       const AVCodecParameters* par = input_.format()->streams[videoIndex_]->codecpar;
       videoDecoder_ = input_.OpenDecoder(videoIndex_, VideoDecoderThreads(par->width, par->height, av_cpu_count()),

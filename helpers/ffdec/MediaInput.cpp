@@ -82,6 +82,7 @@ bool MediaInput::Open(const char* path) {
     } else {
       geometry_ = MakeGeometry(par->width, par->height, av_guess_sample_aspect_ratio(raw, stream, nullptr),
                                orientation);
+      streamColour_ = colour::StreamColourOf(*par);
     }
   }
   StartAtFirstPicture();

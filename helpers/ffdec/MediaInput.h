@@ -6,6 +6,7 @@
 
 #include "Ffmpeg.h"
 #include "PictureGeometry.h"
+#include "SourceColour.h"
 
 namespace ffdec {
 
@@ -35,6 +36,8 @@ class MediaInput {
   bool IsAudioStream(int index) const;
   // How the main picture stream is shown (zero sizes without one).
   const PictureGeometry& geometry() const { return geometry_; }
+  // What the main picture stream's tags say of its colour.
+  const colour::StreamColour& streamColour() const { return streamColour_; }
 
   // A decoder for the stream, opened, that refuses pictures of more than
   // kMaxPicturePixels; null on failure. `threads` 0 uses every core. A
@@ -64,6 +67,7 @@ class MediaInput {
   int bestAudioStream_ = -1;
   int64_t startMicros_ = 0;
   PictureGeometry geometry_;
+  colour::StreamColour streamColour_;
 };
 
 }  // namespace ffdec

@@ -124,7 +124,8 @@ void WriteThumbnail(MediaInput& input, const char* path, const char* thumbnailPa
   TurnedSize(geometry.orientation, width, height, uprightWidth, uprightHeight);
   if (duration > 0 && time >= duration) time = duration / 2;
   FramePtr decoded = DecodePictureAt(input, std::max<int64_t>(time, 0), uprightWidth, uprightHeight);
-  FramePtr shown = decoded ? ShownPicture(*decoded, geometry.orientation, width, height) : nullptr;
+  FramePtr shown =
+      decoded ? ShownPicture(*decoded, geometry.orientation, width, height, input.streamColour()) : nullptr;
   if (!shown) {
     WriteLog1(2, "No picture of %s could be decoded (%dx%d): its thumbnail is blank\n", path, geometry.width,
               geometry.height);

@@ -22,31 +22,62 @@ FramePtr NewPictureFrame(int width, int height) {
 
 }  // namespace
 
-void ShownPictureConverter::Setup(const PictureTurn& orientation, int width, int height, int32_t format) {
+void ShownPictureConverter::Setup(const PictureTurn& orientation, int width, int height, int32_t format,
+                                  const colour::StreamColour& stream) {
   orientation_ = orientation;
   width_ = width;
   height_ = height;
   format_ = format;
+  stream_ = stream;
+  target_ = colour::StandardColourFor(width, height);
   TurnedSize(orientation, width, height, uprightWidth_, uprightHeight_);
+  scaler_.reset();
   upright_.clear();
   const int64_t bytes = share::PictureBytes(format, width, height);
   if (!orientation.IsIdentity() && bytes > 0) upright_.resize(static_cast<size_t>(bytes));
 }
 
-bool ShownPictureConverter::Convert(const AVFrame& picture, uint8_t* into) {
+bool ShownPictureConverter::EnsureScaler(const AVFrame& picture, const colour::PictureColour& source) {
+  if (scaler_ && picture.width == scaledWidth_ && picture.height == scaledHeight_ &&
+      picture.format == scaledFormat_ && source == scaledColour_)
+    return true;
   const bool planar = format_ == kPictureYuv420;
+  colour::PictureColour written;  // 32-bit pixels: RGB
+  AVColorSpace matrixAfter = source.matrix;
+  if (planar) {
+    written = target_;
+    if (!colour::IsRgbFormat(picture.format)) {
+      // The scaler converts the range alone (between two matrices it would
+      // go through RGB); the matrix changes after it.
+      written.matrix = source.matrix;
+      matrixAfter = target_.matrix;
+    }
+  }
+  matrixChange_ = colour::Yuv420MatrixChange(source.matrix, matrixAfter);
   // Scaling to 4:2:0 does what the ffmpeg tool's scaler does by default.
-  scaler_.reset(sws_getCachedContext(scaler_.release(), picture.width, picture.height,
-                                     static_cast<AVPixelFormat>(picture.format), uprightWidth_, uprightHeight_,
-                                     planar ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA,
-                                     planar ? SWS_BICUBIC : SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!scaler_ || picture.data[0] == nullptr) {
+  scaler_.reset(colour::MakeScaler(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), source,
+                                   uprightWidth_, uprightHeight_, planar ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA,
+                                   written, planar ? SWS_BICUBIC : SWS_BILINEAR));
+  scaledWidth_ = picture.width;
+  scaledHeight_ = picture.height;
+  scaledFormat_ = picture.format;
+  scaledColour_ = source;
+  return scaler_ != nullptr;
+}
+
+bool ShownPictureConverter::Convert(const AVFrame& decoded, uint8_t* into) {
+  // Every decoded picture is read here first: a picture that must be
+  // rendered before it can be scaled (high dynamic range) is swapped for its
+  // rendering at this point, before its colour is read.
+  const AVFrame& picture = decoded;
+  const colour::PictureColour source = colour::SourceColourOf(picture, stream_);
+  if (picture.data[0] == nullptr || !EnsureScaler(picture, source)) {
     share::FillBlack(format_, into, width_, height_);  // black rather than an old picture
     return false;
   }
   const bool turned = !orientation_.IsIdentity();
   uint8_t* upright = turned ? upright_.data() : into;
-  if (!planar) {
+  if (format_ != kPictureYuv420) {
     uint8_t* planes[4] = {upright, nullptr, nullptr, nullptr};
     int strides[4] = {uprightWidth_ * 4, 0, 0, 0};
     sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
@@ -58,6 +89,7 @@ bool ShownPictureConverter::Convert(const AVFrame& picture, uint8_t* into) {
   uint8_t* planes[4] = {upright, upright + luma, upright + luma + chroma, nullptr};
   int strides[4] = {uprightWidth_, cw, cw, 0};
   sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+  matrixChange_.Apply(planes, strides, uprightWidth_, uprightHeight_);
   if (turned) {
     // Each plane turns on its own: the chroma planes are the luma's halved.
     TurnPlane(planes[0], uprightWidth_, uprightHeight_, orientation_, into);
@@ -67,11 +99,12 @@ bool ShownPictureConverter::Convert(const AVFrame& picture, uint8_t* into) {
   return true;
 }
 
-FramePtr ShownPicture(const AVFrame& decoded, const PictureTurn& orientation, int width, int height) {
+FramePtr ShownPicture(const AVFrame& decoded, const PictureTurn& orientation, int width, int height,
+                      const colour::StreamColour& stream) {
   FramePtr frame = NewPictureFrame(width, height);
   if (!frame) return nullptr;
   ShownPictureConverter converter;
-  converter.Setup(orientation, width, height);
+  converter.Setup(orientation, width, height, kPictureBgra, stream);
   if (!converter.Convert(decoded, frame->data[0])) return nullptr;
   return frame;
 }

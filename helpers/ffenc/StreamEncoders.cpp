@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "EncoderTuning.h"
+#include "PictureColour.h"
+#include "SourceColour.h"
 
 namespace {
 
@@ -15,6 +17,22 @@ AVPixelFormat ChoosePixelFormat(const AVCodec* codec) {
     if (*f == AV_PIX_FMT_YUV420P) return *f;
   }
   return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_BGRA, 0, nullptr);
+}
+
+// The colour the output's pictures are written in, as its tags say: the
+// standard of its size (PictureColour.h) in video range, except JPEG's, which
+// is BT.601 in full range at any size (what its decoders take it for).
+// Pictures in RGB carry only primaries and transfer.
+colour::PictureColour OutputColour(const AVCodec* codec, AVPixelFormat pixels, int width, int height) {
+  colour::PictureColour c = colour::StandardColourFor(width, height);
+  if (colour::IsRgbFormat(pixels)) {
+    c.matrix = AVCOL_SPC_RGB;
+    c.range = AVCOL_RANGE_UNSPECIFIED;
+  } else if (codec->id == AV_CODEC_ID_MJPEG || codec->id == AV_CODEC_ID_LJPEG) {
+    c.matrix = AVCOL_SPC_BT470BG;
+    c.range = AVCOL_RANGE_JPEG;
+  }
+  return c;
 }
 
 // Signed 16-bit when the encoder takes it, else its first format.
@@ -137,6 +155,14 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
   c->time_base = AVRational{args.frameTimeNum, args.frameTimeDen};
   c->framerate = AVRational{args.frameTimeDen, args.frameTimeNum};
   c->pix_fmt = ChoosePixelFormat(codec_);
+  const colour::PictureColour written = OutputColour(codec_, c->pix_fmt, c->width, c->height);
+  // Encoders write these into their streams (H.264 and HEVC parameters,
+  // MPEG-2's sequence display extension, VP9's header) and muxers into their
+  // containers (MP4 and MOV "colr", Matroska and WebM Colour).
+  c->colorspace = written.matrix;
+  c->color_range = written.range;
+  c->color_primaries = written.primaries;
+  c->color_trc = written.transfer;
   if (args.videoBitRate > 0) c->bit_rate = args.videoBitRate;
   if (args.aspectNum > 0 && args.aspectDen > 0) {
     // Display aspect to pixel aspect: (num / den) × (height / width).
@@ -169,19 +195,26 @@ bool VideoEncoder::Open(AVFormatContext* output, const EncoderArgs& args, std::s
   ringHeight_ = args.ringHeight();
   planar_ = args.planarPictures;
   const bool sameSize = ringWidth_ == c->width && ringHeight_ == c->height;
-  if (planar_ && sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P) {
-    // Copied as they are, or not at all by an encoder that copies them itself.
+  const bool videoRange420 = c->pix_fmt == AV_PIX_FMT_YUV420P && !written.fullRange();
+  if (planar_ && sameSize && videoRange420) {
+    // The ring's pictures are in the standard of their size, which is the
+    // output's: copied as they are, or not at all by an encoder that copies
+    // them itself.
     inPlace_ = std::string_view(codec_->name) == "libx264";
     return true;
   }
-  if (!planar_ && sameSize && c->pix_fmt == AV_PIX_FMT_YUV420P &&
-      Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
-    converter_ = std::make_unique<Yuv420Converter>(c->width, c->height);
+  if (!planar_ && sameSize && videoRange420 && Yuv420Converter::MatchesScalerAt(c->width, c->height)) {
+    converter_ = std::make_unique<Yuv420Converter>(
+        c->width, c->height,
+        written.matrix == AVCOL_SPC_BT709 ? Yuv420Converter::Matrix::kBt709 : Yuv420Converter::Matrix::kBt601);
     return true;
   }
   const AVPixelFormat ringFormat = planar_ ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA;
-  scaler_ = sws_getContext(ringWidth_, ringHeight_, ringFormat, c->width, c->height, c->pix_fmt, SWS_BICUBIC,
-                           nullptr, nullptr, nullptr);
+  // 32-bit ring pictures are RGB; 4:2:0 ones in the standard of their size.
+  const colour::PictureColour ring =
+      planar_ ? colour::StandardColourFor(ringWidth_, ringHeight_) : colour::PictureColour{};
+  scaler_ = colour::MakeScaler(ringWidth_, ringHeight_, ringFormat, ring, c->width, c->height, c->pix_fmt, written,
+                               SWS_BICUBIC);
   if (scaler_ == nullptr) {
     error = std::string("cannot convert pictures to ") + av_get_pix_fmt_name(c->pix_fmt);
     return false;

@@ -55,7 +55,8 @@ class StreamEncoder {
 // Pictures: BGRA frames of the ring's size, converted to the encoder's format
 // (by Yuv420Converter for 4:2:0 at the sizes it suits, else by the scaler);
 // or 4:2:0 frames (ConvertOpts.h), copied as they are when the encoder takes
-// 4:2:0 at that size, else through the scaler.
+// 4:2:0 at that size, else through the scaler. Written in the standard of the
+// output's size and tagged with it (PictureColour.h).
 class VideoEncoder : public StreamEncoder {
  public:
   ~VideoEncoder() override;

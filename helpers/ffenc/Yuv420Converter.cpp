@@ -13,12 +13,19 @@
 
 namespace {
 
-// BT.601 video range in 15-bit fixed point: Y = 16 + 219/255 × luma,
-// U and V = 128 + 224/255 × the colour differences.
+// Video range in 15-bit fixed point: Y = 16 + 219/255 × luma, U and V =
+// 128 + 224/255 × the colour differences, with each standard's weights. The
+// weights of each row sum to 219/255 (luma) or 0 (chroma) exactly.
 constexpr int kShift = 15;
-constexpr int kYr = 8414, kYg = 16520, kYb = 3208;
-constexpr int kUr = -4857, kUg = -9535, kUb = 14392;
-constexpr int kVr = 14392, kVg = -12052, kVb = -2340;
+struct Coefficients {
+  int yr, yg, yb;
+  int ur, ug, ub;
+  int vr, vg, vb;
+};
+constexpr Coefficients kBt601 = {8414, 16520, 3208, -4857, -9535, 14392, 14392, -12052, -2340};
+constexpr Coefficients kBt709 = {5983, 20127, 2032, -3298, -11094, 14392, 14392, -13072, -1320};
+static_assert(kBt601.yr + kBt601.yg + kBt601.yb == kBt709.yr + kBt709.yg + kBt709.yb);
+static_assert(kBt709.ur + kBt709.ug + kBt709.ub == 0 && kBt709.vr + kBt709.vg + kBt709.vb == 0);
 
 // Chroma works at 64 steps per level: pair sums carry one more bit, so the
 // shift back is kShift + 1 - 6.
@@ -40,8 +47,9 @@ static_assert(kTapWeights[0] + kTapWeights[1] + kTapWeights[2] + kTapWeights[3] 
 
 inline uint8_t ClampByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
-inline uint8_t LumaOf(const uint8_t* p) {
-  return static_cast<uint8_t>((kYr * p[2] + kYg * p[1] + kYb * p[0] + (16 << kShift) + (1 << (kShift - 1))) >> kShift);
+inline uint8_t LumaOf(const uint8_t* p, const Coefficients& k) {
+  return static_cast<uint8_t>((k.yr * p[2] + k.yg * p[1] + k.yb * p[0] + (16 << kShift) + (1 << (kShift - 1))) >>
+                              kShift);
 }
 
 // Chroma of a pixel pair from its summed channels, × 64 around 0.
@@ -120,15 +128,17 @@ __attribute__((target("avx2"))) inline __m256i Chroma8(__m256i sumsA, __m256i su
 
 // Luma and pair-averaged chroma of the first pixels of a row, 32 at a time.
 // Returns how many pixels it did (a multiple of 32).
+// The (B, G, R, A) weights of one output, for pmaddwd over two 128-bit lanes.
+__attribute__((target("avx2"))) inline __m256i Weights8(int b, int g, int r) {
+  return _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+}
+
 __attribute__((target("avx2"))) int ConvertRowAvx2(const uint8_t* __restrict bgra, int width,
                                                    uint8_t* __restrict luma, int16_t* __restrict u,
-                                                   int16_t* __restrict v) {
-  const __m256i yCoefficients = _mm256_setr_epi16(kYb, kYg, kYr, 0, kYb, kYg, kYr, 0, kYb, kYg, kYr, 0, kYb, kYg,
-                                                  kYr, 0);
-  const __m256i uCoefficients = _mm256_setr_epi16(kUb, kUg, kUr, 0, kUb, kUg, kUr, 0, kUb, kUg, kUr, 0, kUb, kUg,
-                                                  kUr, 0);
-  const __m256i vCoefficients = _mm256_setr_epi16(kVb, kVg, kVr, 0, kVb, kVg, kVr, 0, kVb, kVg, kVr, 0, kVb, kVg,
-                                                  kVr, 0);
+                                                   int16_t* __restrict v, const Coefficients& k) {
+  const __m256i yCoefficients = Weights8(k.yb, k.yg, k.yr);
+  const __m256i uCoefficients = Weights8(k.ub, k.ug, k.ur);
+  const __m256i vCoefficients = Weights8(k.vb, k.vg, k.vr);
   const __m256i yRound = _mm256_set1_epi32((16 << kShift) + (1 << (kShift - 1)));
   const __m256i cRound = _mm256_set1_epi32(1 << (kChromaShift - 1));
   // After the packs the 4-byte groups (4 luma values, or 2 chroma values)
@@ -193,11 +203,12 @@ __attribute__((target("avx2"))) int FilterChromaRowAvx2(const int16_t* const* uI
 
 }  // namespace
 
-Yuv420Converter::Yuv420Converter(int width, int height)
+Yuv420Converter::Yuv420Converter(int width, int height, Matrix matrix)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       chromaWidth_((width_ + 1) / 2),
       wide_(HasWidePath()),
+      matrix_(matrix),
       uRows_(static_cast<size_t>(kWorkRows) * static_cast<size_t>(chromaWidth_)),
       vRows_(uRows_.size()) {}
 
@@ -219,15 +230,16 @@ bool Yuv420Converter::MatchesScalerAt(int width, int height) {
 void Yuv420Converter::ConvertRow(const uint8_t* __restrict bgra, uint8_t* __restrict luma, int16_t* __restrict u,
                                  int16_t* __restrict v) const {
   const int w = width_;
+  const Coefficients& k = matrix_ == Matrix::kBt709 ? kBt709 : kBt601;
   int x = 0;
 #if defined(YUV420_HAVE_AVX2_PATH)
-  if (wide_) x = ConvertRowAvx2(bgra, w, luma, u, v);
+  if (wide_) x = ConvertRowAvx2(bgra, w, luma, u, v, k);
 #endif
 #if defined(__SSE2__)
   {
-    const __m128i yCoefficients = _mm_setr_epi16(kYb, kYg, kYr, 0, kYb, kYg, kYr, 0);
-    const __m128i uCoefficients = _mm_setr_epi16(kUb, kUg, kUr, 0, kUb, kUg, kUr, 0);
-    const __m128i vCoefficients = _mm_setr_epi16(kVb, kVg, kVr, 0, kVb, kVg, kVr, 0);
+    const __m128i yCoefficients = _mm_setr_epi16(k.yb, k.yg, k.yr, 0, k.yb, k.yg, k.yr, 0);
+    const __m128i uCoefficients = _mm_setr_epi16(k.ub, k.ug, k.ur, 0, k.ub, k.ug, k.ur, 0);
+    const __m128i vCoefficients = _mm_setr_epi16(k.vb, k.vg, k.vr, 0, k.vb, k.vg, k.vr, 0);
     const __m128i yRound = _mm_set1_epi32((16 << kShift) + (1 << (kShift - 1)));
     const __m128i cRound = _mm_set1_epi32(1 << (kChromaShift - 1));
     for (; x + 16 <= w; x += 16) {
@@ -246,18 +258,18 @@ void Yuv420Converter::ConvertRow(const uint8_t* __restrict bgra, uint8_t* __rest
     }
   }
 #endif
-  for (int i = x; i < w; ++i) luma[i] = LumaOf(bgra + 4 * i);
+  for (int i = x; i < w; ++i) luma[i] = LumaOf(bgra + 4 * i, k);
   for (; x + 1 < w; x += 2) {
     const uint8_t* p = bgra + 4 * x;
     const int b = p[0] + p[4], g = p[1] + p[5], r = p[2] + p[6];
-    u[x / 2] = ChromaOf(r, g, b, kUr, kUg, kUb);
-    v[x / 2] = ChromaOf(r, g, b, kVr, kVg, kVb);
+    u[x / 2] = ChromaOf(r, g, b, k.ur, k.ug, k.ub);
+    v[x / 2] = ChromaOf(r, g, b, k.vr, k.vg, k.vb);
   }
   if (x < w) {  // an odd last pixel pairs with itself
     const uint8_t* p = bgra + 4 * x;
     const int b = 2 * p[0], g = 2 * p[1], r = 2 * p[2];
-    u[x / 2] = ChromaOf(r, g, b, kUr, kUg, kUb);
-    v[x / 2] = ChromaOf(r, g, b, kVr, kVg, kVb);
+    u[x / 2] = ChromaOf(r, g, b, k.ur, k.ug, k.ub);
+    v[x / 2] = ChromaOf(r, g, b, k.vr, k.vg, k.vb);
   }
 }
 

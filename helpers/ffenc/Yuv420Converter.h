@@ -1,7 +1,8 @@
-// Converts the engine's 32-bit BGRA pictures into planar 4:2:0 (BT.601,
-// video range) for the encoder, in one pass that keeps its working rows in
-// cache. It gives the pictures our earlier scaler-library conversion gave
-// (bicubic, default settings) to within 1 per channel, several times faster.
+// Converts the engine's 32-bit BGRA pictures into planar 4:2:0 (BT.601 or
+// BT.709, video range) for the encoder, in one pass that keeps its working
+// rows in cache. It gives the pictures the scaler library gives (bicubic,
+// default settings, the same matrix) to within 1 per channel, several times
+// faster.
 //
 // Luma is computed per pixel. Chroma is the average of each horizontal pixel
 // pair, filtered vertically by the 8-tap bicubic (B = 0, C = 0.6) that halves
@@ -21,8 +22,10 @@
 
 class Yuv420Converter {
  public:
+  enum class Matrix { kBt601, kBt709 };
+
   // Widths and heights of at least 1. Odd sizes round the chroma planes up.
-  Yuv420Converter(int width, int height);
+  Yuv420Converter(int width, int height, Matrix matrix = Matrix::kBt601);
 
   // True for the sizes where the pictures match the scaler's: even widths and
   // heights of at least kMinimumSide. (At odd or tiny sizes the scaler places
@@ -44,6 +47,7 @@ class Yuv420Converter {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  Matrix matrix() const { return matrix_; }
 
  private:
   // Luma of picture row `y` into `luma`; the pair-averaged chroma of the row
@@ -55,6 +59,7 @@ class Yuv420Converter {
   int height_;
   int chromaWidth_;
   bool wide_;
+  Matrix matrix_;
   std::vector<int16_t> uRows_;  // kWorkRows rows of chromaWidth_, by picture row % kWorkRows
   std::vector<int16_t> vRows_;
 };

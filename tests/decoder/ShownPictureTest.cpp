@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ChildReaper.h"
-#include "DecFactory.h"
+#include "FirstPicture.h"
 #include "PlanarPreview.h"
 #include "ShareLayout.h"
 #include "TestSupport.h"
@@ -69,23 +69,7 @@ TEST(ShownPicture, ProbeReportsTheShownSizeAndTheThumbnailIsShown) {
 std::vector<uint8_t> FirstPicture(const char* fixture, int32_t format, DECODER_INFO& info) {
   const std::string path = Fixture(fixture);
   if (CutEngine_GetMediaInfo(path.c_str(), "", &info) != 0) return {};
-  DecodeArg arg;
-  arg.path = path.c_str();
-  arg.info = &info;
-  arg.audioOff = 1;
-  arg.frameTimeNum = 1;
-  arg.frameTimeDen = 10;
-  arg.width = info.m_Width;
-  arg.height = info.m_Height;
-  arg.pictureFormat = format;
-  const int64_t bytes = share::PictureBytes(format, info.m_Width, info.m_Height);
-  if (bytes <= 0) return {};
-  std::vector<uint8_t> picture(static_cast<size_t>(bytes), 7);
-  DecFactory dec;
-  if (dec.Init(&arg) != 0 || dec.PictureBytes() != bytes) return {};
-  dec.SetPreview(0);
-  dec.GetVideoFrame(picture.data());
-  return picture;
+  return decodertest::FirstPicture(path, info, info.m_Width, info.m_Height, format);
 }
 
 TEST(ShownPicture, DecoderDeliversShownPictures) {

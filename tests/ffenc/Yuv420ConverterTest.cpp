@@ -1,7 +1,7 @@
 // The 4:2:0 conversion of "ffenc" against the scaler library's (bicubic,
-// default colour settings), which it replaces: every plane within 1 per sample
-// on a table of pictures; and its AVX2 path against its SSE2 path, byte for
-// byte.
+// default settings, the same matrix), which it replaces: every plane within 1
+// per sample on a table of pictures, in BT.601 and in BT.709; and its AVX2
+// path against its SSE2 path, byte for byte.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -96,12 +96,16 @@ struct Planes {
   int PlaneHeight(int i) const { return i == 0 ? height : (height + 1) / 2; }
 };
 
-Planes ConvertWithScaler(const Picture& p) {
+using Matrix = Yuv420Converter::Matrix;
+
+Planes ConvertWithScaler(const Picture& p, Matrix matrix = Matrix::kBt601) {
   Planes out(p.width, p.height);
   SwsContext* scaler = sws_getContext(p.width, p.height, AV_PIX_FMT_BGRA, p.width, p.height, AV_PIX_FMT_YUV420P,
                                       SWS_BICUBIC, nullptr, nullptr, nullptr);
   EXPECT_NE(scaler, nullptr);
   if (scaler == nullptr) return out;
+  const int* table = sws_getCoefficients(matrix == Matrix::kBt709 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+  sws_setColorspaceDetails(scaler, table, 0, table, 0, 0, 1 << 16, 1 << 16);
   const uint8_t* in[1] = {p.bgra.data()};
   const int inStride[1] = {p.width * 4};
   sws_scale(scaler, in, inStride, 0, p.height, out.plane, out.stride);
@@ -109,9 +113,10 @@ Planes ConvertWithScaler(const Picture& p) {
   return out;
 }
 
-Planes ConvertWithOurs(const Picture& p, bool widePath = Yuv420Converter::HasWidePath()) {
+Planes ConvertWithOurs(const Picture& p, bool widePath = Yuv420Converter::HasWidePath(),
+                       Matrix matrix = Matrix::kBt601) {
   Planes out(p.width, p.height);
-  Yuv420Converter converter(p.width, p.height);
+  Yuv420Converter converter(p.width, p.height, matrix);
   converter.UseWidePath(widePath);
   converter.Convert(p.bgra.data(), p.width * 4, out.plane, out.stride);
   return out;
@@ -167,13 +172,17 @@ TEST(Yuv420Converter, MatchesTheScalerWithinOne) {
       {"saturated colour rows", 160, 120, ColourRows},
       {"gradient", 320, 240, Gradient},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(Yuv420Converter::MatchesScalerAt(c.width, c.height));
-    const Picture picture = Make(c.width, c.height, c.rule);
-    int largest = 0;
-    const std::string where = LargestDifferences(ConvertWithScaler(picture), ConvertWithOurs(picture), largest);
-    EXPECT_LE(largest, 1) << where;
+  for (const Matrix matrix : {Matrix::kBt601, Matrix::kBt709}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (matrix == Matrix::kBt709 ? " in BT.709" : " in BT.601"));
+      ASSERT_TRUE(Yuv420Converter::MatchesScalerAt(c.width, c.height));
+      const Picture picture = Make(c.width, c.height, c.rule);
+      int largest = 0;
+      const std::string where =
+          LargestDifferences(ConvertWithScaler(picture, matrix),
+                             ConvertWithOurs(picture, Yuv420Converter::HasWidePath(), matrix), largest);
+      EXPECT_LE(largest, 1) << where;
+    }
   }
 }
 
@@ -192,23 +201,30 @@ TEST(Yuv420Converter, MatchesTheScalerOnARenderedFrame) {
   EXPECT_LE(largest, 1) << where;
 }
 
-// A flat picture gives the video-range values exactly.
+// A flat picture gives the video-range values of its matrix exactly.
 TEST(Yuv420Converter, FlatColoursGiveTheirVideoRangeValues) {
   struct Expected {
+    Matrix matrix;
     uint8_t b, g, r;
     int y, u, v;
   };
   const Expected table[] = {
-      {0, 0, 0, 16, 128, 128},
-      {255, 255, 255, 235, 128, 128},
-      {0, 0, 255, 81, 90, 240},
-      {0, 255, 0, 145, 54, 34},
-      {255, 0, 0, 41, 240, 110},
+      {Matrix::kBt601, 0, 0, 0, 16, 128, 128},
+      {Matrix::kBt601, 255, 255, 255, 235, 128, 128},
+      {Matrix::kBt601, 0, 0, 255, 81, 90, 240},
+      {Matrix::kBt601, 0, 255, 0, 145, 54, 34},
+      {Matrix::kBt601, 255, 0, 0, 41, 240, 110},
+      {Matrix::kBt709, 0, 0, 0, 16, 128, 128},
+      {Matrix::kBt709, 255, 255, 255, 235, 128, 128},
+      {Matrix::kBt709, 0, 0, 255, 63, 102, 240},
+      {Matrix::kBt709, 0, 255, 0, 173, 42, 26},
+      {Matrix::kBt709, 255, 0, 0, 32, 240, 118},
   };
   for (const Expected& e : table) {
-    SCOPED_TRACE(std::to_string(e.r) + "," + std::to_string(e.g) + "," + std::to_string(e.b));
+    SCOPED_TRACE(std::to_string(e.r) + "," + std::to_string(e.g) + "," + std::to_string(e.b) +
+                 (e.matrix == Matrix::kBt709 ? " in BT.709" : " in BT.601"));
     const Picture picture = Make(32, 32, Flat(e.b, e.g, e.r));
-    const Planes out = ConvertWithOurs(picture);
+    const Planes out = ConvertWithOurs(picture, Yuv420Converter::HasWidePath(), e.matrix);
     for (int i = 0; i < 3; ++i) {
       const int want = i == 0 ? e.y : i == 1 ? e.u : e.v;
       for (int y = 0; y < out.PlaneHeight(i); ++y) {
@@ -311,7 +327,8 @@ TEST(Yuv420Converter, WidePathGivesTheSamePlanesAsTheNarrowPath) {
       SCOPED_TRACE(std::string(picture.name) + " " + std::to_string(size.width) + "x" +
                    std::to_string(size.height));
       const Picture p = Make(size.width, size.height, picture.rule);
-      EXPECT_EQ(FirstDifference(ConvertWithOurs(p, true), ConvertWithOurs(p, false)), "");
+      for (const Matrix matrix : {Matrix::kBt601, Matrix::kBt709})
+        EXPECT_EQ(FirstDifference(ConvertWithOurs(p, true, matrix), ConvertWithOurs(p, false, matrix)), "");
     }
   }
 }

@@ -11,9 +11,10 @@
 #pragma pack(push, 4)
 
 // Picture formats of a frame ring. BGRA: 32-bit pixels, B, G, R, A in memory,
-// rows of width × 4 bytes. YUV 4:2:0: planar, BT.601 video range, even sizes
-// only: the Y plane (rows of width bytes), then U, then V (rows of width / 2
-// bytes, height / 2 rows), nothing between.
+// rows of width × 4 bytes. YUV 4:2:0: planar, video range, in the standard of
+// the picture's size (BT.709 from 720 lines or 1280 columns up, else BT.601),
+// even sizes only: the Y plane (rows of width bytes), then U, then V (rows of
+// width / 2 bytes, height / 2 rows), nothing between.
 constexpr int32_t kPictureBgra = 0;
 constexpr int32_t kPictureYuv420 = 1;
 

@@ -1,0 +1,58 @@
+// The preview shows the source's colour: the picture the preview view draws
+// of SMPTE bars, in sources of either standard, tagged or not, in video or full
+// range, shows every bar as the source decoded with its own colour does.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "ColourBars.h"
+#include "PlayerSupport.h"
+#include "QtTestApp.h"
+#include "cutengine/CutEngine.h"
+
+namespace {
+
+using namespace playertest;
+using testsupport::BarsSource;
+using testsupport::kHangMs;
+
+// Of one level for the source's own decoding, rounding in the conversion and
+// the view's scaling.
+constexpr int kMostBarError = 3;
+
+class PreviewColour : public ::testing::TestWithParam<BarsSource> {
+ protected:
+  void SetUp() override { UseSoundDriver("disk", dir_); }
+  void TearDown() override {
+    CutEngineDestory();
+    EXPECT_TRUE(testsupport::WaitUntil(kHangMs, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_P(PreviewColour, TheViewShowsTheSourcesBars) {
+  const BarsSource& source = GetParam();
+  const testsupport::BarColours expected = testsupport::BarsInFile(testsupport::Fixture(source.fixture), source.colour);
+  ASSERT_TRUE(expected.found);
+  ASSERT_GT(AddMedia(source.fixture, 0, 600000, 0), 0);
+  auto host = MakeHost();
+  ASSERT_EQ(CutEngineRender(0, host.get(), nullptr), 0);
+  ASSERT_EQ(CutEngineRenderPause(), 0);
+  QWidget* view = ViewIn(host.get());
+  ASSERT_NE(view, nullptr);
+  // Paused at the start, the view shows the first picture once its decoder
+  // has delivered it (black before).
+  testsupport::BarColours shown;
+  EXPECT_TRUE(SpinUntil(kHangMs, [&] {
+    const QImage image = Shown(view).convertToFormat(QImage::Format_ARGB32);
+    shown = testsupport::BarsInPicture(image.constBits(), image.width(), image.height(),
+                                       static_cast<int>(image.bytesPerLine()));
+    return testsupport::WorstBarError(shown, expected) <= kMostBarError;
+  })) << "shown " << shown.Describe() << "\nsource " << expected.Describe();
+  std::printf("[ bars ] %s: preview %d\n", source.fixture, testsupport::WorstBarError(shown, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PreviewColour, ::testing::ValuesIn(testsupport::BarsSources()),
+                         [](const auto& info) { return testsupport::BarsSourceName(info.param); });
+
+}  // namespace

@@ -1,0 +1,57 @@
+// SMPTE colour bars as a person sees them: the seven bars of the upper part
+// (grey, yellow, cyan, green, magenta, red, blue), each taken at its middle,
+// in a picture in memory or in a file decoded as a player decodes it (the
+// ffmpeg tool, honouring the file's colour tags and guessing missing ones by
+// size). A picture may be pillarboxed: the bars are found between the black
+// at its sides.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct BarColours {
+  bool found = false;
+  std::array<std::array<int, 3>, 7> rgb{};  // red, green, blue of each bar, left to right
+  std::string Describe() const;
+};
+
+// The bars of a 32-bit picture (bytes blue, green, red, alpha; rows `stride`
+// bytes apart). Not found when no row holds picture between black sides.
+BarColours BarsInPicture(const uint8_t* bgra, int width, int height, int stride);
+
+// The bars of the first picture of the file at `path`, as the ffmpeg tool
+// turns it into RGB. `sourceColour`: scale filter options that say what the
+// file holds ("in_color_matrix=bt709:in_range=tv"); empty: as a player reads
+// the file, by its tags, and where it has none, BT.709 from 720 lines or 1280
+// columns up and BT.601 below, in video range.
+BarColours BarsInFile(const std::string& path, const std::string& sourceColour = "");
+
+// The bars of a planar 4:2:0 picture (Y, then U, then V, rows packed) of
+// `width` x `height` (even) holding the colour that `colour` names (as
+// BarsInFile's `sourceColour`), decoded by the ffmpeg tool.
+BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std::string& colour);
+
+// The largest difference of one channel of one bar between the two; 255 when
+// either has no bars.
+int WorstBarError(const BarColours& a, const BarColours& b);
+
+// The bar fixtures of make-fixtures.sh: SMPTE bars in sources of both
+// standards, tagged or not, in video and in full range. An untagged file holds
+// what a player guesses for its size; JPEG holds BT.601 in full range.
+struct BarsSource {
+  const char* fixture;
+  const char* colour;  // what it holds, as BarsInFile's `sourceColour`
+  int width, height;   // shown
+};
+const std::vector<BarsSource>& BarsSources();
+// A test name made of the fixture's name.
+std::string BarsSourceName(const BarsSource& source);
+// How GoogleTest prints one: its fixture's name.
+void PrintTo(const BarsSource& source, std::ostream* out);
+
+}  // namespace testsupport
