@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,31 @@ TEST_F(ReelshiftConvert, BrightnessFiftyGivesABrighterRed) {
   }
   std::printf("mean red: brightness 0 %.1f, brightness 50 %.1f\n", red[0], red[1]);
   EXPECT_GT(red[1], red[0] + 10) << red[0] << " " << red[1];
+}
+
+// Colour adjustments lift the picture, never the bars beside it: a 4:3
+// clip in a 16:9 output keeps black pillars (columns 0-79 and 560-639 of
+// 640 x 360) on every picture.
+TEST_F(ReelshiftConvert, ColourAdjustmentsLeaveTheBarsBlack) {
+  MediaItem item = ItemOf("red.mp4", 0, kSecond / 2);
+  item.m_brightness = 50;
+  item.m_Contrast = -40;
+  const std::string out = dir_.File("pillars.mp4");
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  const std::vector<uint8_t> frames = DecodeBgra(out);
+  const size_t picture = 640u * 360 * 4;
+  ASSERT_GE(frames.size(), picture);
+  int lifted = 0;
+  for (size_t at = 0; at + picture <= frames.size(); at += picture) {
+    for (int x : {20, 620}) {
+      const uint8_t* p = frames.data() + at + (180 * 640 + x) * 4;
+      lifted += std::max({p[0], p[1], p[2]}) > 16;
+    }
+  }
+  EXPECT_EQ(lifted, 0) << "bar pixels lifted";
+  const uint8_t* centre = frames.data() + (180 * 640 + 320) * 4;
+  EXPECT_GT(centre[1], 60) << "the picture is lifted (green 40 before)";
 }
 
 TEST_F(ReelshiftConvert, TwoItemsJoinIntoOneFiveSecondFileWithOneEnd) {
