@@ -14,6 +14,7 @@
 #include "LayerItems.h"
 #include "MediaMeasure.h"
 #include "MediaProbe.h"
+#include "NoVideoFiles.h"
 #include "QtEvents.h"
 #include "Reelshift.h"
 #include "TestApplication.h"
@@ -216,6 +217,38 @@ TEST_F(ReelshiftConvert, ItemsWrittenByteByByteAreReadAtTheirPlaces) {
   const uint8_t* last = frames.data() + (49u * 320 * 240 + 120 * 320 + 160) * 4;
   EXPECT_GT(first[2], first[0] + 80) << "the first item's left half, red";
   EXPECT_GT(last[0], last[2] + 80) << "the second item's right half, blue";
+}
+
+// A conversion the layer refuses at its start says why, naming the file:
+// still pictures of no length (a 16-bit PNG, a WebP, an 8192 x 8192 PNG)
+// and a sound file whose header gives no sample size (no length either),
+// each filled as the Basic editor fills a file it has not trimmed (its
+// whole probed length); so does a call without items or settings.
+TEST_F(ReelshiftConvert, ARefusedStartSaysWhy) {
+  auto reason = [] {
+    char text[2048] = {};
+    Reelshift_GetConvertReason(text, sizeof text);
+    return std::string(text);
+  };
+  for (const char* name : {"deep.png", "photo.webp", "huge.png", "no-sample-size.wav"}) {
+    SCOPED_TRACE(name);
+    const std::string path = testsupport::MakeNoVideoFile(dir_.path(), name);
+    ASSERT_FALSE(path.empty());
+    reelshift::DECODER_INFO* info = nullptr;
+    ASSERT_EQ(Reelshift_GetMediaInfo(path.c_str(), "", &info, 0), 0);
+    MediaItem item = reelshifttest::ItemOfFile(path, 0, info->m_Duration);
+    ConvertOpts options = Mp4Options(dir_.File("refused.mp4"), 320, 240);
+    ASSERT_NE(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+    EXPECT_NE(reason().find(path), std::string::npos) << reason();
+  }
+  MediaItem item = ItemOf("red.mp4", 0, kSecond);
+  ConvertOpts options = Mp4Options(dir_.File("none.mp4"), 320, 240);
+  EXPECT_NE(Reelshift_Convert(nullptr, 1, &options, nullptr, 0, 0, 0), 0);
+  EXPECT_FALSE(reason().empty());
+  EXPECT_NE(Reelshift_Convert(&item, 1, nullptr, nullptr, 0, 0, 0), 0);
+  EXPECT_FALSE(reason().empty());
+  EXPECT_NE(Reelshift_Convert(&item, 0, &options, nullptr, 0, 0, 0), 0);
+  EXPECT_FALSE(reason().empty());
 }
 
 TEST_F(ReelshiftConvert, AOneFrameConversionEndsExactlyOnce) {
