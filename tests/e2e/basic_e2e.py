@@ -4,8 +4,9 @@ bad.mp4 added through the open panel (the text file is refused by an alert),
 a trim handle dragged (the drawer's start row and the tree's trim length
 follow at once), the preview plays in proportion (bars around the picture) with sound (the SDL disk driver's file), brightness,
 rotation, a typed crop and a dragged crop corner reach the properties table
-(and the first three the preview), a snapshot is taken, the options switch
-snapshots to PNG in another folder, the drawer closes and opens, About and
+(and the first three the preview; the bars stay black when it brightens),
+a snapshot is taken, the options switch snapshots to PNG in another folder,
+the drawer closes and opens, About and
 help open, and quitting writes the settings file. A screenshot of the screen per step in <build>/e2e/basic_e2e.
 
 Usage: basic_e2e.py <CutDeskSuite.app>
@@ -138,8 +139,8 @@ def paused_picture(session, player):
 
 def keeps_proportions(session, view):
     """The 16:9 clip keeps its shape in the nearly square player view: plain
-    black bars above and below, the moving picture between them (looked at
-    until a drawn picture shows it)."""
+    black bars above and below, the picture between them (looked at until a
+    drawn picture shows it)."""
     extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     path = os.path.join(session.out, "grab-proportions.png")
     bar = extents.height * 15 // 100
@@ -263,6 +264,8 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.wait_for(lambda: grab(session, player, "brighter") != still, what="the paused preview to brighten")
     still = grab(session, player, "brighter")
     session.screenshot("brightness-50")
+    # The brightness lifts the picture, not the bars above and below it.
+    keeps_proportions(session, player)
     rotation = property_rows(pid).get("Rotate Angle")
     e2e.click(e2e.find(pid, name("btRotate")))
     e2e.wait_for(lambda: property_rows(pid).get("Rotate Angle") != rotation, what="the rotate angle row to change")
