@@ -44,7 +44,10 @@ int Reelshift_Convert(reelshift::MediaItem* items, int count, ConvertOpts* optio
     if (CutEngineConvert(&copy, view) != 0) {
       reelshift::detail::KeepConvertReason();
       if (state.convertReason.empty())
-        state.convertReason = std::string("The conversion to ") + copy.settings.outputPath + " could not be started";
+        state.convertReason = "The conversion to " +
+                              std::string(copy.settings.outputPath,
+                                          ::strnlen(copy.settings.outputPath, sizeof copy.settings.outputPath)) +
+                              " could not be started";
       reelshift::detail::ResetEngine();
       return -1;
     }
