@@ -11,9 +11,12 @@ source it prints the SSIM of the output against the source (dB, the ffmpeg
 tool's ssim filter: -10 log10(1 - SSIM)), its difference from the reference
 setting (the encoder's defaults: the good deadline at its default speed, what
 the profile ran with before it moved to the real-time deadline), the median
-wall time as times real time, and the median CPU seconds (all threads), with
-the load average before and after. The machine is shared: compare medians,
-and read the load beside them.
+wall time as times real time, the median CPU seconds (all threads), the speed
+the busiest thread allows at most ("at most": the clip's length over that
+thread's CPU seconds; an encoder cannot finish before its busiest thread has
+done its work, however many cores are free) and the bit rate, with the load
+average before and after. The machine is shared: compare medians, and read
+the load beside them.
 
 Sources, made at the start in the work folder:
   testsrc2  the ffmpeg tool's moving test pattern (what profile_bench exports)
@@ -34,6 +37,8 @@ import time
 
 WIDTH, HEIGHT, RATE = 1920, 1080, 30
 BIT_RATE = 2000000  # the WebM profile's default "b"
+SAMPLE_SECONDS = 0.2  # how often the encoder's threads are looked at
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # (name, options after -c:v libvpx-vp9). The first is the reference.
 GOOD = ["-deadline", "good", "-row-mt", "1", "-tile-columns", "2"]
@@ -96,14 +101,34 @@ def children_cpu():
     return usage.ru_utime + usage.ru_stime
 
 
+def thread_seconds(pid):
+    """CPU seconds of each thread of a running process, by thread id."""
+    seconds = {}
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            seconds[task] = (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+    except OSError:
+        pass  # ended, or a thread ended while it was read
+    return seconds
+
+
 def encode(source, options, out):
-    """Encodes; returns (wall seconds, CPU seconds)."""
+    """Encodes; returns (wall seconds, CPU seconds, the busiest thread's CPU
+    seconds as last seen, sampled every SAMPLE_SECONDS)."""
     args = ["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", source, "-an", "-c:v", "libvpx-vp9",
             "-b:v", str(BIT_RATE)] + options + ["-f", "webm", out]
     cpu = children_cpu()
     start = time.monotonic()
-    run(args)
-    return time.monotonic() - start, children_cpu() - cpu
+    process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    threads = {}
+    while process.poll() is None:
+        threads.update(thread_seconds(process.pid))
+        time.sleep(SAMPLE_SECONDS)
+    if process.returncode != 0:
+        raise subprocess.CalledProcessError(process.returncode, args)
+    return time.monotonic() - start, children_cpu() - cpu, max(threads.values(), default=0.0)
 
 
 def ssim_db(out, source):
@@ -143,19 +168,21 @@ def main():
             for source_name, source in sources.items():
                 for name, options in settings:
                     out = os.path.join(work, "out.webm")
-                    wall, cpu = encode(source, options, out)
+                    wall, cpu, busiest = encode(source, options, out)
                     ssim = ssim_db(out, source)
-                    entry = figures.setdefault((name, source_name), {"wall": [], "cpu": [], "ssim": [], "mbps": []})
+                    entry = figures.setdefault((name, source_name),
+                                               {"wall": [], "cpu": [], "busiest": [], "ssim": [], "mbps": []})
                     entry["wall"].append(wall)
                     entry["cpu"].append(cpu)
+                    entry["busiest"].append(busiest)
                     entry["ssim"].append(ssim)
                     entry["mbps"].append(bit_rate(out, args.seconds))
                     print(f"run {number}  {source_name:<8} {name:<40} {wall:7.2f} s {args.seconds / wall:5.2f}x "
-                          f"cpu {cpu:7.2f} s  SSIM {ssim:6.3f} dB  {entry['mbps'][-1]:.2f} Mbit/s  "
+                          f"cpu {cpu:7.2f} s  busiest {busiest:6.2f} s  SSIM {ssim:6.3f} dB  {entry['mbps'][-1]:.2f} Mbit/s  "
                           f"load {load_average()}", flush=True)
         print(f"load average after: {load_average()}\n")
         print(f"{'source':<8} {'setting':<40} {'SSIM dB':>8} {'vs ref':>7} {'x real':>7} {'cpu s':>7} "
-              f"{'Mbit/s':>6}  per run (x real time)")
+              f"{'at most':>7} {'Mbit/s':>6}  per run (x real time)")
         for source_name in sources:
             reference = statistics.median(figures[(settings[0][0], source_name)]["ssim"])
             for name, _ in settings:
@@ -163,8 +190,10 @@ def main():
                 ssim = statistics.median(entry["ssim"])
                 wall = statistics.median(entry["wall"])
                 per_run = " ".join(f"{args.seconds / w:.2f}" for w in entry["wall"])
+                busiest = statistics.median(entry["busiest"])
                 print(f"{source_name:<8} {name:<40} {ssim:8.3f} {ssim - reference:+7.3f} "
                       f"{args.seconds / wall:6.2f}x {statistics.median(entry['cpu']):7.2f} "
+                      f"{args.seconds / busiest if busiest > 0 else 0:6.2f}x "
                       f"{statistics.median(entry['mbps']):6.2f}  {per_run}")
     finally:
         if not args.work:
