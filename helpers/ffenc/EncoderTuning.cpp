@@ -12,7 +12,7 @@ namespace {
 // takes a quarter of that time but lost 2.6 to 5 dB. At the good deadline the
 // encoder's busiest thread alone takes 1.2 to 1.5 s a second of 1080p30 (at
 // speed 4 too), so a 1080p export stays below real time however many cores
-// are free; smaller sizes keep up. Figures: bench/export/vp9-settings.py.
+// are free. Figures: bench/export/vp9-settings.py.
 constexpr const char* kVp9Deadline = "good";
 constexpr const char* kVp9Speed = "3";
 // One pass at the good deadline makes no use of frames held back (the same
