@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kStampOffsetSeconds = 8 * 3600;  // thumbnails are stamped in UTC+8
+constexpr int64_t kMicrosPerSecond = 1000000;
+constexpr int64_t kDefaultPictureMicros = 40000;  // one picture at 25 a second, for a record without a rate
 
 // The table of the tree, made when missing, and its root, made when empty.
 NodeInfoPtr rootForAdding()
@@ -51,10 +53,23 @@ QString MainFormAction::rejectionText(int count, const QString &names)
     return QStringLiteral("There are ") + QStringLiteral("%1 files:\n%2unsupported").arg(count).arg(names);
 }
 
+QString MainFormAction::refusalReason(const reelshift::DECODER_INFO &record, const QString &fileName)
+{
+    const int64_t onePicture = record.m_FrameRateNum > 0 && record.m_FrameRateDen > 0
+                                   ? kMicrosPerSecond * record.m_FrameRateDen / record.m_FrameRateNum
+                                   : kDefaultPictureMicros;
+    if (record.m_bVideoStream > 0 && record.m_AudioSteamCnt == 0 && record.m_Duration <= onePicture)
+        return QStringLiteral("%1 is a still picture: only video and sound files can be converted").arg(fileName);
+    if (record.m_Duration <= 0)
+        return QStringLiteral("%1 has no length: there is nothing in it to convert").arg(fileName);
+    return {};
+}
+
 void MainFormAction::addFile(const QList<QUrl> &files)
 {
     const NodeInfoPtr root = rootForAdding();
     QString rejected;
+    QStringList reasons;
     int rejectedCount = 0;
     for (const QUrl &url : files) {
         const QString path = url.toLocalFile();
@@ -67,9 +82,12 @@ void MainFormAction::addFile(const QList<QUrl> &files)
             utf8.size() < static_cast<int>(sizeof(reelshift::MediaItem::m_FileName))
                 ? bridge->getMediaInfo(path, thumbnail)
                 : nullptr;
-        if (!record || !root) {
+        const QString refusal = record ? refusalReason(*record, info.fileName()) : QString();
+        if (!record || !root || !refusal.isEmpty()) {
             ++rejectedCount;
             rejected += QStringLiteral("%1\n").arg(info.fileName());
+            if (!refusal.isEmpty())
+                reasons << refusal;
             continue;
         }
         auto node = std::make_shared<NodeInfo>();
@@ -95,7 +113,7 @@ void MainFormAction::addFile(const QList<QUrl> &files)
         root->addChildNode(node);
     }
     if (rejectedCount > 0)
-        AlertPanel::run({rejectionText(rejectedCount, rejected), QString(), {QStringLiteral("OK")}});
+        AlertPanel::run({rejectionText(rejectedCount, rejected), reasons.join(QLatin1Char('\n')), {QStringLiteral("OK")}});
 }
 
 void MainFormAction::clearAllFile(VRXSampleOutlineView *view)

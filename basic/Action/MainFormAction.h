@@ -28,9 +28,10 @@ public:
     MainFormActionDelegate *delegate() const { return delegate_; }
     void setDelegate(MainFormActionDelegate *delegate) { delegate_ = delegate; }
 
-    // One file node per file the probe accepts, appended to the root (made
-    // when the tree has none); the others are named in one alert. The tree
-    // view is not reloaded here.
+    // One file node per file the probe accepts as something to convert,
+    // appended to the root (made when the tree has none); the others are
+    // named in one alert, under which the known reasons stand one a line.
+    // The tree view is not reloaded here.
     void addFile(const QList<QUrl> &files);
     // Removes every node, root included, and reloads the view.
     void clearAllFile(VRXSampleOutlineView *view);
@@ -47,6 +48,11 @@ public:
     // The alert's text for `count` rejected files named in `names` (each
     // followed by a line break); empty for none.
     static QString rejectionText(int count, const QString &names);
+    // Why a file the probe read is still refused, or empty when it is
+    // accepted: a still picture (a picture, no sound, a length of at most
+    // one picture) or a file of no length has nothing to convert into a
+    // video; the converter would make a picture's worth of video or nothing.
+    static QString refusalReason(const reelshift::DECODER_INFO &record, const QString &fileName);
 
 private:
     MainFormActionDelegate *delegate_ = nullptr;  // not owned

@@ -214,6 +214,7 @@ void CVideoItem::ReleaseBuffers() {
   std::free(overlay_);
   picture_ = source_ = overlay_ = nullptr;
   std::vector<unsigned char>().swap(turning_);
+  std::vector<unsigned char>().swap(colouring_);
   deliveredWidth_ = deliveredHeight_ = 0;
   FreeStretchBuffer(sourceStretch_);
   FreeStretchBuffer(frameStretch_);
@@ -259,6 +260,10 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
       shown ? engine::ShowRectInFrame(W, H, showLeft, showTop, showW, showH) : engine::PictureRect{};
   if (shown && overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
   const bool overlayDrawn = shown && overlay_ != nullptr && target.width >= 1 && target.height >= 1;
+  // Where the picture goes: in the frame, or in the overlay's work frame.
+  const engine::PictureRect picture =
+      shown ? engine::OverlayStyleRect(W, H, showW, showH, sw, sh, turnedW, turnedH, noVideo, aspect)
+            : engine::MainStyleRect(W, H, sw, sh, turnedW, turnedH, noVideo, aspect);
 
   // Everything that reads the source; a decoder's picture is read in place.
   auto readSource = [&](const unsigned char* source) {
@@ -269,12 +274,9 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
     }
     if (primary == nullptr) return;
     if (!shown)
-      DrawRegion(primary, W, H, engine::MainStyleRect(W, H, sw, sh, turnedW, turnedH, noVideo, aspect), source,
-                 crop.region, turn, sourceStretch_);
+      DrawRegion(primary, W, H, picture, source, crop.region, turn, sourceStretch_);
     else if (overlayDrawn)
-      DrawRegion(overlay_, W, H,
-                 engine::OverlayStyleRect(W, H, showW, showH, sw, sh, turnedW, turnedH, noVideo, aspect), source,
-                 crop.region, turn, sourceStretch_);
+      DrawRegion(overlay_, W, H, picture, source, crop.region, turn, sourceStretch_);
   };
   if (kind_ == 1)
     readSource(picture_);
@@ -283,14 +285,14 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
 
   if (primary == nullptr) return;
   if (!shown) {
-    EffectPass(primary, W, H, crop.cropW, crop.cropH);
+    EffectPass(primary, W, H, crop.cropW, crop.cropH, picture);
     return;
   }
   if (!overlayDrawn) {
     Clear(primary, W, H);
     return;
   }
-  EffectPass(overlay_, W, H, crop.cropW, crop.cropH);
+  EffectPass(overlay_, W, H, crop.cropW, crop.cropH, picture);
   ClearOutside(primary, W, H, target);
   if (!StretchBuffer(primary, W, H, target.x, target.y, target.width, target.height, overlay_, W, H, 0, 0, W, H,
                      frameStretch_))
@@ -398,14 +400,18 @@ int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& hei
   else
     decoder_->ReadVideoFrame([&](const uint8_t* picture) { draw(picture != nullptr ? picture : source_); });
   FreeStretchBuffer(stretch);
-  EffectPass(out.data(), ow, oh, crop.cropW, crop.cropH);
+  EffectPass(out.data(), ow, oh, crop.cropW, crop.cropH, whole);
   width = ow;
   height = oh;
   return 0;
 }
 
-void CVideoItem::EffectPass(unsigned char* frame, int W, int H, int cropW, int cropH) {
+void CVideoItem::EffectPass(unsigned char* frame, int W, int H, int cropW, int cropH, engine::PictureRect picture) {
   if (info_.m_Width < 1 || info_.m_Height < 1 || cropW < 1 || cropH < 1 || videoOff == 1) return;
+  // Colour first, while the picture is still the rectangle it was drawn into
+  // (a turn by the rotate effect moves it); the adjustment works pixel by
+  // pixel, so turning and mirroring after it give the same picture.
+  AdjustColour(frame, W, H, picture);
   const int angle = rotation;
   // Quarter turns are drawn turned, so the whole picture stays in the frame.
   if (angle > 0 && !IsQuarterTurn(angle)) ApplyWithArgs(rotate_, frame, W, H, angle);
@@ -416,9 +422,28 @@ void CVideoItem::EffectPass(unsigned char* frame, int W, int H, int cropW, int c
     FxBank_Proc(mirrorHorizontal_, frame, W, H);
   else if (flipV)
     FxBank_Proc(mirrorVertical_, frame, W, H);
-  const int b = brightness, c = contrast, sat = saturation;
-  if (b != 0 || c != 0 || sat != 0) ApplyWithArgs(colour_, frame, W, H, b, c, sat);
   effects_.EffectListProc(frame, W, H, 0);
+}
+
+void CVideoItem::AdjustColour(unsigned char* frame, int W, int H, engine::PictureRect r) {
+  const int b = brightness, c = contrast, sat = saturation;
+  if (b == 0 && c == 0 && sat == 0) return;
+  const int x0 = std::clamp(r.x, 0, W), y0 = std::clamp(r.y, 0, H);
+  const int x1 = std::clamp(r.x + std::max(r.width, 0), x0, W), y1 = std::clamp(r.y + std::max(r.height, 0), y0, H);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t row = static_cast<size_t>(W) * 4;
+  unsigned char* top = frame + row * y0 + static_cast<size_t>(x0) * 4;
+  const int w = x1 - x0, h = y1 - y0;
+  if (w == W) {  // whole rows lie one after the other
+    ApplyWithArgs(colour_, top, W, h, b, c, sat);
+    return;
+  }
+  // Rows narrower than the frame: adjusted in a packed copy.
+  const size_t packedRow = static_cast<size_t>(w) * 4;
+  if (colouring_.size() < packedRow * h) colouring_.resize(packedRow * h);  // once per size
+  for (int y = 0; y < h; ++y) std::memcpy(colouring_.data() + packedRow * y, top + row * y, packedRow);
+  ApplyWithArgs(colour_, colouring_.data(), w, h, b, c, sat);
+  for (int y = 0; y < h; ++y) std::memcpy(top + row * y, colouring_.data() + packedRow * y, packedRow);
 }
 
 void CVideoItem::GetAudioBuffer(unsigned char* buffer, int bytes) {

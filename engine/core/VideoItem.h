@@ -136,8 +136,11 @@ class CVideoItem {
   void DrawRegion(unsigned char* frame, int W, int H, engine::PictureRect r, const unsigned char* source,
                   engine::PictureRect region, const PictureTurn& turn, void* stretch);
   // The built-in effects and the chain on a W × H frame, with this frame's
-  // crop size.
-  void EffectPass(unsigned char* frame, int W, int H, int cropW, int cropH);
+  // crop size. The colour adjustments act on `picture` alone, the rectangle
+  // the picture was drawn into: the bars around it stay black.
+  void EffectPass(unsigned char* frame, int W, int H, int cropW, int cropH, engine::PictureRect picture);
+  // Brightness, contrast and saturation on rectangle `r` of a W × H frame.
+  void AdjustColour(unsigned char* frame, int W, int H, engine::PictureRect r);
   void ReleaseBuffers();
 
   char path_[1024] = {};
@@ -167,6 +170,7 @@ class CVideoItem {
   unsigned char* fitted_ = nullptr;
   unsigned char* overlay_ = nullptr;
   std::vector<unsigned char> turning_;  // a quarter-turned picture before it is turned
+  std::vector<unsigned char> colouring_;  // a picture narrower than its frame, while its colour is adjusted
   // The size of the pixels read: the source's, or less for a large picture
   // (DeliveredSize.h); the crop is in the source's own units.
   int deliveredWidth_ = 0, deliveredHeight_ = 0;

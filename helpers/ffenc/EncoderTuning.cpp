@@ -4,14 +4,20 @@
 
 namespace {
 
-// A speed from VP9's real-time range (5 to 8): 1080p at 30 pictures a second
-// on a few cores, at a small cost in quality for a given bit rate. Its
-// default (the "good" deadline at speed 1) runs at a fraction of real time.
-constexpr const char* kVp9RealTimeSpeed = "7";
-// At the real-time deadline VP9 makes no use of frames held back (a 1080p
-// test clip came out with the same quality at no higher bit rate without
-// them), while holding them (25 by default) keeps the encoder on one core for
-// the first seconds of every export.
+// VP9 at the good deadline, as its defaults have it, at speed 3 rather than
+// its default 1: at 1080p and 2 Mbit/s within 0.5 dB of SSIM of the default
+// speed on a moving test pattern and on a pan over a detailed picture (-0.30
+// and -0.44 dB), in a half to two thirds of its processor time; speed 4 lost
+// 0.67 dB on the pan, and speed 5 was no faster. The real-time deadline
+// takes a quarter of that time but lost 2.6 to 5 dB. At the good deadline the
+// encoder's busiest thread alone takes 1.2 to 1.5 s a second of 1080p30 (at
+// speed 4 too), so a 1080p export stays below real time however many cores
+// are free. Figures: bench/export/vp9-settings.py.
+constexpr const char* kVp9Deadline = "good";
+constexpr const char* kVp9Speed = "3";
+// One pass at the good deadline makes no use of frames held back (the same
+// packets with none as with the default 25), while holding them keeps the
+// encoder on one core for the first second of every export.
 constexpr const char* kVp9FramesHeldBack = "0";
 constexpr int kVp9MinTileWidth = 256;  // VP9 tile columns are at least this wide
 
@@ -27,8 +33,8 @@ int TileColumnsLog2(int width) {
 
 std::vector<std::pair<std::string, std::string>> EncoderSpeedOptions(const std::string& encoder, int width) {
   if (encoder == "libvpx-vp9") {
-    return {{"deadline", "realtime"},
-            {"cpu-used", kVp9RealTimeSpeed},
+    return {{"deadline", kVp9Deadline},
+            {"cpu-used", kVp9Speed},
             {"lag-in-frames", kVp9FramesHeldBack},
             {"row-mt", "1"},
             {"tile-columns", std::to_string(TileColumnsLog2(width))}};

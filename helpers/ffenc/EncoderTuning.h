@@ -3,9 +3,8 @@
 // do, and keeps up with real time where the encoder's own defaults would not.
 //
 //   libx264           its own automatic threads (frames in parallel), default preset
-//   libvpx-vp9        the real-time deadline at a real-time speed, no frames
-//                     held back, its own thread count, rows in parallel over
-//                     tile columns
+//   libvpx-vp9        the good deadline at speed 3, no frames held back, its
+//                     own thread count, rows in parallel over tile columns
 //   mpeg4, mpeg2video as many slice threads as libavcodec picks for the cores
 //   any other         threads as the encoder sees fit
 #pragma once

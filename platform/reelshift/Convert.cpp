@@ -18,9 +18,17 @@ int Reelshift_Convert(reelshift::MediaItem* items, int count, ConvertOpts* optio
     CutEngineAbort();
     reelshift::detail::ResetEngine();
     state.convertReason.clear();
-    if (items == nullptr || options == nullptr || count < 1 || count > reelshift::kMaxItems) return -1;
+    if (items == nullptr || options == nullptr) {
+      state.convertReason = items == nullptr ? "No items were given to convert" : "No output settings were given";
+      return -1;
+    }
+    if (count < 1 || count > reelshift::kMaxItems) {
+      state.convertReason = std::to_string(count) + " items were given: from 1 to " +
+                            std::to_string(reelshift::kMaxItems) + " can be converted at once";
+      return -1;
+    }
     reelshift::detail::ProjectItems project;
-    if (!reelshift::detail::BuildProject(items, count, &project)) {
+    if (!reelshift::detail::BuildProject(items, count, &project, &state.convertReason)) {
       reelshift::detail::ResetEngine();
       return -1;
     }
@@ -35,6 +43,11 @@ int Reelshift_Convert(reelshift::MediaItem* items, int count, ConvertOpts* optio
     state.convertRunning.store(true);
     if (CutEngineConvert(&copy, view) != 0) {
       reelshift::detail::KeepConvertReason();
+      if (state.convertReason.empty())
+        state.convertReason = "The conversion to " +
+                              std::string(copy.settings.outputPath,
+                                          ::strnlen(copy.settings.outputPath, sizeof copy.settings.outputPath)) +
+                              " could not be started";
       reelshift::detail::ResetEngine();
       return -1;
     }

@@ -1,6 +1,8 @@
 #include "EngineProject.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "DecoderInfoConvert.h"
 #include "cutengine/CutEngine.h"
@@ -9,6 +11,25 @@ namespace reelshift::detail {
 namespace {
 
 constexpr int kFullVolume = 100;  // percent
+constexpr double kMicrosPerSecond = 1e6;
+
+std::string Seconds(int64_t micros) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(micros) / kMicrosPerSecond);
+  return text;
+}
+
+// Why an item with an empty span cannot be converted.
+std::string EmptySpanReason(const MediaItem& item) {
+  const std::string name = item.m_FileName;
+  if (item.m_Info.m_Duration <= 0) {
+    return item.m_Info.m_bVideoStream > 0 && item.m_Info.m_AudioSteamCnt == 0
+               ? name + " is a single picture with no length: there is nothing in it to convert"
+               : name + " has no length: there is nothing in it to convert";
+  }
+  return "The part of " + name + " to convert is empty (from " + Seconds(item.m_MediaStartPos) + " to " +
+         Seconds(item.m_MediaEndPos) + ")";
+}
 
 void SetCrop(int id, const MediaItem& item, bool* settingCrop) {
   if (item.m_cropW <= 0 || item.m_cropH <= 0) return;
@@ -31,19 +52,29 @@ int AddEffect(int id, const MediaItem& item) {
 
 }  // namespace
 
-bool BuildProject(const MediaItem* items, int count, ProjectItems* out) {
+bool BuildProject(const MediaItem* items, int count, ProjectItems* out, std::string* reason) {
   out->ids.clear();
   out->effects.clear();
   int64_t start = 0;
   bool settingCrop = false;
   for (int i = 0; i < count; ++i) {
     const MediaItem& item = items[i];
+    if (std::memchr(item.m_FileName, 0, sizeof item.m_FileName) == nullptr) {
+      *reason = "The file name of item " + std::to_string(i + 1) + " is not terminated";
+      return false;
+    }
     const int64_t span = item.m_MediaEndPos - item.m_MediaStartPos;
-    if (span <= 0 || std::memchr(item.m_FileName, 0, sizeof item.m_FileName) == nullptr) return false;
+    if (span <= 0) {
+      *reason = EmptySpanReason(item);
+      return false;
+    }
     ::DECODER_INFO info{};
     ToEngine(item.m_Info, &info);
     const int id = CutEngine_AddVideo(item.m_FileName, &info, item.m_MediaStartPos, start, start + span, 0, 0);
-    if (id <= 0) return false;
+    if (id <= 0) {
+      *reason = std::string(item.m_FileName) + " could not be added to the conversion";
+      return false;
+    }
     CutEngine_SetDisable(id, item.m_VideoDisable != 0 ? 1 : 0, item.m_AudioDisable != 0 ? 1 : 0);
     // A conversion keeps the sound's level (the engine's items start at 80 %).
     CutEngine_SetAudio(id, kFullVolume, 0, 0, 0);

@@ -2,6 +2,7 @@
 // line, and pushes later changes of an item's edits. Main thread.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Reelshift.h"
@@ -14,8 +15,9 @@ struct ProjectItems {
 };
 
 // Adds `count` items to the (fresh) engine project, each with its sound,
-// rotation, crop, colour and effect. False when an item is refused.
-bool BuildProject(const MediaItem* items, int count, ProjectItems* out);
+// rotation, crop, colour and effect. False when an item is refused, with
+// `reason` (one line naming the item's file) saying why.
+bool BuildProject(const MediaItem* items, int count, ProjectItems* out, std::string* reason);
 
 // Pushes what changed between `was` and `now` of the item `id`: rotation
 // and flips, crop, colour and zoom, effect. `effect` is the item's effect

@@ -1,5 +1,6 @@
 // The preview functions of the converter layer and its live edits.
 #include <cstring>
+#include <string>
 
 #include "EngineProject.h"
 #include "LayerState.h"
@@ -37,7 +38,8 @@ int Reelshift_Render(MediaItem* items, void* view, int width, int height, int co
     reelshift::detail::ResetEngine();
     if (items == nullptr || count < 1 || count > reelshift::kMaxItems) return -1;
     reelshift::detail::ProjectItems project;
-    if (!reelshift::detail::BuildProject(items, count, &project)) {
+    std::string refused;  // a preview has no reason to tell
+    if (!reelshift::detail::BuildProject(items, count, &project, &refused)) {
       reelshift::detail::ResetEngine();
       return -1;
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MainFormAction.h"
+#include "NoVideoFiles.h"
 #include "OutlineViewController.h"
 #include "TestApplication.h"
 #include "TestSupport.h"
@@ -158,6 +159,34 @@ TEST_F(BasicTree, UnsupportedFilesAreNamedInOneAlert)
         for (const auto &[name, fixture] : c.files)
             QFile::remove(QString::fromStdString(dir_.File(name)));
     }
+}
+
+// Files that hold nothing to convert into a video are refused when they
+// are added, each with its reason under the alert: still pictures (a JPEG,
+// which probes as one picture of 0.04 s, a 16-bit PNG and a WebP, which
+// probe with no length) and a sound file whose header gives no length. A
+// clip among them is added.
+TEST_F(BasicTree, StillPicturesAndFilesOfNoLengthAreRefusedWithTheirReasons)
+{
+    const char *refused[] = {"photo.jpg", "deep.png", "photo.webp", "no-sample-size.wav"};
+    QList<QUrl> urls;
+    for (const char *name : refused) {
+        const std::string path = testsupport::MakeNoVideoFile(dir_.path(), name);
+        ASSERT_FALSE(path.empty()) << name;
+        urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    }
+    urls << fileNamed("clip.mp4", "clip.mp4");
+    const std::vector<SeenAlert> alerts = add(urls);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text,
+              "There are 4 files:\nphoto.jpg\ndeep.png\nphoto.webp\nno-sample-size.wav\nunsupported");
+    EXPECT_EQ(alerts[0].informative,
+              "photo.jpg is a still picture: only video and sound files can be converted\n"
+              "deep.png is a still picture: only video and sound files can be converted\n"
+              "photo.webp is a still picture: only video and sound files can be converted\n"
+              "no-sample-size.wav has no length: there is nothing in it to convert");
+    ASSERT_EQ(view_.numberOfRows(), 1);
+    EXPECT_EQ(cell(0, 1), "clip.mp4");
 }
 
 TEST_F(BasicTree, APathTooLongForTheConverterIsRefusedAndListed)

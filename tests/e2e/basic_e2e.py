@@ -1,11 +1,13 @@
 """A person's path through the real Basic editor, over the accessibility bus:
-started with the launcher's arguments, two clips and a text file named
-bad.mp4 added through the open panel (the text file is refused by an alert),
+started with the launcher's arguments, two clips, a text file named bad.mp4
+and a photograph added through the open panel (the text file and the
+photograph are refused by an alert, the photograph with its reason),
 a trim handle dragged (the drawer's start row and the tree's trim length
 follow at once), the preview plays in proportion (bars around the picture) with sound (the SDL disk driver's file), brightness,
 rotation, a typed crop and a dragged crop corner reach the properties table
-(and the first three the preview), a snapshot is taken, the options switch
-snapshots to PNG in another folder, the drawer closes and opens, About and
+(and the first three the preview; the bars stay black when it brightens),
+a snapshot is taken, the options switch snapshots to PNG in another folder,
+the drawer closes and opens, About and
 help open, and quitting writes the settings file. A screenshot of the screen per step in <build>/e2e/basic_e2e.
 
 Usage: basic_e2e.py <CutDeskSuite.app>
@@ -31,8 +33,8 @@ SOURCE_HEIGHT = 360
 
 
 def make_media(folder):
-    """Two short clips with moving pictures and a tone, and a text file
-    named like a clip."""
+    """Two short clips with moving pictures and a tone, a text file named
+    like a clip and a photograph."""
     os.makedirs(folder)
     clips = []
     for index, tone in ((1, 440), (2, 660)):
@@ -45,7 +47,10 @@ def make_media(folder):
     bad = os.path.join(folder, "bad.mp4")
     with open(bad, "w") as text:
         text.write("not a clip\n")
-    return clips, bad
+    photo = os.path.join(folder, "photo.jpg")
+    subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=1", "-frames:v", "1",
+                    photo], check=True)
+    return clips, [bad, photo]
 
 
 def crop_margins(pid):
@@ -138,8 +143,8 @@ def paused_picture(session, player):
 
 def keeps_proportions(session, view):
     """The 16:9 clip keeps its shape in the nearly square player view: plain
-    black bars above and below, the moving picture between them (looked at
-    until a drawn picture shows it)."""
+    black bars above and below, the picture between them (looked at until a
+    drawn picture shows it)."""
     extents = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     path = os.path.join(session.out, "grab-proportions.png")
     bar = extents.height * 15 // 100
@@ -194,7 +199,7 @@ def decodes(path):
 def main():
     suite = sys.argv[1]
     with e2e.Session("basic_e2e") as session:
-        clips, bad = make_media(os.path.join(session.root, "media"))
+        clips, refused = make_media(os.path.join(session.root, "media"))
         opened = os.path.join(session.root, "opened.txt")
         put_first_on_path(session, recording_opener(os.path.join(session.root, "bin"), opened))
         audio = os.path.join(session.root, "audio.raw")
@@ -202,7 +207,7 @@ def main():
         session.env["SDL_DISKAUDIOFILE"] = audio
         process = basic_editor.start(session, suite)
         try:
-            scenario(session, process, clips, bad, audio, opened)
+            scenario(session, process, clips, refused, audio, opened)
         except e2e.E2EFailure:
             session.screenshot("failure")
             raise
@@ -210,7 +215,7 @@ def main():
     return 0
 
 
-def scenario(session, process, clips, bad, audio, opened):
+def scenario(session, process, clips, refused, audio, opened):
     pid = process.pid
 
     # Start-up: nothing to edit yet.
@@ -218,13 +223,15 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.check(not e2e.is_enabled(e2e.find(pid, name("sldBrightness"))), "brightness starts disabled")
     session.screenshot("started")
 
-    # Two clips and a text file through the open panel: the text file is refused.
+    # Two clips, a text file and a photograph through the open panel: the
+    # text file and the photograph are refused, the photograph with its reason.
     e2e.click(e2e.find(pid, name("btAddFile")))
     e2e.find_role(pid, pyatspi.ROLE_DIALOG)
     session.screenshot("open-panel")
-    e2e.type_text(" ".join('"%s"' % path for path in clips + [bad]))
+    e2e.type_text(" ".join('"%s"' % path for path in clips + refused))
     key("Return")
     ok = e2e.find_role(pid, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    e2e.find_role(pid, pyatspi.ROLE_LABEL, "photo.jpg is a still picture: only video and sound files can be converted")
     session.screenshot("bad-file-alert")
     e2e.press(ok)
     slider = e2e.find(pid, name("sldBrightness"))
@@ -263,6 +270,8 @@ def scenario(session, process, clips, bad, audio, opened):
     e2e.wait_for(lambda: grab(session, player, "brighter") != still, what="the paused preview to brighten")
     still = grab(session, player, "brighter")
     session.screenshot("brightness-50")
+    # The brightness lifts the picture, not the bars above and below it.
+    keeps_proportions(session, player)
     rotation = property_rows(pid).get("Rotate Angle")
     e2e.click(e2e.find(pid, name("btRotate")))
     e2e.wait_for(lambda: property_rows(pid).get("Rotate Angle") != rotation, what="the rotate angle row to change")

@@ -3,8 +3,8 @@
 // names an allowed container and encoders of this system's FFmpeg with
 // sample rates and channel counts each encoder accepts, even frame sizes and
 // frame rates written exactly; every picture encoder opens with settings that
-// use the machine's cores (VP9 at a real-time deadline and speed, its rows in
-// parallel, writing each picture as it comes).
+// use the machine's cores (VP9 at the good deadline at a speed that keeps its
+// quality, its rows in parallel, writing each picture as it comes).
 #include "MuxerAllowList.h"
 #include "ProfileFileReader.h"
 #include "StreamEncoders.h"
@@ -28,6 +28,8 @@ namespace {
 
 // The build lays the profiles out beside the tests.
 const QString kFolder = QStringLiteral("Resources/profile");
+// libvpx's "good" deadline as the encoder's "deadline" option holds it (VPX_DL_GOOD_QUALITY).
+constexpr int64_t kGoodDeadline = 1000000;
 
 std::vector<profilefile::ProfilePtr> shipped()
 {
@@ -142,9 +144,11 @@ TEST(ShippedProfilesTest, ContainersEncodersAndValuesTheEncodersAccept)
 // Each picture encoder of each profile, opened for the profile's largest size
 // as an export opens it: encoders with threads of their own choose their
 // count (the ffmpeg tool's "auto"), slice- or frame-threaded ones get one per
-// core, and VP9 runs at the real-time deadline at a real-time speed, holding
-// no frames back, with its rows in parallel over as many tile columns as the
-// width allows.
+// core, and VP9 runs at the good deadline faster than its default speed 1
+// (a fraction of real time) but no faster than speed 3 (within 0.5 dB of
+// SSIM of speed 1 at 1080p, bench/export/vp9-settings.py; the real-time
+// deadline lost 2.6 to 5 dB), holding no frames back, with its rows in
+// parallel over as many tile columns as the width allows.
 TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
 {
     int vp9 = 0;
@@ -186,8 +190,8 @@ TEST(ShippedProfilesTest, PictureEncodersUseTheCores)
                     ASSERT_GE(av_opt_get_int(c->priv_data, "cpu-used", 0, &speed), 0);
                     ASSERT_GE(av_opt_get_int(c->priv_data, "tile-columns", 0, &tiles), 0);
                     EXPECT_EQ(rowMt, 1);
-                    EXPECT_EQ(deadline, 1) << "the real-time deadline";
-                    EXPECT_GE(speed, 5) << "a real-time speed";
+                    EXPECT_EQ(deadline, kGoodDeadline) << "the good deadline";
+                    EXPECT_TRUE(speed >= 2 && speed <= 3) << "speed " << speed;
                     EXPECT_EQ(heldBack, 0) << "each picture encoded as it comes, none held back";
                     EXPECT_TRUE(tiles >= 0 && (width >> tiles) >= 256 && (tiles == 4 || (width >> (tiles + 1)) < 256))
                         << "2^" << tiles << " columns of at least 256 pixels, as many as fit " << width;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "LayerItems.h"
 #include "MediaMeasure.h"
 #include "MediaProbe.h"
+#include "NoVideoFiles.h"
 #include "QtEvents.h"
 #include "Reelshift.h"
 #include "TestApplication.h"
@@ -126,6 +128,31 @@ TEST_F(ReelshiftConvert, BrightnessFiftyGivesABrighterRed) {
   EXPECT_GT(red[1], red[0] + 10) << red[0] << " " << red[1];
 }
 
+// Colour adjustments lift the picture, never the bars beside it: a 4:3
+// clip in a 16:9 output keeps black pillars (columns 0-79 and 560-639 of
+// 640 x 360) on every picture.
+TEST_F(ReelshiftConvert, ColourAdjustmentsLeaveTheBarsBlack) {
+  MediaItem item = ItemOf("red.mp4", 0, kSecond / 2);
+  item.m_brightness = 50;
+  item.m_Contrast = -40;
+  const std::string out = dir_.File("pillars.mp4");
+  ConvertOpts options = Mp4Options(out, 640, 360);
+  ASSERT_TRUE(ConvertAndWait(&item, 1, options));
+  const std::vector<uint8_t> frames = DecodeBgra(out);
+  const size_t picture = 640u * 360 * 4;
+  ASSERT_GE(frames.size(), picture);
+  int lifted = 0;
+  for (size_t at = 0; at + picture <= frames.size(); at += picture) {
+    for (int x : {20, 620}) {
+      const uint8_t* p = frames.data() + at + (180 * 640 + x) * 4;
+      lifted += std::max({p[0], p[1], p[2]}) > 16;
+    }
+  }
+  EXPECT_EQ(lifted, 0) << "bar pixels lifted";
+  const uint8_t* centre = frames.data() + (180 * 640 + 320) * 4;
+  EXPECT_GT(centre[1], 60) << "the picture is lifted (green 40 before)";
+}
+
 TEST_F(ReelshiftConvert, TwoItemsJoinIntoOneFiveSecondFileWithOneEnd) {
   MediaItem items[2] = {ItemOf("red.mp4", 0, 2 * kSecond), ItemOf("blue.mp4", 1 * kSecond, 4 * kSecond)};
   const std::string out = dir_.File("joined.mp4");
@@ -193,6 +220,38 @@ TEST_F(ReelshiftConvert, ItemsWrittenByteByByteAreReadAtTheirPlaces) {
   const uint8_t* last = frames.data() + (49u * 320 * 240 + 120 * 320 + 160) * 4;
   EXPECT_GT(first[2], first[0] + 80) << "the first item's left half, red";
   EXPECT_GT(last[0], last[2] + 80) << "the second item's right half, blue";
+}
+
+// A conversion the layer refuses at its start says why, naming the file:
+// still pictures of no length (a 16-bit PNG, a WebP, an 8192 x 8192 PNG)
+// and a sound file whose header gives no sample size (no length either),
+// each filled as the Basic editor fills a file it has not trimmed (its
+// whole probed length); so does a call without items or settings.
+TEST_F(ReelshiftConvert, ARefusedStartSaysWhy) {
+  auto reason = [] {
+    char text[2048] = {};
+    Reelshift_GetConvertReason(text, sizeof text);
+    return std::string(text);
+  };
+  for (const char* name : {"deep.png", "photo.webp", "huge.png", "no-sample-size.wav"}) {
+    SCOPED_TRACE(name);
+    const std::string path = testsupport::MakeNoVideoFile(dir_.path(), name);
+    ASSERT_FALSE(path.empty());
+    reelshift::DECODER_INFO* info = nullptr;
+    ASSERT_EQ(Reelshift_GetMediaInfo(path.c_str(), "", &info, 0), 0);
+    MediaItem item = reelshifttest::ItemOfFile(path, 0, info->m_Duration);
+    ConvertOpts options = Mp4Options(dir_.File("refused.mp4"), 320, 240);
+    ASSERT_NE(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+    EXPECT_NE(reason().find(path), std::string::npos) << reason();
+  }
+  MediaItem item = ItemOf("red.mp4", 0, kSecond);
+  ConvertOpts options = Mp4Options(dir_.File("none.mp4"), 320, 240);
+  EXPECT_NE(Reelshift_Convert(nullptr, 1, &options, nullptr, 0, 0, 0), 0);
+  EXPECT_FALSE(reason().empty());
+  EXPECT_NE(Reelshift_Convert(&item, 1, nullptr, nullptr, 0, 0, 0), 0);
+  EXPECT_FALSE(reason().empty());
+  EXPECT_NE(Reelshift_Convert(&item, 0, &options, nullptr, 0, 0, 0), 0);
+  EXPECT_FALSE(reason().empty());
 }
 
 TEST_F(ReelshiftConvert, AOneFrameConversionEndsExactlyOnce) {

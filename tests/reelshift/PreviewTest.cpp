@@ -152,6 +152,29 @@ TEST_F(ReelshiftPreview, CurrentBitmapIsTheSourcePictureAtItsOwnSizeInXRGBOrder)
   }
 }
 
+// The preview's frame (406 x 258, what the view draws) of a 4:3 clip has
+// bars left and right (columns 0-30 and 375-405): colour adjustments lift
+// the picture and leave them black.
+TEST_F(ReelshiftPreview, ColourAdjustmentsLeaveTheBarsBlack) {
+  MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
+  item.m_brightness = 50;
+  item.m_Contrast = -40;
+  Start(&item, 1, false);
+  void* frame = nullptr;
+  int w = 0, h = 0, stride = 0, order = 0;
+  auto pixel = [&](int x, int y) { return static_cast<const unsigned char*>(frame) + y * stride + x * 4; };
+  ASSERT_TRUE(SpinUntil(kHangMs, [&] {
+    order = 0;
+    if (CutEngineGetCurrentBitmap(&frame, &w, &h, &stride, &order) != 0 || w != 406 || h != 258) return false;
+    return pixel(203, 129)[2] > 150;  // decoded: the red picture is there
+  }));
+  for (int x : {10, 395}) {
+    const unsigned char* p = pixel(x, 129);
+    EXPECT_EQ(p[0] + p[1] + p[2], 0) << "bar at " << x << ": " << int(p[2]) << " " << int(p[1]) << " " << int(p[0]);
+  }
+  EXPECT_GT(pixel(203, 129)[1], 60) << "the picture is lifted (green 40 before)";
+}
+
 TEST_F(ReelshiftPreview, LiveEditsReachTheEngineOnTheNextTurn) {
   MediaItem item = ItemOf("red.mp4", 0, 4 * kSecond);
   Start(&item, 1, false);

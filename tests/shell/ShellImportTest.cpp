@@ -8,6 +8,7 @@
 #include "ImageInfo.h"
 #include "MainFormAction.h"
 #include "MediaImportRules.h"
+#include "NoVideoFiles.h"
 #include "VideoInfo.h"
 #include "VRXPlainWidgets.h"
 #include "VRXWindow.h"
@@ -143,6 +144,34 @@ TEST_F(ShellImportTest, AFileThatDoesNotDecodeGetsItsOwnAlertAndTheRestGoOn)
     EXPECT_EQ(alerts_[0].informativeText, "");
     EXPECT_EQ(alerts_[0].buttons, QStringList({"OK"}));
     EXPECT_EQ(names(c.videosData()), QStringList({"good.mp4"}));
+}
+
+// A file typed into an open panel whose type no list takes (a WebP in the
+// picture panel, which reads JPEG, PNG and BMP) is named as unsupported, as
+// a dropped one is; a broken file of a type the list takes still did not
+// decode.
+TEST_F(ShellImportTest, AFileOfATypeNoListTakesIsUnsupportedNotUndecodable)
+{
+    MainController &c = start();
+    const QString webp = QString::fromStdString(testsupport::MakeNoVideoFile(temp("media").toStdString(), "photo.webp"));
+    ASSERT_FALSE(webp.isEmpty());
+    const struct {
+        QString path;
+        const char *alert;
+    } cases[] = {
+        {webp, "There is 1 file:\nphoto.webp\nunsupported"},
+        {file("broken.png"), "There is 1 file:\nbroken.png\n Decode failed"},
+    };
+    for (const auto &typed : cases) {
+        SCOPED_TRACE(typed.alert);
+        alerts_.clear();
+        answerAlerts({"OK"});
+        openAnswer_ = {typed.path};
+        c.addImageFile();
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].messageText, typed.alert);
+        EXPECT_TRUE(c.imagesData().empty());
+    }
 }
 
 TEST_F(ShellImportTest, TheProgressSheetHangsOverTheMainWindow)

@@ -467,6 +467,64 @@ TEST_F(Composition, CropRotationFlipsAndColourMoveKnownPixels) {
   ExpectColour(c.At(br.x, br.y), 255, 255, 255, 3, "white stays white");
 }
 
+// Colour adjustments act on the picture alone: the bars beside a picture of
+// other proportions stay empty (black, transparent) whatever the brightness,
+// contrast and saturation, while the picture itself changes. A 4:3 clip on
+// the main row (bars left and right, columns 0-30 and 375-405), a 2:1
+// picture on the main row (rows 0-26 and 230-257) and the same picture in
+// an overlay's show rectangle (bands inside the rectangle).
+TEST_F(Composition, ColourAdjustmentsLeaveTheBarsEmpty) {
+  struct Point {
+    int x, y;
+  };
+  struct Placement {
+    const char* what;
+    const char* fixture;
+    int kind, line;
+    bool overlay;
+    Point bars[2], inside;
+  };
+  const Placement placements[] = {
+      {"4:3 clip, main row", "red.mp4", 0, 0, false, {{10, 129}, {395, 129}}, {203, 129}},
+      {"2:1 picture, main row", "wide.png", 1, 0, false, {{200, 10}, {200, 245}}, {200, 128}},
+      {"2:1 picture, overlay", "wide.png", 1, 1, true, {{300, 131}, {300, 254}}, {300, 190}},
+  };
+  struct Adjustment {
+    const char* what;
+    int saturation, brightness, contrast;
+  };
+  const Adjustment adjustments[] = {
+      {"brightness +50", 0, 50, 0}, {"brightness -40", 0, -40, 0}, {"contrast -60", 0, 0, -60},
+      {"all three", -80, 20, 30}};
+  for (const Placement& place : placements) {
+    for (const Adjustment& adjust : adjustments) {
+      SCOPED_TRACE(std::string(place.what) + ", " + adjust.what);
+      const int id = place.kind == 1 ? AddPicture(place.fixture, 0, 10000000, place.line)
+                                     : AddMedia(place.fixture, 0, 5000000, place.line);
+      ASSERT_GT(id, 0);
+      if (place.overlay) ASSERT_EQ(CutEngine_SetShowRect(id, 203, 129, 203, 129), 0);
+      {
+        Composer c;
+        c.RunTo(200000);
+        const Pixel plain = c.At(place.inside.x, place.inside.y);
+        ASSERT_EQ(CutEngine_SetAjust(id, adjust.saturation, adjust.brightness, adjust.contrast, 0), 0);
+        c.RunTo(400000);
+        for (const Point& bar : place.bars) {
+          const Pixel p = c.At(bar.x, bar.y);
+          EXPECT_EQ(p.r + p.g + p.b + p.a, 0)
+              << "bar at " << bar.x << "," << bar.y << ": " << p.r << " " << p.g << " " << p.b << " " << p.a;
+        }
+        const Pixel now = c.At(place.inside.x, place.inside.y);
+        EXPECT_GT(std::abs(now.r - plain.r) + std::abs(now.g - plain.g) + std::abs(now.b - plain.b), 20)
+            << "the picture changes: " << plain.r << " " << plain.g << " " << plain.b << " to " << now.r << " "
+            << now.g << " " << now.b;
+        EXPECT_EQ(now.a, 255);
+      }
+      CutEngineDestory();
+    }
+  }
+}
+
 // Every picture is drawn whole and as it is shown, fitted into the frame:
 // turned by its file's orientation or by a quarter turn of the item, at
 // square pixels, large photographs decoded smaller. The fixtures hold four

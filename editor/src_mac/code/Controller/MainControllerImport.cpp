@@ -179,8 +179,14 @@ void MainController::importOne(const QString &path, const QByteArray &bookmark, 
         break;
     case MediaImporter::Result::DecodeFailed:
         if (alert) {
+            // A file of a type no list takes (a WebP typed into the picture
+            // panel) is not a broken file of a known type: it is named as
+            // unsupported, as a dropped one is.
+            const QString name = QFileInfo(path).fileName();
             AlertPanel::Alert decodeFailed;
-            decodeFailed.messageText = mediaimport::decodeFailedText(QFileInfo(path).fileName());
+            decodeFailed.messageText = mediaimport::kindOfPath(path) == mediaimport::kNoKind
+                                           ? mediaimport::unsupportedTypesText({name})
+                                           : mediaimport::decodeFailedText(name);
             decodeFailed.informativeText = QString();
             decodeFailed.buttons = {QStringLiteral("OK")};
             AlertPanel::run(decodeFailed);
