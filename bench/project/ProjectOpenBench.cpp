@@ -16,7 +16,9 @@
 //   ROW-N          one long row, never opened: N clips (1024, 2000, 10000,
 //                  100000) on ROW alone, "main" (clips of 5 s), "overlay"
 //                  (clips of 5 s), "caption" (captions of 5 s) or "sound"
-//                  (10 s pieces of the music), with the files in the lists
+//                  (10 s pieces of the music), with the files in the lists;
+//                  the rows of 100 000 are those of 10 000 copied ten times
+//                  by long_rows.py (the archive writer takes long over them)
 // Prints one line per run and case (with the alerts' first lines), then the
 // medians.
 //
@@ -63,6 +65,8 @@ constexpr float kClipSeconds = 10, kPhotoSeconds = 5, kMusicSeconds = 120;
 constexpr int kLongMain = 1000, kLongOverlay = 500, kLongSound = 500;
 // The long rows: clips on one row alone (the engine holds 1024 a row).
 constexpr int kRowLengths[] = {1024, 2000, 10000, 100000};
+// Rows this long are copies of a shorter row, made by long_rows.py.
+constexpr int kCopiedRows = 100000, kCopiedFrom = 10000;
 constexpr float kCaptionSeconds = 5;
 constexpr int kCaptionTemplate = 99000;
 // A generous bound on one opening: a run that takes longer has failed.
@@ -280,7 +284,7 @@ Opening open(const QString &path, const QString &saveAs)
     AlertPanel::setAnswerer([&](const AlertPanel::Alert &alert) {
         ++opening.alerts;
         opening.alertText += (opening.alertText.isEmpty() ? "" : " / ") +
-                             (alert.messageText + " " + alert.informativeText).simplified().left(160);
+                             (alert.messageText + " " + alert.informativeText).simplified().left(320);
         std::fprintf(stderr, "alert: %s | %s\n", qPrintable(alert.messageText), qPrintable(alert.informativeText));
         return 0;
     });
@@ -401,13 +405,27 @@ int main(int argc, char **argv)
                     cases.end());
     }
     // The long rows' files, written once into the work folder.
+    const auto rowFile = [&](const char *rowName, int clips) {
+        return QStringLiteral("%1/%2-%3.QXProj").arg(work, QLatin1String(rowName)).arg(clips);
+    };
     for (const auto &[rowName, row] : kRows)
         for (int clips : kRowLengths) {
-            const QString name = QStringLiteral("%1-%2").arg(QLatin1String(rowName)).arg(clips);
-            const QString file = work + "/" + name + ".QXProj";
-            const bool wanted =
-                std::any_of(cases.begin(), cases.end(), [&](const Case &c) { return c.name == name; });
-            if (wanted && !QFileInfo(file).isFile() && !saveProjectFile(*longRow(media, row, clips), file)) {
+            const QString file = rowFile(rowName, clips);
+            const bool wanted = std::any_of(cases.begin(), cases.end(),
+                                            [&](const Case &c) { return c.path == file; });
+            if (!wanted || QFileInfo(file).isFile())
+                continue;
+            bool written = false;
+            if (clips == kCopiedRows) {
+                const QString from = rowFile(rowName, kCopiedFrom);
+                written = (QFileInfo(from).isFile() || saveProjectFile(*longRow(media, row, kCopiedFrom), from)) &&
+                          QProcess::execute(QStringLiteral("python3"),
+                                            {QStringLiteral(CUTDESK_LONG_ROWS_SCRIPT), from, file,
+                                             QString::number(kCopiedRows / kCopiedFrom)}) == 0;
+            } else {
+                written = saveProjectFile(*longRow(media, row, clips), file);
+            }
+            if (!written) {
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
                 return 1;
             }
