@@ -927,6 +927,37 @@ TEST_F(ShellProjectTest, ARowBeyondTheBoundIsRefusedAsBrokenBeforeAnythingIsBuil
     EXPECT_TRUE(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo").empty());
 }
 
+// A transition longer than its clip (no editor saves one: the row keeps
+// each within its clip) is cut to the clip when the project opens; the
+// row's clips then stay in order as it packs them.
+TEST_F(ShellProjectTest, ATransitionLongerThanItsClipIsCutToTheClip)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    CutDeskInfo project;
+    project.videoData = {entry(first), entry(second)};
+    project.videoAViewsInfo = {sixSecondRecord(first, VRXtimeAxisDataInfo::kVideo, 0),
+                               sixSecondRecord(second, VRXtimeAxisDataInfo::kVideo, 6),
+                               sixSecondRecord(first, VRXtimeAxisDataInfo::kVideo, 12)};
+    for (const auto &record : project.videoAViewsInfo) {
+        record->transitionID = 90007;
+        record->transitionTimeLen = 20;
+    }
+    const QString path = temp("long-transitions.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+    MainController &c = startWithTimeline();
+    openAndWait(c, path);
+
+    const auto records = c.timeParentView()->getTimeViewByID("AxisVideo")->getViewData();
+    ASSERT_EQ(records.size(), 3u);
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(records[i]->transitionTimeLen, 6.f);
+        if (i > 0)
+            EXPECT_GE(records[i]->currStartTime, records[i - 1]->currStartTime);
+    }
+}
+
 // The rows of a long project are built in slices: between them the window
 // handles its events (a timer fires) and the progress sheet moves on, so
 // the editor answers all through the opening.

@@ -39,6 +39,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -414,6 +415,10 @@ void MainController::openCutDeskInfo(const QString &path)
             for (const auto &record : records) {
                 record->transitionInstanceID = 0;
                 record->videoInfo()->itemId = 0;
+                // The row keeps a transition within its clip; a file's longer
+                // one (no editor saves it) would pack clips out of order, and
+                // each addition would then reorder the whole row.
+                record->transitionTimeLen = std::min(record->transitionTimeLen, record->currTimeLen);
             }
             // One batch per row: laid out once, not once per clip.
             row->addItems(records, between);
