@@ -140,20 +140,23 @@ std::optional<std::pair<size_t, QRectF>> TimeRowModel::slotAt(const QPointF &pro
     }
     // Slot k starts at the x of item k - 1 (slot 0 at 0) and ends at about
     // the x of item k: only the slots from the first item at about the
-    // probe's x to the last item at or before it can hold the probe. Each
-    // is asked as the map would be, in the map's order.
+    // probe's x to the last item at or before it can hold the probe, and of
+    // items at one x only the first ends a slot that is not empty. Each is
+    // asked as the map would be, in the map's order.
     const auto band = slotBand();
     const double x = probe.x(), slack = kSlotEndSlack * std::max(1.0, std::abs(x));
     const auto keyBelow = [](const TimeItemModel *item, double v) { return orderKey(item) < v; };
     const auto keyAbove = [](double v, const TimeItemModel *item) { return v < orderKey(item); };
-    const size_t first =
-        size_t(std::lower_bound(subViewArr.begin(), subViewArr.end(), x - slack, keyBelow) - subViewArr.begin());
-    const size_t last =
-        size_t(std::upper_bound(subViewArr.begin(), subViewArr.end(), x, keyAbove) - subViewArr.begin());
-    for (size_t k = first; k <= last; ++k) {
+    const auto begin = subViewArr.begin(), end = subViewArr.end();
+    const size_t last = size_t(std::upper_bound(begin, end, x, keyAbove) - begin);
+    for (size_t k = size_t(std::lower_bound(begin, end, x - slack, keyBelow) - begin); k <= last;) {
         const QRectF slot = slotRect(k, band);
         if (containsPoint(slot, probe))
             return std::pair{k, slot};
+        if (k == subViewArr.size())
+            break;
+        // The slots that items at item k's x end hold nothing.
+        k = size_t(std::upper_bound(begin + k, end, orderKey(subViewArr[k]), keyAbove) - begin);
     }
     return std::nullopt;
 }
