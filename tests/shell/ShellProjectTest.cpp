@@ -953,8 +953,9 @@ TEST_F(ShellProjectTest, ATransitionLongerThanItsClipIsCutToTheClip)
     for (size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_LE(records[i]->transitionTimeLen, 6.f);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(records[i]->currStartTime, records[i - 1]->currStartTime);
+        }
     }
 }
 

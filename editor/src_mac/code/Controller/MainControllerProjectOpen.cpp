@@ -20,7 +20,6 @@
 #include "ProjectRows.h"
 #include "TableItemView.h"
 #include "TableView.h"
-#include "TextInfo.h"
 #include "VRXButton.h"
 #include "VRXCheckBox.h"
 #include "VRXPlainWidgets.h"
@@ -389,7 +388,6 @@ void MainController::openCutDeskInfo(const QString &path)
     // Clips that are not in the engine, by their file.
     QStringList clipsLeftOut;
     QSet<QString> leftOutSet;
-    QHash<QString, int> refused;  // by row id
     const QStringList undecoded = facts.failures();
     const QSet<QString> undecodedSet(undecoded.begin(), undecoded.end());
     // Between items the window answers and the sheet moves on.
@@ -401,9 +399,14 @@ void MainController::openCutDeskInfo(const QString &path)
         stopped = !slices.pause();
         return !stopped;
     };
+    refusedInRebuild_.clear();
     if (timeParentView_) {
         // The history starts after the rebuild: its additions are no steps.
         const VRXtimeParentView::UndoPause noUndo(timeParentView_);
+        // The rows, under the backdrop, are drawn once they are built: the
+        // window's redraws between slices leave their thousands of items be.
+        timeParentView_->setUpdatesEnabled(false);
+        const auto drawRows = qScopeGuard([this] { timeParentView_->setUpdatesEnabled(true); });
         QHash<QString, QString> thumbnails;  // the new video list's, by path
         for (const auto &entry : videosData_)
             if (entry && !thumbnails.contains(entry->videoPath))
@@ -424,13 +427,10 @@ void MainController::openCutDeskInfo(const QString &path)
             row->addItems(records, between);
             for (const auto &record : records) {
                 const std::shared_ptr<VideoInfo> clip = record->videoInfo();
-                if (clip->itemId < 1) {
-                    if (!undecodedSet.contains(clip->videoPath))
-                        ++refused[rowID];
-                    else if (!leftOutSet.contains(clip->videoPath)) {
-                        leftOutSet.insert(clip->videoPath);
-                        clipsLeftOut << clip->videoPath;
-                    }
+                if (clip->itemId < 1 && undecodedSet.contains(clip->videoPath) &&
+                    !leftOutSet.contains(clip->videoPath)) {
+                    leftOutSet.insert(clip->videoPath);
+                    clipsLeftOut << clip->videoPath;
                 }
                 // The clip keeps its file's probe too, for the next opening.
                 if (clip->itemId >= 1 && clip->fileInfo && record->type != VRXtimeAxisDataInfo::kPicture)
@@ -448,13 +448,8 @@ void MainController::openCutDeskInfo(const QString &path)
         addClips(project->videoBViewsInfo, QStringLiteral("AxisVideoB"), true);
         addClips(project->audioViewsInfo, QStringLiteral("AxisAudio"), false);
         // Captions the engine refused stay on their row, counted as clips are.
-        const QString captionRow = QStringLiteral("AxisText");
-        if (VRXtimeAxisView *row = stopped ? nullptr : timeParentView_->getTimeViewByID(captionRow)) {
+        if (VRXtimeAxisView *row = stopped ? nullptr : timeParentView_->getTimeViewByID(QStringLiteral("AxisText")))
             row->addItems(project->textViewsInfo, between);
-            for (const auto &record : project->textViewsInfo)
-                if (const std::shared_ptr<TextInfo> caption = record->textInfo(); !caption || caption->instanceID < 1)
-                    ++refused[captionRow];
-        }
     }
     if (stopped) {
         quitting();
@@ -514,6 +509,6 @@ void MainController::openCutDeskInfo(const QString &path)
     }
 
     // What could not be used, once, after the project is up.
-    if (!undecoded.isEmpty() || !refused.isEmpty())
-        leftOutAlert(undecoded, !clipsLeftOut.isEmpty(), *project, refused);
+    if (!undecoded.isEmpty() || !refusedInRebuild_.isEmpty())
+        leftOutAlert(undecoded, !clipsLeftOut.isEmpty(), *project, std::exchange(refusedInRebuild_, {}));
 }
