@@ -13,11 +13,19 @@
 //   clips2000      2000 clips over the 15 files (1000 on the main row, 500
 //                  on the overlay row, 500 pieces of music), never opened
 //   clips2000-again the same as the editor saved it
-// Prints one line per run and case, then the medians.
+//   ROW-N          one long row, never opened: N clips (1024, 2000, 10000,
+//                  100000) on ROW alone, "main" (clips of 5 s), "overlay"
+//                  (clips of 5 s), "caption" (captions of 5 s) or "sound"
+//                  (10 s pieces of the music), with the files in the lists;
+//                  the rows of 100 000 are those of 10 000 copied ten times
+//                  by long_rows.py (the archive writer takes long over them)
+// Prints one line per run and case (with the alerts' first lines), then the
+// medians.
 //
 // Usage: project_open_bench [--runs N] [--work DIR] [--media DIR]
 //                           [--cases a,b,...]
-// (default 5 runs, a fresh folder under /tmp, the media in its "media").
+// (default 5 runs, a fresh folder under /tmp, the media in its "media"; the
+// default cases are the first five, --cases rows names the long rows).
 // Run it from the build's output folder, which holds "ffdec" beside it;
 // bench/project/open-side-by-side.py runs it on 8 and on 2 processors, and
 // against an earlier build, in alternation.
@@ -27,6 +35,7 @@
 #include "MainController.h"
 #include "SettingsFile.h"
 #include "SuiteContract.h"
+#include "TextInfo.h"
 #include "VRXtimeAxisDataInfo.h"
 #include "VideoInfo.h"
 
@@ -54,6 +63,12 @@ constexpr float kClipSeconds = 10, kPhotoSeconds = 5, kMusicSeconds = 120;
 // The 2000 clips of the long project, over the rows: the engine takes at
 // most 1024 items a line.
 constexpr int kLongMain = 1000, kLongOverlay = 500, kLongSound = 500;
+// The long rows: clips on one row alone (the engine holds 1024 a row).
+constexpr int kRowLengths[] = {1024, 2000, 10000, 100000};
+// Rows this long are copies of a shorter row, made by long_rows.py.
+constexpr int kCopiedRows = 100000, kCopiedFrom = 10000;
+constexpr float kCaptionSeconds = 5;
+constexpr int kCaptionTemplate = 99000;
 // A generous bound on one opening: a run that takes longer has failed.
 constexpr qint64 kOpenLimitMs = 30 * 60 * 1000;
 
@@ -190,6 +205,56 @@ std::shared_ptr<CutDeskInfo> project(const Media &media, const QStringList &list
     return made;
 }
 
+// The rows of the long-row cases, by name.
+enum class Row { Main, Overlay, Caption, Sound };
+const std::pair<const char *, Row> kRows[] = {
+    {"main", Row::Main}, {"overlay", Row::Overlay}, {"caption", Row::Caption}, {"sound", Row::Sound}};
+
+// Every file in its list and `clips` clips on `row` alone, one after the
+// other: the video clips in turn on a video row, captions on the caption
+// row, 10 s pieces of the music on the sound row.
+std::shared_ptr<CutDeskInfo> longRow(const Media &media, Row row, int clips)
+{
+    auto made = project(media, media.clips, 0, true, 0, 0);
+    CutDeskInfo &p = *made;
+    p.audioViewsInfo.clear();
+    for (int i = 0; i < clips; ++i) {
+        switch (row) {
+        case Row::Main:
+        case Row::Overlay: {
+            auto r = record(media.clips[i % media.clips.size()], VRXtimeAxisDataInfo::kVideo, i * kClipSeconds / 2,
+                            kClipSeconds / 2);
+            if (row == Row::Overlay) {
+                r->videoInfo()->timeAxisLine = 1;
+                p.videoBViewsInfo.push_back(r);
+            } else {
+                p.videoAViewsInfo.push_back(r);
+            }
+            break;
+        }
+        case Row::Caption: {
+            auto caption = std::make_shared<TextInfo>();
+            caption->effectID = kCaptionTemplate;
+            caption->context = QStringLiteral("Caption %1").arg(i + 1);
+            auto r = std::make_shared<VRXtimeAxisDataInfo>();
+            r->type = VRXtimeAxisDataInfo::kText;
+            r->idTag = caption;
+            r->nameStr = caption->context;
+            r->currStartTime = i * kCaptionSeconds;
+            r->currTimeLen = r->endTime = kCaptionSeconds;
+            caption->timeAxisDataInfo = r;
+            p.textViewsInfo.push_back(r);
+            break;
+        }
+        case Row::Sound:
+            p.audioViewsInfo.push_back(record(media.music[i % media.music.size()], VRXtimeAxisDataInfo::kAudio,
+                                              i * kClipSeconds, kClipSeconds));
+            break;
+        }
+    }
+    return made;
+}
+
 template <class Check>
 bool waitUntil(qint64 limitMs, Check check)
 {
@@ -206,8 +271,9 @@ bool waitUntil(qint64 limitMs, Check check)
 struct Opening {
     double ms = -1;
     int alerts = 0;
+    QString alertText;  // the first line of each alert's text
     size_t listed = 0;
-    int mainRow = 0;
+    int onRows = 0;  // items on the four rows
 };
 
 // Opens `path` in a fresh editor; with `saveAs`, the editor then saves the
@@ -217,6 +283,8 @@ Opening open(const QString &path, const QString &saveAs)
     Opening opening;
     AlertPanel::setAnswerer([&](const AlertPanel::Alert &alert) {
         ++opening.alerts;
+        opening.alertText += (opening.alertText.isEmpty() ? "" : " / ") +
+                             (alert.messageText + " " + alert.informativeText).simplified().left(320);
         std::fprintf(stderr, "alert: %s | %s\n", qPrintable(alert.messageText), qPrintable(alert.informativeText));
         return 0;
     });
@@ -227,13 +295,17 @@ Opening open(const QString &path, const QString &saveAs)
     QCoreApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
-    if (!controller.getCutDeskInfo(path))
+    // A file refused by the load's check is done when the refusal is shown.
+    if (!controller.getCutDeskInfo(path)) {
+        opening.ms = opening.alerts > 0 ? double(clock.nsecsElapsed()) / 1e6 : -1;
         return opening;
+    }
     if (!waitUntil(kOpenLimitMs, [&] { return controller.projectName() == path && !controller.isAddProject(); }))
         return opening;
     opening.ms = double(clock.nsecsElapsed()) / 1e6;
     opening.listed = controller.videosData().size() + controller.imagesData().size() + controller.audioData().size();
-    opening.mainRow = int(controller.timeRowData(QStringLiteral("AxisVideo")).size());
+    for (const char *row : {"AxisVideo", "AxisVideoB", "AxisText", "AxisAudio"})
+        opening.onRows += int(controller.timeRowData(QLatin1String(row)).size());
     if (!saveAs.isEmpty()) {
         controller.setProjectName(saveAs);
         controller.saveClick();
@@ -314,12 +386,54 @@ int main(int argc, char **argv)
                                {"clips500", clips500, {}},
                                {"clips2000", clips2000, clips2000Again},
                                {"clips2000-again", clips2000Again, {}}};
-    if (!only.isEmpty())
+    std::vector<Case> rowCases;
+    for (const auto &[rowName, row] : kRows)
+        for (int clips : kRowLengths) {
+            const QString name = QStringLiteral("%1-%2").arg(QLatin1String(rowName)).arg(clips);
+            rowCases.push_back({name, work + "/" + name + ".QXProj", {}});
+        }
+    if (!only.isEmpty()) {
+        if (only.contains(QStringLiteral("rows")))
+            only += [&] {
+                QStringList names;
+                for (const Case &c : rowCases)
+                    names << c.name;
+                return names;
+            }();
+        cases.insert(cases.end(), rowCases.begin(), rowCases.end());
         cases.erase(std::remove_if(cases.begin(), cases.end(), [&](const Case &c) { return !only.contains(c.name); }),
                     cases.end());
+    }
+    // The long rows' files, written once into the work folder.
+    const auto rowFile = [&](const char *rowName, int clips) {
+        return QStringLiteral("%1/%2-%3.QXProj").arg(work, QLatin1String(rowName)).arg(clips);
+    };
+    for (const auto &[rowName, row] : kRows)
+        for (int clips : kRowLengths) {
+            const QString file = rowFile(rowName, clips);
+            const bool wanted = std::any_of(cases.begin(), cases.end(),
+                                            [&](const Case &c) { return c.path == file; });
+            if (!wanted || QFileInfo(file).isFile())
+                continue;
+            bool written = false;
+            if (clips == kCopiedRows) {
+                const QString from = rowFile(rowName, kCopiedFrom);
+                written = (QFileInfo(from).isFile() || saveProjectFile(*longRow(media, row, kCopiedFrom), from)) &&
+                          QProcess::execute(QStringLiteral("python3"),
+                                            {QStringLiteral(CUTDESK_LONG_ROWS_SCRIPT), from, file,
+                                             QString::number(kCopiedRows / kCopiedFrom)}) == 0;
+            } else {
+                written = saveProjectFile(*longRow(media, row, clips), file);
+            }
+            if (!written) {
+                std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+                return 1;
+            }
+        }
 
     std::printf("processors usable: %d\n", usableProcessors());
-    std::printf("%-4s %-16s %10s %8s %8s %7s\n", "run", "case", "open ms", "listed", "main row", "alerts");
+    std::printf("%-4s %-16s %10s %8s %8s %7s  %s\n", "run", "case", "open ms", "listed", "on rows", "alerts",
+                "alert texts");
     std::map<QString, std::vector<double>> times;
     for (int run = 1; run <= runs; ++run) {
         for (const Case &c : cases) {
@@ -329,8 +443,8 @@ int main(int argc, char **argv)
                 continue;
             }
             const Opening o = open(c.path, c.saveAs);
-            std::printf("%-4d %-16s %10.0f %8zu %8d %7d\n", run, qPrintable(c.name), o.ms, o.listed, o.mainRow,
-                        o.alerts);
+            std::printf("%-4d %-16s %10.0f %8zu %8d %7d  %s\n", run, qPrintable(c.name), o.ms, o.listed, o.onRows,
+                        o.alerts, qPrintable(o.alertText));
             std::fflush(stdout);
             if (o.ms >= 0)
                 times[c.name].push_back(o.ms);

@@ -39,7 +39,7 @@ int CSubtitleList::AddItem(int templateId, int64_t start, int64_t end) {
   }
   int id = engine::NextItemId();
   entries_.push_back({id, templateId, start, end, instance});
-  engine::SortByStart(entries_, StartOf);
+  engine::SortByStart(entries_, StartOf, entries_.size() - 1);
   return id;
 }
 
@@ -72,7 +72,7 @@ int CSubtitleList::SetItemTime(int id, int64_t start, int64_t end) {
   if (index < 0) return -1;
   entries_[index].start = start;
   entries_[index].end = end;
-  engine::SortByStart(entries_, StartOf);
+  engine::SortByStart(entries_, StartOf, static_cast<size_t>(index));
   return 0;
 }
 

@@ -37,9 +37,15 @@ int CVideolist::IndexOf(int id) const {
   return -1;
 }
 
-void CVideolist::Sort() {
-  engine::SortByStart(items_, [](const std::unique_ptr<CVideoItem>& item) { return item->start.load(); });
-}
+namespace {
+
+int64_t ItemStart(const std::unique_ptr<CVideoItem>& item) { return item->start.load(); }
+
+}  // namespace
+
+void CVideolist::Sort() { engine::SortByStart(items_, ItemStart); }
+
+void CVideolist::Sort(size_t changed) { engine::SortByStart(items_, ItemStart, changed); }
 
 int CVideolist::AddVideoItem(const char* path, const DECODER_INFO* info, int64_t inPoint, int64_t start, int64_t end,
                              int kind) {
@@ -53,7 +59,7 @@ int CVideolist::AddVideoItem(const char* path, const DECODER_INFO* info, int64_t
   item->id = engine::NextItemId();
   int id = item->id;
   items_.push_back(std::move(item));
-  Sort();
+  Sort(items_.size() - 1);
   return id;
 }
 
@@ -110,7 +116,7 @@ int CVideolist::SetVideoTime(int id, int64_t inPoint, int64_t start, int64_t end
   items_[index]->inPoint = inPoint;
   items_[index]->start = start;
   items_[index]->end = end;
-  Sort();
+  Sort(static_cast<size_t>(index));
   activeMinusOne_.store(-1);
   return 0;
 }

@@ -99,7 +99,10 @@ class CVideolist {
  private:
   class PassLock;
   int IndexOf(int id) const;
+  // By start; `changed` names the one item whose start changed (or that
+  // was appended) in a list that was in order.
   void Sort();
+  void Sort(size_t changed);
   CVideoItem* ActiveItem(int offset) const;
   void Enter(CVideoItem& item, int64_t t);
   void StartEarly(CVideoItem& item);

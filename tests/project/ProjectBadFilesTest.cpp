@@ -1,7 +1,9 @@
 // Files that are no project, or a project with fields of the wrong kind, read
-// as null or with defaults and never crash; run under the sanitizers.
+// as null or with defaults and never crash; rows beyond any real project's
+// length are named for the opener's refusal; run under the sanitizers.
 #include "CommonClass.h"
 #include "ProjectFixture.h"
+#include "ProjectRows.h"
 #include "RawArchive.h"
 #include "TestSupport.h"
 
@@ -527,3 +529,78 @@ TEST_F(ProjectBadFiles, HugeStringsAreCutWhenRead)
 }
 
 }  // namespace
+
+namespace {
+
+// A row of `count` items of the row's kind, each of 5 s after the previous.
+void fillRow(CutDeskInfo &project, const QString &rowID, int count)
+{
+    for (const projectrows::Row &row : projectrows::rowsOf(project)) {
+        if (row.id != rowID)
+            continue;
+        auto &records = const_cast<CutDeskInfo::Records &>(*row.records);
+        records.clear();
+        for (int i = 0; i < count; ++i) {
+            auto record = std::make_shared<VRXtimeAxisDataInfo>();
+            record->currStartTime = 5.f * float(i);
+            record->currTimeLen = record->endTime = 5;
+            if (rowID == QLatin1String("AxisText")) {
+                record->type = VRXtimeAxisDataInfo::kText;
+                record->idTag = std::make_shared<TextInfo>();
+            } else {
+                record->type = rowID == QLatin1String("AxisAudio") ? VRXtimeAxisDataInfo::kAudio
+                                                                   : VRXtimeAxisDataInfo::kVideo;
+                auto clip = std::make_shared<VideoInfo>();
+                clip->videoPath = QStringLiteral("/media/clip.mp4");
+                record->idTag = clip;
+            }
+            records.push_back(record);
+        }
+    }
+}
+
+}  // namespace
+
+// A row of more items than any project this editor saves (ten times what
+// the engine takes on a line) makes the opener refuse the file as broken,
+// and says why: the row, its count and the bound. Up to the bound a row is
+// no reason; the engine's own limit is not one either.
+TEST_F(ProjectBadFiles, RowsBeyondTheBoundAreNamedWithTheirCounts)
+{
+    using projectrows::kRowItemsBound;
+    EXPECT_EQ(kRowItemsBound, 10 * 1024);
+    const struct {
+        const char *row;
+        const char *said;  // how the reason names it
+    } rows[] = {{"AxisVideo", "its main video row holds 10241 clips"},
+                {"AxisVideoB", "its second video row holds 10241 clips"},
+                {"AxisText", "its caption row holds 10241 captions"},
+                {"AxisAudio", "its audio row holds 10241 clips"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.row);
+        auto project = makeProject();
+        fillRow(*project, r.row, kRowItemsBound);
+        EXPECT_EQ(projectrows::beyondBound(*project), QString());
+        fillRow(*project, r.row, kRowItemsBound + 1);
+        EXPECT_EQ(projectrows::beyondBound(*project),
+                  QStringLiteral("A row of a project holds at most 10240 items, and %1.").arg(r.said));
+    }
+    // Two rows beyond it are both named.
+    auto project = makeProject();
+    fillRow(*project, "AxisVideo", kRowItemsBound + 5);
+    fillRow(*project, "AxisAudio", kRowItemsBound + 1);
+    EXPECT_EQ(projectrows::beyondBound(*project),
+              "A row of a project holds at most 10240 items, and its main video row holds 10245 clips, its audio row "
+              "holds 10241 clips.");
+    // Read from a file, the row has its length (written by crafted_projects.py:
+    // the archive writer takes long over so many records).
+    const QString file = dir_.filePath("long.QXProj");
+    const auto made = testsupport::Run(
+        {"/usr/bin/python3", CUTDESK_CRAFTED_PROJECTS, "--long-rows", file.toStdString(), "AxisText", "10241", "-"},
+        {{}, true});
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const auto read = openProjectFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(projectrows::beyondBound(*read),
+              "A row of a project holds at most 10240 items, and its caption row holds 10241 captions.");
+}

@@ -13,6 +13,14 @@ Into FOLDER:
                             one 100 KB data block
   shared-huge-image.QXProj  40 timeline records sharing one 5000 x 5000 PNG image
   shared-image.QXProj       40 timeline records sharing one 1000 x 1000 PNG image
+
+  crafted_projects.py --long-rows FILE ROW COUNT MEDIA [ROW COUNT MEDIA ...]
+
+Writes FILE: a project whose row ROW ("AxisVideo", "AxisVideoB", "AxisText"
+or "AxisAudio") holds COUNT records of 1 s, end to end, each with a clip of
+its own naming the file MEDIA (a caption of template 99000 on "AxisText"),
+as quickly as long rows can be written (the archive writer takes long over
+many records).
 """
 import os
 import plistlib
@@ -130,7 +138,35 @@ def shared_image(path, side, records=40):
     archive.write(path)
 
 
+ROW_KEYS = {"AxisVideo": ("videoAViewsInfo", 1), "AxisVideoB": ("videoBViewsInfo", 1),
+            "AxisText": ("textViewsInfo", 5), "AxisAudio": ("audioViewsInfo", 2)}
+
+
+def long_rows(path, rows):
+    """rows: (row, count, media) each."""
+    archive = Archive()
+    fields = {}
+    for row, count, media in rows:
+        key, kind = ROW_KEYS[row]
+        name = archive.add(media)
+        records = []
+        for n in range(count):
+            if kind == 5:
+                tag = archive.record("TextInfo", effectID=99000, context=archive.add("Caption %d" % (n + 1)))
+            else:
+                tag = archive.record("VideoInfo", videoPath=name)
+            records.append(archive.record("VRXtimeAxisDataInfo", idTag=tag, type=kind, currStartTime=float(n),
+                                          currTimeLen=1.0, endTime=1.0, videoLen=1.0))
+        fields[key] = archive.array(records)
+    archive.project(**fields)
+    archive.write(path)
+
+
 def main():
+    if sys.argv[1] == "--long-rows":
+        rest = sys.argv[3:]
+        long_rows(sys.argv[2], [(rest[i], int(rest[i + 1]), rest[i + 2]) for i in range(0, len(rest), 3)])
+        return
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     deep_binary(os.path.join(folder, "deep-binary.QXProj"))

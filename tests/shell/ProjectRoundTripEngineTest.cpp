@@ -372,3 +372,53 @@ TEST_F(ProjectRoundTripEngineTest, EveryPanelsEditSurvivesTheRoundTripIntoTheEng
 }
 
 }  // namespace
+
+namespace {
+
+// Rows a little longer than the engine's lines (1024 items each): each row
+// keeps all its items, the engine holds 1024 of each line, and the one
+// alert after opening counts what was left out on every row, captions as
+// clips. (Written by crafted_projects.py: the archive writer takes long
+// over so many records.)
+TEST_F(ProjectRoundTripEngineTest, RowsLongerThanTheEnginesLinesAreKeptAndCountedInOneAlert)
+{
+    const QString path = temp("long.QXProj");
+    const std::string clip = fixture("clip.mp4").toStdString(), tone = fixture("tone.wav").toStdString();
+    const auto made = testsupport::Run({"/usr/bin/python3", CUTDESK_CRAFTED_PROJECTS, "--long-rows",
+                                        path.toStdString(), "AxisVideo", "1030", clip, "AxisVideoB", "1026", clip,
+                                        "AxisText", "1025", "-", "AxisAudio", "1027", tone},
+                                       {{}, true});
+    ASSERT_EQ(made.status, 0) << made.errors;
+
+    MainController &c = openInFreshWindow(path);
+    ASSERT_TRUE(testsupport::WaitUntil(20000, [&] {
+        QCoreApplication::processEvents();
+        return !c.isAddProject();
+    }));
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "Information:");
+    EXPECT_EQ(alerts_[0].informativeText.toStdString(),
+              "12 clips of the timeline could not be added to the preview and the export: the engine refused them. "
+              "They stay on the timeline and in the project.\n"
+              "The main video row: 6 of its 1030 clips (the engine takes 1024 on a row).\n"
+              "The second video row: 2 of its 1026 clips (the engine takes 1024 on a row).\n"
+              "The caption row: 1 of its 1025 captions (the engine takes 1024 on a row).\n"
+              "The audio row: 3 of its 1027 clips (the engine takes 1024 on a row).");
+    const struct {
+        const char *row;
+        int items, line;
+    } rows[] = {{"AxisVideo", 1030, 0}, {"AxisVideoB", 1026, 1}, {"AxisText", 1025, 10003}, {"AxisAudio", 1027, 2}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(c.timeRowData(r.row).size(), r.items);
+        EXPECT_EQ(CutEngine_GetTimelineItemCount(r.line), 1024);
+    }
+    // Saved again, the project keeps every item.
+    c.saveClick();
+    const auto saved = openProjectFile(path);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->videoAViewsInfo.size(), 1030u);
+    EXPECT_EQ(saved->textViewsInfo.size(), 1025u);
+}
+
+}  // namespace

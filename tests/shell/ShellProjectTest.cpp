@@ -899,6 +899,118 @@ TEST_F(ShellProjectTest, ClipsTheEngineRefusesAreCountedAndKept)
     EXPECT_EQ(c.videosData().size(), 2u);
 }
 
+// A row far longer than any project this editor saves (more than ten times
+// the 1024 items the engine takes on a line: damage, or another tool) makes
+// the file broken: the alert names the row and its count, and it comes
+// before anything is cleared, probed or built, so the open project stays.
+// (Every row's naming: ProjectBadFiles.RowsBeyondTheBoundAreNamedWithTheirCounts.)
+TEST_F(ShellProjectTest, ARowBeyondTheBoundIsRefusedAsBrokenBeforeAnythingIsBuilt)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString kept = projectOfTwoClips("kept.QXProj", first, second);
+    MainController &c = startWithTimeline();
+    openAndWait(c, kept);
+    ASSERT_TRUE(alerts_.empty());
+    const QString path = temp("long.QXProj");
+    const auto made = testsupport::Run({"/usr/bin/python3", CUTDESK_CRAFTED_PROJECTS, "--long-rows",
+                                        path.toStdString(), "AxisAudio", "10241", first.toStdString()},
+                                       {{}, true});
+    ASSERT_EQ(made.status, 0) << made.errors;
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    openAnswer_ = path;
+    c.openProjectClick();
+
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].messageText, "Information:");
+    EXPECT_EQ(alerts_[0].informativeText,
+              "Project error! The project has been broken!\n\nA row of a project holds at most 10240 items, and its "
+              "audio row holds 10241 clips.");
+    EXPECT_EQ(c.projectName(), kept);
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), 2);
+    EXPECT_TRUE(c.timeRowData("AxisAudio").isEmpty());
+    EXPECT_EQ(c.videosData().size(), 2u);
+    EXPECT_TRUE(probes().empty());
+    EXPECT_TRUE(fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo").empty());
+}
+
+// A transition longer than its clip (no editor saves one: the row keeps
+// each within its clip) is cut to the clip when the project opens; the
+// row's clips then stay in order as it packs them.
+TEST_F(ShellProjectTest, ATransitionLongerThanItsClipIsCutToTheClip)
+{
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    CutDeskInfo project;
+    project.videoData = {entry(first), entry(second)};
+    project.videoAViewsInfo = {sixSecondRecord(first, VRXtimeAxisDataInfo::kVideo, 0),
+                               sixSecondRecord(second, VRXtimeAxisDataInfo::kVideo, 6),
+                               sixSecondRecord(first, VRXtimeAxisDataInfo::kVideo, 12)};
+    for (const auto &record : project.videoAViewsInfo) {
+        record->transitionID = 90007;
+        record->transitionTimeLen = 20;
+    }
+    const QString path = temp("long-transitions.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+    MainController &c = startWithTimeline();
+    openAndWait(c, path);
+
+    const auto records = c.timeParentView()->getTimeViewByID("AxisVideo")->getViewData();
+    ASSERT_EQ(records.size(), 3u);
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(records[i]->transitionTimeLen, 6.f);
+        if (i > 0) {
+            EXPECT_GE(records[i]->currStartTime, records[i - 1]->currStartTime);
+        }
+    }
+}
+
+// The rows of a long project are built in slices: between them the window
+// handles its events (a timer fires) and the progress sheet moves on, so
+// the editor answers all through the opening.
+TEST_F(ShellProjectTest, TheWindowAnswersAndTheSheetMovesWhileTheRowsAreBuilt)
+{
+    constexpr int kClips = 150;
+    const QString first = file("first.mp4"), second = file("second.mp4");
+    probeAsSixSecondClips({first, second});
+    const QString path = projectOfClips("long.QXProj", {first, second}, kClips);
+    MainController &c = startWithTimeline();
+    const MainWindow &w = c.outlets();
+    // Each clip keeps the engine a moment: the row takes several slices.
+    fakeengine::FakeEngine::Instance().SetHook([](const fakeengine::Call &call) {
+        if (call.name == "CutEngine_AddVideo")
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    std::vector<std::pair<int, int>> seen;  // clips on the row and the sheet's value, at each tick meanwhile
+    bool sheetShown = true;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const int onRow = int(c.timeRowData("AxisVideo").size());
+        if (!c.isAddProject() || onRow < 1 || onRow >= kClips)
+            return;
+        seen.emplace_back(onRow, w.progressBar->value());
+        sheetShown = sheetShown && w.progressPanel->isVisible();
+    });
+    timer.start();
+    openAndWait(c, path);
+    timer.stop();
+    fakeengine::FakeEngine::Instance().SetHook({});
+
+    ASSERT_GE(seen.size(), 2u);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i].first, seen[i - 1].first);
+        EXPECT_GE(seen[i].second, seen[i - 1].second);
+    }
+    EXPECT_GT(seen.back().first, seen.front().first);
+    EXPECT_GT(seen.back().second, seen.front().second);
+    EXPECT_TRUE(sheetShown);
+    EXPECT_EQ(c.timeRowData("AxisVideo").size(), kClips);
+    EXPECT_FALSE(w.progressPanel->isVisible());
+    EXPECT_TRUE(alerts_.empty());
+}
+
 // A FIFO blocks whoever opens it: it is never handed to a probe. In the
 // media list it is named as undecodable; on the timeline it refuses the
 // project like a missing file; imported, it gets the decode alert.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -292,6 +293,137 @@ TEST(TimeRowModel, FreePlacementOnTheOverlayRow)
             EXPECT_FLOAT_EQ(item->currTimeLen, float(c.width * 0.25));
             EXPECT_FLOAT_EQ(item->endTime, item->startTime + item->currTimeLen);
         }
+    }
+}
+
+// ---- additions in place ----------------------------------------------------------------
+
+namespace {
+
+// An item model that counts how often its frame is set.
+struct CountedItem : TimeItemModel {
+    explicit CountedItem(int &frames) : frames(frames) {}
+    void setFrame(const QRectF &f) override
+    {
+        ++frames;
+        TimeItemModel::setFrame(f);
+    }
+    int &frames;
+};
+
+// The times of one addition: start, length and transition (seconds).
+struct Addition {
+    float start, length, transfer;
+};
+
+// A row that takes each addition as a row's addItem does: the item at its
+// record's frame, put on the stack, made current and ordered.
+struct AddingRow {
+    explicit AddingRow(const QString &id) : model(id)
+    {
+        model.rowHeight = kRowHeight;
+        model.setTimeRat(0.25f);
+    }
+    TimeItemModel *add(const Addition &a, bool inPlace)
+    {
+        items.push_back(std::make_unique<CountedItem>(frames));
+        TimeItemModel *item = items.back().get();
+        item->timeRat = model.timeRat;
+        item->currStartTime = a.start;
+        item->currTimeLen = a.length;
+        item->endTime = a.length;
+        item->maxTimeLen = 100;
+        item->transferLen = a.transfer;
+        const QRectF frame(a.start / model.timeRat, 2, a.length / model.timeRat, kRowHeight - 4);
+        item->setFrame(frame);
+        item->layOut();
+        model.addToStack(item);
+        model.currView = item;
+        model.orderAdded(frame, inPlace);
+        return item;
+    }
+    // Each item's place in the time order, frame and times.
+    std::vector<std::tuple<size_t, QRectF, float, float, float>> state() const
+    {
+        std::vector<std::tuple<size_t, QRectF, float, float, float>> s;
+        for (const TimeItemModel *item : model.subViewArr) {
+            size_t index = 0;
+            while (items[index].get() != item)
+                ++index;
+            s.emplace_back(index, item->frame(), item->currStartTime, item->preTransferLen, item->endTime);
+        }
+        return s;
+    }
+    TimeRowModel model;
+    int frames = 0;
+    std::vector<std::unique_ptr<CountedItem>> items;
+};
+
+// Rows of every shape a file may hold: mostly end to end, with items that
+// start where another does, lie inside or before others, have no length,
+// and transitions up to longer than their clips (which lets packing put the
+// main row's clips out of order).
+std::vector<Addition> disorderedAdditions(int count)
+{
+    quint32 seed = 1024;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    std::vector<Addition> made;
+    float end = 0;
+    for (int i = 0; i < count; ++i) {
+        Addition a{end, next(8) == 0 ? 0.f : float(1 + next(12)) / 2, next(4) == 0 ? float(next(13)) / 2 : 0.f};
+        switch (next(10)) {
+        case 0: a.start = made.empty() ? 0 : made[next(quint32(made.size()))].start; break;
+        case 1: a.start = float(next(quint32(end) + 1)); break;
+        case 2: a.start = end + float(next(6)); break;
+        default: break;
+        }
+        end = std::max(end, a.start + a.length);
+        made.push_back(a);
+    }
+    return made;
+}
+
+}  // namespace
+
+// An addition put in place orders the row as ordering the whole row after
+// it would: the same order, frames and times on every row, for every shape
+// of row, after every addition.
+TEST(TimeRowModel, AnAdditionInPlaceOrdersAsTheWholeRowWould)
+{
+    const std::vector<Addition> additions = disorderedAdditions(400);
+    for (const char *id : {"AxisVideo", "AxisVideoB", "AxisText", "AxisAudio"}) {
+        SCOPED_TRACE(id);
+        AddingRow whole(id), inPlace(id);
+        for (size_t i = 0; i < additions.size(); ++i) {
+            whole.add(additions[i], false);
+            inPlace.add(additions[i], i > 0);
+            ASSERT_EQ(inPlace.state(), whole.state()) << "after addition " << i;
+        }
+        // The next ordering finds the same row, slot map and limits.
+        whole.model.setLimits();
+        inPlace.model.setLimits();
+        EXPECT_EQ(inPlace.state(), whole.state());
+        EXPECT_EQ(inPlace.model.subRectArr, whole.model.subRectArr);
+    }
+}
+
+// Clips added end to end in place move nothing but themselves: the main
+// row's frames are set a bounded number of times per clip, however long
+// the row grows (ordering the whole row moved every clip each time).
+TEST(TimeRowModel, AddingInPlaceMovesOnlyTheNewItem)
+{
+    constexpr int kClips = 2000;
+    for (const char *id : {"AxisVideo", "AxisAudio"}) {
+        SCOPED_TRACE(id);
+        AddingRow row(id);
+        for (int i = 0; i < kClips; ++i)
+            row.add({5.f * float(i), 5, i % 3 == 0 ? 1.f : 0.f}, i > 0);
+        EXPECT_LE(row.frames, 3 * kClips);
+        ASSERT_EQ(row.model.subViewArr.size(), size_t(kClips));
+        EXPECT_EQ(row.model.subViewArr.back(), row.items.back().get());
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 using namespace timelinetest;
@@ -170,14 +171,17 @@ TEST(TimelineAdding, InsertingOnTheMainRowByIndex)
 
 // A project's rows added in one batch per row end as the same rows, item
 // widgets and selection as the same records added one by one; the delegate
-// hears of every item in the same order, and of each row's change once.
+// hears of every item in the same order, and of each row's change once. The
+// batch puts each item in place in the order the one before left; long,
+// disordered rows show that this is the order a whole reordering gives.
 TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
 {
+    using Rows = std::vector<std::pair<const char *, std::vector<std::shared_ptr<VRXtimeAxisDataInfo>>>>;
     // Records as a project holds them: out of order, overlapping on the
     // free rows (the placement moves or refuses the later one), with
     // transitions on the main row.
-    const auto rows = [] {
-        std::vector<std::pair<const char *, std::vector<std::shared_ptr<VRXtimeAxisDataInfo>>>> made = {
+    const auto handMade = [] {
+        Rows made = {
             {"AxisVideo", {record("M1", 0, 10), record("M3", 18, 6), record("M2", 10, 8), record("M4", 24, 5, 3)}},
             {"AxisVideoB", {record("O1", 4, 10), record("O2", 8, 4), record("O3", 30, 5), record("O4", 2, 1)}},
             {"AxisAudio", {record("A1", 0, 20, 2), record("A2", 20, 15, 2), record("A3", 19, 3, 2)}},
@@ -189,13 +193,56 @@ TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
         made[0].second[2]->transitionTimeLen = 1.5f;
         return made;
     };
+    // Long rows: mostly end to end, with items that start where another
+    // does or lie inside or before others, items of no length off the main
+    // row, and transitions on the main row. (A transition longer than its
+    // clip, or a clip of no length, lets the main row's packing put clips out
+    // of order, which the one-by-one additions' extra ordering after each
+    // item then changes: TimeAxisModel covers those rows.)
+    const auto longRows = [] {
+        Rows made;
+        const struct {
+            const char *id;
+            int type;
+        } rows[] = {{"AxisVideo", 1}, {"AxisVideoB", 1}, {"AxisAudio", 2}, {"AxisText", 5}};
+        quint32 seed = 61;
+        const auto next = [&seed](quint32 n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        static std::vector<std::string> names;  // the records' names outlive the calls
+        for (const auto &row : rows) {
+            std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> records;
+            float end = 0;
+            for (int i = 0; i < 240; ++i) {
+                const float length = next(8) == 0 && row.type != 1 ? 0.f : float(1 + next(12)) / 2;
+                float start = end;
+                switch (next(10)) {
+                case 0: start = records.empty() ? 0 : records[next(quint32(records.size()))]->currStartTime; break;
+                case 1: start = float(next(quint32(end) + 1)); break;
+                case 2: start = end + float(next(6)); break;
+                default: break;
+                }
+                names.push_back(std::string(row.id) + std::to_string(i));
+                auto r = record(names.back().c_str(), start, length, row.type);
+                if (row.type == 1 && next(4) == 0) {
+                    r->transitionID = 90007;
+                    r->transitionTimeLen = length * float(next(5)) / 10;
+                }
+                end = std::max(end, start + length);
+                records.push_back(r);
+            }
+            made.emplace_back(row.id, records);
+        }
+        return made;
+    };
     // What a person sees of the rows, and what the delegate heard.
     struct Built {
         TimelineState state;
         Reports added, others;
         std::vector<std::tuple<std::string, QRect, bool, bool, double, double>> items;
     };
-    const auto build = [&](bool inBatches) {
+    const auto build = [&](const std::function<Rows()> &rows, bool inBatches) {
         Timeline t;  // one at a time: each holds the application
         for (const auto &[id, records] : rows()) {
             if (inBatches)
@@ -220,12 +267,38 @@ TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
         }
         return built;
     };
-    const Built oneByOne = build(false), batch = build(true);
-    EXPECT_EQ(batch.state, oneByOne.state);
-    EXPECT_EQ(batch.added, oneByOne.added);
-    EXPECT_EQ(batch.items, oneByOne.items);
-    EXPECT_EQ(batch.others, Reports({"dataChanged AxisVideo", "dataChanged AxisVideoB", "dataChanged AxisAudio",
-                                     "dataChanged AxisText"}));
+    const struct {
+        const char *name;
+        std::function<Rows()> rows;
+    } cases[] = {{"rows made by hand", handMade}, {"long disordered rows", longRows}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Built oneByOne = build(c.rows, false), batch = build(c.rows, true);
+        EXPECT_EQ(batch.state, oneByOne.state);
+        EXPECT_EQ(batch.added, oneByOne.added);
+        EXPECT_EQ(batch.items, oneByOne.items);
+        EXPECT_EQ(batch.others, Reports({"dataChanged AxisVideo", "dataChanged AxisVideoB", "dataChanged AxisAudio",
+                                         "dataChanged AxisText"}));
+    }
+}
+
+// A batch that is told to stop after some records keeps what it added and
+// finishes the row as after its last item: the report comes once.
+TEST(TimelineAdding, ABatchStoppedPartWayKeepsWhatItAdded)
+{
+    Timeline t;
+    std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> records;
+    for (int i = 0; i < 6; ++i)
+        records.push_back(record("clip", 5.f * i, 5));
+    std::vector<size_t> asked;
+    t.row("AxisAudio")->addItems(records, [&](size_t done) {
+        asked.push_back(done);
+        return done < 4;
+    });
+    EXPECT_EQ(asked, (std::vector<size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(t.row("AxisAudio")->getSubView().size(), 4u);
+    EXPECT_EQ(std::count(t.delegate.reports.begin(), t.delegate.reports.end(), "dataChanged AxisAudio"), 1);
+    EXPECT_EQ(t.row("AxisAudio")->getSeleteView(), t.row("AxisAudio")->getSubView().back());
 }
 
 // ---- removal ----------------------------------------------------------------------

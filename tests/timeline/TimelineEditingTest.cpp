@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FxBank.h"
+#include "SortByStart.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
@@ -134,6 +135,52 @@ TEST_F(TimelineEditing, TracksKeepItemsInStartOrder) {
   int captionEarly = CutEngine_AddSubTitleItem(99000, 1000000, 2000000);
   EXPECT_EQ(CutEngine_GetTimelineItemIDByIndex(0, 10003), captionEarly);
   EXPECT_EQ(CutEngine_GetTimelineItemIDByIndex(1, 10003), captionLate);
+}
+
+// After one start changed (or one item was appended) in a list in order,
+// the sort finds the same order the whole exchange sort gives, items of
+// equal starts included, in one pass over the list.
+TEST(SortByStart, OneChangedStartSortsAsTheWholeSortInOnePass) {
+  struct Item {
+    int64_t start;
+    int id;
+  };
+  int starts = 0;  // startOf calls
+  const auto startOf = [&starts](const Item& item) {
+    ++starts;
+    return item.start;
+  };
+  const auto ids = [](const std::vector<Item>& items) {
+    std::vector<int> order;
+    for (const Item& item : items) order.push_back(item.id);
+    return order;
+  };
+  uint32_t seed = 2102;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int64_t((seed >> 8) % n);
+  };
+  for (int round = 0; round < 400; ++round) {
+    // A list in order with many equal starts, one start then changed.
+    std::vector<Item> items;
+    const int n = 1 + int(next(12));
+    for (int i = 0; i < n; ++i) items.push_back({next(6), i});
+    engine::SortByStart(items, startOf);
+    const size_t changed = size_t(next(uint32_t(n)));
+    items[changed].start = next(7) - 1;
+    std::vector<Item> whole = items;
+    engine::SortByStart(whole, startOf);
+    engine::SortByStart(items, startOf, changed);
+    ASSERT_EQ(ids(items), ids(whole)) << "round " << round;
+  }
+  // A list of 1024 in order, an item appended that goes second.
+  std::vector<Item> items;
+  for (int i = 0; i < 1024; ++i) items.push_back({int64_t(i) * 5, i});
+  items.push_back({2, 1024});
+  starts = 0;
+  engine::SortByStart(items, startOf, items.size() - 1);
+  EXPECT_LE(starts, 5 * 1025);
+  EXPECT_EQ(items[1].id, 1024);
 }
 
 TEST_F(TimelineEditing, FullListsRefuseMore) {

@@ -40,6 +40,7 @@
 #include "perfencontroller.h"
 
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -625,6 +626,9 @@ private:
     // Set from the start to the end of a rebuild (openCutDeskInfo), which
     // handles events while its files are probed: no second load meanwhile.
     bool isRebuildingProject_ = false;
+    // The items the engine refused while a project was rebuilt, by row id
+    // (each addition counted, whatever object it shares with others).
+    QHash<QString, int> refusedInRebuild_;
     struct LoadedProject;
     std::shared_ptr<LoadedProject> loadedProject_;
     bool isAddItemViewToTransitionListView_ = false;

@@ -4,17 +4,20 @@
 // The rebuild finds what it must know of the media files first: each path
 // once, from the probes the project kept of unchanged files or from probes
 // on worker threads, while the backdrop and the progress sheet show and the
-// window keeps answering. Main thread.
+// window keeps answering; the rows are then built in slices between which
+// the window answers and the sheet moves on. Main thread.
 #include "MainController.h"
 
 #include "AlertPanel.h"
 #include "CutDeskInfo.h"
+#include "EventSlices.h"
 #include "ImageInfo.h"
 #include "MainFormAction.h"
 #include "MediaFactsBatch.h"
 #include "MediaImportRules.h"
 #include "MediaProbeCache.h"
 #include "PlayVideo.h"
+#include "ProjectRows.h"
 #include "TableItemView.h"
 #include "TableView.h"
 #include "VRXButton.h"
@@ -35,6 +38,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -59,7 +63,7 @@ void projectAlert(const QString &text)
 
 // The refusal of a file that is no sound project, with what is damaged in
 // it when the reading could say.
-void brokenProjectAlert(const QString &damage)
+void brokenProjectAlert(const QString &damage = {})
 {
     const QString broken = QStringLiteral("Project error! The project has been broken!");
     projectAlert(damage.isEmpty() ? broken : broken + QStringLiteral("\n\n") + damage);
@@ -101,8 +105,11 @@ void missingFilesAlert(const QStringList &paths)
 
 // What a rebuilt project could not use: the files that did not decode
 // (their list entries left out, their clips kept on the rows), and clips
-// whose file decoded but that the engine refused. One alert for all.
-void leftOutAlert(const QStringList &undecoded, bool undecodedClipsKept, int refusedClips)
+// whose file decoded but that the engine refused (it takes
+// projectrows::kEngineLineItems on a line), counted on each row (`refused`,
+// by row id). One alert for all.
+void leftOutAlert(const QStringList &undecoded, bool undecodedClipsKept, const CutDeskInfo &project,
+                  const QHash<QString, int> &refused)
 {
     AlertPanel::Alert alert;
     QStringList notes;
@@ -118,10 +125,28 @@ void leftOutAlert(const QStringList &undecoded, bool undecodedClipsKept, int ref
     } else {
         alert.messageText = QStringLiteral("Information:");
     }
+    int refusedClips = 0;
+    QStringList perRow;
+    for (const projectrows::Row &row : projectrows::rowsOf(project)) {
+        const int n = refused.value(row.id);
+        if (n < 1)
+            continue;
+        refusedClips += n;
+        const size_t count = row.records->size();
+        perRow << QStringLiteral("The %1: %2 of its %3 %4%5.")
+                      .arg(row.name)
+                      .arg(n)
+                      .arg(count)
+                      .arg(row.items)
+                      .arg(count > size_t(projectrows::kEngineLineItems)
+                               ? QStringLiteral(" (the engine takes %1 on a row)").arg(projectrows::kEngineLineItems)
+                               : QString());
+    }
     if (refusedClips > 0)
         notes << QStringLiteral("%1 clips of the timeline could not be added to the preview and the export: the "
-                                "engine refused them. They stay on the timeline and in the project.")
-                     .arg(refusedClips);
+                                "engine refused them. They stay on the timeline and in the project.\n")
+                         .arg(refusedClips) +
+                     perRow.join(QLatin1Char('\n'));
     alert.informativeText = notes.join(QStringLiteral("\n\n"));
     alert.buttons = {QStringLiteral("OK")};
     AlertPanel::run(alert);
@@ -144,6 +169,11 @@ CheckedProject checkProject(const QString &path, std::shared_ptr<CutDeskInfo> pr
     if (!project)
         project = openProjectFile(path, &checked.damage);
     if (!project)
+        return checked;
+    // Rows far longer than any this editor saves: refused before anything
+    // else is done with them.
+    checked.damage = projectrows::beyondBound(*project);
+    if (!checked.damage.isEmpty())
         return checked;
     QSet<QString> seen;
     for (const CutDeskInfo::Records *row :
@@ -321,12 +351,22 @@ void MainController::openCutDeskInfo(const QString &path)
             if (clip->fileInfo)
                 facts.offer(clip->videoPath, *clip->fileInfo);
         }
-    beginProgress(facts.wanted(), QStringLiteral("Opening the project\u2026"));
-    if (!facts.run([this](int done, int total) { setProgress(done, total); })) {
-        // The application is quitting: leave an empty, unnamed editor.
+    // The sheet's steps: the probes, then every item of the rows.
+    const int probeSteps = facts.wanted();
+    int rowSteps = 0;
+    for (const projectrows::Row &row : projectrows::rowsOf(*project))
+        rowSteps += int(row.records->size());
+    beginProgress(probeSteps + rowSteps, QStringLiteral("Opening the project\u2026"));
+    // The application is quitting: leave an unnamed editor.
+    const auto quitting = [this, &abandon] {
         endProgress();
         timeAxisAction_->setkClosePlayVideo(0);
         abandon();
+    };
+    if (!facts.run([this, probeSteps](int done, int total) {
+            w_.progressBar->setValue(total > 0 ? int(qint64(done) * probeSteps / total) : probeSteps);
+        })) {
+        quitting();
         return;
     }
 
@@ -349,35 +389,49 @@ void MainController::openCutDeskInfo(const QString &path)
     // Clips that are not in the engine, by their file.
     QStringList clipsLeftOut;
     QSet<QString> leftOutSet;
-    int refusedClips = 0;
     const QStringList undecoded = facts.failures();
     const QSet<QString> undecodedSet(undecoded.begin(), undecoded.end());
+    // Between items the window answers and the sheet moves on.
+    EventSlices slices;
+    int rowStepsDone = 0;
+    bool stopped = false;
+    const auto between = [&](size_t) {
+        w_.progressBar->setValue(probeSteps + ++rowStepsDone);
+        stopped = !slices.pause();
+        return !stopped;
+    };
+    refusedInRebuild_.clear();
     if (timeParentView_) {
         // The history starts after the rebuild: its additions are no steps.
         const VRXtimeParentView::UndoPause noUndo(timeParentView_);
+        // The rows, under the backdrop, are drawn once they are built: the
+        // window's redraws between slices leave their thousands of items be.
+        timeParentView_->setUpdatesEnabled(false);
+        const auto drawRows = qScopeGuard([this] { timeParentView_->setUpdatesEnabled(true); });
         QHash<QString, QString> thumbnails;  // the new video list's, by path
         for (const auto &entry : videosData_)
             if (entry && !thumbnails.contains(entry->videoPath))
                 thumbnails.insert(entry->videoPath, entry->imageName);
         const auto addClips = [&](const CutDeskInfo::Records &records, const QString &rowID, bool newThumbnails) {
-            VRXtimeAxisView *row = timeParentView_->getTimeViewByID(rowID);
+            VRXtimeAxisView *row = stopped ? nullptr : timeParentView_->getTimeViewByID(rowID);
             if (!row)
                 return;
             for (const auto &record : records) {
                 record->transitionInstanceID = 0;
                 record->videoInfo()->itemId = 0;
+                // The row keeps a transition within its clip; a file's longer
+                // one (no editor saves it) would pack clips out of order, and
+                // each addition would then reorder the whole row.
+                record->transitionTimeLen = std::min(record->transitionTimeLen, record->currTimeLen);
             }
             // One batch per row: laid out once, not once per clip.
-            row->addItems(records);
+            row->addItems(records, between);
             for (const auto &record : records) {
                 const std::shared_ptr<VideoInfo> clip = record->videoInfo();
-                if (clip->itemId < 1) {
-                    if (!undecodedSet.contains(clip->videoPath))
-                        ++refusedClips;
-                    else if (!leftOutSet.contains(clip->videoPath)) {
-                        leftOutSet.insert(clip->videoPath);
-                        clipsLeftOut << clip->videoPath;
-                    }
+                if (clip->itemId < 1 && undecodedSet.contains(clip->videoPath) &&
+                    !leftOutSet.contains(clip->videoPath)) {
+                    leftOutSet.insert(clip->videoPath);
+                    clipsLeftOut << clip->videoPath;
                 }
                 // The clip keeps its file's probe too, for the next opening.
                 if (clip->itemId >= 1 && clip->fileInfo && record->type != VRXtimeAxisDataInfo::kPicture)
@@ -394,8 +448,13 @@ void MainController::openCutDeskInfo(const QString &path)
         addClips(project->videoAViewsInfo, QStringLiteral("AxisVideo"), true);
         addClips(project->videoBViewsInfo, QStringLiteral("AxisVideoB"), true);
         addClips(project->audioViewsInfo, QStringLiteral("AxisAudio"), false);
-        if (VRXtimeAxisView *row = timeParentView_->getTimeViewByID(QStringLiteral("AxisText")))
-            row->addItems(project->textViewsInfo);
+        // Captions the engine refused stay on their row, counted as clips are.
+        if (VRXtimeAxisView *row = stopped ? nullptr : timeParentView_->getTimeViewByID(QStringLiteral("AxisText")))
+            row->addItems(project->textViewsInfo, between);
+    }
+    if (stopped) {
+        quitting();
+        return;
     }
     endProgress();
 
@@ -451,6 +510,6 @@ void MainController::openCutDeskInfo(const QString &path)
     }
 
     // What could not be used, once, after the project is up.
-    if (!undecoded.isEmpty() || refusedClips > 0)
-        leftOutAlert(undecoded, !clipsLeftOut.isEmpty(), refusedClips);
+    if (!undecoded.isEmpty() || !refusedInRebuild_.isEmpty())
+        leftOutAlert(undecoded, !clipsLeftOut.isEmpty(), *project, std::exchange(refusedInRebuild_, {}));
 }

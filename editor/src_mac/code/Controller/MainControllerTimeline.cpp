@@ -174,10 +174,15 @@ void MainController::addItemViewFinish(VRXtimeImageView *view, const QString &vi
         default:
             break;
         }
-    } else if (result <= 0 && isAddProject_ && line >= 0) {
-        // A project's clip whose file the engine refused stays on its row, so
-        // the project keeps it; the rebuild names its file.
+    } else if (result <= 0 && isAddProject_ && (line >= 0 || viewID == QLatin1String("AxisText"))) {
+        // A project's clip or caption that the engine refused stays on its
+        // row, so the project keeps it; the rebuild counts it (the engine
+        // takes so many items a line), or names its file when that did not
+        // decode (a clip's 0).
+        if (result < 0 || line < 0)
+            ++refusedInRebuild_[viewID];
         videoInfo_ = nullptr;
+        textInfo_ = nullptr;
         setCurrentTimeItemView(nullptr);
     } else if (result <= 0) {
         // The engine refused the item (for a clip: its file did not probe).

@@ -79,6 +79,7 @@ public:
     // ---- limits and state ----
     double minX = 0;        // the left edge may not go below it (rows other than the main row)
     double maxWidth = 0;    // the frame may reach minX + maxWidth at most
+    quint64 stackOrder = 0; // place in its row's stack: higher lies above (TimeRowModel)
     bool isSelect = false;
     bool isMouseMoveOver = false;
     bool isEnable = true;

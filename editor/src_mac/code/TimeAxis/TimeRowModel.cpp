@@ -13,17 +13,30 @@ using timeaxis::kTimelineSeconds;
 
 namespace {
 constexpr double kSplitProbeY = 3;  // the height at which a split looks for its item
+// How far (relative to the position) a slot's computed end may lie from the
+// x of the item that ends it; the search for a slot looks that much wider.
+constexpr double kSlotEndSlack = 1e-9;
+
+// The x an item is ordered by: one that is not a number goes last.
+double orderKey(const TimeItemModel *item)
+{
+    const double x = item->frameX();
+    return std::isnan(x) ? std::numeric_limits<double>::infinity() : x;
+}
 }  // namespace
 
 void TimeRowModel::addToStack(TimeItemModel *item)
 {
-    if (item && !holds(item))
+    if (item && held_.insert(item).second) {
+        item->stackOrder = ++stacked_;
         stack.push_back(item);
+    }
 }
 
 int TimeRowModel::takeOut(TimeItemModel *item)
 {
     const int index = indexOf(item);
+    held_.erase(item);
     stack.erase(std::remove(stack.begin(), stack.end(), item), stack.end());
     subViewArr.erase(std::remove(subViewArr.begin(), subViewArr.end(), item), subViewArr.end());
     if (currView == item)
@@ -38,11 +51,13 @@ void TimeRowModel::sendToFront(TimeItemModel *item)
         return;
     stack.erase(it);
     stack.push_back(item);
+    item->stackOrder = ++stacked_;
+    inOrder_ = false;  // among items at one x it now comes last
 }
 
 bool TimeRowModel::holds(const TimeItemModel *item) const
 {
-    return item && std::find(stack.begin(), stack.end(), item) != stack.end();
+    return item && held_.count(item) > 0;
 }
 
 int TimeRowModel::indexOf(const TimeItemModel *item) const
@@ -53,50 +68,97 @@ int TimeRowModel::indexOf(const TimeItemModel *item) const
 
 void TimeRowModel::clear()
 {
+    held_.clear();
     stack.clear();
+    inOrder_ = true;
     subViewArr.clear();
     subRectArr.clear();
     currView = nullptr;
 }
 
+bool TimeRowModel::inTimeOrder(const TimeItemModel *a, const TimeItemModel *b)
+{
+    const double ka = orderKey(a), kb = orderKey(b);
+    return ka < kb || (ka == kb && a->stackOrder < b->stackOrder);
+}
+
 void TimeRowModel::sortByX(bool leaveOutCurrent)
 {
-    // By x, items at the same x in the order they were stacked; a stable
-    // sort, since a row is ordered after every addition (thousands of items
-    // in a long project).
+    inOrder_ = true;
+    // By x, items at the same x in the order they were stacked (the stack
+    // order numbers them), as a stable sort of the stack would give.
     subViewArr.clear();
     subViewArr.reserve(stack.size());
     for (TimeItemModel *item : stack)
         if (!(leaveOutCurrent && item == currView))
             subViewArr.push_back(item);
-    const auto key = [](const TimeItemModel *item) {
-        const double x = item->frameX();
-        return std::isnan(x) ? std::numeric_limits<double>::infinity() : x;
-    };
-    std::stable_sort(subViewArr.begin(), subViewArr.end(),
-                     [&](const TimeItemModel *a, const TimeItemModel *b) { return key(a) < key(b); });
+    std::sort(subViewArr.begin(), subViewArr.end(), inTimeOrder);
 }
 
-void TimeRowModel::rebuildSlots()
+std::pair<double, double> TimeRowModel::slotBand() const
 {
-    subRectArr.clear();
     QRectF band(0, 0, 0, rowHeight);
     if (!subViewArr.empty())
         band = subViewArr.front()->frame();
     else if (currView)
         band = currView->frame();
-    const double y = band.y(), h = band.height();
-    if (subViewArr.empty()) {
-        subRectArr.emplace_back(0, y, maxintWidth, h);
-        return;
-    }
-    subRectArr.emplace_back(0, y, subViewArr.front()->frameX(), h);
-    for (size_t k = 1; k < subViewArr.size(); ++k)
-        subRectArr.emplace_back(subViewArr[k - 1]->frameX(), y, subViewArr[k]->frameX() - subViewArr[k - 1]->frameX(), h);
+    return {band.y(), band.height()};
+}
+
+QRectF TimeRowModel::slotRect(size_t k, std::pair<double, double> band) const
+{
+    const auto [y, h] = band;
+    const size_t n = subViewArr.size();
+    if (n == 0)
+        return QRectF(0, y, maxintWidth, h);
+    if (k == 0)
+        return QRectF(0, y, subViewArr.front()->frameX(), h);
     // The last slot covers the last item too, so that a point on it finds the
     // slot that places an item right after it.
-    const TimeItemModel *last = subViewArr.back();
-    subRectArr.emplace_back(last->frameX(), y, last->frameWidth() + maxintWidth, h);
+    if (k == n)
+        return QRectF(subViewArr.back()->frameX(), y, subViewArr.back()->frameWidth() + maxintWidth, h);
+    return QRectF(subViewArr[k - 1]->frameX(), y, subViewArr[k]->frameX() - subViewArr[k - 1]->frameX(), h);
+}
+
+void TimeRowModel::rebuildSlots()
+{
+    subRectArr.clear();
+    const auto band = slotBand();
+    const size_t count = subViewArr.empty() ? 1 : subViewArr.size() + 1;
+    subRectArr.reserve(count);
+    for (size_t k = 0; k < count; ++k)
+        subRectArr.push_back(slotRect(k, band));
+}
+
+std::optional<std::pair<size_t, QRectF>> TimeRowModel::slotAt(const QPointF &probe, bool fromOrder) const
+{
+    if (!fromOrder) {
+        for (size_t k = 0; k < subRectArr.size(); ++k)
+            if (containsPoint(subRectArr[k], probe))
+                return std::pair{k, subRectArr[k]};
+        return std::nullopt;
+    }
+    // Slot k starts at the x of item k - 1 (slot 0 at 0) and ends at about
+    // the x of item k: only the slots from the first item at about the
+    // probe's x to the last item at or before it can hold the probe, and of
+    // items at one x only the first ends a slot that is not empty. Each is
+    // asked as the map would be, in the map's order.
+    const auto band = slotBand();
+    const double x = probe.x(), slack = kSlotEndSlack * std::max(1.0, std::abs(x));
+    const auto keyBelow = [](const TimeItemModel *item, double v) { return orderKey(item) < v; };
+    const auto keyAbove = [](double v, const TimeItemModel *item) { return v < orderKey(item); };
+    const auto begin = subViewArr.begin(), end = subViewArr.end();
+    const size_t last = size_t(std::upper_bound(begin, end, x, keyAbove) - begin);
+    for (size_t k = size_t(std::lower_bound(begin, end, x - slack, keyBelow) - begin); k <= last;) {
+        const QRectF slot = slotRect(k, band);
+        if (containsPoint(slot, probe))
+            return std::pair{k, slot};
+        if (k == subViewArr.size())
+            break;
+        // The slots that items at item k's x end hold nothing.
+        k = size_t(std::upper_bound(begin + k, end, orderKey(subViewArr[k]), keyAbove) - begin);
+    }
+    return std::nullopt;
 }
 
 void TimeRowModel::order(bool leaveOutCurrent)
@@ -109,11 +171,19 @@ void TimeRowModel::order(bool leaveOutCurrent)
     rebuildSlots();
 }
 
-void TimeRowModel::packFrames()
+void TimeRowModel::packFrames(size_t from)
 {
     float p = 0;
     const TimeItemModel *previous = nullptr;
-    for (TimeItemModel *item : subViewArr) {
+    if (from > 0 && from <= subViewArr.size()) {
+        // Packing goes on after the items before `from`, as they lie.
+        previous = subViewArr[from - 1];
+        p = float(previous->frameX()) + float(previous->frameWidth());
+    } else {
+        from = 0;
+    }
+    for (size_t i = from; i < subViewArr.size(); ++i) {
+        TimeItemModel *item = subViewArr[i];
         float x = p;
         if (!previous) {
             item->preTransferLen = 0;
@@ -131,11 +201,15 @@ void TimeRowModel::packFrames()
         item->setEndTime();
         QRectF f = item->frame();
         f.moveLeft(x);
-        item->setFrame(f);
+        // An item that stays where it is keeps its widget as it is.
+        if (f != item->frame())
+            item->setFrame(f);
         item->layOut();
         p = x + float(item->frameWidth());
         previous = item;
     }
+    // A transition longer than its clip puts the next clip before it.
+    inOrder_ = inOrder_ && inTimeOrderFrom(from);
 }
 
 void TimeRowModel::pack()
@@ -163,20 +237,63 @@ void TimeRowModel::repack(const std::optional<QRectF> &frame)
     packFrames();
 }
 
+bool TimeRowModel::inTimeOrderFrom(size_t from) const
+{
+    for (size_t i = std::max<size_t>(from, 1); i < subViewArr.size(); ++i)
+        if (!inTimeOrder(subViewArr[i - 1], subViewArr[i]))
+            return false;
+    return true;
+}
+
+void TimeRowModel::orderAdded(const QRectF &frame, bool inPlace)
+{
+    TimeItemModel *item = currView;
+    // In place only when the others lie in time order and the item, on top
+    // of the stack, is the one item of the stack not yet in it.
+    if (!inPlace || !inOrder_ || !item || stack.empty() || stack.back() != item ||
+        subViewArr.size() + 1 != stack.size()) {
+        order(true);
+        if (!isMainRow()) {
+            place(frame);
+            order(false);
+        }
+        return;
+    }
+    if (!isMainRow())
+        placeWith(frame, true);
+    // Above every other item, so after any other item at its x.
+    const auto at = std::upper_bound(subViewArr.begin(), subViewArr.end(), item, inTimeOrder);
+    const size_t index = size_t(at - subViewArr.begin());
+    subViewArr.insert(at, item);
+    if (!isMainRow())
+        return;
+    dragMoveRect = QRectF();
+    // The items before it keep their places (packing goes from the start);
+    // those after it follow it.
+    packFrames(index);
+}
+
 bool TimeRowModel::place(const QRectF &r)
+{
+    return placeWith(r, false);
+}
+
+bool TimeRowModel::placeWith(const QRectF &r, bool slotsFromOrder)
 {
     TimeItemModel *item = currView;
     if (!item)
         return false;
+    // An item of the time order that moves may leave its place in it.
+    if (!slotsFromOrder)
+        inOrder_ = false;
     double a = std::max(0.0, r.x());
     const double w = r.width();
     const QPointF probe(a, r.y());
-    size_t k = 0;
-    while (k < subRectArr.size() && !containsPoint(subRectArr[k], probe))
-        ++k;
-    if (k == subRectArr.size())
+    const auto found = slotAt(probe, slotsFromOrder);
+    if (!found)
         return false;
-    const QRectF &slot = subRectArr[k];
+    const size_t k = found->first;
+    const QRectF &slot = found->second;
     if (k == 0) {
         if (w > slot.width() - a)
             a = slot.width() - w;
@@ -281,6 +398,7 @@ std::optional<TimeRowModel::SplitPlan> TimeRowModel::planSplit(double x)
 void TimeRowModel::applyRightPart(const SplitPlan &plan)
 {
     TimeItemModel *item = plan.item;
+    inOrder_ = false;
     const double rw = plan.frame.width() - plan.leftWidth;
     item->startTime = plan.inPoint + timeRat * float(plan.leftWidth);
     item->endTime = item->startTime + timeRat * float(rw);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class TimeRowModel {
@@ -49,6 +50,15 @@ public:
     // setCurrViewRect: puts the current item into the slot map at `r`.
     // Returns false when it found no slot or no room (nothing changed).
     bool place(const QRectF &r);
+    // The ordering of an addition (addItem): the current item, just put on
+    // top of the stack, joins the time order; off the main row it is first
+    // placed freely at `frame` among the others. With `inPlace` the rest of
+    // the row must be as the last ordering left it (in time order, the main
+    // row packed, nothing moved since): the item is then put in its place
+    // and only the items after it are packed again, in time proportional to
+    // those items, with the same result; the slot map is left behind until
+    // the next ordering (setLimits). Otherwise the whole row is ordered.
+    void orderAdded(const QRectF &frame, bool inPlace);
     // setSubLimitValue: orders the row and gives every item its trim limits.
     void setLimits();
     // setTimeRat: a new zoom factor (0 or less is 1); frames follow the times.
@@ -127,7 +137,27 @@ public:
 
 private:
     double midpoint(size_t index) const;
+    // The time order: by frame x, items at the same x in stacking order.
+    static bool inTimeOrder(const TimeItemModel *a, const TimeItemModel *b);
     void sortByX(bool leaveOutCurrent);
+    // The y and height every slot shares.
+    std::pair<double, double> slotBand() const;
+    // Slot k of the map that the time order gives (0 .. item count).
+    QRectF slotRect(size_t k, std::pair<double, double> band) const;
     void rebuildSlots();
-    void packFrames();
+    // The first slot that contains the point: from the slot map, or with
+    // `fromOrder` from the time order itself (by search, no map needed).
+    std::optional<std::pair<size_t, QRectF>> slotAt(const QPointF &probe, bool fromOrder) const;
+    bool placeWith(const QRectF &r, bool slotsFromOrder);
+    // Packs the items from index `from` on, after the items before it.
+    void packFrames(size_t from = 0);
+    // Whether the items from index `from` on follow each other in time order.
+    bool inTimeOrderFrom(size_t from) const;
+
+    std::unordered_set<const TimeItemModel *> held_;  // the stack's items
+    // The time order as the last ordering left it, with no item moved or
+    // restacked since by the model (items the views trim are ordered by the
+    // row after).
+    bool inOrder_ = true;
+    quint64 stacked_ = 0;  // the last stackOrder handed out
 };

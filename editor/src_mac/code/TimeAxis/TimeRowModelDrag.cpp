@@ -54,6 +54,7 @@ void TimeRowModel::moveInOrder(int from, int to)
     if (from < 0 || from >= n || to < 0 || from == to)
         return;
     to = std::min(to, n - 1);
+    inOrder_ = false;
     TimeItemModel *item = subViewArr[size_t(from)];
     subViewArr.erase(subViewArr.begin() + from);
     subViewArr.insert(subViewArr.begin() + to, item);
@@ -61,6 +62,7 @@ void TimeRowModel::moveInOrder(int from, int to)
 
 void TimeRowModel::layEndToEnd(int index, double gap)
 {
+    inOrder_ = false;
     double x = 0;
     for (size_t i = 0; i < subViewArr.size(); ++i) {
         if (int(i) == index)

@@ -200,7 +200,7 @@ void VRXtimeAxisView::bringApplicationToFront()
 
 // ---- adding ------------------------------------------------------------------
 
-VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataInfo> record)
+VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataInfo> record, bool inPlace)
 {
     VRXtimeAxisDataInfo &r = *record;
     isDraging_ = false;
@@ -235,11 +235,7 @@ VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataI
     if (!addingMany_)
         bringApplicationToFront();
     model_.currView = view;
-    model_.order(true);
-    if (!model_.isMainRow()) {
-        model_.place(frame);
-        model_.order(false);
-    }
+    model_.orderAdded(frame, inPlace);
     isDraging_ = false;
     highlighted_ = false;
     dragRect_ = QRectF();
@@ -268,23 +264,30 @@ void VRXtimeAxisView::addItem(std::shared_ptr<VRXtimeAxisDataInfo> record)
         container()->timeAxisViewDataChanged(this);
 }
 
-void VRXtimeAxisView::addItems(const std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> &records)
+void VRXtimeAxisView::addItems(const std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> &records,
+                               const std::function<bool(size_t done)> &between)
 {
     EditStart edit(this);
     QPointer<VRXtimeImageView> last;
     {
         const QScopedValueRollback<bool> many(addingMany_, true);
-        for (const auto &record : records) {
-            if (!record)
-                continue;
-            QPointer<VRXtimeImageView> view = addItemSteps(record);
-            if (!view || !holds(view))
-                continue;
-            timeAxisRegeditUndo(TimeAxisUndoOperation::removeView, {view->hold(), nullptr, nullptr});
-            if (parentView_)
-                container()->addItemViewFinish(view, model_.viewID);
-            if (view && holds(view))
-                last = view;
+        // The first item orders the whole row; each later one joins the
+        // order the one before left.
+        bool ordered = false;
+        for (size_t done = 0; done < records.size();) {
+            const auto &record = records[done];
+            QPointer<VRXtimeImageView> view = record ? addItemSteps(record, ordered) : nullptr;
+            if (view && holds(view)) {
+                ordered = true;
+                timeAxisRegeditUndo(TimeAxisUndoOperation::removeView, {view->hold(), nullptr, nullptr});
+                if (parentView_)
+                    container()->addItemViewFinish(view, model_.viewID);
+                if (view && holds(view))
+                    last = view;
+            }
+            ++done;
+            if (between && !between(done))
+                break;
         }
     }
     if (records.empty())

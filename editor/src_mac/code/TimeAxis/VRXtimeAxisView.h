@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,10 +79,14 @@ public:
     void addItem(std::shared_ptr<VRXtimeAxisDataInfo> record);
     // The records of an opened project, each added as addItem adds it (the
     // delegate hears of every one through addItemViewFinish, in order), but
-    // the row's limits, its item widgets' layout, the selection (the last
-    // item) and the change report come once, after the last: a long
-    // project's row is built without relaying it out per item.
-    void addItems(const std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> &records);
+    // each item joins the time order in place and the row's limits, its item
+    // widgets' layout, the selection (the last item) and the change report
+    // come once, after the last: a long project's row is built in time
+    // proportional to its items. `between`, when given, runs after each
+    // record with the number of records done; false stops the batch there
+    // (the items added stay, and the row is finished as after the last).
+    void addItems(const std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> &records,
+                  const std::function<bool(size_t done)> &between = {});
     // Inserts a clip before the item at `index`, or after the last item.
     void addItemView(std::shared_ptr<VRXtimeAxisDataInfo> record, int index);
     void removeView(VRXtimeImageView *view);
@@ -224,8 +229,10 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // One item view made from a record: steps 1 to 12 of adding.
-    VRXtimeImageView *addItemSteps(std::shared_ptr<VRXtimeAxisDataInfo> record);
+    // One item view made from a record: steps 1 to 12 of adding. With
+    // `inPlace` the row is as the previous addition of a batch left it, and
+    // the new item joins the time order in place (TimeRowModel::orderAdded).
+    VRXtimeImageView *addItemSteps(std::shared_ptr<VRXtimeAxisDataInfo> record, bool inPlace = false);
     static VRXtimeImageView *viewOf(TimeItemModel *item);
     VRXtimeParentView *container() const;
     bool holds(const VRXtimeImageView *view) const;
