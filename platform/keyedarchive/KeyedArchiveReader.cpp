@@ -146,8 +146,11 @@ Reader::~Reader()
 
 bool Reader::enter()
 {
-    if (failed_ || !visit() || depth_ >= limits_.maxDepth) {
-        failed_ = true;
+    if (failed_ || !visit())
+        return false;
+    if (depth_ >= limits_.maxDepth) {
+        fail(QStringLiteral("It nests its values more than %1 levels deep, deeper than any archive we write.")
+                 .arg(limits_.maxDepth));
         return false;
     }
     ++depth_;
@@ -156,8 +159,10 @@ bool Reader::enter()
 
 bool Reader::visit()
 {
-    if (failed_ || ++visits_ > limits_.maxVisits) {
-        failed_ = true;
+    if (failed_)
+        return false;
+    if (++visits_ > limits_.maxVisits) {
+        fail(QStringLiteral("It holds more than %1 values, more than any archive we write.").arg(limits_.maxVisits));
         return false;
     }
     return charge(sizeof(Value));
@@ -165,8 +170,10 @@ bool Reader::visit()
 
 bool Reader::charge(uint64_t bytes)
 {
-    if (failed_ || bytes > budget_) {
-        failed_ = true;
+    if (failed_)
+        return false;
+    if (bytes > budget_) {
+        fail(QStringLiteral("Its values take more memory than an archive of its size can hold."));
         return false;
     }
     budget_ -= bytes;
@@ -706,7 +713,7 @@ ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limi
     // raw bytes first.
     if (!propertylist::listWithinBounds(data.constData(), size_t(data.size()),
                                        propertylist::ListBounds{limits.maxListDepth, expanded}))
-        return nullptr;
+        return nullptr;  // malformed, or past the bounds: the scan does not tell which
     plist_t archive = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &archive);
     if (!archive)
@@ -715,9 +722,13 @@ ArchivablePtr unarchiveObjectWithData(const QByteArray &data, const Limits &limi
     const bool isDict = plist_get_node_type(archive) == PLIST_DICT;
     plist_t objects = isDict ? plist_dict_get_item(archive, "$objects") : nullptr;
     plist_t top = isDict ? plist_dict_get_item(archive, "$top") : nullptr;
+    const bool tooManyObjects = objects && plist_get_node_type(objects) == PLIST_ARRAY &&
+                                plist_array_get_size(objects) > limits.maxObjects;
+    if (tooManyObjects && failure)
+        *failure = QStringLiteral("It holds more than %1 objects, more than any archive we write.").arg(limits.maxObjects);
     if (isDict &&
         stringOf(plist_dict_get_item(archive, "$archiver")) == QLatin1String(kArchiverName) && objects &&
-        plist_get_node_type(objects) == PLIST_ARRAY && plist_array_get_size(objects) <= limits.maxObjects && top &&
+        plist_get_node_type(objects) == PLIST_ARRAY && !tooManyObjects && top &&
         plist_get_node_type(top) == PLIST_DICT) {
         if (auto rootUid = uidOf(plist_dict_get_item(top, kRootKey))) {
             Reader reader(objects, limits, expanded, pixels);

@@ -192,6 +192,40 @@ TEST(KeyedArchiveLimits, SharedEntriesAreDecodedOnceAndCountedAtEveryUse)
     EXPECT_FALSE(unarchiveObjectWithData(sharedData(1000, 1000, 100000)));
 }
 
+// Every limit that refuses an archive says which, so that the file's refusal
+// can tell the user why (the values of a good archive are read past none).
+TEST(KeyedArchiveLimits, EachRefusalByALimitSaysWhy)
+{
+    registerTestClasses();
+    const QByteArray data = sharedData(10, 10, 1000);
+    QString failure = QStringLiteral("left over");
+    ASSERT_TRUE(unarchiveObjectWithData(data, {}, &failure));
+    EXPECT_TRUE(failure.isEmpty());
+
+    const struct {
+        const char *what;
+        void (*tighten)(keyedarchive::Limits &);
+        const char *reason;
+    } cases[] = {
+        {"objects", [](keyedarchive::Limits &l) { l.maxObjects = 3; }, "It holds more than 3 objects"},
+        {"values", [](keyedarchive::Limits &l) { l.maxVisits = 20; }, "It holds more than 20 values"},
+        {"depth", [](keyedarchive::Limits &l) { l.maxDepth = 2; }, "It nests its values more than 2 levels deep"},
+        {"memory",
+         [](keyedarchive::Limits &l) {
+             l.expandedBytes = 50 << 10;
+             l.expandedBytesPerByte = 0;
+         },
+         "take more memory than an archive of its size can hold"},
+    };
+    for (const auto &c : cases) {
+        keyedarchive::Limits limits;
+        c.tighten(limits);
+        failure.clear();
+        EXPECT_FALSE(unarchiveObjectWithData(data, limits, &failure)) << c.what;
+        EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << c.what << ": " << failure.toStdString();
+    }
+}
+
 TEST(KeyedArchiveLimits, AnEntryThatRefersToAnotherEntryReadsAsNothing)
 {
     registerTestClasses();

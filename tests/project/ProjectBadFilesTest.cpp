@@ -488,7 +488,10 @@ TEST_F(ProjectBadFiles, ProjectsWithAbsurdTimesAreRefused)
         for (double t : absurd) {
             auto project = makeProject();
             f.set(*project, t);
-            EXPECT_FALSE(open(keyedarchive::archivedDataWithRootObject(project.get()))) << f.field << " " << t;
+            QString damage;
+            EXPECT_FALSE(open(keyedarchive::archivedDataWithRootObject(project.get()), &damage))
+                << f.field << " " << t;
+            EXPECT_EQ(damage, "A time of the project lies outside 0 to 168 hours.") << f.field << " " << t;
         }
         auto project = makeProject();
         f.set(*project, 36000.0);
@@ -592,15 +595,24 @@ TEST_F(ProjectBadFiles, RowsBeyondTheBoundAreNamedWithTheirCounts)
     EXPECT_EQ(projectrows::beyondBound(*project),
               "A row of a project holds at most 10240 items, and its main video row holds 10245 clips, its audio row "
               "holds 10241 clips.");
-    // Read from a file, the row has its length (written by crafted_projects.py:
-    // the archive writer takes long over so many records).
+    // A file with such a row is refused as it is read, with that reason
+    // (written by crafted_projects.py: the archive writer takes long over so
+    // many records).
     const QString file = dir_.filePath("long.QXProj");
     const auto made = testsupport::Run(
         {"/usr/bin/python3", CUTDESK_CRAFTED_PROJECTS, "--long-rows", file.toStdString(), "AxisText", "10241", "-"},
         {{}, true});
     ASSERT_EQ(made.status, 0) << made.errors;
-    const auto read = openProjectFile(file);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(projectrows::beyondBound(*read),
-              "A row of a project holds at most 10240 items, and its caption row holds 10241 captions.");
+    QString damage;
+    EXPECT_FALSE(openProjectFile(file, &damage)) << "refused as it is read";
+    EXPECT_EQ(damage, "A row of a project holds at most 10240 items, and its caption row holds 10241 captions.");
+    // A row that long whose later clips start beyond any project's length:
+    // the row's length is the reason given.
+    const QString far = dir_.filePath("far.QXProj");
+    const auto farMade = testsupport::Run({"/usr/bin/python3", CUTDESK_CRAFTED_PROJECTS, "--long-rows", "--every", "100",
+                                           far.toStdString(), "AxisAudio", "10241", "/media/clip.mp4"},
+                                          {{}, true});
+    ASSERT_EQ(farMade.status, 0) << farMade.errors;
+    EXPECT_FALSE(openProjectFile(far, &damage));
+    EXPECT_EQ(damage, "A row of a project holds at most 10240 items, and its audio row holds 10241 clips.");
 }

@@ -14,10 +14,11 @@ Into FOLDER:
   shared-huge-image.QXProj  40 timeline records sharing one 5000 x 5000 PNG image
   shared-image.QXProj       40 timeline records sharing one 1000 x 1000 PNG image
 
-  crafted_projects.py --long-rows FILE ROW COUNT MEDIA [ROW COUNT MEDIA ...]
+  crafted_projects.py --long-rows [--every SECONDS] FILE ROW COUNT MEDIA [ROW COUNT MEDIA ...]
 
 Writes FILE: a project whose row ROW ("AxisVideo", "AxisVideoB", "AxisText"
-or "AxisAudio") holds COUNT records of 1 s, end to end, each with a clip of
+or "AxisAudio") holds COUNT records of 1 s, end to end (or starting every
+SECONDS), each with a clip of
 its own naming the file MEDIA (a caption of template 99000 on "AxisText"),
 as quickly as long rows can be written (the archive writer takes long over
 many records).
@@ -142,8 +143,8 @@ ROW_KEYS = {"AxisVideo": ("videoAViewsInfo", 1), "AxisVideoB": ("videoBViewsInfo
             "AxisText": ("textViewsInfo", 5), "AxisAudio": ("audioViewsInfo", 2)}
 
 
-def long_rows(path, rows):
-    """rows: (row, count, media) each."""
+def long_rows(path, rows, every=1.0):
+    """rows: (row, count, media) each; a record starts every `every` seconds."""
     archive = Archive()
     fields = {}
     for row, count, media in rows:
@@ -155,7 +156,7 @@ def long_rows(path, rows):
                 tag = archive.record("TextInfo", effectID=99000, context=archive.add("Caption %d" % (n + 1)))
             else:
                 tag = archive.record("VideoInfo", videoPath=name)
-            records.append(archive.record("VRXtimeAxisDataInfo", idTag=tag, type=kind, currStartTime=float(n),
+            records.append(archive.record("VRXtimeAxisDataInfo", idTag=tag, type=kind, currStartTime=float(n) * every,
                                           currTimeLen=1.0, endTime=1.0, videoLen=1.0))
         fields[key] = archive.array(records)
     archive.project(**fields)
@@ -164,8 +165,13 @@ def long_rows(path, rows):
 
 def main():
     if sys.argv[1] == "--long-rows":
-        rest = sys.argv[3:]
-        long_rows(sys.argv[2], [(rest[i], int(rest[i + 1]), rest[i + 2]) for i in range(0, len(rest), 3)])
+        every = 1.0
+        rest = sys.argv[2:]
+        if rest[0] == "--every":
+            every = float(rest[1])
+            rest = rest[2:]
+        path, rest = rest[0], rest[1:]
+        long_rows(path, [(rest[i], int(rest[i + 1]), rest[i + 2]) for i in range(0, len(rest), 3)], every)
         return
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)

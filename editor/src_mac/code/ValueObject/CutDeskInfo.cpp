@@ -1,6 +1,7 @@
 #include "CutDeskInfo.h"
 
 #include "AtomicFile.h"
+#include "ProjectRows.h"
 #include "ProjectTimes.h"
 
 #include <QFile>
@@ -135,7 +136,17 @@ std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path, QString *damag
     // product information) is no project.
     std::shared_ptr<CutDeskInfo> project =
         keyedarchive::unarchiveObjectOfClass<CutDeskInfo>(file.readAll(), {}, damage);
-    if (project && !projectTimesAreSane(*project))
+    if (!project)
         return nullptr;
+    // Rows far beyond any real project say so first: their later items'
+    // times are as far out as their counts.
+    QString refusal = projectrows::beyondBound(*project);
+    if (refusal.isEmpty() && !projectTimesAreSane(*project))
+        refusal = QStringLiteral("A time of the project lies outside 0 to %1 hours.").arg(kMaxProjectSeconds / 3600);
+    if (!refusal.isEmpty()) {
+        if (damage)
+            *damage = refusal;
+        return nullptr;
+    }
     return project;
 }

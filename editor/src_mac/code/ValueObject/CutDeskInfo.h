@@ -50,7 +50,9 @@ bool saveProjectFile(const CutDeskInfo &project, const QString &path, LinkAtPath
 // The project in the file; null when the file is missing, unreadable, larger
 // than 1 GiB, no keyed archive, an archive past the reader's limits
 // (keyedarchive::Limits), an archive whose root is no CutDeskInfo, a project
-// with a damaged or misspelt list or row, or a project with times no edit can
-// have (projectTimesAreSane). For a damaged list or row, *damage says which
-// and what the file holds there, for the refusal to show; else it is empty.
+// with a damaged or misspelt list or row, a row beyond any real project's
+// length (projectrows::beyondBound), or a project with times no edit can have
+// (projectTimesAreSane). *damage then says why, for the refusal to show, where
+// it can be told (which limit, list or row, and what the file holds there);
+// else it is empty.
 std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path, QString *damage = nullptr);
