@@ -30,10 +30,6 @@ using testsupport::WorstBarError;
 // Of one level for the source's own decoding and rounding in each conversion.
 constexpr int kMostBarError = 3;
 
-// The scale filter's name for the standard of 4:2:0 pictures of that size.
-std::string StandardOf(int width, int height) {
-  return height >= 720 || width >= 1280 ? "in_color_matrix=bt709:in_range=tv" : "in_color_matrix=bt601:in_range=tv";
-}
 
 class DecodedColour : public ::testing::TestWithParam<BarsSource> {
  protected:
@@ -75,7 +71,7 @@ TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
     const std::vector<uint8_t> planes = FirstPicture(path, info, size.width, size.height, kPictureYuv420);
     ASSERT_FALSE(planes.empty());
     const testsupport::BarColours planar =
-        testsupport::BarsInPlanes(planes.data(), size.width, size.height, StandardOf(size.width, size.height));
+        testsupport::BarsInPlanes(planes.data(), size.width, size.height, testsupport::StandardOfSize(size.width, size.height));
     EXPECT_LE(WorstBarError(planar, expected), kMostBarError)
         << "4:2:0 " << planar.Describe() << "\nsource " << expected.Describe();
     // The export's preview of such pictures reads them in the same standard.

@@ -15,6 +15,7 @@
 #include "Ffmpeg.h"
 #include "HdrToSdr.h"
 #include "MediaMeasure.h"
+#include "SdrRendering.h"
 #include "TestSupport.h"
 
 extern "C" {
@@ -32,8 +33,6 @@ constexpr char kReferenceRendering[] =
     "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
     "zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
 constexpr int kMaxLevels = 10;   // allowed difference from it, in 8-bit RGB levels
-constexpr int kPatch = 8;        // side of the compared patches, in pixels
-constexpr int kFlatLevels = 3;   // a patch is flat when no channel varies more within it
 constexpr int kFlatPatches = 300;  // of 880: the bars and grey steps, their edges left out
 
 FramePtr FirstPicture(const std::string& path) {
@@ -44,18 +43,14 @@ FramePtr FirstPicture(const std::string& path) {
   return first;
 }
 
-// A picture as 8-bit RGB (3 bytes a pixel), read with the matrix and range
-// it is tagged with, as a player reads it.
-struct Rgb {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-  int At(int x, int y, int channel) const { return pixels[(static_cast<size_t>(y) * width + x) * 3 + channel]; }
-};
+using Rgb = testsupport::ShownPixels;
 
+// A picture as 32-bit pixels, read with the matrix and range it is tagged
+// with, as a player reads it.
 Rgb ToRgb(const AVFrame& picture) {
   Rgb rgb;
   ffdec::SwsPtr scaler(sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
-                                      picture.width, picture.height, AV_PIX_FMT_RGB24,
+                                      picture.width, picture.height, AV_PIX_FMT_BGRA,
                                       SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
   if (!scaler) return rgb;
   const int* matrix = sws_getCoefficients(picture.colorspace);
@@ -63,54 +58,17 @@ Rgb ToRgb(const AVFrame& picture) {
                            1 << 16);
   rgb.width = picture.width;
   rgb.height = picture.height;
-  rgb.pixels.resize(static_cast<size_t>(rgb.width) * rgb.height * 3);
-  uint8_t* planes[4] = {rgb.pixels.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {rgb.width * 3, 0, 0, 0};
+  rgb.bgra.resize(static_cast<size_t>(rgb.width) * rgb.height * 4);
+  uint8_t* planes[4] = {rgb.bgra.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {rgb.width * 4, 0, 0, 0};
   sws_scale(scaler.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
   return rgb;
 }
 
 // How far `got` lies from `reference` over the reference's flat patches
-// (bars, grey steps; not their edges, where chroma subsampling blurs): the
-// largest difference of a patch's mean in any channel.
-struct Difference {
-  int flatPatches = 0;
-  double worst = 0;
-  int worstX = -1, worstY = -1;
-};
-
-Difference Compare(const Rgb& reference, const Rgb& got) {
-  Difference d;
-  if (reference.width != got.width || reference.height != got.height) return d;
-  for (int py = 0; py + kPatch <= reference.height; py += kPatch) {
-    for (int px = 0; px + kPatch <= reference.width; px += kPatch) {
-      bool flat = true;
-      double means[2][3] = {};
-      for (int c = 0; c < 3 && flat; ++c) {
-        int low = 255, high = 0;
-        for (int y = py; y < py + kPatch; ++y) {
-          for (int x = px; x < px + kPatch; ++x) {
-            low = std::min(low, reference.At(x, y, c));
-            high = std::max(high, reference.At(x, y, c));
-            means[0][c] += reference.At(x, y, c);
-            means[1][c] += got.At(x, y, c);
-          }
-        }
-        flat = high - low <= kFlatLevels;
-      }
-      if (!flat) continue;
-      ++d.flatPatches;
-      for (int c = 0; c < 3; ++c) {
-        const double off = std::abs(means[0][c] - means[1][c]) / (kPatch * kPatch);
-        if (off > d.worst) {
-          d.worst = off;
-          d.worstX = px;
-          d.worstY = py;
-        }
-      }
-    }
-  }
-  return d;
+// (bars, grey steps; not their edges, where chroma subsampling blurs).
+testsupport::PatchDifference Compare(const Rgb& reference, const Rgb& got) {
+  return testsupport::FlatPatchDifference(reference, got);
 }
 
 // ffmpeg's reference rendering of the first picture of `path`, losslessly
@@ -191,13 +149,13 @@ TEST_P(HdrFileTest, GreyStepsAndBarsComeOutAsFfmpegRendersThemTaggedBt709) {
   EXPECT_FALSE(HasSideData(*sdr, AV_FRAME_DATA_MASTERING_DISPLAY_METADATA));
   EXPECT_FALSE(HasSideData(*sdr, AV_FRAME_DATA_CONTENT_LIGHT_LEVEL));
 
-  const Difference mapped = Compare(expected, ToRgb(*sdr));
+  const testsupport::PatchDifference mapped = Compare(expected, ToRgb(*sdr));
   EXPECT_GE(mapped.flatPatches, kFlatPatches);
   EXPECT_LE(mapped.worst, kMaxLevels) << "at " << mapped.worstX << "," << mapped.worstY;
 
   // The fault this mends: the same picture read as if it were SDR (its own
   // matrix, no transfer or primaries) is grey and washed out.
-  const Difference plain = Compare(expected, ToRgb(*hdr));
+  const testsupport::PatchDifference plain = Compare(expected, ToRgb(*hdr));
   EXPECT_GT(plain.worst, 3 * kMaxLevels);
 }
 
@@ -248,7 +206,7 @@ TEST_P(HdrLayoutTest, ConvertsAtItsOwnSizeAndChromaLayout) {
   if (layout.width != hdr->width || layout.height != hdr->height) return;
   const Rgb got = ToRgb(*sdr);
   HdrToSdr plain;
-  const Difference d = Compare(ToRgb(*plain.Convert(*hdr)), got);
+  const testsupport::PatchDifference d = Compare(ToRgb(*plain.Convert(*hdr)), got);
   EXPECT_GE(d.flatPatches, kFlatPatches);
   EXPECT_LE(d.worst, kMaxLevels) << "at " << d.worstX << "," << d.worstY;
 }

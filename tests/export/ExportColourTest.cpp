@@ -3,7 +3,8 @@
 // both standards (plain exports, whose pictures the decoders hand over as
 // 4:2:0, and composed ones), each output decoded as a player decodes it (its
 // tags honoured) shows every bar within a few levels of the source decoded
-// with its own colour; and every output carries its colour tags.
+// with its own colour; and every output carries its colour tags. HDR sources
+// come out as ffmpeg's own SDR rendering of them shows them, tagged SDR.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "ColourBars.h"
 #include "EngineExport.h"
 #include "ExportOptions.h"
+#include "SdrRendering.h"
 #include "TestSupport.h"
 #include "TimeLineConverter.h"
 
@@ -154,5 +156,35 @@ TEST_F(ExportColourTags, JpegPicturesAreBt601InFullRange) {
   EXPECT_EQ(ColourTags(written).substr(0, 11), "pc,bt470bg,");
   EXPECT_LE(testsupport::WorstBarError(BarsInFile(written), expected), kMostBarError);
 }
+
+// PQ and HLG sources come out in SDR, in the standard of the output's size
+// and tagged so, within a few levels of ffmpeg's own rendering of the file
+// (zscale, Hable's curve) over their bars and grey steps.
+class ExportHdr : public testsupport::EngineExportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExportHdr, EveryOutputIsRenderedForSdrAndTaggedSo) {
+  constexpr int kMaxLevels = 10;
+  const std::string path = Fixture(GetParam());
+  std::string table;
+  for (const Output& output : kOutputs) {
+    SCOPED_TRACE(output.name);
+    const int width = output.width > 0 ? output.width : 320;
+    const int height = output.height > 0 ? output.height : 180;
+    const std::string written = dir_.File(std::string("out.") + output.extension);
+    ASSERT_TRUE(ExportAs(path, output, width, height, written).finished);
+    EXPECT_EQ(ColourTags(written), ExpectedTags(width, height));
+    const testsupport::ShownPixels shown = testsupport::PictureInFile(written);
+    const testsupport::PatchDifference d =
+        testsupport::FlatPatchDifference(testsupport::SdrRenderingOf(path, shown.width, shown.height), shown);
+    EXPECT_GE(d.flatPatches * 3, d.patches) << d.Describe();
+    EXPECT_LE(d.worst, kMaxLevels) << d.Describe();
+    table += std::string(" ") + output.name + ": " + std::to_string(d.worst) + ";";
+    std::remove(written.c_str());
+  }
+  std::printf("[ hdr ] %s worst patch error per output:%s\n", GetParam(), table.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ExportHdr, ::testing::ValuesIn(testsupport::kHdrFixtures),
+                         [](const auto& info) { return std::string(info.param).substr(4, 3) == "pq." ? "Pq" : "Hlg"; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -59,16 +60,7 @@ BarColours BarsInPicture(const uint8_t* bgra, int width, int height, int stride)
   return bars;
 }
 
-namespace {
-
-// The first picture of `input` (the ffmpeg tool's input options, then its
-// name) of `width` x `height`, turned into RGB as `colour` says (empty: by the
-// file's tags), and its bars.
-BarColours DecodedBars(std::vector<std::string> input, int width, int height, const std::string& colour) {
-  // Accurate rounding and full chroma: the decoding itself adds no error
-  // worth a level.
-  std::string filter = "scale=flags=accurate_rnd+full_chroma_int";
-  if (!colour.empty()) filter += ":" + colour;
+ShownPixels FfmpegPicture(std::vector<std::string> input, const std::string& filter, int width, int height) {
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-noautorotate"};
   argv.insert(argv.end(), input.begin(), input.end());
   argv.insert(argv.end(), {"-frames:v", "1", "-vf", filter + ",format=bgra", "-f", "rawvideo", "-"});
@@ -76,12 +68,32 @@ BarColours DecodedBars(std::vector<std::string> input, int width, int height, co
   if (result.status != 0 || width <= 0 || height <= 0 ||
       result.output.size() != static_cast<size_t>(width) * height * 4)
     return {};
-  return BarsInPicture(reinterpret_cast<const uint8_t*>(result.output.data()), width, height, width * 4);
+  ShownPixels picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bgra.assign(result.output.begin(), result.output.end());
+  return picture;
+}
+
+namespace {
+
+// The first picture of `input` of `width` x `height`, turned into RGB as
+// `colour` says (empty: by the file's tags).
+ShownPixels DecodedPicture(std::vector<std::string> input, int width, int height, const std::string& colour) {
+  // Accurate rounding and full chroma: the decoding itself adds no error
+  // worth a level.
+  std::string filter = "scale=flags=accurate_rnd+full_chroma_int";
+  if (!colour.empty()) filter += ":" + colour;
+  return FfmpegPicture(std::move(input), filter, width, height);
+}
+
+BarColours BarsOf(const ShownPixels& picture) {
+  return BarsInPicture(picture.bgra.data(), picture.width, picture.height, picture.width * 4);
 }
 
 }  // namespace
 
-BarColours BarsInFile(const std::string& path, const std::string& sourceColour) {
+ShownPixels PictureInFile(const std::string& path, const std::string& sourceColour) {
   // Width, height, pixel format, range and matrix of the first picture stream.
   const CommandResult probed = Run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                                     "stream=width,height,pix_fmt,color_range,color_space", "-of", "csv=p=0", path});
@@ -103,10 +115,14 @@ BarColours BarsInFile(const std::string& path, const std::string& sourceColour) 
     if (untagged) colour = height >= 720 || width >= 1280 ? "in_color_matrix=bt709" : "in_color_matrix=bt601";
     if (noRange && fields[2].rfind("yuvj", 0) != 0) colour += std::string(colour.empty() ? "" : ":") + "in_range=tv";
   }
-  return DecodedBars({"-i", path}, width, height, colour);
+  return DecodedPicture({"-i", path}, width, height, colour);
 }
 
-BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std::string& colour) {
+BarColours BarsInFile(const std::string& path, const std::string& sourceColour) {
+  return BarsOf(PictureInFile(path, sourceColour));
+}
+
+ShownPixels PictureInPlanes(const uint8_t* planes, int width, int height, const std::string& colour) {
   if (planes == nullptr || width <= 0 || height <= 0 || width % 2 != 0 || height % 2 != 0) return {};
   TempDir dir;
   const std::string path = dir.File("planes.yuv");
@@ -115,9 +131,17 @@ BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std:
     out.write(reinterpret_cast<const char*>(planes), static_cast<std::streamsize>(width) * height * 3 / 2);
     if (!out) return {};
   }
-  return DecodedBars(
+  return DecodedPicture(
       {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", std::to_string(width) + "x" + std::to_string(height), "-i", path},
       width, height, colour);
+}
+
+BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std::string& colour) {
+  return BarsOf(PictureInPlanes(planes, width, height, colour));
+}
+
+std::string StandardOfSize(int width, int height) {
+  return height >= 720 || width >= 1280 ? "in_color_matrix=bt709:in_range=tv" : "in_color_matrix=bt601:in_range=tv";
 }
 
 int WorstBarError(const BarColours& a, const BarColours& b) {

@@ -24,6 +24,25 @@ struct BarColours {
 // bytes apart). Not found when no row holds picture between black sides.
 BarColours BarsInPicture(const uint8_t* bgra, int width, int height, int stride);
 
+// A picture as 32-bit pixels (bytes blue, green, red, alpha), rows packed;
+// empty when it could not be read.
+struct ShownPixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bgra;
+};
+
+// The first picture of `input` (the ffmpeg tool's input options, then its
+// name) after `filter`, as 32-bit pixels of `width` x `height`; empty when
+// the tool fails or gives another size.
+ShownPixels FfmpegPicture(std::vector<std::string> input, const std::string& filter, int width, int height);
+
+// The first picture of the file at `path` as the ffmpeg tool turns it into
+// RGB, `sourceColour` as BarsInFile's.
+ShownPixels PictureInFile(const std::string& path, const std::string& sourceColour = "");
+
+// A planar 4:2:0 picture as BarsInPlanes reads it.
+ShownPixels PictureInPlanes(const uint8_t* planes, int width, int height, const std::string& colour);
+
 // The bars of the first picture of the file at `path`, as the ffmpeg tool
 // turns it into RGB. `sourceColour`: scale filter options that say what the
 // file holds ("in_color_matrix=bt709:in_range=tv"); empty: as a player reads
@@ -35,6 +54,11 @@ BarColours BarsInFile(const std::string& path, const std::string& sourceColour =
 // `width` x `height` (even) holding the colour that `colour` names (as
 // BarsInFile's `sourceColour`), decoded by the ffmpeg tool.
 BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std::string& colour);
+
+// The scale filter's options for the standard of 4:2:0 pictures of that size
+// (BT.709 from 720 lines or 1280 columns up, BT.601 below; video range), as
+// BarsInFile's `sourceColour`.
+std::string StandardOfSize(int width, int height);
 
 // The largest difference of one channel of one bar between the two; 255 when
 // either has no bars.

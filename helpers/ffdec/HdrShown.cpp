@@ -1,0 +1,63 @@
+#include "HdrShown.h"
+
+namespace ffdec {
+namespace {
+
+bool IsHdrTransfer(int transfer) { return transfer == AVCOL_TRC_SMPTE2084 || transfer == AVCOL_TRC_ARIB_STD_B67; }
+
+}  // namespace
+
+const AVFrame* HdrShown::ScaledDown(const AVFrame& picture, int width, int height) {
+  const auto format = static_cast<AVPixelFormat>(picture.format);
+  if (!sws_isSupportedInput(format) || !sws_isSupportedOutput(format)) return nullptr;
+  if (!scaler_ || picture.width != fromWidth_ || picture.height != fromHeight_ || picture.format != fromFormat_ ||
+      !scaled_ || scaled_->width != width || scaled_->height != height) {
+    // Same pixel format on both sides: the scaler moves no colour, it only
+    // resamples the HDR values.
+    scaler_.reset(sws_getContext(picture.width, picture.height, format, width, height, format, SWS_BICUBIC, nullptr,
+                                 nullptr, nullptr));
+    scaled_ = NewFrame();
+    if (!scaler_ || !scaled_) return nullptr;
+    scaled_->format = format;
+    scaled_->width = width;
+    scaled_->height = height;
+    if (av_frame_get_buffer(scaled_.get(), 0) < 0) {
+      scaler_.reset();
+      return nullptr;
+    }
+    fromWidth_ = picture.width;
+    fromHeight_ = picture.height;
+    fromFormat_ = picture.format;
+  }
+  // Tags, times and side data of this picture (the last one's go first).
+  while (scaled_->nb_side_data > 0) av_frame_remove_side_data(scaled_.get(), scaled_->side_data[0]->type);
+  if (av_frame_copy_props(scaled_.get(), &picture) < 0) return nullptr;
+  sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, scaled_->data, scaled_->linesize);
+  return scaled_.get();
+}
+
+const AVFrame* HdrShown::Render(const AVFrame& picture, const colour::StreamColour& stream, int width, int height) {
+  const AVFrame* hdr = &picture;
+  if (picture.color_trc == AVCOL_TRC_UNSPECIFIED && IsHdrTransfer(stream.tags.transfer)) {
+    // The transfer is told by the container only: the picture takes the
+    // stream's tags where it has none of its own.
+    if (!tagged_) tagged_ = NewFrame();
+    if (!tagged_) return nullptr;
+    av_frame_unref(tagged_.get());
+    if (av_frame_ref(tagged_.get(), &picture) < 0) return nullptr;
+    tagged_->color_trc = stream.tags.transfer;
+    if (tagged_->colorspace == AVCOL_SPC_UNSPECIFIED) tagged_->colorspace = stream.tags.matrix;
+    if (tagged_->color_primaries == AVCOL_PRI_UNSPECIFIED) tagged_->color_primaries = stream.tags.primaries;
+    if (tagged_->color_range == AVCOL_RANGE_UNSPECIFIED) tagged_->color_range = stream.tags.range;
+    hdr = tagged_.get();
+  }
+  if (!IsHdrPicture(*hdr)) return nullptr;
+  if (width > 0 && height > 0 && int64_t{width} * height < int64_t{hdr->width} * hdr->height) {
+    if (const AVFrame* smaller = ScaledDown(*hdr, width, height)) hdr = smaller;
+  }
+  const AVFrame* sdr = converter_.Convert(*hdr);
+  if (tagged_) av_frame_unref(tagged_.get());
+  return sdr;
+}
+
+}  // namespace ffdec
