@@ -2,6 +2,7 @@
 """Plain conversion: the Basic editor's converter layer against the ffmpeg tool.
 
 Usage: plain-vs-ffmpeg.py [--out BUILD-OUT] [--work DIR] [--runs N] [--seconds S] [--cores LIST ...] [--copies]
+                          [--source 1080p30|hlg2160p]
 
 A file of S seconds (default 30) of 1920x1080 30 fps H.264 at 8 Mbit/s with
 stereo AAC sound is converted, with no edits, by plain_convert (the converter
@@ -19,6 +20,11 @@ whole ffmpeg process. A third gives the processor time (user and system, the
 helpers' included) of each program, the figure that decides the wall time
 once other work shares the cores.
 
+With --source hlg2160p the source is a phone's HDR clip instead (3840x2160
+30 fps HEVC Main10, BT.2020, HLG; bench/hdr/hlg_clip.py), converted to the
+same two outputs; the ffmpeg tool scales it and then shows it for SDR with
+zimg's zscale and Hable's curve (tonemap), as the suite does.
+
 With --copies, the 1080p30 case also times the ffmpeg tool with two more
 copies of every picture in its pipeline (-vf copy,copy), the two copies a
 picture goes through between our processes (decoder to engine, engine to
@@ -33,8 +39,12 @@ import statistics
 import subprocess
 import sys
 import time
+import importlib.util
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("hlg_clip", os.path.join(HERE, "..", "hdr", "hlg_clip.py"))
+hlg_clip = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(hlg_clip)
 
 SOURCE_WIDTH, SOURCE_HEIGHT = 1920, 1080
 
@@ -84,11 +94,15 @@ def main():
                         help="core sets for taskset -c ('all' runs unpinned)")
     parser.add_argument("--copies", action="store_true",
                         help="also time ffmpeg with two more picture copies where the size is kept")
+    parser.add_argument("--source", choices=["1080p30", "hlg2160p"], default="1080p30")
     options = parser.parse_args()
     out = os.path.abspath(options.out)
     work = os.path.abspath(options.work)
     os.makedirs(work, exist_ok=True)
-    source = os.path.join(work, f"source-1080p30-{options.seconds}s.mp4")
+    hdr = options.source == "hlg2160p"
+    source = os.path.join(work, f"source-{options.source}-{options.seconds}s.mp4")
+    if hdr and not os.path.exists(source):
+        hlg_clip.make_hlg_clip(source, options.seconds)
     if not os.path.exists(source):
         subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                         f"testsrc2=size={SOURCE_WIDTH}x{SOURCE_HEIGHT}:rate=30:duration={options.seconds}",
@@ -109,6 +123,8 @@ def main():
                                  "-b:v", str(vbits), "-s", f"{width}x{height}", "-r", str(rate), "-pix_fmt",
                                  "yuv420p", "-c:a", "aac", "-b:a", str(abits), "-ar", str(srate), "-ac",
                                  str(channels), "-f", "mp4", ffmpeg_file]
+            if hdr:
+                ffmpeg_argv[-1:-1] = ["-vf", f"scale={width}:{height}," + hlg_clip.SDR_RENDERING]
             argvs = {"ours": ours_argv, "ffmpeg": ffmpeg_argv}
             if options.copies and (width, height) == (SOURCE_WIDTH, SOURCE_HEIGHT):
                 copies = ffmpeg_argv.index("-c:v")

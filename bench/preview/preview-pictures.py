@@ -3,7 +3,7 @@
 play a 1080p30 clip.
 
 Usage: preview-pictures.py [--out BUILD-OUT] [--runs 5] [--seconds 10] [--cores all 0,1]
-                           [--editors pro basic] (also: pro-fx)
+                           [--editors pro basic] (also: pro-fx) [--source 1080p30|hlg2160p]
 
 Each run starts one of the built suite's editors under Xvfb with an
 accessibility bus (as the end-to-end tests do; under taskset -c LIST for a
@@ -22,6 +22,10 @@ read. A run's figure is its slowest view's mean over the views that show
 new pictures (the Basic editor's source and result views). The editors and
 core sets take turns; prints per run the pictures a second of each view, and
 per editor and core set the median.
+
+With --source hlg2160p the clip is a phone's HDR clip instead (3840x2160
+30 fps HEVC Main10, BT.2020, HLG; bench/hdr/hlg_clip.py), which the previews
+show tone-mapped for SDR.
 """
 import argparse
 import importlib.util
@@ -37,6 +41,9 @@ ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 _spec = importlib.util.spec_from_file_location("idle_cpu", os.path.join(ROOT, "bench", "idle", "idle-cpu.py"))
 idle_cpu = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(idle_cpu)
+_spec = importlib.util.spec_from_file_location("hlg_clip", os.path.join(ROOT, "bench", "hdr", "hlg_clip.py"))
+hlg_clip = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(hlg_clip)
 
 CAPTION_SECONDS = 10
 LINE = re.compile(r"preview pictures: (\d+) in (\d+) ms(?: \(view (\w+)\))?")
@@ -167,7 +174,8 @@ def one_run(editor, cores, options):
     pin = [] if cores == "all" else ["taskset", "-c", cores]
     command = [*pin, "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "dbus-run-session", "--", "bash",
                os.path.join(idle_cpu.E2E, "run-e2e.sh"), "/usr/bin/python3", os.path.abspath(__file__),
-               "--inside", "--editors", editor, "--out", options.out, "--work", options.work, "--seconds", str(options.seconds)]
+               "--inside", "--editors", editor, "--out", options.out, "--work", options.work, "--seconds", str(options.seconds),
+               "--source", options.source]
     env = dict(os.environ, QT_QPA_PLATFORM="xcb",
                CUTDESK_E2E_OUT=os.path.join(options.work, "screens-" + cores.replace(",", "-")))
     result = subprocess.run(command, env=env, capture_output=True, text=True)
@@ -185,18 +193,22 @@ def main():
     parser.add_argument("--cores", nargs="+", default=["all", "0,1"])
     parser.add_argument("--editors", nargs="+", default=["pro", "basic"], choices=sorted(PLAYING))
     parser.add_argument("--work", default="/tmp/preview-pictures")
+    parser.add_argument("--source", choices=["1080p30", "hlg2160p"], default="1080p30")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     options = parser.parse_args()
     options.out = os.path.abspath(options.out)
     options.work = os.path.abspath(options.work)
     options.suite = os.path.join(options.out, "CutDeskSuite.app")
-    options.clip = os.path.join(options.work, "clip1080p30-%ds.mp4" % CLIP_SECONDS)
+    options.clip = os.path.join(options.work, "clip%s-%ds.mp4" % (options.source, CLIP_SECONDS))
     if options.inside:
         play_and_count(options)
         return 0
     os.makedirs(options.work, exist_ok=True)
     if not os.path.exists(options.clip):
-        idle_cpu.make_clip(options.clip, CLIP_SECONDS)
+        if options.source == "hlg2160p":
+            hlg_clip.make_hlg_clip(options.clip, CLIP_SECONDS)
+        else:
+            idle_cpu.make_clip(options.clip, CLIP_SECONDS)
     results = {(editor, cores): [] for editor in options.editors for cores in options.cores}
     for run in range(options.runs):
         for editor, cores in results:
