@@ -3,7 +3,7 @@
 play a 1080p30 clip.
 
 Usage: preview-pictures.py [--out BUILD-OUT] [--runs 5] [--seconds 10] [--cores all 0,1]
-                           [--editors pro basic] (also: pro-fx) [--source 1080p30|hlg2160p]
+                           [--editors pro basic] (also: pro-fx) [--source 1080p30|hlg2160p|sdr2160p]
 
 Each run starts one of the built suite's editors under Xvfb with an
 accessibility bus (as the end-to-end tests do; under taskset -c LIST for a
@@ -25,7 +25,8 @@ per editor and core set the median.
 
 With --source hlg2160p the clip is a phone's HDR clip instead (3840x2160
 30 fps HEVC Main10, BT.2020, HLG; bench/hdr/hlg_clip.py), which the previews
-show tone-mapped for SDR.
+show tone-mapped for SDR; with sdr2160p the same clip in SDR BT.709, what
+the HDR clip's figures compare with.
 """
 import argparse
 import importlib.util
@@ -193,7 +194,7 @@ def main():
     parser.add_argument("--cores", nargs="+", default=["all", "0,1"])
     parser.add_argument("--editors", nargs="+", default=["pro", "basic"], choices=sorted(PLAYING))
     parser.add_argument("--work", default="/tmp/preview-pictures")
-    parser.add_argument("--source", choices=["1080p30", "hlg2160p"], default="1080p30")
+    parser.add_argument("--source", choices=["1080p30", "hlg2160p", "sdr2160p"], default="1080p30")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     options = parser.parse_args()
     options.out = os.path.abspath(options.out)
@@ -205,8 +206,8 @@ def main():
         return 0
     os.makedirs(options.work, exist_ok=True)
     if not os.path.exists(options.clip):
-        if options.source == "hlg2160p":
-            hlg_clip.make_hlg_clip(options.clip, CLIP_SECONDS)
+        if options.source.endswith("2160p"):
+            hlg_clip.make_hlg_clip(options.clip, CLIP_SECONDS, hdr=options.source == "hlg2160p")
         else:
             idle_cpu.make_clip(options.clip, CLIP_SECONDS)
     results = {(editor, cores): [] for editor in options.editors for cores in options.cores}
