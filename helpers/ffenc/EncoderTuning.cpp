@@ -9,10 +9,11 @@ namespace {
 // speed on a moving test pattern and on a pan over a detailed picture (-0.30
 // and -0.44 dB), in a half to two thirds of its processor time; speed 4 lost
 // 0.67 dB on the pan, and speed 5 was no faster. The real-time deadline
-// takes a quarter of that time but lost 2.6 to 5 dB. At the good deadline the
-// encoder's busiest thread alone takes 1.2 to 1.5 s a second of 1080p30 (at
-// speed 4 too), so a 1080p export stays below real time however many cores
-// are free. Figures: bench/export/vp9-settings.py.
+// takes a quarter of that time but lost 2.6 to 5 dB. At the good deadline a
+// 1080p export stays below real time however many cores are free (0.7 to
+// 0.85 times on 8 cores, at speed 4 too): the encoder's threads wait on each
+// other, and its busiest thread alone takes 0.9 to 1.5 s a second of 1080p30
+// (two machines). Figures: bench/export/vp9-settings.py.
 constexpr const char* kVp9Deadline = "good";
 constexpr const char* kVp9Speed = "3";
 // One pass at the good deadline makes no use of frames held back (the same
