@@ -1,11 +1,6 @@
 #include "HdrShown.h"
 
 namespace ffdec {
-namespace {
-
-bool IsHdrTransfer(int transfer) { return transfer == AVCOL_TRC_SMPTE2084 || transfer == AVCOL_TRC_ARIB_STD_B67; }
-
-}  // namespace
 
 const AVFrame* HdrShown::ScaledDown(const AVFrame& picture, int width, int height) {
   const auto format = static_cast<AVPixelFormat>(picture.format);
@@ -51,11 +46,14 @@ const AVFrame* HdrShown::Render(const AVFrame& picture, const colour::StreamColo
     if (tagged_->color_range == AVCOL_RANGE_UNSPECIFIED) tagged_->color_range = stream.tags.range;
     hdr = tagged_.get();
   }
-  if (!IsHdrPicture(*hdr)) return nullptr;
-  if (width > 0 && height > 0 && int64_t{width} * height < int64_t{hdr->width} * hdr->height) {
-    if (const AVFrame* smaller = ScaledDown(*hdr, width, height)) hdr = smaller;
+  const AVFrame* sdr = nullptr;
+  if (IsHdrPicture(*hdr)) {
+    if (width > 0 && height > 0 && int64_t{width} * height < int64_t{hdr->width} * hdr->height) {
+      if (const AVFrame* smaller = ScaledDown(*hdr, width, height)) hdr = smaller;
+    }
+    sdr = converter_.Convert(*hdr);
   }
-  const AVFrame* sdr = converter_.Convert(*hdr);
+  // The decoder's picture is not held past the call.
   if (tagged_) av_frame_unref(tagged_.get());
   return sdr;
 }

@@ -99,9 +99,9 @@ bool WholePicture(const AVFrame& picture) {
 
 }  // namespace
 
-bool IsHdrPicture(const AVFrame& picture) {
-  return picture.color_trc == AVCOL_TRC_SMPTE2084 || picture.color_trc == AVCOL_TRC_ARIB_STD_B67;
-}
+bool IsHdrTransfer(int transfer) { return transfer == AVCOL_TRC_SMPTE2084 || transfer == AVCOL_TRC_ARIB_STD_B67; }
+
+bool IsHdrPicture(const AVFrame& picture) { return IsHdrTransfer(picture.color_trc); }
 
 // Only a loaded library makes graphs.
 void HdrToSdr::GraphFree::operator()(AVFilterGraph* graph) const { AvFilter()->graphFree(&graph); }

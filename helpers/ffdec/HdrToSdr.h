@@ -24,7 +24,11 @@ struct AVFilterContext;
 
 namespace ffdec {
 
-// Whether `picture`'s transfer is PQ (SMPTE ST 2084) or HLG (ARIB STD-B67).
+// Whether the transfer (an AVColorTransferCharacteristic) is PQ (SMPTE ST
+// 2084) or HLG (ARIB STD-B67).
+bool IsHdrTransfer(int transfer);
+
+// Whether `picture`'s transfer is PQ or HLG.
 bool IsHdrPicture(const AVFrame& picture);
 
 class HdrToSdr {

@@ -27,12 +27,9 @@ namespace {
 using ffdec::FramePtr;
 using ffdec::HdrToSdr;
 using ffdec::IsHdrPicture;
+using testsupport::FlatPatchDifference;
 
-// ffmpeg's rendering of an HDR file on an SDR screen, the one to match.
-constexpr char kReferenceRendering[] =
-    "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
-    "zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
-constexpr int kMaxLevels = 10;   // allowed difference from it, in 8-bit RGB levels
+constexpr int kMaxLevels = 10;   // allowed difference from ffmpeg's rendering, in 8-bit RGB levels
 constexpr int kFlatPatches = 300;  // of 880: the bars and grey steps, their edges left out
 
 FramePtr FirstPicture(const std::string& path) {
@@ -65,18 +62,12 @@ Rgb ToRgb(const AVFrame& picture) {
   return rgb;
 }
 
-// How far `got` lies from `reference` over the reference's flat patches
-// (bars, grey steps; not their edges, where chroma subsampling blurs).
-testsupport::PatchDifference Compare(const Rgb& reference, const Rgb& got) {
-  return testsupport::FlatPatchDifference(reference, got);
-}
-
 // ffmpeg's reference rendering of the first picture of `path`, losslessly
 // stored with its tags.
 FramePtr ReferenceRendering(const std::string& path, const testsupport::TempDir& folder) {
   const std::string out = folder.File("reference.mkv");
   const auto made = testsupport::Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", path,
-                                      "-frames:v", "1", "-vf", kReferenceRendering, "-c:v", "ffv1", out});
+                                      "-frames:v", "1", "-vf", testsupport::kSdrRenderingFilters, "-c:v", "ffv1", out});
   if (made.status != 0) return nullptr;
   return FirstPicture(out);
 }
@@ -149,13 +140,13 @@ TEST_P(HdrFileTest, GreyStepsAndBarsComeOutAsFfmpegRendersThemTaggedBt709) {
   EXPECT_FALSE(HasSideData(*sdr, AV_FRAME_DATA_MASTERING_DISPLAY_METADATA));
   EXPECT_FALSE(HasSideData(*sdr, AV_FRAME_DATA_CONTENT_LIGHT_LEVEL));
 
-  const testsupport::PatchDifference mapped = Compare(expected, ToRgb(*sdr));
+  const testsupport::PatchDifference mapped = FlatPatchDifference(expected, ToRgb(*sdr));
   EXPECT_GE(mapped.flatPatches, kFlatPatches);
   EXPECT_LE(mapped.worst, kMaxLevels) << "at " << mapped.worstX << "," << mapped.worstY;
 
   // The fault this mends: the same picture read as if it were SDR (its own
   // matrix, no transfer or primaries) is grey and washed out.
-  const testsupport::PatchDifference plain = Compare(expected, ToRgb(*hdr));
+  const testsupport::PatchDifference plain = FlatPatchDifference(expected, ToRgb(*hdr));
   EXPECT_GT(plain.worst, 3 * kMaxLevels);
 }
 
@@ -206,7 +197,7 @@ TEST_P(HdrLayoutTest, ConvertsAtItsOwnSizeAndChromaLayout) {
   if (layout.width != hdr->width || layout.height != hdr->height) return;
   const Rgb got = ToRgb(*sdr);
   HdrToSdr plain;
-  const testsupport::PatchDifference d = Compare(ToRgb(*plain.Convert(*hdr)), got);
+  const testsupport::PatchDifference d = FlatPatchDifference(ToRgb(*plain.Convert(*hdr)), got);
   EXPECT_GE(d.flatPatches, kFlatPatches);
   EXPECT_LE(d.worst, kMaxLevels) << "at " << d.worstX << "," << d.worstY;
 }
@@ -241,7 +232,7 @@ TEST(HdrToSdrTest, FollowsPicturesThatChangeSizeAndTags) {
   HdrToSdr other;
   const Rgb fromPq = ToRgb(*converter.Convert(*hdr));
   const Rgb fromHlg = ToRgb(*other.Convert(*hlg));
-  EXPECT_LE(Compare(fromPq, fromHlg).worst, kMaxLevels);
+  EXPECT_LE(FlatPatchDifference(fromPq, fromHlg).worst, kMaxLevels);
 }
 
 // An HDR picture tagged with its transfer alone, in pixels the caller owns
@@ -267,7 +258,7 @@ TEST(HdrToSdrTest, TakesMissingTagsAsBt2020AndCopiesUncountedPixels) {
   HdrToSdr fresh;
   const AVFrame* sdr = fresh.Convert(*bare);
   ASSERT_NE(sdr, nullptr);
-  EXPECT_LE(Compare(expected, ToRgb(*sdr)).worst, 1);
+  EXPECT_LE(FlatPatchDifference(expected, ToRgb(*sdr)).worst, 1);
 }
 
 // libavfilter and the libraries it pulls in are loaded by the first HDR

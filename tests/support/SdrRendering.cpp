@@ -13,12 +13,9 @@ constexpr int kFlatLevels = 3;  // a patch is flat when no channel varies more w
 }  // namespace
 
 ShownPixels SdrRenderingOf(const std::string& path, int width, int height) {
-  return FfmpegPicture({"-i", path},
-                       "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
-                       "zscale=t=bt709:m=bt709:r=tv,format=yuv420p,scale=" +
-                           std::to_string(width) + ":" + std::to_string(height) +
-                           ":flags=bicubic+accurate_rnd+full_chroma_int:in_color_matrix=bt709:in_range=tv",
-                       width, height);
+  const std::string scale = ",scale=" + std::to_string(width) + ":" + std::to_string(height) +
+                            ":flags=bicubic+accurate_rnd+full_chroma_int:in_color_matrix=bt709:in_range=tv";
+  return FfmpegPicture({"-i", path}, kSdrRenderingFilters + scale, width, height);
 }
 
 std::string PatchDifference::Describe() const {

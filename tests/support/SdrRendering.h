@@ -15,6 +15,12 @@ namespace testsupport {
 // PQ with HDR10's notes, and HLG.
 inline constexpr const char* kHdrFixtures[] = {"hdr-pq.mp4", "hdr-hlg.mp4"};
 
+// The ffmpeg tool's filters that render an HDR picture for an SDR screen,
+// ending in 4:2:0 BT.709 at video range.
+inline constexpr char kSdrRenderingFilters[] =
+    "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
+    "zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
+
 // ffmpeg's SDR rendering of the first picture of the HDR file at `path`,
 // scaled to `width` x `height`.
 ShownPixels SdrRenderingOf(const std::string& path, int width, int height);
