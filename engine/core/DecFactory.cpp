@@ -60,7 +60,7 @@ DecFactory::~DecFactory() {
   if (pcm()) share::MarkEnded(*pcm());
   share::RemoveBlockName(optionsBlock_);
   TellChild();
-  std::lock_guard<std::mutex> guard(lock_);
+  std::scoped_lock guard(lock_, soundLock_);
   pid_t pid = child_.exchange(0);
   if (pid > 0 && !childGone_.load()) engine::ReapLater(pid);
   ReleaseBlocks();
@@ -77,7 +77,7 @@ void DecFactory::ReleaseBlocks() {
 }
 
 int DecFactory::Init(const DecodeArg* arg) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::scoped_lock guard(lock_, soundLock_);
   if (arg == nullptr) return -1;
   request_ = *arg;
   if (request_.videoOff == 1 && request_.audioOff == 1) return -1;
@@ -100,6 +100,10 @@ int DecFactory::Init(const DecodeArg* arg) {
       return -1;
     }
     CopyName(frameName_, frameBlock_.name);
+    if (request_.wantedWidth > 0 && request_.wantedHeight > 0) {
+      Atomic(frames()->wantedWidth).store(std::min(request_.wantedWidth, request_.width));
+      Atomic(frames()->wantedHeight).store(std::min(request_.wantedHeight, request_.height));
+    }
   }
   if (request_.audioOff != 1) {
     pcmBlock_ = share::CreateBlock(sizeof(share::AudioShare), i_name_count);
@@ -160,6 +164,8 @@ pid_t DecFactory::StartChild() { return engine::StartDecoderHelper(optionsName_,
 
 bool DecFactory::ChildGone() {
   if (childGone_.load()) return true;
+  std::lock_guard<std::mutex> reaping(childLock_);
+  if (childGone_.load()) return true;
   pid_t pid = child_.load();
   if (pid <= 0) return false;
   int status = 0;
@@ -212,10 +218,18 @@ bool DecFactory::Failed() {
 
 DecFactory::StallLimits DecFactory::Limits() const { return {kQuietLimit, kWorkingLimit}; }
 
+void DecFactory::Delivered() {
+  std::lock_guard<std::mutex> hold(progressLock_);
+  progress_.Delivered();
+}
+
 bool DecFactory::Stalled(const char* what) {
   const StallLimits limits = Limits();
   std::string how;
-  if (!progress_.Stuck(child_.load(), limits, &how)) return false;
+  {
+    std::lock_guard<std::mutex> hold(progressLock_);
+    if (!progress_.Stuck(child_.load(), limits, &how)) return false;
+  }
   WriteLog1(3, "Decoder of %s delivers no %s (%s); it is given up\n", request_.path, what, how.c_str());
   Fail("The decoder of " + std::string(request_.path) + " stopped delivering");
   childGone_.store(true);
@@ -232,7 +246,7 @@ void DecFactory::WriteBlack(uint8_t* dst) const {
 
 void DecFactory::GetVideoFrame(uint8_t* dst) {
   if (dst == nullptr) return;
-  ReadVideoFrame([&](const uint8_t* picture) {
+  ReadVideoFrame([&](const uint8_t* picture, int, int) {
     if (picture != nullptr)
       std::memcpy(dst, picture, static_cast<size_t>(frameBytes_));
     else if (!stop_.load())
@@ -240,17 +254,27 @@ void DecFactory::GetVideoFrame(uint8_t* dst) {
   });
 }
 
-void DecFactory::ReadVideoFrame(const std::function<void(const uint8_t*)>& read) {
+void DecFactory::ReadVideoFrame(const PictureRead& read) {
   { std::lock_guard<std::mutex> once(lock_); }
   if (stop_.load()) {
-    read(nullptr);
+    read(nullptr, request_.width, request_.height);
     return;
   }
   std::lock_guard<std::mutex> guard(lock_);
-  read(PictureAtReadPosition());
+  int width = request_.width, height = request_.height;
+  const uint8_t* picture = PictureAtReadPosition(&width, &height);
+  read(picture, width, height);
 }
 
-const uint8_t* DecFactory::PictureAtReadPosition() {
+void DecFactory::WantPictureSize(int width, int height) {
+  share::VideoShare* head = frames();
+  if (head == nullptr || stop_.load()) return;
+  Atomic(head->wantedWidth).store(std::clamp(width, 1, request_.width));
+  Atomic(head->wantedHeight).store(std::clamp(height, 1, request_.height));
+  TellChild();
+}
+
+const uint8_t* DecFactory::PictureAtReadPosition(int* width, int* height) {
   for (int count = 0; SeekPending(); ++count) {
     if (count > 1000 || stop_.load() || ChildGone() || IsEof()) return nullptr;
     std::this_thread::sleep_for(std::chrono::microseconds(10));
@@ -258,6 +282,8 @@ const uint8_t* DecFactory::PictureAtReadPosition() {
   share::VideoShare* head = frames();
   if (head == nullptr) return nullptr;
 
+  // Pictures that came late are passed over: the one due now, or the newest.
+  ConsumeDue();
   int waits = 0;
   while (!stop_.load() && Atomic(head->framesQueued).load() <= 0 && Atomic(head->end).load() == 0) {
     if (ChildGone()) break;
@@ -267,6 +293,7 @@ const uint8_t* DecFactory::PictureAtReadPosition() {
       break;
     }
     share::WaitWhileEqual(head->framesQueued, 0, preview_.load() == 1 ? kPreviewPictureWait : kRingWaitLimit);
+    ConsumeDue();
   }
   if (Atomic(head->framesQueued).load() > 0) Delivered();
 
@@ -274,19 +301,48 @@ const uint8_t* DecFactory::PictureAtReadPosition() {
   if (Atomic(head->framesQueued).load() > 0) {
     if (ringPosition_ >= 0 && ringPosition_ < share::kRingEntries) slot = head->ring[ringPosition_];
   } else if (consumedAny_) {
-    // Nothing queued (end of the file, or the child is gone): the picture
-    // consumed last is still ours and stays on screen.
+    // Nothing queued (the next picture is late, the file has ended, or the
+    // child is gone): the picture consumed last is still ours and stays on
+    // screen.
     slot = currentSlot_;
   }
   if (slot < 0 || slot >= share::kSlotCount) return nullptr;
-  return share::SlotAddress(head, slot, slotSize_);
+  const uint8_t* picture = share::SlotAddress(head, slot, slotSize_);
+  // The child says the size of each picture; one it cannot have written is
+  // read as the full size.
+  const share::SlotTrailer trailer = share::ReadSlotTrailer(picture, frameBytes_);
+  if (trailer.width >= 1 && trailer.width <= request_.width && trailer.height >= 1 &&
+      trailer.height <= request_.height &&
+      share::PictureBytes(request_.pictureFormat, trailer.width, trailer.height) > 0) {
+    *width = trailer.width;
+    *height = trailer.height;
+  }
+  return picture;
 }
 
 void DecFactory::NextVideoFrame() {
-  std::lock_guard<std::mutex> guard(lock_);
   share::VideoShare* head = frames();
   if (stop_.load() || head == nullptr || SeekPending()) return;
-  if (Atomic(head->framesQueued).load() <= 0) return;
+  const int64_t due = due_.fetch_add(1) + 1;
+  Atomic(head->readerDue).store(static_cast<int32_t>(std::min<int64_t>(due, INT32_MAX)));
+  // A read in progress consumes it when it next reads.
+  std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
+  if (guard.owns_lock() && !stop_.load() && !SeekPending()) ConsumeDue();
+}
+
+void DecFactory::ConsumeDue() {
+  share::VideoShare* head = frames();
+  if (head == nullptr) return;
+  bool consumed = false;
+  while (consumed_ < due_.load() && Atomic(head->framesQueued).load() > 0) {
+    ConsumeOne();
+    consumed = true;
+  }
+  if (consumed) TellChild();  // a child waiting for room
+}
+
+void DecFactory::ConsumeOne() {
+  share::VideoShare* head = frames();
   Atomic(head->framesQueued).fetch_sub(1);
   int slot = head->ring[ringPosition_];
   if (slot >= share::kSlotCount) slot = 0;
@@ -298,12 +354,12 @@ void DecFactory::NextVideoFrame() {
     Atomic(head->slotsInUse).fetch_sub(1);
   }
   ringPosition_ = (ringPosition_ + 1) % share::kRingEntries;
-  TellChild();  // a child waiting for room
+  ++consumed_;
 }
 
 void DecFactory::GetAudioFrames(uint8_t* dst, int bytes) {
   if (dst == nullptr || bytes <= 0) return;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::mutex> guard(soundLock_);
   share::AudioShare* ring = pcm();
   if (ring == nullptr || SeekPending()) {
     std::memset(dst, 0, static_cast<size_t>(bytes));
@@ -357,7 +413,12 @@ int DecFactory::Seek(int64_t position) {
   if (stop_.load()) return -1;
   { std::lock_guard<std::mutex> once(lock_); }
   if (stop_.load() || options() == nullptr) return -1;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::scoped_lock guard(lock_, soundLock_);
+  // Counted anew from the seek; the child's reading of it may lag behind,
+  // which only decides which of its pictures it converts.
+  due_.store(0);
+  consumed_ = 0;
+  if (frames() != nullptr) Atomic(frames()->readerDue).store(0);
   options()->seekTime = position;
   Atomic(options()->seekRequest).store(1);
   TellChild();

@@ -3,9 +3,10 @@
 //
 // Owned by the item it decodes for. Init runs on the thread that activates
 // the item, picture reads on the player's video thread or the export thread,
-// sound reads on the audio callback or the export thread; one lock serialises
-// them. Destruction may happen on any of those threads and never blocks on the
-// child.
+// sound reads on the audio callback or the export thread. The picture side
+// and the sound side each have their own lock, so that a tick's sound never
+// waits for a picture being read or drawn. Destruction may happen on any of
+// those threads and never blocks on the child.
 #pragma once
 
 #include <atomic>
@@ -33,8 +34,10 @@ struct DecodeArg {
   int32_t sampleRate = 22050;
   int32_t channels = 2;
   int32_t bitsPerSample = 16;
-  int32_t width = 0;  // size of the delivered frames
+  int32_t width = 0;  // largest size of the delivered frames (sizes the slots)
   int32_t height = 0;
+  int32_t wantedWidth = 0;  // 32-bit pictures: the size wanted at first (0: width × height)
+  int32_t wantedHeight = 0;
   int32_t pictureFormat = kPictureBgra;  // of the delivered frames (4:2:0: scaled to that size by the child)
   int32_t audioStream = 0;  // m_audioSteamId of the chosen stream
 };
@@ -53,14 +56,24 @@ class DecFactory {
 
   // Copies the picture at the read position (PictureBytes() bytes) into
   // `dst`: the queued picture, the last picture once the file has ended, or
-  // black when none can be had in time.
+  // black when none can be had in time. For pictures of the full frame size.
   void GetVideoFrame(uint8_t* dst);
   // Runs `read` on that same picture in place in its ring slot, which stays
-  // the reader's until `read` returns (the child cannot reuse it, a seek or
-  // a move to the next picture waits); null when there is only black. Keep
-  // `read` short: the sound reads of this decoder wait for it too.
-  void ReadVideoFrame(const std::function<void(const uint8_t* picture)>& read);
-  // Moves past the picture at the read position.
+  // the reader's until `read` returns (the child cannot reuse it, a seek or a
+  // move to the next picture waits), with the size the picture has (at most
+  // the size given to Init; see WantPictureSize); null when there is only
+  // black (the size is then Init's). Sound reads do not wait for it.
+  using PictureRead = std::function<void(const uint8_t* picture, int width, int height)>;
+  void ReadVideoFrame(const PictureRead& read);
+  // Asks for the 32-bit pictures decoded from now on at `width` × `height`
+  // (each within the size given to Init, to which it is cut); pictures
+  // already in the ring keep their size.
+  void WantPictureSize(int width, int height);
+  // Moves on to the next picture (once a tick). Never waits: when a read is
+  // in progress, or the picture is not there yet, the move is owed and made
+  // by the next read, which skips a picture that comes late; so a child that
+  // falls behind shows its newest picture in time rather than every picture
+  // late.
   void NextVideoFrame();
   // Fills exactly `bytes` bytes: sound, then silence for what is missing. A
   // preview read waits at most about 5 ms; the sound it went without is
@@ -121,14 +134,18 @@ class DecFactory {
   share::AudioShare* pcm() const { return static_cast<share::AudioShare*>(pcmBlock_.data); }
   bool SeekPending() const;
   bool ChildGone();
+  // Consumes the entries the reader owes up to its due one, as far as they
+  // are queued. Under the lock.
+  void ConsumeDue();
+  void ConsumeOne();
   // An export read that waits: true when the child has delivered nothing and
   // is stuck (ChildProgress, with Limits()); it is then killed for good.
   bool Stalled(const char* what);
-  void Delivered() { progress_.Delivered(); }
+  void Delivered();
   void WriteBlack(uint8_t* dst) const;
-  // The picture at the read position in its slot, or null for black. Under
-  // the lock.
-  const uint8_t* PictureAtReadPosition();
+  // The picture at the read position in its slot and its size, or null for
+  // black. Under the lock.
+  const uint8_t* PictureAtReadPosition(int* width, int* height);
   void ReleaseBlocks();
   // Tells the child that the engine asked something of it (took from a
   // ring, seeks, stops): the child sleeps on that counter while it has
@@ -152,13 +169,17 @@ class DecFactory {
   DecodeArg request_{};
   std::atomic<pid_t> child_{0};
   std::atomic<bool> childGone_{false};
-  std::mutex lock_;
+  std::mutex lock_;       // the picture side: ring position, slots, picture reads
+  std::mutex soundLock_;  // the sound side (taken after lock_ where both are)
+  std::mutex childLock_;  // reaping the child
   int64_t slotSize_ = 0;
   int64_t frameBytes_ = 0;
   int currentSlot_ = 0;
   int lastReleasedSlot_ = 0;
   bool consumedAny_ = false;  // a picture was consumed since the start or seek
   int ringPosition_ = 0;
+  int64_t consumed_ = 0;         // entries consumed since the start or seek, under the lock
+  std::atomic<int64_t> due_{0};  // entries the reader has moved on by since then
   int64_t pcmPosition_ = 0;
   int64_t soundOwed_ = 0;  // sound a preview read went without, dropped when it comes
   std::atomic<int> preview_{0};
@@ -166,5 +187,6 @@ class DecFactory {
   std::atomic<bool> failed_{false};
   std::mutex reasonLock_;
   std::string failureReason_;  // under reasonLock_
-  engine::ChildProgress progress_;  // under the lock
+  std::mutex progressLock_;
+  engine::ChildProgress progress_;  // under progressLock_
 };

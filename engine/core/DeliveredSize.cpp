@@ -2,8 +2,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
+
+namespace {
+
+// A picture at most kMaxDeliveredPixels, proportions kept.
+DeliveredSize WithinPixelBound(int width, int height) {
+  const double pixels = static_cast<double>(width) * height;
+  if (pixels <= static_cast<double>(kMaxDeliveredPixels)) return {width, height};
+  const double scale = std::sqrt(static_cast<double>(kMaxDeliveredPixels) / pixels);
+  return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+}  // namespace
+
+DeliveredSize DeliveredSizeToFill(int width, int height, int regionWidth, int regionHeight, int drawnWidth,
+                                  int drawnHeight) {
+  if (width < 1 || height < 1) return {width, height};
+  if (regionWidth < 1 || regionHeight < 1 || drawnWidth < 1 || drawnHeight < 1) return WithinPixelBound(width, height);
+  regionWidth = std::min(regionWidth, width);
+  regionHeight = std::min(regionHeight, height);
+  // The side that needs the larger scale decides it: drawn / region.
+  int64_t num = drawnWidth, den = regionWidth;
+  if (int64_t{drawnHeight} * regionWidth > int64_t{drawnWidth} * regionHeight) {
+    num = drawnHeight;
+    den = regionHeight;
+  }
+  if (num >= den) return WithinPixelBound(width, height);
+  const int w = static_cast<int>(std::clamp<int64_t>(CeilDiv(int64_t{width} * num, den), 1, width));
+  const int h = static_cast<int>(std::clamp<int64_t>(CeilDiv(int64_t{height} * num, den), 1, height));
+  return WithinPixelBound(w, h);
+}
+
+DeliveredSize Larger(DeliveredSize a, DeliveredSize b) {
+  return {std::max(a.width, b.width), std::max(a.height, b.height)};
+}
 
 DeliveredSize DeliveredSizeFor(int width, int height) {
   if (width < 1 || height < 1) return {width, height};

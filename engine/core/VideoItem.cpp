@@ -138,13 +138,21 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   }
 
   if (kind_ != 1) {
-    // A large picture is decoded smaller; black is read in place of a
-    // picture when the decoder has none.
-    // 4:2:0 pictures come scaled to the frame.
-    const engine::DeliveredSize delivered =
-        pictureFormat_ != kPictureBgra
-            ? engine::DeliveredSize{W_, H_}
-            : engine::DeliveredSizeFor(std::max(info_.m_Width, 1), std::max(info_.m_Height, 1));
+    // Pictures are decoded at the size this frame shows them (4:2:0 ones
+    // scaled to the frame); black is read in place of a picture when the
+    // decoder has none. A preview, whose crop, turn and placement change as it
+    // plays, keeps room for an edit to ask for more.
+    engine::DeliveredSize delivered{W_, H_};
+    if (pictureFormat_ == kPictureBgra) {
+      const bool preview = waitMode.load() != 0;
+      wanted_ = NeededSize(pictures, preview);
+      delivered = wanted_;
+      if (preview) {
+        const int room = std::max(W_, H_) * 3 / 2;
+        const int sw = std::max(info_.m_Width, 1), sh = std::max(info_.m_Height, 1);
+        delivered = engine::Larger(delivered, engine::DeliveredSizeToFill(sw, sh, sw, sh, room, room));
+      }
+    }
     deliveredWidth_ = delivered.width;
     deliveredHeight_ = delivered.height;
     if (pictureFormat_ == kPictureBgra)
@@ -168,6 +176,10 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     arg.bitsPerSample = bits;
     arg.width = deliveredWidth_;
     arg.height = deliveredHeight_;
+    if (pictureFormat_ == kPictureBgra) {
+      arg.wantedWidth = wanted_.width;
+      arg.wantedHeight = wanted_.height;
+    }
     arg.pictureFormat = pictureFormat_;
     arg.audioStream = audioOff == 1 ? 0 : info_.m_AudioStreamInfo[currentAudioStream].m_audioSteamId;
     decoder_ = std::make_unique<DecFactory>();
@@ -216,6 +228,7 @@ void CVideoItem::ReleaseBuffers() {
   std::vector<unsigned char>().swap(turning_);
   std::vector<unsigned char>().swap(colouring_);
   deliveredWidth_ = deliveredHeight_ = 0;
+  wanted_ = {};
   FreeStretchBuffer(sourceStretch_);
   FreeStretchBuffer(frameStretch_);
   sourceStretch_ = frameStretch_ = nullptr;
@@ -244,6 +257,7 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
     return;
   }
   const int sw = info_.m_Width, sh = info_.m_Height;
+  if (decoder_) FollowNeededSize(primary != nullptr, secondary != nullptr);
   const Crop crop = CurrentCrop();
   // This frame's settings, each read once.
   const int showLeft = showX, showTop = showY, showW = showWidth, showH = showHeight;
@@ -266,22 +280,28 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
             : engine::MainStyleRect(W, H, sw, sh, turnedW, turnedH, noVideo, aspect);
 
   // Everything that reads the source; a decoder's picture is read in place.
-  auto readSource = [&](const unsigned char* source) {
+  auto readSource = [&](const unsigned char* source, int pw, int ph) {
     if (secondary != nullptr) {
-      const engine::PictureRect whole{0, 0, deliveredWidth_, deliveredHeight_};
+      const engine::PictureRect whole{0, 0, pw, ph};
       DrawRegion(secondary, W, H, full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H}, source,
-                 whole, PictureTurn{}, sourceStretch_);
+                 pw, ph, whole, PictureTurn{}, sourceStretch_);
     }
     if (primary == nullptr) return;
+    const engine::PictureRect region = CropRegion(crop, pw, ph);
     if (!shown)
-      DrawRegion(primary, W, H, picture, source, crop.region, turn, sourceStretch_);
+      DrawRegion(primary, W, H, picture, source, pw, ph, region, turn, sourceStretch_);
     else if (overlayDrawn)
-      DrawRegion(overlay_, W, H, picture, source, crop.region, turn, sourceStretch_);
+      DrawRegion(overlay_, W, H, picture, source, pw, ph, region, turn, sourceStretch_);
   };
   if (kind_ == 1)
-    readSource(picture_);
+    readSource(picture_, deliveredWidth_, deliveredHeight_);
   else
-    decoder_->ReadVideoFrame([&](const uint8_t* picture) { readSource(picture != nullptr ? picture : source_); });
+    decoder_->ReadVideoFrame([&](const uint8_t* picture, int pw, int ph) {
+      if (picture != nullptr)
+        readSource(picture, pw, ph);
+      else
+        readSource(source_, deliveredWidth_, deliveredHeight_);
+    });
 
   if (primary == nullptr) return;
   if (!shown) {
@@ -309,7 +329,7 @@ void CVideoItem::GetPlainPicture(unsigned char* target) {
   }
   decoder_->SetPreview(waitMode.load());
   const int64_t bytes = decoder_->PictureBytes();
-  decoder_->ReadVideoFrame([&](const uint8_t* picture) {
+  decoder_->ReadVideoFrame([&](const uint8_t* picture, int, int) {
     if (picture != nullptr && bytes > 0)
       std::memcpy(target, picture, static_cast<size_t>(bytes));
     else
@@ -341,13 +361,68 @@ CVideoItem::Crop CVideoItem::CurrentCrop() const {
     cw = sw;
     ch = sh;
   }
-  crop.region = DeliveredRegion(cx, cy, cw, ch, sw, sh, deliveredWidth_, deliveredHeight_);
+  crop.inSource = {cx, cy, cw, ch};
   return crop;
 }
 
+engine::PictureRect CVideoItem::CropRegion(const Crop& crop, int pictureWidth, int pictureHeight) const {
+  const engine::PictureRect& c = crop.inSource;
+  return DeliveredRegion(c.x, c.y, c.width, c.height, info_.m_Width, info_.m_Height, pictureWidth, pictureHeight);
+}
+
+engine::DeliveredSize CVideoItem::NeededSize(bool drawn, bool whole) const {
+  const int sw = std::max(info_.m_Width, 1), sh = std::max(info_.m_Height, 1);
+  const int W = W_, H = H_;
+  engine::DeliveredSize needed = engine::DeliveredSizeToFill(sw, sh, sw, sh, 1, 1);
+  if (W < 1 || H < 1 || (!drawn && !whole)) return engine::DeliveredSizeToFill(sw, sh, 0, 0, 0, 0);
+  const int showW = showWidth, showH = showHeight;
+  const bool full = showW == 0 && showH == 0;
+  if (whole) {
+    const engine::PictureRect fit = full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H};
+    needed = engine::Larger(needed, engine::DeliveredSizeToFill(sw, sh, sw, sh, fit.width, fit.height));
+  }
+  if (!drawn || videoOff == 1) return needed;
+  const Crop crop = CurrentCrop();
+  const int angle = rotation;
+  const PictureTurn turn = IsQuarterTurn(angle) ? QuarterTurn(angle) : PictureTurn{};
+  int turnedW = 0, turnedH = 0;
+  TurnedSize(turn, crop.cropW, crop.cropH, turnedW, turnedH);
+  const int aspect = aspectMode;
+  engine::PictureRect picture;
+  int drawnW = 0, drawnH = 0;
+  if (full) {
+    picture = engine::MainStyleRect(W, H, sw, sh, turnedW, turnedH, false, aspect);
+    drawnW = picture.width;
+    drawnH = picture.height;
+  } else if (showW >= 1 && showH >= 1) {
+    // Drawn into a frame-sized work picture, which is then squeezed into the
+    // show rectangle.
+    picture = engine::OverlayStyleRect(W, H, showW, showH, sw, sh, turnedW, turnedH, false, aspect);
+    const engine::PictureRect target = engine::ShowRectInFrame(W, H, showX, showY, showW, showH);
+    drawnW = static_cast<int>((int64_t{picture.width} * target.width + W - 1) / W);
+    drawnH = static_cast<int>((int64_t{picture.height} * target.height + H - 1) / H);
+  }
+  // The crop is scaled upright into the rectangle's upright shape.
+  int uprightW = 0, uprightH = 0;
+  TurnedSize(turn, drawnW, drawnH, uprightW, uprightH);
+  if (uprightW < 1 || uprightH < 1) return needed;
+  return engine::Larger(needed, engine::DeliveredSizeToFill(sw, sh, crop.inSource.width, crop.inSource.height,
+                                                            uprightW, uprightH));
+}
+
+void CVideoItem::FollowNeededSize(bool drawn, bool whole) {
+  const engine::DeliveredSize needed = NeededSize(drawn, whole);
+  const bool more = needed.width > wanted_.width || needed.height > wanted_.height;
+  // A quarter fewer pixels on a side before the decoder is bothered.
+  const bool muchLess = int64_t{needed.width} * 4 < int64_t{wanted_.width} * 3 &&
+                        int64_t{needed.height} * 4 < int64_t{wanted_.height} * 3;
+  if (!more && !muchLess) return;
+  wanted_ = needed;
+  decoder_->WantPictureSize(needed.width, needed.height);
+}
+
 void CVideoItem::DrawRegion(unsigned char* frame, int W, int H, engine::PictureRect r, const unsigned char* source,
-                            engine::PictureRect region, const PictureTurn& turn, void* stretch) {
-  const int dw = deliveredWidth_, dh = deliveredHeight_;
+                            int dw, int dh, engine::PictureRect region, const PictureTurn& turn, void* stretch) {
   // A resize writes every pixel of its rectangle: only the rest of the frame
   // is cleared, and all of it when the resize could not be done.
   ClearOutside(frame, W, H, r);
@@ -385,22 +460,32 @@ int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& hei
   const int angle = rotation;
   const PictureTurn turn = IsQuarterTurn(angle) ? QuarterTurn(angle) : PictureTurn{};
   int ow = 0, oh = 0;
-  TurnedSize(turn, crop.region.width, crop.region.height, ow, oh);
-  if (ow < 1 || oh < 1) return -1;
-  const int edge = std::max(ow, oh);
-  void* stretch = GetStretchBuffer(0, 0, edge, edge, 0, 0, deliveredWidth_, deliveredHeight_);
-  if (stretch == nullptr) return -1;
-  out.assign(static_cast<size_t>(ow) * oh * 4, 0);
-  const engine::PictureRect whole{0, 0, ow, oh};
-  auto draw = [&](const unsigned char* source) {
-    DrawRegion(out.data(), ow, oh, whole, source, crop.region, turn, stretch);
+  // The crop's part of the picture read, at that picture's size.
+  auto draw = [&](const unsigned char* source, int pw, int ph) {
+    const engine::PictureRect region = CropRegion(crop, pw, ph);
+    TurnedSize(turn, region.width, region.height, ow, oh);
+    if (ow < 1 || oh < 1) return;
+    const int edge = std::max(ow, oh);
+    void* stretch = GetStretchBuffer(0, 0, edge, edge, 0, 0, pw, ph);
+    if (stretch == nullptr) {
+      ow = oh = 0;
+      return;
+    }
+    out.assign(static_cast<size_t>(ow) * oh * 4, 0);
+    DrawRegion(out.data(), ow, oh, engine::PictureRect{0, 0, ow, oh}, source, pw, ph, region, turn, stretch);
+    FreeStretchBuffer(stretch);
   };
   if (kind_ == 1)
-    draw(picture_);
+    draw(picture_, deliveredWidth_, deliveredHeight_);
   else
-    decoder_->ReadVideoFrame([&](const uint8_t* picture) { draw(picture != nullptr ? picture : source_); });
-  FreeStretchBuffer(stretch);
-  EffectPass(out.data(), ow, oh, crop.cropW, crop.cropH, whole);
+    decoder_->ReadVideoFrame([&](const uint8_t* picture, int pw, int ph) {
+      if (picture != nullptr)
+        draw(picture, pw, ph);
+      else
+        draw(source_, deliveredWidth_, deliveredHeight_);
+    });
+  if (ow < 1 || oh < 1) return -1;
+  EffectPass(out.data(), ow, oh, crop.cropW, crop.cropH, engine::PictureRect{0, 0, ow, oh});
   width = ow;
   height = oh;
   return 0;

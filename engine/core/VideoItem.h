@@ -19,6 +19,7 @@
 #include <string>
 
 #include "AuidoEffect.h"
+#include "DeliveredSize.h"
 #include "EffectListManager.h"
 #include "PictureRect.h"
 #include "PictureTurn.h"
@@ -124,17 +125,30 @@ class CVideoItem {
   CEffectListManager& effects() { return effects_; }
 
  private:
-  // This frame's crop: its size as set, and the part of the delivered
-  // picture it takes (inside the picture).
+  // This frame's crop: its size as set, and the part of the source it takes
+  // (inside the source, in its units).
   struct Crop {
     int cropW = 0, cropH = 0;
-    engine::PictureRect region;
+    engine::PictureRect inSource;
   };
   Crop CurrentCrop() const;
-  // Scales `region` of the delivered picture `source` onto rectangle `r` of
-  // a W × H frame, turned, and clears the rest of the frame.
+  // The crop's part of a delivered picture of `pictureWidth` × `pictureHeight`
+  // (inside the picture).
+  engine::PictureRect CropRegion(const Crop& crop, int pictureWidth, int pictureHeight) const;
+  // Scales `region` of the delivered picture `source` (sourceWidth ×
+  // sourceHeight) onto rectangle `r` of a W × H frame, turned, and clears the
+  // rest of the frame.
   void DrawRegion(unsigned char* frame, int W, int H, engine::PictureRect r, const unsigned char* source,
-                  engine::PictureRect region, const PictureTurn& turn, void* stretch);
+                  int sourceWidth, int sourceHeight, engine::PictureRect region, const PictureTurn& turn,
+                  void* stretch);
+  // The size the decoder's pictures are needed at to draw this frame with
+  // the current settings: the item's picture (`drawn`) and/or its whole
+  // source fitted to the frame (`whole`, the crop view's picture).
+  engine::DeliveredSize NeededSize(bool drawn, bool whole) const;
+  // Asks the decoder for pictures of a new needed size: at once when more is
+  // needed, once much less is (a crop being dragged does not change it every
+  // frame). Under the lock.
+  void FollowNeededSize(bool drawn, bool whole);
   // The built-in effects and the chain on a W × H frame, with this frame's
   // crop size. The colour adjustments act on `picture` alone, the rectangle
   // the picture was drawn into: the bars around it stay black.
@@ -171,7 +185,10 @@ class CVideoItem {
   unsigned char* overlay_ = nullptr;
   std::vector<unsigned char> turning_;  // a quarter-turned picture before it is turned
   std::vector<unsigned char> colouring_;  // a picture narrower than its frame, while its colour is adjusted
-  // The size of the pixels read: the source's, or less for a large picture
-  // (DeliveredSize.h); the crop is in the source's own units.
+  // The largest size of the pixels read: the source's, or less for a large
+  // picture (DeliveredSize.h); the crop is in the source's own units. A
+  // decoder's pictures may come smaller (each says its size): at the size
+  // last asked for, wanted_.
   int deliveredWidth_ = 0, deliveredHeight_ = 0;
+  engine::DeliveredSize wanted_;
 };

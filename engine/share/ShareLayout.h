@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "cutengine/ConvertOpts.h"
 #include "cutengine/DecoderInfo.h"
@@ -77,7 +78,18 @@ struct VideoShare {
   uint64_t outputDevice;
   uint64_t outputInode;
   uint8_t ring[kRingEntries];  // slot numbers 0..15
-  uint8_t reserved1[128];
+  // Decoder blocks, written by the engine. The size it wants new 32-bit
+  // pictures at, within the options block's frame size (which sizes the
+  // slots); 0 × 0: that frame size. Pictures already in the ring keep theirs
+  // (each slot's SlotTrailer tells it).
+  int32_t wantedWidth;
+  int32_t wantedHeight;
+  // Decoder blocks: the ring entries the reader has moved on by since the
+  // start or the last seek (each of its ticks moves it by one). An entry the
+  // child puts at a lower index than this is late: the reader skips it
+  // unread, so the child need not convert a picture for it.
+  int32_t readerDue;
+  uint8_t reserved1[116];
 };
 
 // The PCM ring, 1048608 bytes.
@@ -128,7 +140,10 @@ static_assert(offsetof(VideoShare, readerReady) == 12);
 static_assert(offsetof(VideoShare, outputDevice) == 16);
 static_assert(offsetof(VideoShare, outputInode) == 24);
 static_assert(offsetof(VideoShare, ring) == 32);
-static_assert(offsetof(VideoShare, reserved1) == 1056);
+static_assert(offsetof(VideoShare, wantedWidth) == 1056);
+static_assert(offsetof(VideoShare, wantedHeight) == 1060);
+static_assert(offsetof(VideoShare, readerDue) == 1064);
+static_assert(offsetof(VideoShare, reserved1) == 1068);
 
 static_assert(sizeof(AudioShare) == 1048608);
 static_assert(offsetof(AudioShare, bytesAvailable) == 0);
@@ -141,9 +156,21 @@ static_assert(offsetof(AudioShare, ring) == 32);
 constexpr size_t kFrameSlotsOffset = sizeof(VideoShare);  // 1184
 constexpr size_t kFrameTrailerBytes = 32;
 
-// Slot size of a decoder's frame ring: the frame plus 16 bytes the engine
-// never reads. An encoder's slots hold the frame alone.
+// Slot size of a decoder's frame ring: the frame plus a SlotTrailer. An
+// encoder's slots hold the frame alone.
 constexpr int64_t kDecoderSlotExtra = 16;
+
+// Behind the largest picture of each decoder slot: the size of the picture
+// the slot holds (its rows are width × 4 bytes for 32-bit pictures, from the
+// slot's start), written before the picture is announced.
+struct SlotTrailer {
+  int32_t width;
+  int32_t height;
+  int32_t reserved[2];
+};
+static_assert(sizeof(SlotTrailer) == kDecoderSlotExtra);
+static_assert(offsetof(SlotTrailer, width) == 0);
+static_assert(offsetof(SlotTrailer, height) == 4);
 
 // Size of a frame ring for slots of the given size, or -1 when it would not fit
 // a 32-bit size field.
@@ -202,6 +229,18 @@ void FillBlack(int32_t format, uint8_t* picture, int width, int height);
 
 inline uint8_t* SlotAddress(void* frameBlock, int slot, int64_t slotSize) {
   return static_cast<uint8_t*>(frameBlock) + kFrameSlotsOffset + slot * slotSize;
+}
+
+// The trailer of a decoder slot whose largest picture takes `pictureBytes`
+// (it may lie unaligned: 4:2:0 sizes).
+inline void WriteSlotTrailer(uint8_t* slot, int64_t pictureBytes, int32_t width, int32_t height) {
+  const SlotTrailer trailer{width, height, {0, 0}};
+  std::memcpy(slot + pictureBytes, &trailer, sizeof trailer);
+}
+inline SlotTrailer ReadSlotTrailer(const uint8_t* slot, int64_t pictureBytes) {
+  SlotTrailer trailer;
+  std::memcpy(&trailer, slot + pictureBytes, sizeof trailer);
+  return trailer;
 }
 
 // Atomic access to a field of a shared block.

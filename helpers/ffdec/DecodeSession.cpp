@@ -36,6 +36,9 @@ constexpr int64_t kSoundClockTolerance = 20000;
 constexpr int64_t kMicrosPerSecond = 1000000;
 // A picture's timestamp may lie this fraction of a frame late (see OnPicture).
 constexpr int64_t kTimestampSlack = 4;
+// The reader this many ring entries (of preview ticks) ahead of the pictures
+// put makes the decoder leave out the pictures no other depends on.
+constexpr int64_t kLateEntries = 3;
 
 // Timestamps come from the file and may be anything: sums saturate.
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -117,6 +120,8 @@ bool DecodeSession::Setup() {
     // Pictures are delivered as shown: the decoder fills the upright picture,
     // which is then turned into the slot.
     shown_.Setup(input_.geometry().orientation, width_, height_, pictureFormat_, input_.streamColour());
+    shownWidth_ = width_;
+    shownHeight_ = height_;
     if (videoIndex_ >= 0) {
       const AVCodecParameters* par = input_.format()->streams[videoIndex_]->codecpar;
       videoDecoder_ = input_.OpenDecoder(videoIndex_, VideoDecoderThreads(par->width, par->height, av_cpu_count()),
@@ -270,6 +275,7 @@ void DecodeSession::ReadInput() {
   if (packet_->stream_index == videoIndex_ && !picturesDecoded_) {
     // Packets keep their order: once one waits, the next waits behind it.
     if (queuedPictures_.empty() && pendingNewPictures_ < picturesHigh_) {
+      FollowReader();
       Decode(videoDecoder_.get(), packet_.get(), true);
     } else {
       queuedPictureBytes_ += packet_->size + kPacketCostBytes;
@@ -287,6 +293,7 @@ bool DecodeSession::DecodeQueuedPicture() {
   PacketPtr packet = std::move(queuedPictures_.front());
   queuedPictures_.pop_front();
   queuedPictureBytes_ -= packet->size + kPacketCostBytes;
+  FollowReader();
   if (!picturesDecoded_) Decode(videoDecoder_.get(), packet.get(), true);
   if (queuedPictures_.empty() && inputExhausted_) EndOfPictureInput();
   return true;
@@ -404,12 +411,20 @@ bool DecodeSession::FlushPictures() {
   while (!pendingPictures_.empty()) {
     PendingPicture& next = pendingPictures_.front();
     bool isNew = next.isNew || !frames_->HasPicture();
+    // A picture whose every entry the reader has already moved past would be
+    // passed over unread: it is not converted, its entries repeat the last
+    // picture.
+    if (isNew && frames_->HasPicture() && frames_->EntriesPut() + next.count <= frames_->ReaderDue()) isNew = false;
     if (isNew ? !frames_->CanPutNew() : !frames_->CanPutRepeat()) break;
     if (isNew) {
-      shown_.Convert(*next.picture, frames_->NewSlot());
+      FollowWantedSize();
+      uint8_t* slot = frames_->NewSlot();
+      shown_.Convert(*next.picture, slot);
+      share::WriteSlotTrailer(slot, frameBytes_, shownWidth_, shownHeight_);
       frames_->PutNew();
-    } else
+    } else {
       frames_->PutRepeat();
+    }
     if (next.isNew) {
       next.isNew = false;
       --pendingNewPictures_;
@@ -422,6 +437,29 @@ bool DecodeSession::FlushPictures() {
     progressed = true;
   }
   return progressed;
+}
+
+void DecodeSession::FollowWantedSize() {
+  if (pictureFormat_ != kPictureBgra) return;
+  int width = 0, height = 0;
+  frames_->WantedSize(&width, &height);
+  if (width <= 0 || height <= 0) {
+    width = width_;
+    height = height_;
+  }
+  width = std::min(width, width_);
+  height = std::min(height, height_);
+  if (width == shownWidth_ && height == shownHeight_) return;
+  shown_.Setup(input_.geometry().orientation, width, height, pictureFormat_, input_.streamColour());
+  shownWidth_ = width;
+  shownHeight_ = height;
+}
+
+void DecodeSession::FollowReader() {
+  if (!frames_ || !videoDecoder_) return;
+  const bool late = frames_->ReaderDue() - frames_->EntriesPut() > kLateEntries;
+  const AVDiscard skip = late ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+  if (videoDecoder_->skip_frame != skip) videoDecoder_->skip_frame = skip;
 }
 
 void DecodeSession::MarkPicturesEnded() {

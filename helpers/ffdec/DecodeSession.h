@@ -45,6 +45,11 @@ class DecodeSession {
   void FinishSeek();
 
   bool FlushPictures();
+  // New pictures at the size the reader now wants (32-bit pictures).
+  void FollowWantedSize();
+  // While the reader is well ahead of the pictures put, pictures no other
+  // depends on are not decoded.
+  void FollowReader();
   bool FlushSound();
   bool NeedMoreInput() const;
   void ReadInput();
@@ -86,7 +91,8 @@ class DecodeSession {
   bool wantPictures_ = false;
   bool wantSound_ = false;
   int frameNum_ = 1, frameDen_ = 10;
-  int width_ = 0, height_ = 0;  // delivered (shown) size
+  int width_ = 0, height_ = 0;  // largest delivered (shown) size: the slots'
+  int shownWidth_ = 0, shownHeight_ = 0;  // the size new pictures are delivered at
   int32_t pictureFormat_ = kPictureBgra;  // of the delivered pictures
   int64_t frameBytes_ = 0;
   ShownPictureConverter shown_;  // decoded pictures into slots, as shown

@@ -27,6 +27,7 @@ void FrameRingWriter::PutNew() {
   position_ = (position_ + 1) % share::kRingEntries;
   lastSlot_ = slot;
   nextSlot_ = (slot + 1) % slots_;
+  ++entriesPut_;
 }
 
 void FrameRingWriter::PutRepeat() {
@@ -34,6 +35,14 @@ void FrameRingWriter::PutRepeat() {
   Atomic(head_->framesQueued).fetch_add(1);
   share::WakeWaiters(head_->framesQueued);
   position_ = (position_ + 1) % share::kRingEntries;
+  ++entriesPut_;
+}
+
+int64_t FrameRingWriter::ReaderDue() const { return Atomic(head_->readerDue).load(); }
+
+void FrameRingWriter::WantedSize(int* width, int* height) const {
+  *width = Atomic(head_->wantedWidth).load();
+  *height = Atomic(head_->wantedHeight).load();
 }
 
 void FrameRingWriter::Reset() {
@@ -42,6 +51,7 @@ void FrameRingWriter::Reset() {
   nextSlot_ = 0;
   position_ = 0;
   lastSlot_ = -1;
+  entriesPut_ = 0;
 }
 
 int64_t PcmRingWriter::FreeBytes() const {

@@ -19,6 +19,12 @@ class FrameRingWriter {
   // A repeat of the last picture needs only a ring entry.
   bool CanPutRepeat() const;
   bool HasPicture() const { return lastSlot_ >= 0; }
+  // Ring entries put since the start or the last Reset.
+  int64_t EntriesPut() const { return entriesPut_; }
+  // The entries the reader has moved on by (VideoShare::readerDue).
+  int64_t ReaderDue() const;
+  // The size the reader wants new pictures at; 0 × 0 when it has not said.
+  void WantedSize(int* width, int* height) const;
 
   // A new picture is written straight into the slot NewSlot() gives (while
   // CanPutNew() holds), then announced with PutNew().
@@ -36,6 +42,7 @@ class FrameRingWriter {
   int nextSlot_ = 0;
   int position_ = 0;
   int lastSlot_ = -1;
+  int64_t entriesPut_ = 0;
 };
 
 class PcmRingWriter {

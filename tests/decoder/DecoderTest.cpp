@@ -195,7 +195,7 @@ TEST_F(Decoder, InPlaceReadSeesTheCopiedPictureAndHoldsItsSlot) {
   for (int n = 0; n < 20; ++n) {
     dec.GetVideoFrame(copy.data());
     bool same = false;
-    dec.ReadVideoFrame([&](const uint8_t* picture) {
+    dec.ReadVideoFrame([&](const uint8_t* picture, int, int) {
       ASSERT_NE(picture, nullptr);
       if (n == 3) std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the child fills the ring
       same = std::memcmp(picture, copy.data(), copy.size()) == 0;
@@ -229,7 +229,7 @@ TEST_F(Decoder, BigPicturesCycleThroughTheFirstSlotsAndLeaveTheRestUnallocated) 
   for (int n = 0; n < kPictures; ++n) {
     dec.GetVideoFrame(copy.data());
     bool same = false;
-    dec.ReadVideoFrame([&](const uint8_t* picture) {
+    dec.ReadVideoFrame([&](const uint8_t* picture, int, int) {
       ASSERT_NE(picture, nullptr);
       same = std::memcmp(picture, copy.data(), copy.size()) == 0;
     });
@@ -254,7 +254,7 @@ TEST_F(Decoder, InPlaceReadOfAFileThatCannotBeReadIsBlack) {
   ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] { return dec.IsEof() == 1; }));
   dec.SetPreview(0);
   int reads = 0;
-  dec.ReadVideoFrame([&](const uint8_t* picture) {
+  dec.ReadVideoFrame([&](const uint8_t* picture, int, int) {
     EXPECT_EQ(picture, nullptr);
     ++reads;
   });

@@ -323,7 +323,12 @@ TEST_F(ExportOfAClipThatCannotBeDecoded, SourceDeletedAfterItWasAdded) {
 // limit, the decoder's frame ring for the 320 x 240 clip does not. (The
 // composed path's ring: on the planar path the decoder delivers 64 x 48.)
 TEST_F(ExportOfAClipThatCannotBeDecoded, NoRoomForTheDecodersBlocks) {
-  ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
+  const int id = AddMedia("red.mp4", 0, 4000000, 0);
+  ASSERT_GT(id, 0);
+  // A tenth of the 320 x 240 source fills the 64 x 48 frame: its decoder
+  // delivers the whole source, and its ring does not fit under the limit
+  // that the export's own blocks fit under.
+  ASSERT_EQ(CutEngine_SetCropRect(id, 0, 0, 32, 24), 0);
   ConvertOpts options = Mp4Options(out_, 64, 48);
   {
     PlanarFramesGuard composed(false);
