@@ -149,8 +149,12 @@ int CutEngine_GetItemPicture(int id, void** pixels, int* width, int* height) {
     // Main thread only: the picture stays until the next call.
     static std::vector<unsigned char> picture;
     CVideoItem* item = FindItem(id);
+    if (item == nullptr) return -1;
+    // The picture at the preview's time, or at the item's start.
+    const int64_t now = engine::PlayerExists() ? CutEngineRenderGetCurrent() : -1;
+    const int64_t into = now >= item->start ? now - item->start : 0;
     int w = 0, h = 0;
-    if (item == nullptr || item->OwnPicture(picture, w, h) != 0) return -1;
+    if (item->OwnPicture(picture, w, h, item->inPoint + into) != 0) return -1;
     *pixels = picture.data();
     *width = w;
     *height = h;

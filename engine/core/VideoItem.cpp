@@ -1,9 +1,11 @@
 #include "VideoItem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "DecFactory.h"
 #include "DecoderInfoCheck.h"
@@ -450,42 +452,67 @@ void CVideoItem::DrawRegion(unsigned char* frame, int W, int H, engine::PictureR
   TurnPixels(turning_.data(), uw, uh, turn, frame + (static_cast<size_t>(r.y) * W + r.x) * 4, W);
 }
 
-int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& height) {
-  if (!IsInitialised()) return -1;
+int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned char>& pixels, int& width,
+                                 int& height) {
+  constexpr auto kWait = std::chrono::seconds(5);
+  DECODER_INFO info = info_;
+  const engine::DeliveredSize size = engine::DeliveredSizeFor(std::max(info.m_Width, 1), std::max(info.m_Height, 1));
+  DecodeArg arg;
+  arg.path = path_;
+  arg.info = &info;
+  arg.videoOff = 0;
+  arg.audioOff = 1;
+  arg.start = std::max<int64_t>(sourcePosition, 0);
+  arg.frameTimeNum = 1;
+  arg.frameTimeDen = 30;
+  arg.width = size.width;
+  arg.height = size.height;
+  DecFactory decoder;
+  if (decoder.Init(&arg) != 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  while (!decoder.HasFirstDelivery(0)) {
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  decoder.SetPreview(1);
+  decoder.ReadVideoFrame([&](const uint8_t* picture, int w, int h) {
+    if (picture == nullptr) return;
+    pixels.assign(picture, picture + static_cast<size_t>(w) * h * 4);
+    width = w;
+    height = h;
+  });
+  return pixels.empty() ? -1 : 0;
+}
+
+int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& height, int64_t sourcePosition) {
+  if (!IsInitialised() || videoOff == 1 || pictureFormat_ != kPictureBgra) return -1;
+  // Decoded before the lock is taken: the preview goes on drawing meanwhile.
+  std::vector<unsigned char> decoded;
+  int pw = 0, ph = 0;
+  if (kind_ != 1 && DecodeOwnPicture(sourcePosition, decoded, pw, ph) != 0) return -1;
   std::lock_guard<std::mutex> guard(lock_);
-  if (!IsInitialised() || videoOff == 1 || (kind_ == 1 && picture_ == nullptr) || (kind_ != 1 && !decoder_) ||
-      pictureFormat_ != kPictureBgra)
-    return -1;
+  if (!IsInitialised() || (kind_ == 1 && picture_ == nullptr)) return -1;
+  const unsigned char* source = kind_ == 1 ? picture_ : decoded.data();
+  if (kind_ == 1) {
+    pw = deliveredWidth_;
+    ph = deliveredHeight_;
+  }
   const Crop crop = CurrentCrop();
   const int angle = rotation;
   const PictureTurn turn = IsQuarterTurn(angle) ? QuarterTurn(angle) : PictureTurn{};
+  // The crop's part of the picture, at that picture's size.
+  const engine::PictureRect region = CropRegion(crop, pw, ph);
   int ow = 0, oh = 0;
-  // The crop's part of the picture read, at that picture's size.
-  auto draw = [&](const unsigned char* source, int pw, int ph) {
-    const engine::PictureRect region = CropRegion(crop, pw, ph);
-    TurnedSize(turn, region.width, region.height, ow, oh);
-    if (ow < 1 || oh < 1) return;
-    const int edge = std::max(ow, oh);
-    void* stretch = GetStretchBuffer(0, 0, edge, edge, 0, 0, pw, ph);
-    if (stretch == nullptr) {
-      ow = oh = 0;
-      return;
-    }
-    out.assign(static_cast<size_t>(ow) * oh * 4, 0);
-    DrawRegion(out.data(), ow, oh, engine::PictureRect{0, 0, ow, oh}, source, pw, ph, region, turn, stretch);
-    FreeStretchBuffer(stretch);
-  };
-  if (kind_ == 1)
-    draw(picture_, deliveredWidth_, deliveredHeight_);
-  else
-    decoder_->ReadVideoFrame([&](const uint8_t* picture, int pw, int ph) {
-      if (picture != nullptr)
-        draw(picture, pw, ph);
-      else
-        draw(source_, deliveredWidth_, deliveredHeight_);
-    });
+  TurnedSize(turn, region.width, region.height, ow, oh);
   if (ow < 1 || oh < 1) return -1;
-  EffectPass(out.data(), ow, oh, crop.cropW, crop.cropH, engine::PictureRect{0, 0, ow, oh});
+  const int edge = std::max(ow, oh);
+  void* stretch = GetStretchBuffer(0, 0, edge, edge, 0, 0, pw, ph);
+  if (stretch == nullptr) return -1;
+  out.assign(static_cast<size_t>(ow) * oh * 4, 0);
+  const engine::PictureRect whole{0, 0, ow, oh};
+  DrawRegion(out.data(), ow, oh, whole, source, pw, ph, region, turn, stretch);
+  FreeStretchBuffer(stretch);
+  EffectPass(out.data(), ow, oh, crop.cropW, crop.cropH, whole);
   width = ow;
   height = oh;
   return 0;

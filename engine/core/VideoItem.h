@@ -63,11 +63,14 @@ class CVideoItem {
   void nextFrame();
   void setAudio(int volume, int fadeIn, int fadeOut, int mute);
   void setAudioStream(int index);
-  // The item's current picture at its own size: its crop at the source's
-  // size (at most what the delivered picture holds of it), turned,
-  // mirrored, coloured and through its effects, as 32-bit pixels (rows of
-  // width × 4 bytes). -1 when the item shows no picture now.
-  int OwnPicture(std::vector<unsigned char>& out, int& width, int& height);
+  // The item's picture at `sourcePosition` (µs into a media file) at its own
+  // size: its crop at the source's size (a large source at the size
+  // DeliveredSizeFor gives it), turned, mirrored, coloured and through its
+  // effects, as 32-bit pixels (rows of width × 4 bytes). A media file's
+  // picture is decoded anew for it (its player's decoder delivers the size
+  // the preview shows); this waits for that decoder, a few seconds at most.
+  // -1 when the item shows no picture now.
+  int OwnPicture(std::vector<unsigned char>& out, int& width, int& height, int64_t sourcePosition);
   // True when the decoder reports the end of its stream.
   bool DecoderAtEnd();
   // True when the item's media could not be decoded: its decoder could not be
@@ -156,6 +159,9 @@ class CVideoItem {
   // Brightness, contrast and saturation on rectangle `r` of a W × H frame.
   void AdjustColour(unsigned char* frame, int W, int H, engine::PictureRect r);
   void ReleaseBuffers();
+  // The media file's picture at `sourcePosition`, decoded by a decoder of its
+  // own at DeliveredSizeFor the source's size. -1 when none came in time.
+  int DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned char>& pixels, int& width, int& height);
 
   char path_[1024] = {};
   DECODER_INFO info_{};

@@ -68,9 +68,14 @@ class DecoderRing : public ::testing::Test {
   share::VideoShare* head() { return static_cast<share::VideoShare*>(frames_.data); }
   share::AudioShare* ring() { return static_cast<share::AudioShare*>(pcm_.data); }
 
-  // Child side: fills `slot` with `value` and queues it at ring entry `entry`.
-  void PutFrame(int entry, int slot, uint8_t value, bool newSlot = true) {
-    if (newSlot) std::memset(share::SlotAddress(head(), slot, kSlotSize), value, kRingFrameBytes);
+  // Child side: fills `slot` with `value` and queues it at ring entry `entry`
+  // (a picture of the full size unless `width` × `height` is given).
+  void PutFrame(int entry, int slot, uint8_t value, bool newSlot = true, int width = kW, int height = kH) {
+    if (newSlot) {
+      uint8_t* at = share::SlotAddress(head(), slot, kSlotSize);
+      std::memset(at, value, kRingFrameBytes);
+      share::WriteSlotTrailer(at, kRingFrameBytes, width, height);
+    }
     head()->ring[entry] = static_cast<uint8_t>(slot);
     if (newSlot) Atomic(head()->slotsInUse).fetch_add(1);
     Atomic(head()->framesQueued).fetch_add(1);
@@ -137,6 +142,66 @@ TEST_F(DecoderRing, PreviewReadGivesUpWithBlackButExportReadWaits) {
   dec_.GetVideoFrame(picture.data());
   child.join();
   EXPECT_EQ(picture[0], 33);
+}
+
+// A preview moves on one picture a tick whether or not the child kept up:
+// pictures that come after their tick are passed over, so the newest one due
+// is shown and the clip keeps its time. The child learns how far the reader
+// is, and the slots of the pictures passed over are free again.
+TEST_F(DecoderRing, PreviewPassesOverPicturesThatComeLate) {
+  Start(true, false);
+  dec_.SetPreview(1);
+  std::vector<uint8_t> picture(kRingFrameBytes);
+  PutFrame(0, 0, 10);
+  dec_.GetVideoFrame(picture.data());
+  EXPECT_EQ(picture[0], 10);
+  for (int tick = 0; tick < 3; ++tick) dec_.NextVideoFrame();
+  EXPECT_EQ(Atomic(head()->readerDue).load(), 3);
+  // Nothing new yet: the last picture stays.
+  dec_.GetVideoFrame(picture.data());
+  EXPECT_EQ(picture[0], 10);
+  // Entries 1 and 2 come late, entry 3 just in time.
+  PutFrame(1, 1, 20);
+  PutFrame(2, 2, 30);
+  PutFrame(3, 3, 40);
+  dec_.GetVideoFrame(picture.data());
+  EXPECT_EQ(picture[0], 40);
+  EXPECT_EQ(Atomic(head()->framesQueued).load(), 1);
+  EXPECT_EQ(Atomic(head()->slotsInUse).load(), 2);  // the one shown and the last one passed over
+  // From here on one picture a tick again.
+  PutFrame(4, 4, 50);
+  dec_.NextVideoFrame();
+  dec_.GetVideoFrame(picture.data());
+  EXPECT_EQ(picture[0], 50);
+}
+
+// Each slot says the size of the picture it holds; a size the child cannot
+// have written reads as the full size. The size the reader asks for is cut
+// to the slots'.
+TEST_F(DecoderRing, EachPictureComesWithItsOwnSize) {
+  Start(true, false);
+  dec_.SetPreview(0);
+  struct Case {
+    int width, height, readWidth, readHeight;
+  };
+  const Case cases[] = {{2, 1, 2, 1}, {kW, kH, kW, kH}, {0, 1, kW, kH}, {kW + 1, 1, kW, kH}, {1, -3, kW, kH}};
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const Case& c = cases[i];
+    PutFrame(i, i, static_cast<uint8_t>(i + 1), true, c.width, c.height);
+    int width = 0, height = 0;
+    dec_.ReadVideoFrame([&](const uint8_t* picture, int w, int h) {
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture[0], i + 1);
+      width = w;
+      height = h;
+    });
+    EXPECT_EQ(width, c.readWidth) << "picture " << i;
+    EXPECT_EQ(height, c.readHeight) << "picture " << i;
+    dec_.NextVideoFrame();
+  }
+  dec_.WantPictureSize(kW * 10, 1);
+  EXPECT_EQ(Atomic(head()->wantedWidth).load(), kW);
+  EXPECT_EQ(Atomic(head()->wantedHeight).load(), 1);
 }
 
 // A decoder whose child is a process of the test's own that delivers

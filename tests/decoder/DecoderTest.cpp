@@ -247,6 +247,53 @@ TEST_F(Decoder, BigPicturesCycleThroughTheFirstSlotsAndLeaveTheRestUnallocated) 
   share::UnmapBlock(block);
 }
 
+// Pictures come at the size asked for, within the slots' size: first the
+// size the request names, then, once asked, a new one for the pictures
+// decoded from then on.
+TEST_F(Decoder, DeliversPicturesAtTheSizeAskedFor) {
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  arg.wantedWidth = kWidth / 2;
+  arg.wantedHeight = kHeight / 4;
+  ASSERT_EQ(dec.Init(&arg), 0);
+  dec.SetPreview(0);
+  auto readSize = [&] {
+    std::pair<int, int> size;
+    dec.ReadVideoFrame([&](const uint8_t* picture, int width, int height) {
+      ASSERT_NE(picture, nullptr);
+      size = {width, height};
+      // Opaque all through: every pixel of the smaller picture was written.
+      for (int i = 0; i < width * height; ++i) ASSERT_EQ(picture[i * 4 + 3], 255) << "pixel " << i;
+    });
+    dec.NextVideoFrame();
+    return size;
+  };
+  EXPECT_EQ(readSize(), std::make_pair(kWidth / 2, kHeight / 4));
+  dec.WantPictureSize(kWidth * 2, kHeight / 3);  // cut to the slots' width
+  bool changed = false;
+  for (int n = 0; n < 30 && !changed; ++n) changed = readSize() == std::make_pair(kWidth, kHeight / 3);
+  EXPECT_TRUE(changed);
+}
+
+// A preview whose ticks went on before the child delivered (a slow start, a
+// busy machine) is shown the picture due at its tick, not the first one late.
+TEST_F(Decoder, APreviewThatMovedOnIsShownThePictureDueNow) {
+  ReferenceFrames refs;
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  ASSERT_EQ(dec.Init(&arg), 0);
+  dec.SetPreview(1);
+  for (int tick = 0; tick < 30; ++tick) dec.NextVideoFrame();
+  // Entry 30 shows 3.0 s, source frame 75.
+  std::vector<uint8_t> picture(kFrameBytes);
+  int shown = -1;
+  ASSERT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
+    dec.GetVideoFrame(picture.data());
+    shown = ClosestFrame(refs, picture.data(), 75);
+    return shown == 75 && Difference(refs.frame(75), picture.data()) < Difference(refs.frame(0), picture.data());
+  })) << "shown: " << shown;
+}
+
 TEST_F(Decoder, InPlaceReadOfAFileThatCannotBeReadIsBlack) {
   DecFactory dec;
   DecodeArg arg = Request("/nonexistent/clip.mp4");

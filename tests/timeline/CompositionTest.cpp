@@ -1,6 +1,7 @@
 // Composing pictures and sound of a whole timeline from real media decoded
 // through "ffdec", stepping the time in 100 ms ticks as a player does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@
 
 #include "EngineGlobals.h"
 #include "OverlayPictures.h"
+#include "ShareLayout.h"
+#include "SharedBlock.h"
 #include "TestSupport.h"
 #include "TimeLineBase.h"
 #include "VideoItem.h"
@@ -51,6 +54,12 @@ class Composer : public CTimeLineBase {
   }
   // As an export composes: the second frame only where a transition needs it.
   void WithoutSecondPicture() { secondPicture_ = false; }
+  // As an export starts: its decoders are started for an export, and it
+  // composes without the second frame.
+  void AsAnExport() {
+    StartDecodersAhead(0);
+    WithoutSecondPicture();
+  }
   // Composes frame `index` (and every frame before it not composed yet).
   void RunToFrame(int index) { RunTo(static_cast<int64_t>(index) * step_); }
   const unsigned char* Frame() const { return outputFrame(); }
@@ -570,6 +579,58 @@ TEST_F(Composition, PicturesAreShownWholeAndFitted) {
       if (c.y > 2) {
         EXPECT_EQ(composer.At(W / 2, c.y - 3).a, 0);
       }
+    }
+    CutEngineDestory();
+  }
+}
+
+// Each decoder delivers its pictures at the size the frame shows them, not at
+// its source's: the picture is scaled once, where it is decoded, and drawing
+// it only copies or turns it. Read from the size the decoder writes behind
+// its first picture in the frame ring.
+TEST_F(Composition, EachDecoderDeliversItsPictureAtTheSizeShown) {
+  struct Case {
+    const char* what;
+    const char* fixture;
+    int rotation;
+    int cropX, cropY, cropWidth, cropHeight;  // 0 × 0: none
+    int showX, showY, showWidth, showHeight;  // 0 × 0: full frame
+    int width, height;                        // the pictures delivered
+  };
+  const Case cases[] = {
+      {"320x240 filling the frame's height: as it is", "clip.mp4", 0, 0, 0, 0, 0, 0, 0, 0, 0, 320, 240},
+      {"turned by its file, 145 x 258 in the frame", "rot90.mp4", 0, 0, 0, 0, 0, 0, 0, 0, 0, 146, 258},
+      {"turned back by the item, 406 x 228: the whole source", "rot90.mp4", 270, 0, 0, 0, 0, 0, 0, 0, 0, 180, 320},
+      {"a quarter of the frame", "clip.mp4", 0, 0, 0, 0, 0, 0, 0, 203, 129, 172, 129},
+      {"a small crop filling a quarter: the whole source", "clip.mp4", 0, 0, 0, 80, 60, 0, 0, 203, 129, 320, 240},
+      {"a 48-megapixel photograph in 344 x 258", "photo48.jpg", 0, 0, 0, 0, 0, 0, 0, 0, 0, 344, 258},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int id = AddMedia(c.fixture, 0, 2000000, 0);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(CutEngine_SetVideoRotate(id, c.rotation, 0, 0), 0);
+    if (c.cropWidth > 0) ASSERT_EQ(CutEngine_SetCropRect(id, c.cropX, c.cropY, c.cropWidth, c.cropHeight), 0);
+    if (c.showWidth > 0) ASSERT_EQ(CutEngine_SetShowRect(id, c.showX, c.showY, c.showWidth, c.showHeight), 0);
+    {
+      Composer composer;
+      composer.AsAnExport();
+      composer.RunTo(200000);
+      std::vector<std::pair<int, int>> delivered;
+      for (const std::string& name : testsupport::OwnSharedBlocks()) {
+        struct stat st {};
+        ASSERT_EQ(::stat(("/dev/shm/" + name).c_str(), &st), 0);
+        if (st.st_size == sizeof(share::ShareOpt) || st.st_size == sizeof(share::AudioShare)) continue;
+        share::Block block = share::OpenBlock(name.c_str(), static_cast<size_t>(st.st_size), 0);
+        ASSERT_TRUE(block);
+        const int64_t slotBytes =
+            (st.st_size - int64_t{share::kFrameSlotsOffset} - int64_t{share::kFrameTrailerBytes}) / share::kSlotCount;
+        const share::SlotTrailer trailer =
+            share::ReadSlotTrailer(share::SlotAddress(block.data, 0, slotBytes), slotBytes - share::kDecoderSlotExtra);
+        delivered.emplace_back(trailer.width, trailer.height);
+        share::UnmapBlock(block);
+      }
+      EXPECT_EQ(delivered, (std::vector<std::pair<int, int>>{{c.width, c.height}}));
     }
     CutEngineDestory();
   }

@@ -75,3 +75,31 @@ TEST(DeliveredSize, LargePicturesShrinkToWhatFramesCanUse) {
 }
 
 }  // namespace
+
+// A media file's pictures are delivered at the size the frame shows their
+// region at: scaled down, proportions kept, never up, the pixel bound kept.
+TEST(DeliveredSize, MediaPicturesComeAtTheSizeTheirRegionIsDrawn) {
+  struct Case {
+    const char* what;
+    int width, height, regionWidth, regionHeight, drawnWidth, drawnHeight;
+    engine::DeliveredSize expected;
+  };
+  const Case cases[] = {
+      {"4K into 1080p", 3840, 2160, 3840, 2160, 1920, 1080, {1920, 1080}},
+      {"portrait 4K pillarboxed in 1080p", 2160, 3840, 2160, 3840, 607, 1080, {608, 1080}},
+      {"4K into the preview", 3840, 2160, 3840, 2160, 406, 228, {406, 229}},
+      {"a quarter of 4K filling 1080p", 3840, 2160, 1920, 1080, 1920, 1080, {3840, 2160}},
+      {"the side that needs more decides", 1000, 1000, 500, 1000, 400, 100, {800, 800}},
+      {"never scaled up", 320, 240, 320, 240, 640, 480, {320, 240}},
+      {"a region larger than the picture counts as all of it", 320, 240, 640, 480, 160, 120, {160, 120}},
+      {"no region: as DeliveredSizeFor's bound", 7680, 4320, 0, 0, 0, 0, {3840, 2160}},
+      {"never below 1 x 1", 4000, 10, 4000, 10, 1, 1, {400, 1}},
+      {"no picture", 0, 0, 10, 10, 10, 10, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(engine::DeliveredSizeToFill(c.width, c.height, c.regionWidth, c.regionHeight, c.drawnWidth,
+                                          c.drawnHeight),
+              c.expected);
+  }
+}
