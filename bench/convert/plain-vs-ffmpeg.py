@@ -2,7 +2,7 @@
 """Plain conversion: the Basic editor's converter layer against the ffmpeg tool.
 
 Usage: plain-vs-ffmpeg.py [--out BUILD-OUT] [--work DIR] [--runs N] [--seconds S] [--cores LIST ...] [--copies]
-                          [--source 1080p30|hlg2160p]
+                          [--source NAME ...]
 
 A file of S seconds (default 30) of 1920x1080 30 fps H.264 at 8 Mbit/s with
 stereo AAC sound is converted, with no edits, by plain_convert (the converter
@@ -25,6 +25,18 @@ With --source hlg2160p the source is a phone's HDR clip instead (3840x2160
 same two outputs; the ffmpeg tool scales it and then shows it for SDR with
 zimg's zscale and Hable's curve (tonemap), as the suite does.
 
+Sources that a converter must turn or widen as it converts them (--source,
+several may be named; the ffmpeg tool turns them by their display matrix,
+scales them to the size they fit in and pads them, in one scaling, as the
+suite fits them):
+  2160p-r90    3840x2160 30 fps H.264 at 40 Mbit/s tagged rotate=90 (a
+               portrait phone clip);
+  2160p        the same clip without the tag;
+  2160p10-r270 3840x2160 30 fps 10-bit HEVC tagged rotate=270;
+  hlg2160p-r90 the HDR clip above tagged rotate=90;
+  1080p-r90    1920x1080 30 fps H.264 at 8 Mbit/s tagged rotate=90;
+  hdv1440      1440x1080 30 fps MPEG-2 at 25 Mbit/s with 4:3 pixels.
+
 With --copies, the 1080p30 case also times the ffmpeg tool with two more
 copies of every picture in its pipeline (-vf copy,copy), the two copies a
 picture goes through between our processes (decoder to engine, engine to
@@ -32,6 +44,7 @@ encoder): the time this design would take with nothing else lost. The three
 programs take turns first; the figures compare each with plain ffmpeg.
 """
 import argparse
+import json
 import os
 import re
 import resource
@@ -84,6 +97,75 @@ def load():
         return " ".join(f.read().split()[:3])
 
 
+def make_source(name, path, seconds):
+    """The source `name` at `path` (made once)."""
+    if os.path.exists(path):
+        return
+    tone = ["-f", "lavfi", "-i", f"sine=frequency=440:sample_rate=48000:duration={seconds}", "-ac", "2"]
+    def encode(out, size, rate, codec):
+        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                        f"testsrc2=size={size}:rate={rate}:duration={seconds}", *tone, *codec,
+                        "-c:a", "aac", "-b:a", "128k", "-shortest", out], check=True)
+    def tagged(inner, rotation):
+        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", inner, "-c", "copy",
+                        "-metadata:s:v", f"rotate={rotation}", path], check=True)
+        os.remove(inner)
+    inner = path + ".untagged.mp4"
+    h264_4k = ["-c:v", "libx264", "-preset", "veryfast", "-b:v", "40M", "-pix_fmt", "yuv420p"]
+    if name == "1080p30":
+        encode(path, f"{SOURCE_WIDTH}x{SOURCE_HEIGHT}", 30,
+               ["-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-pix_fmt", "yuv420p"])
+    elif name == "hlg2160p":
+        hlg_clip.make_hlg_clip(path, seconds)
+    elif name == "2160p":
+        encode(path, "3840x2160", 30, h264_4k)
+    elif name == "2160p-r90":
+        encode(inner, "3840x2160", 30, h264_4k)
+        tagged(inner, 90)
+    elif name == "2160p10-r270":
+        encode(inner, "3840x2160", 30, ["-c:v", "libx265", "-preset", "ultrafast", "-b:v", "20M",
+                                        "-pix_fmt", "yuv420p10le", "-x265-params", "log-level=error",
+                                        "-tag:v", "hvc1"])
+        tagged(inner, 270)
+    elif name == "hlg2160p-r90":
+        hlg_clip.make_hlg_clip(inner, seconds)
+        tagged(inner, 90)
+    elif name == "1080p-r90":
+        encode(inner, f"{SOURCE_WIDTH}x{SOURCE_HEIGHT}", 30,
+               ["-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-pix_fmt", "yuv420p"])
+        tagged(inner, 90)
+    elif name == "hdv1440":
+        encode(path, "1440x1080", 30, ["-vf", "setsar=4/3", "-c:v", "mpeg2video", "-b:v", "25M",
+                                       "-maxrate", "25M", "-bufsize", "9M", "-pix_fmt", "yuv420p"])
+    else:
+        sys.exit(f"unknown source {name}")
+
+
+def shown_size(path):
+    """The size a player shows the file's pictures at: square pixels, turned by its rotation."""
+    probe = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height,sample_aspect_ratio:stream_side_data=rotation",
+                            "-of", "json", path], check=True, capture_output=True, text=True).stdout
+    stream = json.loads(probe)["streams"][0]
+    width, height = stream["width"], stream["height"]
+    sar = stream.get("sample_aspect_ratio", "1:1")
+    num, den = (int(v) for v in sar.split(":")) if ":" in sar else (1, 1)
+    if num > 0 and den > 0 and num != den:
+        width = round(width * num / den)
+    rotation = next((int(d.get("rotation", 0)) for d in stream.get("side_data_list", []) if "rotation" in d), 0)
+    if rotation % 180:
+        width, height = height, width
+    return width, height
+
+
+def fitted(shown, width, height):
+    """The shown picture fitted into width x height (even sizes, as the encoder wants)."""
+    sw, sh = shown
+    if sw * height <= sh * width:
+        return max(2, round(sw * height / sh / 2) * 2), height
+    return width, max(2, round(sh * width / sw / 2) * 2)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(HERE, "..", "..", "build", "out"))
@@ -94,25 +176,26 @@ def main():
                         help="core sets for taskset -c ('all' runs unpinned)")
     parser.add_argument("--copies", action="store_true",
                         help="also time ffmpeg with two more picture copies where the size is kept")
-    parser.add_argument("--source", choices=["1080p30", "hlg2160p"], default="1080p30")
+    parser.add_argument("--source", nargs="+", default=["1080p30"],
+                        choices=["1080p30", "hlg2160p", "2160p", "2160p-r90", "2160p10-r270", "hlg2160p-r90",
+                                 "1080p-r90", "hdv1440"])
     options = parser.parse_args()
     out = os.path.abspath(options.out)
     work = os.path.abspath(options.work)
     os.makedirs(work, exist_ok=True)
-    hdr = options.source == "hlg2160p"
-    source = os.path.join(work, f"source-{options.source}-{options.seconds}s.mp4")
-    if hdr and not os.path.exists(source):
-        hlg_clip.make_hlg_clip(source, options.seconds)
-    if not os.path.exists(source):
-        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                        f"testsrc2=size={SOURCE_WIDTH}x{SOURCE_HEIGHT}:rate=30:duration={options.seconds}",
-                        "-f", "lavfi", "-i",
-                        f"sine=frequency=440:sample_rate=44100:duration={options.seconds}", "-ac", "2",
-                        "-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-pix_fmt", "yuv420p",
-                        "-c:a", "aac", "-b:a", "128k", "-shortest", source], check=True)
+    for source_name in options.source:
+        source = os.path.join(work, f"source-{source_name}-{options.seconds}s.mp4")
+        make_source(source_name, source, options.seconds)
+        print(f"=== source {source_name}: shown {shown_size(source)[0]}x{shown_size(source)[1]}", flush=True)
+        compare(options, out, work, source, source_name.startswith("hlg"))
+    return 0
+
+
+def compare(options, out, work, source, hdr):
+    """Every case and core set for one source."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     ours_file, ffmpeg_file = os.path.join(work, "ours.mp4"), os.path.join(work, "ffmpeg.mp4")
-
+    shown = shown_size(source)
     for cores in options.cores:
         pin = [] if cores == "all" else ["taskset", "-c", cores]
         print(f"== cores: {cores}; load average before: {load()} ({os.cpu_count()} cores online)")
@@ -123,8 +206,14 @@ def main():
                                  "-b:v", str(vbits), "-s", f"{width}x{height}", "-r", str(rate), "-pix_fmt",
                                  "yuv420p", "-c:a", "aac", "-b:a", str(abits), "-ar", str(srate), "-ac",
                                  str(channels), "-f", "mp4", ffmpeg_file]
+            fw, fh = fitted(shown, width, height)
+            fit = f"scale={fw}:{fh},setsar=1"
+            if (fw, fh) != (width, height):
+                fit += f",pad={width}:{height}:(ow-iw)/2:(oh-ih)/2"
             if hdr:
-                ffmpeg_argv[-1:-1] = ["-vf", f"scale={width}:{height}," + hlg_clip.SDR_RENDERING]
+                ffmpeg_argv[-1:-1] = ["-vf", f"scale={fw}:{fh}," + hlg_clip.SDR_RENDERING + fit[len(f"scale={fw}:{fh}"):]]
+            elif fit != f"scale={width}:{height},setsar=1" or shown != (SOURCE_WIDTH, SOURCE_HEIGHT):
+                ffmpeg_argv[-1:-1] = ["-vf", fit]
             argvs = {"ours": ours_argv, "ffmpeg": ffmpeg_argv}
             if options.copies and (width, height) == (SOURCE_WIDTH, SOURCE_HEIGHT):
                 copies = ffmpeg_argv.index("-c:v")
@@ -159,7 +248,6 @@ def main():
                       f"{statistics.median(cpu['copies']):.2f} s, /ffmpeg {compared(cpu['copies'], cpu['ffmpeg'])}",
                       flush=True)
         print(f"  load average after: {load()}")
-    return 0
 
 
 if __name__ == "__main__":
