@@ -455,7 +455,11 @@ void CVideoItem::DrawRegion(unsigned char* frame, int W, int H, engine::PictureR
 int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned char>& pixels, int& width,
                                  int& height) {
   constexpr auto kWait = std::chrono::seconds(5);
-  DECODER_INFO info = info_;
+  DECODER_INFO info;
+  {
+    std::lock_guard<std::mutex> guard(lock_);  // an initialisation may set it
+    info = info_;
+  }
   const engine::DeliveredSize size = engine::DeliveredSizeFor(std::max(info.m_Width, 1), std::max(info.m_Height, 1));
   DecodeArg arg;
   arg.path = path_;
