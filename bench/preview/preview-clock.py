@@ -22,8 +22,12 @@ mode; Basic, the clip added and selected, its preview looping). The editor
 runs with "CUTDESK_COUNT_PICTURES=1" and the SDL disk sound driver. The first
 2 s of playing are left out; for the next S seconds the script reads, every
 --interval seconds, each preview view's area of the screen (found by its
-accessibility extents; Xlib's XGetImage, timed at its middle), the frame
-number in it, and the size of the sound file at that moment. Then:
+accessibility extents; Xlib's XGetImage, timed at its middle; a grab that
+took longer than --slowest, a frame by default, is left out of speed and
+sync) and, every 2 ms, the size of the sound file. Afterwards it reads the
+frame number in each grab (the grid's place taken from the picture's edges
+as seen in a few grabs, so a picture drawn squeezed or small still reads;
+the picture's size is printed) and the sound file. Then:
   speed         the slope of the frame numbers read against wall time,
                 fitted over the stretch, over 30 (1.00: real time); per
                 view (Basic: its source and result views);
@@ -33,9 +37,12 @@ number in it, and the size of the sound file at that moment. Then:
                 1/30 s: the frame read (at the middle of its 1/30 s) minus
                 the clip time of the sample the sound driver was playing
                 then; median and worst absolute;
-  sound         the sound's own speed (clip time heard per wall second) and
-                the disk driver's clock (samples written per wall second
-                over 22050).
+  / clock       the speed over the disk driver's clock (samples it writes
+                a wall second over 22050: it sleeps a buffer's length in
+                whole milliseconds after each write, and on a busy machine
+                it runs late), what a sound card's steady clock would give;
+  sound         the sound's own speed (clip time heard per wall second)
+                and the share of the stretch that is silent.
 The disk driver writes a buffer (one tick of 735 samples) and then sleeps
 its length; the C library buffers the file, so its size moves in steps of
 its buffer. The sample playing at a moment is reckoned from the times the
@@ -60,7 +67,6 @@ import timed_clip as tc
 
 PLAYING = {"pro": ps.playing_pro, "basic": ps.playing_basic}
 FRAMES = ps.CLIP_SECONDS * tc.RATE
-SAVED_GRABS = 3  # per view: the first, the middle and the last
 
 
 class DiskSound:
@@ -187,11 +193,21 @@ def measure(options):
         pictures = ps.counted(log, first_line + ps.SKIPPED_SECONDS, options.seconds)
         session.screenshot("playing")
         result = analyse(session, views, grabs, sound, samples, stored, turn, options.slowest)
-        if os.environ.get("PREVIEW_CLOCK_DEBUG"):
-            with open(os.path.join(session.out, "steps.json"), "w") as out:
-                json.dump({"steps": sound.steps, "grabs": [(g[0], g[1], g[2]) for g in grabs]}, out)
     result["pictures"] = {view: sum(rates) / len(rates) for view, rates in pictures.items()}
     print("result: " + json.dumps(result))
+
+
+def place_of(grabs, box, stored, turn, looks=5):
+    """Where the picture lies in a view: (the rectangle read, the one found
+    from the picture's edges in a few grabs (the median of each side), or
+    None in a view that stayed black). Without one, the picture fitted to
+    the view."""
+    found = [tc.picture_box(g[3]) for g in grabs[::max(1, len(grabs) // looks)]]
+    found = [f for f in found if f is not None]
+    if not found:
+        return tc.shown_rect(box, stored, turn), None
+    rect = tuple(statistics.median(f[i] for f in found) for i in range(4))
+    return rect, rect
 
 
 def analyse(session, views, grabs, sound, samples, stored, turn, slowest):
@@ -206,7 +222,7 @@ def analyse(session, views, grabs, sound, samples, stored, turn, slowest):
     heard = {}
     for index, (name, box) in enumerate(views):
         mine = [g for g in grabs if g[0] == index]
-        rect = tc.shown_rect(box, stored, turn)
+        rect, found_rect = place_of(mine, box, stored, turn)
         readings, syncs, slow = [], [], 0
         for number, (_, when, took, pixels) in enumerate(mine):
             frame = tc.read_frame(pixels, rect, stored, turn)
@@ -225,10 +241,13 @@ def analyse(session, views, grabs, sound, samples, stored, turn, slowest):
                 syncs.append(wrap(frame + 0.5 - heard[when]))
         speed, spread = clock_of(readings)
         result["views"][name] = {
+            "view": box[2:], "picture": found_rect and found_rect[2:], "fitted": tc.shown_rect(box, stored, turn)[2:],
             "grabs": len(mine), "read": len(readings) + slow, "slow": slow, "speed": speed, "spread": spread,
             "sync_median": statistics.median(syncs) if syncs else None,
             "sync_worst": max((abs(s) for s in syncs), default=None), "sync_points": len(syncs)}
     result["sound_speed"] = clock_of(sorted(heard.items()))[0]
+    moments = [p for p in (sound.playing(g[1], buffer_bytes, written) for g in grabs) if p is not None]
+    result["silent"] = tc.silent_share(samples, min(moments), max(moments)) if moments else None
     if len(written) >= 2:
         slope, _ = fit(written)
         result["disk_clock"] = slope * buffer_bytes / tc.SOUND_BYTES / tc.SOUND_RATE
@@ -273,6 +292,10 @@ def number(value, form):
     return form % value if value is not None else "-"
 
 
+def percent(share):
+    return "%.0f %%" % (100 * share) if share is not None else "-"
+
+
 def over_clock(speed, figures):
     """The speed over the disk driver's clock: what a sound card's steady
     clock would give a player that follows its sound."""
@@ -281,15 +304,19 @@ def over_clock(speed, figures):
 
 
 def run_lines(figures):
-    lines = ["pictures/s %s  sound speed %s  disk clock %s  grab %.1f ms%s" % (
+    lines = ["pictures/s %s  sound speed %s  silent %s  disk clock %s  grab %.1f ms%s" % (
         " ".join("%.1f" % rate for _, rate in sorted(figures["pictures"].items())) or "-",
-        number(figures.get("sound_speed"), "%.3f"), number(figures.get("disk_clock"), "%.3f"), figures["grab_ms"],
+        number(figures.get("sound_speed"), "%.3f"), percent(figures.get("silent")),
+        number(figures.get("disk_clock"), "%.3f"), figures["grab_ms"],
         "  (the sound file started again while grabbing)" if figures["restarted"] else "")]
     for name, view in figures["views"].items():
         lines.append("%-11s speed %s (%s of the clock)  spread %s frames  sync %s median, %s worst  read %d/%d%s" % (
             name, number(view["speed"], "%.3f"), number(over_clock(view["speed"], figures), "%.3f"),
             number(view["spread"], "%.1f"), number(view["sync_median"], "%+.2f"), number(view["sync_worst"], "%.2f"),
             view["read"], view["grabs"], " (%d too slow to time)" % view["slow"] if view["slow"] else ""))
+        lines.append("%-11s picture %s in the %dx%d view (fitted to the view: %.0fx%.0f)" % (
+            "", "%dx%d" % tuple(view["picture"]) if view["picture"] else "not seen (black)", view["view"][0],
+            view["view"][1], view["fitted"][0], view["fitted"][1]))
     return lines
 
 
@@ -301,19 +328,20 @@ def median_of(values):
 def summary(results, decoding, runs):
     print("summary, medians over %d run(s): speed 1.00 = real time (wall clock; / clock: over the disk driver's "
           "clock); pictures/s: the editor's count, its slowest view; sync: picture minus sound in frames of "
-          "1/30 s, median / worst; ffmpeg: its decoding speed on the same cores" % runs)
-    print("%-5s %-15s %-4s %-11s %6s %7s %10s %14s %7s" % ("", "source", "core", "view", "speed", "/ clock",
-                                                            "pictures/s", "sync", "ffmpeg"))
+          "1/30 s, median / worst, where sound was heard; silent: the share of the stretch without sound; "
+          "ffmpeg: its decoding speed on the same cores" % runs)
+    print("%-5s %-15s %-4s %-11s %6s %7s %10s %14s %6s %7s" % ("", "source", "core", "view", "speed", "/ clock",
+                                                                "pictures/s", "sync", "silent", "ffmpeg"))
     for (editor, source, cores), figures in results.items():
         pictures = median_of(min(f["pictures"].values(), default=None) for f in figures)
         for name in figures[0]["views"]:
             views = [f["views"][name] for f in figures]
-            print("%-5s %-15s %-4s %-11s %6s %7s %10s %6s / %5s %6.2fx" % (
+            print("%-5s %-15s %-4s %-11s %6s %7s %10s %6s / %5s %6s %6.2fx" % (
                 editor, source, cores, name, number(median_of(v["speed"] for v in views), "%.3f"),
                 number(median_of(over_clock(f["views"][name]["speed"], f) for f in figures), "%.3f"),
                 number(pictures, "%.1f"), number(median_of(v["sync_median"] for v in views), "%+.1f"),
                 number(median_of(v["sync_worst"] for v in views), "%.1f"),
-                statistics.median(decoding[(source, cores)])))
+                percent(median_of(f.get("silent") for f in figures)), statistics.median(decoding[(source, cores)])))
 
 
 def main():

@@ -139,6 +139,32 @@ class Pixels:
         return total / (4.0 * count) if count else None
 
 
+def picture_box(pixels, floor=32):
+    """Where the picture lies in a grab of a view (x, y, width, height on
+    the screen), found from its edges, or None in a black view: the outer
+    rows and columns in which nearly all pixels (nine in ten of the fullest
+    one's) are brighter than `floor` in one of R, G, B (the test pattern's
+    edges are coloured; bars, the grid's black cells and dotted lines are
+    not full)."""
+    data, stride = pixels.data, pixels.stride
+    columns = [0] * pixels.width
+    rows = [0] * pixels.height
+    for y in range(0, pixels.height):
+        base = y * stride
+        row = 0
+        for x in range(pixels.width):
+            at = base + 4 * x
+            if data[at] > floor or data[at + 1] > floor or data[at + 2] > floor:
+                columns[x] += 1
+                row += 1
+        rows[y] = row
+    if max(columns) < 8 or max(rows) < 8:
+        return None
+    full_x = [x for x, n in enumerate(columns) if n >= 0.9 * max(columns)]
+    full_y = [y for y, n in enumerate(rows) if n >= 0.9 * max(rows)]
+    return (pixels.x + full_x[0], pixels.y + full_y[0], full_x[-1] + 1 - full_x[0], full_y[-1] + 1 - full_y[0])
+
+
 def read_frame(pixels, rect, stored, turn):
     """The frame number the grid shows, or None when it does not read."""
     centres = cell_centres(rect, stored, turn)
@@ -210,6 +236,16 @@ def _power(windowed, frequency):
     for value in windowed:
         s1, s2 = value + coefficient * s1 - s2, s1
     return s1 * s1 + s2 * s2 - coefficient * s1 * s2
+
+
+def silent_share(samples, start, end, block=int(SOUND_RATE / 10)):
+    """The share of tenths of a second from sample `start` to `end` whose
+    level is below -60 dB of full scale (nothing played)."""
+    blocks = [samples[i:i + block] for i in range(max(0, int(start)), min(len(samples), int(end)) - block + 1, block)]
+    if not blocks:
+        return None
+    quiet = sum(1 for b in blocks if sum(v * v for v in b) / len(b) < (2 * 32768 / 1000.0) ** 2)
+    return quiet / float(len(blocks))
 
 
 class SoundReader:
@@ -285,7 +321,8 @@ def check_pictures(path, stored, size, turn, prefilter="", frames=None):
     `prefilter`: the number of frames and how many read wrong or not at
     all."""
     width, height = size
-    chain = (prefilter + "," if prefilter else "") + ("transpose=cclock," if turn == 90 else "")
+    # The ffmpeg tool turns a picture as its display matrix says.
+    chain = prefilter + "," if prefilter else ""
     raw = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", path, *(["-frames:v", str(frames)] if frames else []),
                           "-vf", chain + "scale=%d:%d" % size, "-f", "rawvideo", "-pix_fmt", "bgr0", "-"],
                          capture_output=True, check=True).stdout
