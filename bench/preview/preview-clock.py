@@ -22,7 +22,7 @@ mode; Basic, the clip added and selected, its preview looping). The editor
 runs with "CUTDESK_COUNT_PICTURES=1" and the SDL disk sound driver. The first
 2 s of playing are left out; for the next S seconds the script reads, every
 --interval seconds, each preview view's area of the screen (found by its
-accessibility extents; Xlib's XGetImage, timed at its middle; a grab that
+accessibility extents; X shared-memory grabs, timed at their middle; a grab that
 took longer than --slowest, a frame by default, is left out of speed and
 sync) and, every 2 ms, the size of the sound file. Afterwards it reads the
 frame number in each grab (the grid's place taken from the picture's edges
@@ -127,15 +127,18 @@ def unwrapped(values):
 
 
 def clock_of(readings):
-    """(speed, spread) from [(time, frame)]: the fitted slope over 30, and
-    the root mean square of the frames read about the fitted line (how
-    unevenly the pictures come)."""
+    """(speed, its standard error, spread) from [(time, frame)]: the fitted
+    slope over 30, and the root mean square of the frames read about the
+    fitted line (how unevenly the pictures come)."""
     if len(readings) < 3:
-        return None, None
+        return None, None, None
     points = list(zip([t for t, _ in readings], unwrapped([f for _, f in readings])))
     slope, at = fit(points)
-    spread = (sum((y - (slope * x + at)) ** 2 for x, y in points) / len(points)) ** 0.5
-    return slope / tc.RATE, spread
+    squares = sum((y - (slope * x + at)) ** 2 for x, y in points)
+    mean_x = sum(x for x, _ in points) / len(points)
+    sxx = sum((x - mean_x) ** 2 for x, _ in points)
+    error = (squares / (len(points) - 2) / sxx) ** 0.5 if sxx else None
+    return slope / tc.RATE, error and error / tc.RATE, (squares / len(points)) ** 0.5
 
 
 def wrap(difference):
@@ -197,13 +200,12 @@ def measure(options):
     print("result: " + json.dumps(result))
 
 
-def place_of(grabs, box, stored, turn, looks=5):
-    """Where the picture lies in a view: (the rectangle read, the one found
-    from the picture's edges in a few grabs (the median of each side), or
-    None in a view that stayed black). Without one, the picture fitted to
-    the view."""
-    found = [tc.picture_box(g[3]) for g in grabs[::max(1, len(grabs) // looks)]]
-    found = [f for f in found if f is not None]
+def place_of(grabs, box, stored, turn):
+    """Where the picture lies in a view: (the rectangle to read, the one
+    found from the picture's edges in the grabs (the median of each side)
+    or None in a view that stayed black, then the picture fitted to the
+    view is read)."""
+    found = [f for f in (tc.picture_box(g[3]) for g in grabs) if f is not None]
     if not found:
         return tc.shown_rect(box, stored, turn), None
     rect = tuple(statistics.median(f[i] for f in found) for i in range(4))
@@ -224,25 +226,34 @@ def analyse(session, views, grabs, sound, samples, stored, turn, slowest):
         mine = [g for g in grabs if g[0] == index]
         rect, found_rect = place_of(mine, box, stored, turn)
         readings, syncs, slow = [], [], 0
-        for number, (_, when, took, pixels) in enumerate(mine):
+        table = open(os.path.join(session.out, "readings-%s.txt" % name), "w")
+        table.write("# seconds into the stretch, grab ms, frame read, sound's clip time (frames), picture - sound\n")
+        for at, (_, when, took, pixels) in enumerate(mine):
             frame = tc.read_frame(pixels, rect, stored, turn)
-            if number in (0, len(mine) // 2, len(mine) - 1):
-                save_grab(session, "grab-%s-%02d-frame-%s" % (name, number, frame), pixels, rect, stored, turn)
+            if at in (0, len(mine) // 2, len(mine) - 1):
+                save_grab(session, "grab-%s-%02d-frame-%s" % (name, at, frame), pixels, rect, stored, turn)
+            position = sound.playing(when, buffer_bytes, written)
+            found = reader.frame_at(position) if position is not None else None
+            sound_time = found[0] + found[1] if found is not None else None
+            sync = wrap(frame + 0.5 - sound_time) if frame is not None and sound_time is not None else None
+            table.write("%6.3f %5.1f %5s %8s %7s\n" % (when - mine[0][1], 1000 * took, frame,
+                                                      number(sound_time, "%.2f"), number(sync, "%+.2f")))
             if frame is None:
                 continue
             if took > slowest:
                 slow += 1
                 continue
             readings.append((when, frame))
-            position = sound.playing(when, buffer_bytes, written)
-            found = reader.frame_at(position) if position is not None else None
-            if found is not None:
-                heard[when] = found[0] + found[1]
-                syncs.append(wrap(frame + 0.5 - heard[when]))
-        speed, spread = clock_of(readings)
+            if sync is not None:
+                heard[when] = sound_time
+                syncs.append(sync)
+        table.close()
+        speed, error, spread = clock_of(readings)
         result["views"][name] = {
             "view": box[2:], "picture": found_rect and found_rect[2:], "fitted": tc.shown_rect(box, stored, turn)[2:],
-            "grabs": len(mine), "read": len(readings) + slow, "slow": slow, "speed": speed, "spread": spread,
+            "first_read": readings[0][0] - mine[0][1] if readings else None,
+            "grabs": len(mine), "read": len(readings) + slow, "slow": slow, "speed": speed, "speed_error": error,
+            "spread": spread,
             "sync_median": statistics.median(syncs) if syncs else None,
             "sync_worst": max((abs(s) for s in syncs), default=None), "sync_points": len(syncs)}
     result["sound_speed"] = clock_of(sorted(heard.items()))[0]
@@ -310,13 +321,15 @@ def run_lines(figures):
         number(figures.get("disk_clock"), "%.3f"), figures["grab_ms"],
         "  (the sound file started again while grabbing)" if figures["restarted"] else "")]
     for name, view in figures["views"].items():
-        lines.append("%-11s speed %s (%s of the clock)  spread %s frames  sync %s median, %s worst  read %d/%d%s" % (
-            name, number(view["speed"], "%.3f"), number(over_clock(view["speed"], figures), "%.3f"),
+        lines.append("%-11s speed %s%s (%s of the clock)  spread %s frames  sync %s median, %s worst  read %d/%d%s" % (
+            name, number(view["speed"], "%.3f"), number(view["speed_error"], " +-%.3f") if view["speed"] else "",
+            number(over_clock(view["speed"], figures), "%.3f"),
             number(view["spread"], "%.1f"), number(view["sync_median"], "%+.2f"), number(view["sync_worst"], "%.2f"),
             view["read"], view["grabs"], " (%d too slow to time)" % view["slow"] if view["slow"] else ""))
-        lines.append("%-11s picture %s in the %dx%d view (fitted to the view: %.0fx%.0f)" % (
+        lines.append("%-11s picture %s in the %dx%d view (fitted to the view: %.0fx%.0f)%s" % (
             "", "%dx%d" % tuple(view["picture"]) if view["picture"] else "not seen (black)", view["view"][0],
-            view["view"][1], view["fitted"][0], view["fitted"][1]))
+            view["view"][1], view["fitted"][0], view["fitted"][1],
+            "; first read %.1f s into the stretch" % view["first_read"] if (view["first_read"] or 0) > 0.5 else ""))
     return lines
 
 

@@ -188,41 +188,104 @@ class _XImage(ctypes.Structure):
                 ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
+class _ShmSegment(ctypes.Structure):
+    _fields_ = [("shmseg", ctypes.c_ulong), ("shmid", ctypes.c_int), ("shmaddr", ctypes.c_void_p),
+                ("readOnly", ctypes.c_int)]
+
+
+def _functions(library, table):
+    """Sets the result and argument types of a ctypes library's functions:
+    {name: (result, [arguments])}."""
+    for name, (result, arguments) in table.items():
+        function = getattr(library, name)
+        function.restype, function.argtypes = result, arguments
+    return library
+
+
 class ScreenGrabs:
-    """Rectangles of the X screen read with Xlib's XGetImage in this process
-    (a round trip to the server of about a millisecond for a preview view;
-    ImageMagick's `import` takes a new process and tens of milliseconds)."""
+    """Rectangles of the X screen read in this process through the MIT
+    shared-memory extension (XShmGetImage: 0.1 to 2 ms for a preview view,
+    the machine busy), or with plain XGetImage where the server has no such
+    extension (the picture sent over the socket: 5 to 10 ms; ImageMagick's
+    `import` takes a new process and several hundred)."""
 
     def __init__(self, display_name=None):
-        x11 = ctypes.CDLL("libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x11.XGetImage.restype = ctypes.POINTER(_XImage)
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.x11 = x11
-        self.display = x11.XOpenDisplay((display_name or os.environ["DISPLAY"]).encode())
+        c = ctypes
+        self.x11 = _functions(c.CDLL("libX11.so.6"), {
+            "XOpenDisplay": (c.c_void_p, [c.c_char_p]), "XDefaultRootWindow": (c.c_ulong, [c.c_void_p]),
+            "XDefaultVisual": (c.c_void_p, [c.c_void_p, c.c_int]), "XDefaultDepth": (c.c_int, [c.c_void_p, c.c_int]),
+            "XGetImage": (c.POINTER(_XImage), [c.c_void_p, c.c_ulong, c.c_int, c.c_int, c.c_uint, c.c_uint, c.c_ulong,
+                                               c.c_int]),
+            "XDestroyImage": (c.c_int, [c.POINTER(_XImage)]), "XSync": (c.c_int, [c.c_void_p, c.c_int]),
+            "XCloseDisplay": (c.c_int, [c.c_void_p])})
+        self.display = self.x11.XOpenDisplay((display_name or os.environ["DISPLAY"]).encode())
         if not self.display:
             raise RuntimeError("cannot open the display")
-        self.root = x11.XDefaultRootWindow(self.display)
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.shared = {}  # (width, height) -> (image, segment)
+        try:
+            self.xext = _functions(c.CDLL("libXext.so.6"), {
+                "XShmQueryExtension": (c.c_int, [c.c_void_p]),
+                "XShmCreateImage": (c.POINTER(_XImage), [c.c_void_p, c.c_void_p, c.c_uint, c.c_int, c.c_void_p,
+                                                         c.POINTER(_ShmSegment), c.c_uint, c.c_uint]),
+                "XShmAttach": (c.c_int, [c.c_void_p, c.POINTER(_ShmSegment)]),
+                "XShmDetach": (c.c_int, [c.c_void_p, c.POINTER(_ShmSegment)]),
+                "XShmGetImage": (c.c_int, [c.c_void_p, c.c_ulong, c.POINTER(_XImage), c.c_int, c.c_int, c.c_ulong])})
+            self.libc = _functions(c.CDLL(None, use_errno=True), {
+                "shmget": (c.c_int, [c.c_int, c.c_size_t, c.c_int]), "shmat": (c.c_void_p, [c.c_int, c.c_void_p, c.c_int]),
+                "shmdt": (c.c_int, [c.c_void_p]), "shmctl": (c.c_int, [c.c_int, c.c_int, c.c_void_p])})
+            self.has_shm = bool(self.xext.XShmQueryExtension(self.display))
+        except OSError:
+            self.has_shm = False
+
+    def _shared_image(self, width, height):
+        """A shared-memory image of that size, made once."""
+        if (width, height) not in self.shared:
+            segment = _ShmSegment()
+            image = self.xext.XShmCreateImage(self.display, self.x11.XDefaultVisual(self.display, 0),
+                                              self.x11.XDefaultDepth(self.display, 0), 2, None,  # ZPixmap
+                                              ctypes.byref(segment), width, height)
+            size = image.contents.bytes_per_line * image.contents.height
+            segment.shmid = self.libc.shmget(0, size, 0o1000 | 0o600)  # IPC_PRIVATE, IPC_CREAT
+            if segment.shmid < 0:
+                raise OSError(ctypes.get_errno(), "shmget")
+            segment.shmaddr = self.libc.shmat(segment.shmid, None, 0)
+            image.contents.data = segment.shmaddr
+            attached = self.xext.XShmAttach(self.display, ctypes.byref(segment))
+            self.x11.XSync(self.display, 0)
+            self.libc.shmctl(segment.shmid, 0, None)  # IPC_RMID: gone once both sides let go
+            if not attached:
+                raise RuntimeError("XShmAttach failed")
+            self.shared[(width, height)] = (image, segment)
+        return self.shared[(width, height)]
 
     def grab(self, x, y, width, height):
         """The rectangle as timed_clip.Pixels (B, G, R, X bytes)."""
+        if self.has_shm:
+            image, _ = self._shared_image(width, height)
+            if not self.xext.XShmGetImage(self.display, self.root, image, x, y, 0xFFFFFFFF):
+                raise RuntimeError("XShmGetImage failed for %dx%d+%d+%d" % (width, height, x, y))
+            return self._pixels(image.contents, x, y)
         image = self.x11.XGetImage(self.display, self.root, x, y, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         if not image:
             raise RuntimeError("XGetImage failed for %dx%d+%d+%d" % (width, height, x, y))
         try:
-            shape = image.contents
-            if shape.bits_per_pixel != 32:
-                raise RuntimeError("a %d-bit screen; 32 bits a pixel wanted" % shape.bits_per_pixel)
-            data = ctypes.string_at(shape.data, shape.bytes_per_line * shape.height)
-            return timed_clip.Pixels(data, shape.width, shape.height, shape.bytes_per_line, x, y)
+            return self._pixels(image.contents, x, y)
         finally:
             self.x11.XDestroyImage(image)
 
+    @staticmethod
+    def _pixels(shape, x, y):
+        if shape.bits_per_pixel != 32:
+            raise RuntimeError("a %d-bit screen; 32 bits a pixel wanted" % shape.bits_per_pixel)
+        data = ctypes.string_at(shape.data, shape.bytes_per_line * shape.height)
+        return timed_clip.Pixels(data, shape.width, shape.height, shape.bytes_per_line, x, y)
+
     def close(self):
+        for image, segment in self.shared.values():
+            self.xext.XShmDetach(self.display, ctypes.byref(segment))
+            self.x11.XSync(self.display, 0)
+            self.libc.shmdt(segment.shmaddr)
+            image.contents.data = None
+            self.x11.XDestroyImage(image)
         self.x11.XCloseDisplay(self.display)

@@ -139,26 +139,41 @@ class Pixels:
         return total / (4.0 * count) if count else None
 
 
-def picture_box(pixels, floor=32):
+def _longest_runs(flags, width, height, across):
+    """For each row (across=False) or column (across=True) of a width x
+    height grid of flags, its longest run of set flags."""
+    outer, inner = (width, height) if across else (height, width)
+    runs = []
+    for i in range(outer):
+        longest = run = 0
+        for j in range(inner):
+            if flags[j * width + i] if across else flags[i * width + j]:
+                run += 1
+                longest = max(longest, run)
+            else:
+                run = 0
+        runs.append(longest)
+    return runs
+
+
+def picture_box(pixels, floor=32, least=16):
     """Where the picture lies in a grab of a view (x, y, width, height on
-    the screen), found from its edges, or None in a black view: the outer
-    rows and columns in which nearly all pixels (nine in ten of the fullest
-    one's) are brighter than `floor` in one of R, G, B (the test pattern's
-    edges are coloured; bars, the grid's black cells and dotted lines are
-    not full)."""
+    the screen), found from its edges, or None in a view without one: the
+    outer rows and columns whose longest run of pixels brighter than `floor`
+    in one of R, G, B is nearly (nine tenths of) the longest of all, at
+    least `least` pixels. The test pattern's edges are coloured; bars, the
+    grid's black cells and a crop rectangle's dotted lines break the runs."""
     data, stride = pixels.data, pixels.stride
-    columns = [0] * pixels.width
-    rows = [0] * pixels.height
-    for y in range(0, pixels.height):
+    flags = bytearray(pixels.width * pixels.height)
+    for y in range(pixels.height):
         base = y * stride
-        row = 0
         for x in range(pixels.width):
             at = base + 4 * x
             if data[at] > floor or data[at + 1] > floor or data[at + 2] > floor:
-                columns[x] += 1
-                row += 1
-        rows[y] = row
-    if max(columns) < 8 or max(rows) < 8:
+                flags[y * pixels.width + x] = 1
+    rows = _longest_runs(flags, pixels.width, pixels.height, False)
+    columns = _longest_runs(flags, pixels.width, pixels.height, True)
+    if max(rows) < least or max(columns) < least:
         return None
     full_x = [x for x, n in enumerate(columns) if n >= 0.9 * max(columns)]
     full_y = [y for y, n in enumerate(rows) if n >= 0.9 * max(rows)]
