@@ -48,6 +48,15 @@ its length; the C library buffers the file, so its size moves in steps of
 its buffer. The sample playing at a moment is reckoned from the times the
 size stepped, each step telling the buffers written by then: the start of
 the last buffer written, plus the time since, interpolated between steps.
+The tool's resolution: a frame number read is exact (a misread fails the
+grid's check; each clip is read back frame by frame first); the sound's
+clip time is read to 0.06 frame (2 ms, against the ffmpeg tool's decoding
+of the clip); a grab's moment is known to half its time (slower grabs than
+a frame are left out) and the sample playing then to the 2 ms of polling
+and the spacing of the file's steps (a tick and a third). A picture stays
+a whole frame, so a player in perfect sync reads within +-0.5 frame at each
+grab and about 0 at the median. The speed's standard error from the fit is
+printed beside it (+-0.001 to +-0.01 over 10 s).
 Beside each source and core set: the ffmpeg tool's own decoding speed of the
 clip on those cores (`ffmpeg -i clip -f null -`, clip seconds over wall
 seconds). Prints per run and a summary per editor, source and core set (the
@@ -282,8 +291,9 @@ def check_source(clip, source):
     prefilter = ps.hlg_clip.SDR_RENDERING if source.startswith("hlg") else ""
     count, wrong = tc.check_pictures(clip, (width, height), size, turn, prefilter)
     worst, unread = tc.check_sound(clip)
-    print("%-15s %s: %d of %d frames read right at %dx%d; sound read at %d of 40 places, worst %.2f frames off" % (
-        source, os.path.basename(clip), count - wrong, count, size[0], size[1], 40 - unread, worst))
+    print("%-15s %s (%s): %d of %d frames read right at %dx%d; sound read at %d of 40 places, worst %.2f frames"
+          " off" % (source, os.path.basename(clip), ps.SOURCES[source][3], count - wrong, count, size[0], size[1],
+                    40 - unread, worst))
     if wrong or unread:
         sys.exit("the clip %s does not read back" % clip)
 

@@ -26,7 +26,6 @@ import subprocess
 
 RATE = 30
 COLUMNS, ROWS = 6, 4
-BITS = 10
 # (row, column) -> ("m", 0 or 1) a fixed corner, ("d", k) bit k of the frame
 # number, ("c", k) bit k inverted.
 LAYOUT = {(0, 0): ("m", 1), (0, COLUMNS - 1): ("m", 0), (ROWS - 1, 0): ("m", 0), (ROWS - 1, COLUMNS - 1): ("m", 0)}
@@ -72,10 +71,6 @@ def picture_source(width, height, seconds):
             "scale={cw}:{ch}:flags=neighbor[code];[bg][code]overlay={x}:{y}[out0]").format(
         w=width, h=height, r=RATE, s=seconds, c=COLUMNS, rows=ROWS, expr="+".join(terms),
         cw=cell_w * COLUMNS, ch=cell_h * ROWS, x=left, y=top)
-
-
-def tone(band, value):
-    return BANDS[band][0] + TONE_STEP * value
 
 
 def sound_source(seconds, sample_rate=48000):
