@@ -9,20 +9,22 @@ Used by preview-pictures.py and preview-clock.py. The editors play:
   basic  the clip added and selected (its preview plays and loops).
 """
 import ctypes
-import importlib.util
 import os
 import re
 import subprocess
 import sys
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 
 
 def load(name, *path):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(ROOT, "bench", *path))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    """A benchmark script under bench/ as a module (their names have dashes)."""
+    module = types.ModuleType(name)
+    module.__file__ = os.path.join(ROOT, "bench", *path)
+    with open(module.__file__) as source:
+        exec(compile(source.read(), module.__file__, "exec"), module.__dict__)
     return module
 
 
