@@ -15,8 +15,11 @@ SDR_RENDERING = ("zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonema
                  "zscale=t=bt709:m=bt709:r=tv,format=yuv420p")
 
 
-def make_hlg_clip(path, seconds, hdr=True):
-    """The HLG clip at `path`; with hdr=False the same pictures in SDR BT.709."""
+def make_hlg_clip(path, seconds, hdr=True, picture=None, sound=None):
+    """The HLG clip at `path`; with hdr=False the same pictures in SDR BT.709.
+    `picture` and `sound`: other ffmpeg lavfi sources of that size, rate and
+    length than testsrc2 and a 440 Hz tone (bench/preview/timed_clip.py's
+    clips that carry their time)."""
     if hdr:
         colour = ["-vf", "zscale=tin=bt709:min=bt709:pin=bt709:rin=tv:t=arib-std-b67:m=2020_ncl:p=2020:r=tv:npl=203,"
                          "format=yuv420p10le",
@@ -27,8 +30,8 @@ def make_hlg_clip(path, seconds, hdr=True):
                   "-x265-params", "log-level=error:colorprim=bt709:transfer=bt709:colormatrix=bt709",
                   "-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709"]
     subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                    f"testsrc2=size={WIDTH}x{HEIGHT}:rate={RATE}:duration={seconds}",
-                    "-f", "lavfi", "-i", f"sine=frequency=440:sample_rate=48000:duration={seconds}", "-ac", "2",
+                    picture or f"testsrc2=size={WIDTH}x{HEIGHT}:rate={RATE}:duration={seconds}",
+                    "-f", "lavfi", "-i", sound or f"sine=frequency=440:sample_rate=48000:duration={seconds}", "-ac", "2",
                     *colour, "-c:v", "libx265", "-preset", "ultrafast", "-b:v", "12M",
                     "-color_range", "tv", "-tag:v", "hvc1", "-c:a", "aac", "-shortest", path], check=True)
     return path

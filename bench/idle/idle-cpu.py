@@ -41,20 +41,26 @@ _spec.loader.exec_module(process_cpu)
 descendants = process_cpu.side_by_side.descendants
 
 
-def under_xvfb():
-    """Runs this script again under Xvfb with a session bus and an
-    accessibility bus, in Debian's Python (it has pyatspi), as the
+def xvfb_command(script, args):
+    """The command that runs a Python script under Xvfb with a session bus
+    and an accessibility bus, in Debian's Python (it has pyatspi), as the
     end-to-end tests run."""
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "dbus-run-session", "--",
-               "bash", os.path.join(E2E, "run-e2e.sh"), "/usr/bin/python3", os.path.abspath(__file__), *sys.argv[1:]]
+    return ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "dbus-run-session", "--",
+            "bash", os.path.join(E2E, "run-e2e.sh"), "/usr/bin/python3", script, *args]
+
+
+def under_xvfb():
+    """Runs this script again under Xvfb (xvfb_command)."""
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    return subprocess.call(command, env=env)
+    return subprocess.call(xvfb_command(os.path.abspath(__file__), sys.argv[1:]), env=env)
 
 
-def make_clip(path, seconds=10):
+def make_clip(path, seconds=10, picture=None, sound=None):
+    """A 1920x1080 30 fps H.264 clip with sound: testsrc2 and a 440 Hz tone,
+    or other ffmpeg lavfi sources of that size, rate and length."""
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                    "testsrc2=size=1920x1080:rate=30:duration=%d" % seconds,
-                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=%d" % seconds,
+                    picture or "testsrc2=size=1920x1080:rate=30:duration=%d" % seconds,
+                    "-f", "lavfi", "-i", sound or "sine=frequency=440:sample_rate=48000:duration=%d" % seconds,
                     "-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-pix_fmt", "yuv420p",
                     "-c:a", "aac", "-shortest", path], check=True)
     return path

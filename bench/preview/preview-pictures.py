@@ -3,7 +3,8 @@
 play a 1080p30 clip.
 
 Usage: preview-pictures.py [--out BUILD-OUT] [--runs 5] [--seconds 10] [--cores all 0,1]
-                           [--editors pro basic] (also: pro-fx) [--source 1080p30|hlg2160p|sdr2160p]
+                           [--editors pro basic] (also: pro-fx)
+                           [--source 1080p30|hlg2160p|sdr2160p|hlg2160p-rot90]
 
 Each run starts one of the built suite's editors under Xvfb with an
 accessibility bus (as the end-to-end tests do; under taskset -c LIST for a
@@ -26,70 +27,20 @@ per editor and core set the median.
 With --source hlg2160p the clip is a phone's HDR clip instead (3840x2160
 30 fps HEVC Main10, BT.2020, HLG; bench/hdr/hlg_clip.py), which the previews
 show tone-mapped for SDR; with sdr2160p the same clip in SDR BT.709, what
-the HDR clip's figures compare with.
+the HDR clip's figures compare with; with hlg2160p-rot90 the HLG clip tagged
+to be shown turned a quarter, as a phone held upright records it. Starting
+and playing the editors: preview_session.py.
 """
-import argparse
-import importlib.util
 import os
 import re
 import statistics
-import subprocess
 import sys
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-_spec = importlib.util.spec_from_file_location("idle_cpu", os.path.join(ROOT, "bench", "idle", "idle-cpu.py"))
-idle_cpu = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(idle_cpu)
-_spec = importlib.util.spec_from_file_location("hlg_clip", os.path.join(ROOT, "bench", "hdr", "hlg_clip.py"))
-hlg_clip = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(hlg_clip)
+import preview_session as ps
+from preview_session import SKIPPED_SECONDS, playing_basic, playing_pro
 
 CAPTION_SECONDS = 10
-LINE = re.compile(r"preview pictures: (\d+) in (\d+) ms(?: \(view (\w+)\))?")
 RESULT = re.compile(r"^pictures a second: ([0-9.]+)", re.M)
-SKIPPED_SECONDS = 2
-CLIP_SECONDS = 20
-
-
-def counts(log):
-    """{view: [pictures a second, one a line]} from the editor's output."""
-    views = {}
-    with open(log) as text:
-        for n, ms, view in LINE.findall(text.read()):
-            views.setdefault(view or "-", []).append(int(n) * 1000.0 / int(ms))
-    return views
-
-
-def lines(log):
-    return max((len(rates) for rates in counts(log).values()), default=0)
-
-
-def placed_pro(session, options):
-    """The Pro editor with the clip on the main video row."""
-    import cutdesk_e2e as e2e
-    import pro_driver as pro
-    editor = pro.ProEditor(session, options.suite)
-    cells = editor.import_files([options.clip])
-    editor.drag_to_row(cells[0], "AxisVideo", 1.0)
-    e2e.wait_for(lambda: editor.row_items("AxisVideo"), timeout=60, what="the clip on the main video row")
-    return editor
-
-
-def play_pro(editor):
-    import cutdesk_e2e as e2e
-    undo = editor.find("undoButton")
-    editor.click("previewButton")
-    e2e.wait_for(lambda: not e2e.is_showing(undo), what="preview mode (the undo button hidden)")
-    play = editor.find("playButton", showing=False)
-    if e2e.is_showing(play):
-        e2e.click(play)
-    return editor.process.log
-
-
-def playing_pro(session, options):
-    return play_pro(placed_pro(session, options))
 
 
 def showing_cells(pid, list_name):
@@ -108,7 +59,7 @@ def playing_pro_fx(session, options):
     caption template dropped on the caption row at 0 s, then played."""
     import cutdesk_e2e as e2e
     import pro_driver as pro
-    editor = placed_pro(session, options)
+    editor = ps.placed_pro(session, options)
     clip = pro.extents(editor.row_items("AxisVideo")[0])
     pro.mouse_to(clip.x + max(clip.width // 4, 14), clip.y + clip.height // 2)
     pro.click_here()
@@ -132,12 +83,7 @@ def playing_pro_fx(session, options):
     pause = editor.find("pauseButton", showing=False)
     if e2e.is_showing(pause):
         e2e.click(pause)
-    return play_pro(editor)
-
-
-def playing_basic(session, options):
-    idle_cpu.ready_basic(session, options.suite, options.clip)
-    return session.processes[-1].log
+    return editor.process, ps.play_pro(editor)
 
 
 PLAYING = {"pro": playing_pro, "pro-fx": playing_pro_fx, "basic": playing_basic}
@@ -149,37 +95,25 @@ def play_and_count(options):
     """Inside Xvfb: one run; prints the pictures a second."""
     import cutdesk_e2e as e2e
     with e2e.Session("preview-pictures-" + options.editors[0]) as session:
-        session.env["CUTDESK_COUNT_PICTURES"] = "1"
-        session.env["SDL_AUDIODRIVER"] = "disk"
-        session.env["SDL_DISKAUDIOFILE"] = os.path.join(session.root, "audio.raw")
-        log = PLAYING[options.editors[0]](session, options)
-        e2e.wait_for(lambda: any(max(rates) > 0 for rates in counts(log).values()), timeout=60,
-                     what="new pictures in the preview")
-        start = lines(log)
+        ps.counting(session)
+        _, log = PLAYING[options.editors[0]](session, options)
+        start = ps.wait_playing(log) + SKIPPED_SECONDS
         seconds = min(options.seconds, LONGEST.get(options.editors[0], options.seconds))
-        wanted = start + SKIPPED_SECONDS + seconds
-        e2e.wait_for(lambda: lines(log) >= wanted, timeout=seconds * 3 + 30,
+        e2e.wait_for(lambda: ps.lines(log) >= start + seconds, timeout=seconds * 3 + 30,
                      what="%d seconds of counts" % seconds)
         session.screenshot("playing")
-        views = {view: rates[start + SKIPPED_SECONDS:wanted] for view, rates in counts(log).items()}
+        views = ps.counted(log, start, seconds)
     means = []
     for view, rates in sorted(views.items()):
-        if rates and max(rates) > 0:
-            means.append(sum(rates) / len(rates))
-            print("view %s: %.2f a second (%s)" % (view, means[-1], " ".join("%.1f" % rate for rate in rates)))
+        means.append(sum(rates) / len(rates))
+        print("view %s: %.2f a second (%s)" % (view, means[-1], " ".join("%.1f" % rate for rate in rates)))
     print("pictures a second: %.2f" % min(means))
 
 
 def one_run(editor, cores, options):
     """A run of one editor in its own Xvfb, pinned to the cores unless "all"."""
-    pin = [] if cores == "all" else ["taskset", "-c", cores]
-    command = [*pin, "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", "dbus-run-session", "--", "bash",
-               os.path.join(idle_cpu.E2E, "run-e2e.sh"), "/usr/bin/python3", os.path.abspath(__file__),
-               "--inside", "--editors", editor, "--out", options.out, "--work", options.work, "--seconds", str(options.seconds),
-               "--source", options.source]
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb",
-               CUTDESK_E2E_OUT=os.path.join(options.work, "screens-" + cores.replace(",", "-")))
-    result = subprocess.run(command, env=env, capture_output=True, text=True)
+    result = ps.run_pinned(os.path.abspath(__file__), cores, options,
+                           ["--editors", editor, "--seconds", str(options.seconds), "--source", options.source])
     found = RESULT.search(result.stdout)
     if result.returncode != 0 or not found:
         sys.exit("the %s run on %s failed:\n%s%s" % (editor, cores, result.stdout, result.stderr[-2000:]))
@@ -187,29 +121,15 @@ def one_run(editor, cores, options):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--out", default=os.path.join(ROOT, "build", "out"))
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--seconds", type=int, default=10)
-    parser.add_argument("--cores", nargs="+", default=["all", "0,1"])
-    parser.add_argument("--editors", nargs="+", default=["pro", "basic"], choices=sorted(PLAYING))
-    parser.add_argument("--work", default="/tmp/preview-pictures")
-    parser.add_argument("--source", choices=["1080p30", "hlg2160p", "sdr2160p"], default="1080p30")
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    options = parser.parse_args()
-    options.out = os.path.abspath(options.out)
-    options.work = os.path.abspath(options.work)
-    options.suite = os.path.join(options.out, "CutDeskSuite.app")
-    options.clip = os.path.join(options.work, "clip%s-%ds.mp4" % (options.source, CLIP_SECONDS))
+    parser = ps.options_parser(__doc__, 5, "/tmp/preview-pictures", PLAYING)
+    parser.add_argument("--source", choices=sorted(ps.SOURCES), default="1080p30")
+    options = ps.parsed(parser)
+    options.clip = ps.clip_path(options.work, options.source)
     if options.inside:
         play_and_count(options)
         return 0
     os.makedirs(options.work, exist_ok=True)
-    if not os.path.exists(options.clip):
-        if options.source.endswith("2160p"):
-            hlg_clip.make_hlg_clip(options.clip, CLIP_SECONDS, hdr=options.source == "hlg2160p")
-        else:
-            idle_cpu.make_clip(options.clip, CLIP_SECONDS)
+    ps.make_source(options.clip, options.source)
     results = {(editor, cores): [] for editor in options.editors for cores in options.cores}
     for run in range(options.runs):
         for editor, cores in results:
