@@ -39,6 +39,8 @@ constexpr int64_t kTimestampSlack = 4;
 // The reader this many ring entries (of preview ticks) ahead of the pictures
 // put makes the decoder leave out the pictures no other depends on.
 constexpr int64_t kLateEntries = 3;
+// Packets read at most for the sound before the next picture is decoded.
+constexpr int kSoundFirstReads = 64;
 
 // Timestamps come from the file and may be anything: sums saturate.
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -157,9 +159,17 @@ int DecodeSession::Run() {
     }
     bool progressed = FlushPictures();
     progressed = FlushSound() || progressed;
+    // While little sound waits, the file is read on for it before another
+    // picture is decoded: a large picture can take the decoder longer than
+    // the sound packets read beside it last, and the sound would run dry.
+    for (int reads = 0; reads < kSoundFirstReads && SoundShort() && NeedMoreInput(); ++reads) {
+      ReadInput(true);
+      FlushSound();
+      progressed = true;
+    }
     progressed = DecodeQueuedPicture() || progressed;
     if (NeedMoreInput()) {
-      ReadInput();
+      ReadInput(false);
       progressed = true;
     }
     if (!progressed) WaitForTheEngine(actions);
@@ -243,16 +253,22 @@ void DecodeSession::FinishSeek() {
   Atomic(options_->seekRequest).store(0);
 }
 
+int64_t DecodeSession::SoundAhead() const {
+  return pcm_ ? SaturatingAdd(share::kPcmRingBytes - pcm_->FreeBytes() + PendingSoundBytes(),
+                              SaturatingAdd(silencePendingBytes_, soundGapBytes_))
+              : 0;
+}
+
+bool DecodeSession::SoundShort() const {
+  return pcm_ && !soundDecoded_ && !inputExhausted_ && SoundAhead() < sampleRate_ * bytesPerSampleFrame_ / 2;
+}
+
 bool DecodeSession::NeedMoreInput() const {
   if (inputExhausted_) return false;
   bool wantPictures = frames_ && !picturesDecoded_ && queuedPictures_.empty() && pendingNewPictures_ < kPicturesLow;
   // Sound is read ahead about two seconds (in the ring and waiting), so that
   // pictures decoded alongside it do not pile up.
-  const int64_t soundAhead =
-      pcm_ ? SaturatingAdd(share::kPcmRingBytes - pcm_->FreeBytes() + PendingSoundBytes(),
-                           SaturatingAdd(silencePendingBytes_, soundGapBytes_))
-           : 0;
-  bool wantSound = pcm_ && !soundDecoded_ && soundAhead < 2LL * sampleRate_ * bytesPerSampleFrame_;
+  bool wantSound = pcm_ && !soundDecoded_ && SoundAhead() < 2LL * sampleRate_ * bytesPerSampleFrame_;
   // The other stream may lie further on in the file (or far later in time,
   // after a gap in the pictures): keep reading while what waits stays within
   // bounds, so neither ring starves the other. Pending silence holds no memory
@@ -262,7 +278,7 @@ bool DecodeSession::NeedMoreInput() const {
   return (wantPictures || wantSound) && !full;
 }
 
-void DecodeSession::ReadInput() {
+void DecodeSession::ReadInput(bool queuePictures) {
   hasRead_ = true;
   int err = av_read_frame(input_.format(), packet_.get());
   if (err < 0) {
@@ -274,7 +290,7 @@ void DecodeSession::ReadInput() {
   }
   if (packet_->stream_index == videoIndex_ && !picturesDecoded_) {
     // Packets keep their order: once one waits, the next waits behind it.
-    if (queuedPictures_.empty() && pendingNewPictures_ < picturesHigh_) {
+    if (!queuePictures && queuedPictures_.empty() && pendingNewPictures_ < picturesHigh_) {
       FollowReader();
       Decode(videoDecoder_.get(), packet_.get(), true);
     } else {

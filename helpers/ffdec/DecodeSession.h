@@ -52,7 +52,13 @@ class DecodeSession {
   void FollowReader();
   bool FlushSound();
   bool NeedMoreInput() const;
-  void ReadInput();
+  // Sound in the ring and waiting for it (silence counted).
+  int64_t SoundAhead() const;
+  // Less than half a second of sound is ahead: sound comes before pictures.
+  bool SoundShort() const;
+  // Reads a packet; a picture packet is queued rather than decoded at once
+  // when `queuePictures` (or when others wait before it).
+  void ReadInput(bool queuePictures);
   bool DecodeQueuedPicture();
   void EndOfPictureInput();
   void Decode(AVCodecContext* decoder, const AVPacket* packet, bool video);
