@@ -25,9 +25,10 @@ class ShownPictureConverter {
  public:
   // Pictures will be delivered as `orientation` shows them, at `width` ×
   // `height`, in `format` (kPictureBgra, or kPictureYuv420 at even sizes);
-  // `stream` tells what its pictures hold where they do not say.
-  void Setup(const PictureTurn& orientation, int width, int height, int32_t format = kPictureBgra,
-             const colour::StreamColour& stream = {});
+  // `stream` tells what its pictures hold where they do not say, and its
+  // codec tells JPEG pictures (MediaInput::streamColour).
+  void Setup(const PictureTurn& orientation, int width, int height, int32_t format,
+             const colour::StreamColour& stream);
   int uprightWidth() const { return uprightWidth_; }
   int uprightHeight() const { return uprightHeight_; }
 
@@ -55,10 +56,10 @@ class ShownPictureConverter {
   HdrShown hdr_;
 };
 
-// `decoded` as a new 32-bit frame, shown at `width` × `height`; null when it
-// cannot be converted.
+// `decoded` as a new 32-bit frame, shown at `width` × `height`, `stream` as
+// Setup's; null when it cannot be converted.
 FramePtr ShownPicture(const AVFrame& decoded, const PictureTurn& orientation, int width, int height,
-                      const colour::StreamColour& stream = {});
+                      const colour::StreamColour& stream);
 
 // A plain mid-grey 32-bit frame: the picture of a file whose own cannot be
 // decoded. Null when it cannot be made.

@@ -94,7 +94,7 @@ class ExportColourTags : public testsupport::EngineExportTest {};
 TEST_P(ExportColour, EveryOutputShowsTheSourcesBars) {
   const testsupport::BarsSource& source = GetParam();
   const std::string path = Fixture(source.fixture);
-  const testsupport::BarColours expected = BarsInFile(path, source.colour);
+  const testsupport::BarColours expected = testsupport::BarsOfSource(source);
   ASSERT_TRUE(expected.found) << path;
   int worst = 0;
   std::string table;

@@ -32,7 +32,7 @@ class PreviewColour : public ::testing::TestWithParam<BarsSource> {
 
 TEST_P(PreviewColour, TheViewShowsTheSourcesBars) {
   const BarsSource& source = GetParam();
-  const testsupport::BarColours expected = testsupport::BarsInFile(testsupport::Fixture(source.fixture), source.colour);
+  const testsupport::BarColours expected = testsupport::BarsOfSource(source);
   ASSERT_TRUE(expected.found);
   ASSERT_GT(AddMedia(source.fixture, 0, 600000, 0), 0);
   auto host = MakeHost();

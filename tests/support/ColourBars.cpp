@@ -144,6 +144,8 @@ std::string StandardOfSize(int width, int height) {
   return height >= 720 || width >= 1280 ? "in_color_matrix=bt709:in_range=tv" : "in_color_matrix=bt601:in_range=tv";
 }
 
+BarColours BarsOfSource(const BarsSource& source) { return BarsInFile(Fixture(source.fixture), source.colour); }
+
 int WorstBarError(const BarColours& a, const BarColours& b) {
   if (!a.found || !b.found) return 255;
   int worst = 0;
@@ -161,6 +163,8 @@ const std::vector<BarsSource>& BarsSources() {
       {"bars-mjpeg.avi", "in_color_matrix=bt601:in_range=pc", 640, 480},
       {"bars-full.mp4", "in_color_matrix=bt709:in_range=pc", 1280, 720},
       {"bars-vp9-full.webm", "in_color_matrix=bt709:in_range=pc", 640, 360},
+      {"bars-full1080.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
+      {"bars-full1080-hevc.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
   };
   return kSources;
 }

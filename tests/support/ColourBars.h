@@ -66,13 +66,16 @@ int WorstBarError(const BarColours& a, const BarColours& b);
 
 // The bar fixtures of make-fixtures.sh: SMPTE bars in sources of both
 // standards, tagged or not, in video and in full range. An untagged file holds
-// what a player guesses for its size; JPEG holds BT.601 in full range.
+// what a player guesses for its size (full range too); JPEG holds BT.601 in
+// full range.
 struct BarsSource {
   const char* fixture;
   const char* colour;  // what it holds, as BarsInFile's `sourceColour`
   int width, height;   // shown
 };
 const std::vector<BarsSource>& BarsSources();
+// The bars `source` shows, as BarsInFile reads them with its colour.
+BarColours BarsOfSource(const BarsSource& source);
 // A test name made of the fixture's name.
 std::string BarsSourceName(const BarsSource& source);
 // How GoogleTest prints one: its fixture's name.
