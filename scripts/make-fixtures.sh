@@ -305,7 +305,8 @@ hdr hdr-hlg.mp4 arib-std-b67 ""
 # which its decoder gives as yuv420p with a full-range tag; 1080p H.264 and
 # HEVC in full range with no matrix tagged (as phones and screen recorders
 # write them; their decoders give yuvj420p), holding what a player reads
-# there, BT.709.
+# there, BT.709; and 1080p 10-bit HEVC in BT.2020 SDR (primaries, transfer
+# and matrix, video range), the bars converted into it by zimg.
 bars() { # bars NAME SIZE MATRIX RANGE PIXELS ENCODING...
   local name=$1 size=$2 matrix=$3 range=$4 pixels=$5
   shift 5
@@ -329,6 +330,10 @@ bars bars-vp9-full.webm 640x360 bt709 pc yuv420p -colorspace bt709 -color_primar
 bars bars-full1080.mp4 1920x1080 bt709 pc yuv420p -color_range pc -c:v libx264 -crf 8 -f mp4
 bars bars-full1080-hevc.mp4 1920x1080 bt709 pc yuv420p -color_range pc -c:v libx265 -preset veryfast \
   -x265-params log-level=error -crf 8 -tag:v hvc1 -f mp4
+make bars-bt2020.mp4 -f lavfi -i "smptebars=size=1920x1080:rate=10:duration=0.6" \
+  -vf "zscale=min=170m:rin=tv:pin=709:tin=709:m=2020_ncl:p=2020:t=2020_10:r=tv,format=yuv420p10le" \
+  -c:v libx265 -preset veryfast -x265-params "log-level=error:colorprim=bt2020:transfer=bt2020-10:colormatrix=bt2020nc" \
+  -crf 8 -color_primaries bt2020 -color_trc bt2020-10 -colorspace bt2020nc -color_range tv -tag:v hvc1 -f mp4
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 need clip.mp4

@@ -4,13 +4,14 @@
 // left out, as the encoder leaves it out of 32-bit pictures), in the colour
 // the source holds: its own matrix and range read as its tags say (or as
 // players guess, SourceColour.h), and 4:2:0 written in the standard of its
-// size. HDR pictures are shown as an SDR screen shows them (HdrShown.h).
+// size. HDR pictures, and pictures in other primaries than the outputs', are
+// shown as an SDR BT.709 screen shows them (Bt709Shown.h).
 #pragma once
 
 #include <vector>
 
 #include "Ffmpeg.h"
-#include "HdrShown.h"
+#include "Bt709Shown.h"
 #include "PictureGeometry.h"
 #include "SourceColour.h"
 #include "Yuv420Matrix.h"
@@ -53,7 +54,7 @@ class ShownPictureConverter {
   colour::PictureColour scaledColour_;
   colour::Yuv420MatrixChange matrixChange_{AVCOL_SPC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED};
   std::vector<uint8_t> upright_;  // the scaled picture before it is turned
-  HdrShown hdr_;
+  Bt709Shown bt709_;
 };
 
 // `decoded` as a new 32-bit frame, shown at `width` × `height`, `stream` as

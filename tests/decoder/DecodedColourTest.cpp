@@ -1,7 +1,8 @@
 // Decoded pictures in the source's colour: the thumbnail, and the decoder's
 // pictures in both ring formats, show the SMPTE bars of sources of either
 // standard, tagged or not, in video or full range, as the source decoded with
-// its own colour shows them. 4:2:0 pictures hold the standard of their own
+// its own colour shows them (a BT.2020 SDR source: as ffmpeg's zscale renders
+// it in BT.709 primaries). 4:2:0 pictures hold the standard of their own
 // size (BT.709 from 720 lines or 1280 columns up, BT.601 below) in video
 // range, whatever the source's: a plain export hands them to the encoder as
 // they are, and its preview reads them so.

@@ -1,6 +1,7 @@
 // The preview shows the source's colour: the picture the preview view draws
 // of SMPTE bars, in sources of either standard, tagged or not, in video or full
-// range, shows every bar as the source decoded with its own colour does.
+// range, and in BT.2020 SDR, shows every bar as the source decoded with its own
+// colour does (rendered in BT.709 primaries where its own are others).
 #include <gtest/gtest.h>
 
 #include <QImage>
