@@ -301,8 +301,12 @@ hdr hdr-hlg.mp4 arib-std-b67 ""
 # (64:45 pixels); 1080p BT.709 tagged; 480-line and 720p untagged, made in
 # what a player guesses for their size (BT.601, BT.709); MJPEG 4:2:2 (full
 # range, as JPEG is) with PCM sound; 720p BT.709 full range, which the H.264
-# decoder gives as yuvj420p; and a 360-line VP9 tagged BT.709 full range,
-# which its decoder gives as yuv420p with a full-range tag.
+# decoder gives as yuvj420p; a 360-line VP9 tagged BT.709 full range,
+# which its decoder gives as yuv420p with a full-range tag; 1080p H.264 and
+# HEVC in full range with no matrix tagged (as phones and screen recorders
+# write them; their decoders give yuvj420p), holding what a player reads
+# there, BT.709; and 1080p 10-bit HEVC in BT.2020 SDR (primaries, transfer
+# and matrix, video range), the bars converted into it by zimg.
 bars() { # bars NAME SIZE MATRIX RANGE PIXELS ENCODING...
   local name=$1 size=$2 matrix=$3 range=$4 pixels=$5
   shift 5
@@ -323,6 +327,13 @@ bars bars-full.mp4 1280x720 bt709 pc yuv420p -colorspace bt709 -color_primaries 
   -color_range pc -c:v libx264 -crf 8 -f mp4
 bars bars-vp9-full.webm 640x360 bt709 pc yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 \
   -color_range pc -c:v libvpx-vp9 -crf 10 -b:v 0 -deadline realtime -cpu-used 8 -f webm
+bars bars-full1080.mp4 1920x1080 bt709 pc yuv420p -color_range pc -c:v libx264 -crf 8 -f mp4
+bars bars-full1080-hevc.mp4 1920x1080 bt709 pc yuv420p -color_range pc -c:v libx265 -preset veryfast \
+  -x265-params log-level=error -crf 8 -tag:v hvc1 -f mp4
+make bars-bt2020.mp4 -f lavfi -i "smptebars=size=1920x1080:rate=10:duration=0.6" \
+  -vf "zscale=min=170m:rin=tv:pin=709:tin=709:m=2020_ncl:p=2020:t=2020_10:r=tv,format=yuv420p10le" \
+  -c:v libx265 -preset veryfast -x265-params "log-level=error:colorprim=bt2020:transfer=bt2020-10:colormatrix=bt2020nc" \
+  -crf 8 -color_primaries bt2020 -color_trc bt2020-10 -colorspace bt2020nc -color_range tv -tag:v hvc1 -f mp4
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 need clip.mp4

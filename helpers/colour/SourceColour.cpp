@@ -7,11 +7,29 @@ extern "C" {
 namespace colour {
 namespace {
 
+// JPEG and the codecs built on it (their pictures, MJPEG streams and JPEG
+// stills alike, are BT.601 in full range at any size). The pixel format does
+// not tell them: H.264 and HEVC decoders hand over untagged full-range 8-bit
+// pictures in the same yuvj formats, and those are read by their size.
 bool IsJpegCodec(AVCodecID codec) {
-  return codec == AV_CODEC_ID_MJPEG || codec == AV_CODEC_ID_MJPEGB || codec == AV_CODEC_ID_LJPEG ||
-         codec == AV_CODEC_ID_JPEGLS;
+  switch (codec) {
+    case AV_CODEC_ID_MJPEG:
+    case AV_CODEC_ID_MJPEGB:
+    case AV_CODEC_ID_LJPEG:
+    case AV_CODEC_ID_JPEGLS:
+    case AV_CODEC_ID_SP5X:
+    case AV_CODEC_ID_AMV:
+    case AV_CODEC_ID_THP:
+    case AV_CODEC_ID_MXPEG:
+    case AV_CODEC_ID_AVRN:
+    case AV_CODEC_ID_SMVJPEG:
+      return true;
+    default:
+      return false;
+  }
 }
 
+// Pixel formats that are full range whatever the picture's tag says.
 bool IsJpegFormat(int format) {
   return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P ||
          format == AV_PIX_FMT_YUVJ440P || format == AV_PIX_FMT_YUVJ411P;
@@ -48,7 +66,7 @@ PictureColour SourceColourOf(const AVFrame& picture, const StreamColour& stream)
   const int width = stream.width > 0 ? stream.width : picture.width;
   const int height = stream.height > 0 ? stream.height : picture.height;
   const PictureColour standard = StandardColourFor(width, height);
-  const bool jpeg = IsJpegFormat(picture.format) || IsJpegCodec(stream.codec);
+  const bool jpeg = IsJpegCodec(stream.codec);
   const bool rgb = IsRgbFormat(picture.format);
   if (c.matrix == AVCOL_SPC_UNSPECIFIED || c.matrix == AVCOL_SPC_RESERVED)
     c.matrix = rgb ? AVCOL_SPC_RGB : jpeg ? AVCOL_SPC_BT470BG : standard.matrix;

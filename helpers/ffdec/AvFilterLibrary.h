@@ -2,8 +2,9 @@
 // the library on first use rather than linked. libavfilter and the thirty
 // libraries it pulls in (speech synthesis, linear algebra, Vulkan, ...) raised
 // the processor time of every "ffdec" start from about 60 ms to about 100 ms,
-// and "ffdec" is started for each clip and probe, while only HDR pictures
-// need a filter graph (HdrToSdr.h).
+// and "ffdec" is started for each clip and probe, while only HDR pictures and
+// those in other primaries than the outputs' need a filter graph
+// (Bt709Renderer.h).
 #pragma once
 
 extern "C" {

@@ -67,10 +67,10 @@ bool ShownPictureConverter::EnsureScaler(const AVFrame& picture, const colour::P
 
 bool ShownPictureConverter::Convert(const AVFrame& decoded, uint8_t* into) {
   // Every decoded picture is read here first: a picture that must be
-  // rendered before it can be scaled (high dynamic range) is swapped for its
-  // rendering at this point, before its colour is read.
-  const AVFrame* sdr = hdr_.Render(decoded, stream_, uprightWidth_, uprightHeight_);
-  const AVFrame& picture = sdr != nullptr ? *sdr : decoded;
+  // rendered before it can be scaled (high dynamic range, other primaries)
+  // is swapped for its rendering at this point, before its colour is read.
+  const AVFrame* rendered = bt709_.Render(decoded, stream_, uprightWidth_, uprightHeight_);
+  const AVFrame& picture = rendered != nullptr ? *rendered : decoded;
   const colour::PictureColour source = colour::SourceColourOf(picture, stream_);
   if (picture.data[0] == nullptr || !EnsureScaler(picture, source)) {
     share::FillBlack(format_, into, width_, height_);  // black rather than an old picture

@@ -4,13 +4,14 @@
 // left out, as the encoder leaves it out of 32-bit pictures), in the colour
 // the source holds: its own matrix and range read as its tags say (or as
 // players guess, SourceColour.h), and 4:2:0 written in the standard of its
-// size. HDR pictures are shown as an SDR screen shows them (HdrShown.h).
+// size. HDR pictures, and pictures in other primaries than the outputs', are
+// shown as an SDR BT.709 screen shows them (Bt709Shown.h).
 #pragma once
 
 #include <vector>
 
 #include "Ffmpeg.h"
-#include "HdrShown.h"
+#include "Bt709Shown.h"
 #include "PictureGeometry.h"
 #include "SourceColour.h"
 #include "Yuv420Matrix.h"
@@ -25,9 +26,10 @@ class ShownPictureConverter {
  public:
   // Pictures will be delivered as `orientation` shows them, at `width` ×
   // `height`, in `format` (kPictureBgra, or kPictureYuv420 at even sizes);
-  // `stream` tells what its pictures hold where they do not say.
-  void Setup(const PictureTurn& orientation, int width, int height, int32_t format = kPictureBgra,
-             const colour::StreamColour& stream = {});
+  // `stream` tells what its pictures hold where they do not say, and its
+  // codec tells JPEG pictures (MediaInput::streamColour).
+  void Setup(const PictureTurn& orientation, int width, int height, int32_t format,
+             const colour::StreamColour& stream);
   int uprightWidth() const { return uprightWidth_; }
   int uprightHeight() const { return uprightHeight_; }
 
@@ -52,13 +54,13 @@ class ShownPictureConverter {
   colour::PictureColour scaledColour_;
   colour::Yuv420MatrixChange matrixChange_{AVCOL_SPC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED};
   std::vector<uint8_t> upright_;  // the scaled picture before it is turned
-  HdrShown hdr_;
+  Bt709Shown bt709_;
 };
 
-// `decoded` as a new 32-bit frame, shown at `width` × `height`; null when it
-// cannot be converted.
+// `decoded` as a new 32-bit frame, shown at `width` × `height`, `stream` as
+// Setup's; null when it cannot be converted.
 FramePtr ShownPicture(const AVFrame& decoded, const PictureTurn& orientation, int width, int height,
-                      const colour::StreamColour& stream = {});
+                      const colour::StreamColour& stream);
 
 // A plain mid-grey 32-bit frame: the picture of a file whose own cannot be
 // decoded. Null when it cannot be made.

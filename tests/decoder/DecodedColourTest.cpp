@@ -1,7 +1,8 @@
 // Decoded pictures in the source's colour: the thumbnail, and the decoder's
 // pictures in both ring formats, show the SMPTE bars of sources of either
 // standard, tagged or not, in video or full range, as the source decoded with
-// its own colour shows them. 4:2:0 pictures hold the standard of their own
+// its own colour shows them (a BT.2020 SDR source: as ffmpeg's zscale renders
+// it in BT.709 primaries). 4:2:0 pictures hold the standard of their own
 // size (BT.709 from 720 lines or 1280 columns up, BT.601 below) in video
 // range, whatever the source's: a plain export hands them to the encoder as
 // they are, and its preview reads them so.
@@ -39,7 +40,7 @@ class DecodedColour : public ::testing::TestWithParam<BarsSource> {
 TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
   const BarsSource& source = GetParam();
   const std::string path = Fixture(source.fixture);
-  const testsupport::BarColours expected = testsupport::BarsInFile(path, source.colour);
+  const testsupport::BarColours expected = testsupport::BarsOfSource(source);
   ASSERT_TRUE(expected.found);
   testsupport::TempDir dir;
   const std::string thumbnail = dir.File("t.png");
@@ -66,8 +67,10 @@ TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
     int width, height;
   };
   int worst = std::max(WorstBarError(inThumbnail, expected), WorstBarError(composed, expected));
+  std::string table;
   for (const Size size : {Size{source.width, source.height}, Size{640, 360}, Size{1280, 720}}) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(name);
     const std::vector<uint8_t> planes = FirstPicture(path, info, size.width, size.height, kPictureYuv420);
     ASSERT_FALSE(planes.empty());
     const testsupport::BarColours planar =
@@ -82,9 +85,11 @@ TEST_P(DecodedColour, ThumbnailAndDecodedPicturesShowTheSourcesBars) {
     EXPECT_LE(WorstBarError(preview, expected), kMostBarError)
         << "export preview " << preview.Describe() << "\nsource " << expected.Describe();
     worst = std::max({worst, WorstBarError(planar, expected), WorstBarError(preview, expected)});
+    table += " 4:2:0 " + name + " " + std::to_string(WorstBarError(planar, expected)) + ", its export preview " +
+             std::to_string(WorstBarError(preview, expected)) + ";";
   }
-  std::printf("[ bars ] %s: thumbnail %d, 32-bit %d, worst of all %d\n", source.fixture,
-              WorstBarError(inThumbnail, expected), WorstBarError(composed, expected), worst);
+  std::printf("[ bars ] %s: thumbnail %d, 32-bit %d;%s worst of all %d\n", source.fixture,
+              WorstBarError(inThumbnail, expected), WorstBarError(composed, expected), table.c_str(), worst);
 }
 
 // A source already in the standard of its size, asked for at that size, is

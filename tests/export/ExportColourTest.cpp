@@ -3,7 +3,8 @@
 // both standards (plain exports, whose pictures the decoders hand over as
 // 4:2:0, and composed ones), each output decoded as a player decodes it (its
 // tags honoured) shows every bar within a few levels of the source decoded
-// with its own colour; and every output carries its colour tags. HDR sources
+// with its own colour (a BT.2020 SDR source: as ffmpeg's zscale renders it in
+// BT.709 primaries); and every output carries its colour tags. HDR sources
 // come out as ffmpeg's own SDR rendering of them shows them, tagged SDR.
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ class ExportColourTags : public testsupport::EngineExportTest {};
 TEST_P(ExportColour, EveryOutputShowsTheSourcesBars) {
   const testsupport::BarsSource& source = GetParam();
   const std::string path = Fixture(source.fixture);
-  const testsupport::BarColours expected = BarsInFile(path, source.colour);
+  const testsupport::BarColours expected = testsupport::BarsOfSource(source);
   ASSERT_TRUE(expected.found) << path;
   int worst = 0;
   std::string table;

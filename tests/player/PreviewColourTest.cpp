@@ -1,6 +1,7 @@
 // The preview shows the source's colour: the picture the preview view draws
 // of SMPTE bars, in sources of either standard, tagged or not, in video or full
-// range, shows every bar as the source decoded with its own colour does.
+// range, and in BT.2020 SDR, shows every bar as the source decoded with its own
+// colour does (rendered in BT.709 primaries where its own are others).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -32,7 +33,7 @@ class PreviewColour : public ::testing::TestWithParam<BarsSource> {
 
 TEST_P(PreviewColour, TheViewShowsTheSourcesBars) {
   const BarsSource& source = GetParam();
-  const testsupport::BarColours expected = testsupport::BarsInFile(testsupport::Fixture(source.fixture), source.colour);
+  const testsupport::BarColours expected = testsupport::BarsOfSource(source);
   ASSERT_TRUE(expected.found);
   ASSERT_GT(AddMedia(source.fixture, 0, 600000, 0), 0);
   auto host = MakeHost();

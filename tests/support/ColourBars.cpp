@@ -79,10 +79,12 @@ namespace {
 
 // The first picture of `input` of `width` x `height`, turned into RGB as
 // `colour` says (empty: by the file's tags).
-ShownPixels DecodedPicture(std::vector<std::string> input, int width, int height, const std::string& colour) {
+// `rendering`: filters before the turn into RGB (none when empty).
+ShownPixels DecodedPicture(std::vector<std::string> input, int width, int height, const std::string& colour,
+                           const std::string& rendering = "") {
   // Accurate rounding and full chroma: the decoding itself adds no error
   // worth a level.
-  std::string filter = "scale=flags=accurate_rnd+full_chroma_int";
+  std::string filter = (rendering.empty() ? "" : rendering + ",") + "scale=flags=accurate_rnd+full_chroma_int";
   if (!colour.empty()) filter += ":" + colour;
   return FfmpegPicture(std::move(input), filter, width, height);
 }
@@ -93,7 +95,7 @@ BarColours BarsOf(const ShownPixels& picture) {
 
 }  // namespace
 
-ShownPixels PictureInFile(const std::string& path, const std::string& sourceColour) {
+ShownPixels PictureInFile(const std::string& path, const std::string& sourceColour, const std::string& rendering) {
   // Width, height, pixel format, range and matrix of the first picture stream.
   const CommandResult probed = Run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                                     "stream=width,height,pix_fmt,color_range,color_space", "-of", "csv=p=0", path});
@@ -115,7 +117,7 @@ ShownPixels PictureInFile(const std::string& path, const std::string& sourceColo
     if (untagged) colour = height >= 720 || width >= 1280 ? "in_color_matrix=bt709" : "in_color_matrix=bt601";
     if (noRange && fields[2].rfind("yuvj", 0) != 0) colour += std::string(colour.empty() ? "" : ":") + "in_range=tv";
   }
-  return DecodedPicture({"-i", path}, width, height, colour);
+  return DecodedPicture({"-i", path}, width, height, colour, rendering);
 }
 
 BarColours BarsInFile(const std::string& path, const std::string& sourceColour) {
@@ -144,6 +146,10 @@ std::string StandardOfSize(int width, int height) {
   return height >= 720 || width >= 1280 ? "in_color_matrix=bt709:in_range=tv" : "in_color_matrix=bt601:in_range=tv";
 }
 
+BarColours BarsOfSource(const BarsSource& source) {
+  return BarsOf(PictureInFile(Fixture(source.fixture), source.colour, source.rendering));
+}
+
 int WorstBarError(const BarColours& a, const BarColours& b) {
   if (!a.found || !b.found) return 255;
   int worst = 0;
@@ -161,6 +167,9 @@ const std::vector<BarsSource>& BarsSources() {
       {"bars-mjpeg.avi", "in_color_matrix=bt601:in_range=pc", 640, 480},
       {"bars-full.mp4", "in_color_matrix=bt709:in_range=pc", 1280, 720},
       {"bars-vp9-full.webm", "in_color_matrix=bt709:in_range=pc", 640, 360},
+      {"bars-full1080.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
+      {"bars-full1080-hevc.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
+      {"bars-bt2020.mp4", "in_color_matrix=bt709:in_range=tv", 1920, 1080, kBt709Rendering},
   };
   return kSources;
 }

@@ -37,8 +37,10 @@ struct ShownPixels {
 ShownPixels FfmpegPicture(std::vector<std::string> input, const std::string& filter, int width, int height);
 
 // The first picture of the file at `path` as the ffmpeg tool turns it into
-// RGB, `sourceColour` as BarsInFile's.
-ShownPixels PictureInFile(const std::string& path, const std::string& sourceColour = "");
+// RGB, `sourceColour` as BarsInFile's, after the filters `rendering` (none
+// when empty).
+ShownPixels PictureInFile(const std::string& path, const std::string& sourceColour = "",
+                          const std::string& rendering = "");
 
 // A planar 4:2:0 picture as BarsInPlanes reads it.
 ShownPixels PictureInPlanes(const uint8_t* planes, int width, int height, const std::string& colour);
@@ -64,15 +66,26 @@ std::string StandardOfSize(int width, int height);
 // either has no bars.
 int WorstBarError(const BarColours& a, const BarColours& b);
 
+// The ffmpeg tool's filters that render a picture in BT.709 primaries with
+// zimg (through linear light), in BT.709 4:2:0 at video range.
+inline constexpr char kBt709Rendering[] = "zscale=p=bt709:t=bt709:m=bt709:r=tv,format=yuv420p";
+
 // The bar fixtures of make-fixtures.sh: SMPTE bars in sources of both
-// standards, tagged or not, in video and in full range. An untagged file holds
-// what a player guesses for its size; JPEG holds BT.601 in full range.
+// standards, tagged or not, in video and in full range, and in BT.2020 SDR.
+// An untagged file holds what a player guesses for its size (full range too);
+// JPEG holds BT.601 in full range.
 struct BarsSource {
   const char* fixture;
   const char* colour;  // what it holds, as BarsInFile's `sourceColour`
   int width, height;   // shown
+  // Sources in primaries other than the outputs': the filters that render
+  // them in BT.709 (kBt709Rendering), after which `colour` reads them.
+  const char* rendering = "";
 };
 const std::vector<BarsSource>& BarsSources();
+// The bars `source` shows, as BarsInFile reads them with its colour and
+// rendering.
+BarColours BarsOfSource(const BarsSource& source);
 // A test name made of the fixture's name.
 std::string BarsSourceName(const BarsSource& source);
 // How GoogleTest prints one: its fixture's name.

@@ -1,4 +1,4 @@
-#include "HdrToSdr.h"
+#include "Bt709Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AvFilterLibrary.h"
+#include "SourceColour.h"
 
 extern "C" {
 #include <libavutil/cpu.h>
@@ -21,7 +22,7 @@ namespace {
 constexpr int kSdrWhiteNits = 100;
 
 // A slice thread of the graph for every so many megapixels of the picture,
-// up to one per processor. The graph costs 25 to 30 ms of processor time a
+// up to one per processor. A tone map costs 25 to 30 ms of processor time a
 // megapixel (bench/hdr): a 1080p picture gets five threads, about 12 ms of
 // work each, to come out well within a 30 fps preview's 33 ms.
 constexpr double kMegapixelsPerThread = 0.5;
@@ -35,6 +36,36 @@ constexpr AVFrameSideDataType kHdrSideData[] = {
     AV_FRAME_DATA_DOVI_RPU_BUFFER,
     AV_FRAME_DATA_DOVI_METADATA,
 };
+
+// Whether zimg (through `zscale`) takes pictures of this transfer to linear
+// light and back.
+bool ZimgKnowsTransfer(int transfer) {
+  switch (transfer) {
+    case AVCOL_TRC_BT709:
+    case AVCOL_TRC_GAMMA22:
+    case AVCOL_TRC_GAMMA28:
+    case AVCOL_TRC_SMPTE170M:
+    case AVCOL_TRC_SMPTE240M:
+    case AVCOL_TRC_LINEAR:
+    case AVCOL_TRC_LOG:
+    case AVCOL_TRC_LOG_SQRT:
+    case AVCOL_TRC_IEC61966_2_4:
+    case AVCOL_TRC_IEC61966_2_1:
+    case AVCOL_TRC_BT2020_10:
+    case AVCOL_TRC_BT2020_12:
+    case AVCOL_TRC_SMPTE2084:
+    case AVCOL_TRC_ARIB_STD_B67:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MissingMatrix(int matrix) { return matrix == AVCOL_SPC_UNSPECIFIED || matrix == AVCOL_SPC_RESERVED; }
+
+bool MissingPrimaries(int primaries) {
+  return primaries == AVCOL_PRI_UNSPECIFIED || primaries == AVCOL_PRI_RESERVED || primaries == AVCOL_PRI_RESERVED0;
+}
 
 // Whether the picture's size divides into its chroma samples: zimg takes no
 // 4:2:0 or 4:2:2 picture of an odd width (or a 4:2:0 one of an odd height).
@@ -58,28 +89,19 @@ int GraphThreads(int width, int height) {
   return std::clamp(wanted, 1, std::max(1, av_cpu_count()));
 }
 
-// The filters between the buffer source and the sink: to linear light in
-// float RGB with BT.709 primaries (one zimg pass), Hable's curve (no
+// The filters between the buffer source and the sink. HDR: to linear light
+// in float RGB with BT.709 primaries (one zimg pass), Hable's curve (no
 // desaturation toward white, so colours keep their hue and saturation), to
-// BT.709 video levels. A picture whose size does not divide into its chroma
-// samples first has them filled in (swscale takes any size).
-std::string ToneMapChain(const AVPixFmtDescriptor& source, int width, int height) {
+// BT.709 video levels. Other primaries: one zimg pass, which goes through
+// linear light with the picture's own transfer to change the primaries. A
+// picture whose size does not divide into its chroma samples first has them
+// filled in (swscale takes any size).
+std::string RenderingChain(const AVPixFmtDescriptor& source, int width, int height, bool hdr) {
   const std::string fullChroma = ChromaFits(source, width, height) ? "" : "format=yuv444p16le,";
-  return fullChroma + "zscale=t=linear:npl=" + std::to_string(kSdrWhiteNits) +
-         ":p=bt709,format=gbrpf32le,tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=" +
-         av_get_pix_fmt_name(SdrFormat(source, width, height));
-}
-
-// Tags an HDR picture leaves out, as HDR10 and HLG sources carry them.
-void FillMissingTags(AVFrame& picture, const AVPixFmtDescriptor& format) {
-  const bool rgb = (format.flags & AV_PIX_FMT_FLAG_RGB) != 0;
-  if (picture.colorspace == AVCOL_SPC_UNSPECIFIED || picture.colorspace == AVCOL_SPC_RESERVED)
-    picture.colorspace = rgb ? AVCOL_SPC_RGB : AVCOL_SPC_BT2020_NCL;
-  if (picture.color_primaries == AVCOL_PRI_UNSPECIFIED || picture.color_primaries == AVCOL_PRI_RESERVED ||
-      picture.color_primaries == AVCOL_PRI_RESERVED0)
-    picture.color_primaries = AVCOL_PRI_BT2020;
-  if (picture.color_range == AVCOL_RANGE_UNSPECIFIED)
-    picture.color_range = rgb ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+  const std::string toneMap = "zscale=t=linear:npl=" + std::to_string(kSdrWhiteNits) +
+                              ":p=bt709,format=gbrpf32le,tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv";
+  const std::string primaries = "zscale=p=bt709:t=bt709:m=bt709:r=tv";
+  return fullChroma + (hdr ? toneMap : primaries) + ",format=" + av_get_pix_fmt_name(SdrFormat(source, width, height));
 }
 
 // Whether the picture has a sane size and every plane its format needs, each
@@ -103,20 +125,51 @@ bool IsHdrTransfer(int transfer) { return transfer == AVCOL_TRC_SMPTE2084 || tra
 
 bool IsHdrPicture(const AVFrame& picture) { return IsHdrTransfer(picture.color_trc); }
 
+bool NeedsPrimariesConversion(int primaries) {
+  switch (primaries) {
+    case AVCOL_PRI_BT470M:
+    case AVCOL_PRI_FILM:
+    case AVCOL_PRI_BT2020:
+    case AVCOL_PRI_SMPTE428:
+    case AVCOL_PRI_SMPTE431:
+    case AVCOL_PRI_SMPTE432:
+    case AVCOL_PRI_EBU3213:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool NeedsBt709Rendering(int transfer, int primaries) {
+  return IsHdrTransfer(transfer) || NeedsPrimariesConversion(primaries);
+}
+
+void FillRenderingTags(AVFrame& picture, const colour::PictureColour& guess) {
+  const bool hdr = IsHdrPicture(picture);
+  if (MissingPrimaries(picture.color_primaries)) picture.color_primaries = hdr ? AVCOL_PRI_BT2020 : guess.primaries;
+  if (MissingMatrix(picture.colorspace)) {
+    const bool bt2020 = hdr || picture.color_primaries == AVCOL_PRI_BT2020;
+    picture.colorspace = bt2020 && guess.matrix != AVCOL_SPC_RGB ? AVCOL_SPC_BT2020_NCL : guess.matrix;
+  }
+  if (picture.color_range == AVCOL_RANGE_UNSPECIFIED) picture.color_range = guess.range;
+  if (!hdr && !ZimgKnowsTransfer(picture.color_trc))
+    picture.color_trc = ZimgKnowsTransfer(guess.transfer) ? guess.transfer : AVCOL_TRC_BT709;
+}
+
 // Only a loaded library makes graphs.
-void HdrToSdr::GraphFree::operator()(AVFilterGraph* graph) const { AvFilter()->graphFree(&graph); }
+void Bt709Renderer::GraphFree::operator()(AVFilterGraph* graph) const { AvFilter()->graphFree(&graph); }
 
-HdrToSdr::HdrToSdr() : input_(NewFrame()), output_(NewFrame()) {}
-HdrToSdr::~HdrToSdr() = default;
+Bt709Renderer::Bt709Renderer() : input_(NewFrame()), output_(NewFrame()) {}
+Bt709Renderer::~Bt709Renderer() = default;
 
-const AVFrame* HdrToSdr::Fail(const char* why) {
+const AVFrame* Bt709Renderer::Fail(const char* why) {
   av_frame_unref(input_.get());  // nothing of the caller's is held past the call
-  if (!failureLogged_) av_log(nullptr, AV_LOG_ERROR, "HDR picture not converted to SDR: %s\n", why);
+  if (!failureLogged_) av_log(nullptr, AV_LOG_ERROR, "picture not rendered in SDR BT.709: %s\n", why);
   failureLogged_ = true;
   return nullptr;
 }
 
-bool HdrToSdr::Build(const Shape& shape) {
+bool Bt709Renderer::Build(const Shape& shape) {
   graph_.reset();
   source_ = sink_ = nullptr;
   built_ = shape;
@@ -150,8 +203,8 @@ bool HdrToSdr::Build(const Shape& shape) {
     fromSource->filter_ctx = source;
     toSink->name = av_strdup("out");
     toSink->filter_ctx = sink;
-    const std::string chain =
-        ToneMapChain(*av_pix_fmt_desc_get(static_cast<AVPixelFormat>(shape.format)), shape.width, shape.height);
+    const std::string chain = RenderingChain(*av_pix_fmt_desc_get(static_cast<AVPixelFormat>(shape.format)),
+                                             shape.width, shape.height, IsHdrTransfer(shape.transfer));
     parsed = filters->graphParse(graph.get(), chain.c_str(), &toSink, &fromSource, nullptr) >= 0;
   }
   filters->inOutFree(&fromSource);
@@ -165,9 +218,10 @@ bool HdrToSdr::Build(const Shape& shape) {
   return true;
 }
 
-const AVFrame* HdrToSdr::Convert(const AVFrame& picture) {
+const AVFrame* Bt709Renderer::Render(const AVFrame& picture) {
   if (!input_ || !output_) return Fail("out of memory");
-  if (!IsHdrPicture(picture)) return Fail("the picture is not HDR");
+  if (!NeedsBt709Rendering(picture.color_trc, picture.color_primaries))
+    return Fail("the picture is neither HDR nor in other primaries");
   const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
   if (format == nullptr ||
       (format->flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM)))
@@ -176,14 +230,14 @@ const AVFrame* HdrToSdr::Convert(const AVFrame& picture) {
 
   av_frame_unref(input_.get());
   if (av_frame_ref(input_.get(), &picture) < 0) return Fail("out of memory");
-  FillMissingTags(*input_, *format);
+  FillRenderingTags(*input_, colour::SourceColourOf(*input_, colour::StreamColour{}));
   const Shape shape{input_->width,       input_->height,          input_->format,
                     input_->colorspace,  input_->color_primaries, input_->color_trc,
                     input_->color_range, input_->sample_aspect_ratio.num, input_->sample_aspect_ratio.den};
   if (!graph_ || !(shape == built_)) {
     // A shape the graph could not be made for, or failed on, is not tried again.
     if ((brokenShape_ && shape == built_) || !Build(shape))
-      return Fail("no tone-mapping graph for this picture's format and tags");
+      return Fail("no rendering graph for this picture's format and tags");
   }
 
   av_frame_unref(output_.get());
@@ -196,7 +250,7 @@ const AVFrame* HdrToSdr::Convert(const AVFrame& picture) {
     graph_.reset();
     source_ = sink_ = nullptr;
     brokenShape_ = true;
-    return Fail("the tone-mapping graph failed on the picture");
+    return Fail("the rendering graph failed on the picture");
   }
   for (const AVFrameSideDataType type : kHdrSideData) av_frame_remove_side_data(output_.get(), type);
   output_->color_primaries = AVCOL_PRI_BT709;

@@ -1,6 +1,7 @@
-// Tone-maps 10-bit 4:2:0 PQ pictures (BT.2020, a ramp with noise) to SDR with
-// "ffdec"'s converter at 1920x1080 and 3840x2160 (or the size given), and
-// prints the first picture's time (loading libavfilter and making the graph),
+// Renders 10-bit 4:2:0 BT.2020 pictures (a ramp with noise) in SDR BT.709
+// with "ffdec"'s renderer at 1920x1080 and 3840x2160 (or the size given),
+// SDR ones (their primaries converted) and PQ ones (tone-mapped), and prints
+// for each the first picture's time (loading libavfilter and making the graph),
 // then per picture the median wall milliseconds and the processor
 // milliseconds of the whole process (the graph's slice threads included),
 // and how much the process's peak resident memory grew from before the first
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "Ffmpeg.h"
-#include "HdrToSdr.h"
+#include "Bt709Renderer.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-ffdec::FramePtr PqPicture(int width, int height, unsigned seed) {
+ffdec::FramePtr Bt2020Picture(int width, int height, AVColorTransferCharacteristic transfer, unsigned seed) {
   ffdec::FramePtr p = ffdec::NewFrame();
   p->format = AV_PIX_FMT_YUV420P10LE;
   p->width = width;
   p->height = height;
-  p->color_trc = AVCOL_TRC_SMPTE2084;
+  p->color_trc = transfer;
   p->color_primaries = AVCOL_PRI_BT2020;
   p->colorspace = AVCOL_SPC_BT2020_NCL;
   p->color_range = AVCOL_RANGE_MPEG;
@@ -66,18 +67,19 @@ ffdec::FramePtr PqPicture(int width, int height, unsigned seed) {
   return p;
 }
 
-void Measure(int width, int height, int pictures) {
+void Measure(int width, int height, AVColorTransferCharacteristic transfer, int pictures) {
+  const char* const kind = transfer == AVCOL_TRC_SMPTE2084 ? "PQ" : "BT.2020 SDR";
   std::vector<ffdec::FramePtr> sources;
-  for (int i = 0; i < kDistinctPictures; ++i) sources.push_back(PqPicture(width, height, 59 + i));
+  for (int i = 0; i < kDistinctPictures; ++i) sources.push_back(Bt2020Picture(width, height, transfer, 59 + i));
   if (!sources.back()) {
-    std::printf("%dx%d: cannot make the pictures\n", width, height);
+    std::printf("%dx%d %s: cannot make the pictures\n", width, height, kind);
     return;
   }
   const long residentBefore = PeakResidentKb();
-  ffdec::HdrToSdr converter;
+  ffdec::Bt709Renderer renderer;
   auto start = std::chrono::steady_clock::now();
-  if (converter.Convert(*sources[0]) == nullptr) {
-    std::printf("%dx%d: not converted\n", width, height);
+  if (renderer.Render(*sources[0]) == nullptr) {
+    std::printf("%dx%d %s: not rendered\n", width, height, kind);
     return;
   }
   const double first = Milliseconds(std::chrono::steady_clock::now() - start);
@@ -86,14 +88,14 @@ void Measure(int width, int height, int pictures) {
   const double cpuStart = ProcessCpuSeconds();
   for (int i = 0; i < pictures; ++i) {
     start = std::chrono::steady_clock::now();
-    converter.Convert(*sources[i % sources.size()]);
+    renderer.Render(*sources[i % sources.size()]);
     walls.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
   }
   const double cpu = (ProcessCpuSeconds() - cpuStart) * 1000 / pictures;
   std::sort(walls.begin(), walls.end());
-  std::printf("%dx%d: first picture %.1f ms; per picture: median %.1f ms (fastest %.1f, slowest %.1f), "
+  std::printf("%dx%d %s: first picture %.1f ms; per picture: median %.1f ms (fastest %.1f, slowest %.1f), "
               "processor %.1f ms; peak resident memory +%ld MB\n",
-              width, height, first, walls[walls.size() / 2], walls.front(), walls.back(), cpu,
+              width, height, kind, first, walls[walls.size() / 2], walls.front(), walls.back(), cpu,
               (PeakResidentKb() - residentBefore) / 1024);
 }
 
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
   const int pictures = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   std::vector<std::pair<int, int>> sizes = {{1920, 1080}, {3840, 2160}};
   if (argc > 3) sizes = {{std::max(2, std::atoi(argv[2])), std::max(2, std::atoi(argv[3]))}};
-  for (const auto& [width, height] : sizes) Measure(width, height, pictures);
+  for (const auto& [width, height] : sizes) {
+    // SDR first: its peak memory is smaller, and would not show after the tone map's.
+    for (const AVColorTransferCharacteristic transfer : {AVCOL_TRC_BT2020_10, AVCOL_TRC_SMPTE2084})
+      Measure(width, height, transfer, pictures);
+  }
   return 0;
 }
