@@ -29,7 +29,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
     // Before the first QSettings: a store that is no settings file (a FIFO, a
     // file larger than any store) is set aside instead of holding the start,
-    // and a link in the store's place gives way to a file of our own.
+    // a link in the store's place gives way to a file of our own, and
+    // anything but a file at the store's lock (a link to nowhere) is cleared.
     boundedread::prepareSettingsStore();
     SuiteContract::listenForActivation(&app);
 

@@ -51,8 +51,14 @@ ConvertMedia::~ConvertMedia()
 
 QString ConvertMedia::uniqueOutputPath(const QString &folder, const QString &name, const QString &extension)
 {
+    // A name that anything has is passed by, a link included, also one that
+    // leads nowhere: the converter never writes through it.
+    const auto taken = [](const QString &candidate) {
+        const QFileInfo entry(candidate);
+        return entry.exists() || entry.isSymLink();
+    };
     QString path = QStringLiteral("%1/%2.%3").arg(folder, name, extension);
-    for (int counter = 0; QFileInfo::exists(path); ++counter)
+    for (int counter = 0; taken(path); ++counter)
         path = QStringLiteral("%1/%2(%3).%4").arg(folder, name).arg(counter).arg(extension);
     return path;
 }

@@ -73,7 +73,8 @@ public:
 
     // ---- The request's parts, for the job and its tests ----
     // "<folder>/<name>.<ext>" when nothing is there, else the first of
-    // "<folder>/<name>(0).<ext>", "(1)", ... that is free.
+    // "<folder>/<name>(0).<ext>", "(1)", ... that is free (a link, dangling
+    // or not, takes its name).
     static QString uniqueOutputPath(const QString &folder, const QString &name, const QString &extension);
     // One frame's duration as numerator / denominator seconds for a frame
     // rate, by exact comparisons: 23.97, 29.97 and 59.94 are the NTSC rates

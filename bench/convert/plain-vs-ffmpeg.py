@@ -227,6 +227,8 @@ def compare(options, out, work, source, hdr):
                 # Each program in turn goes first; with two that is the usual swap every run.
                 order = who_all[i % len(who_all):] + who_all[:i % len(who_all)]
                 for who in order:
+                    if who == "ours" and os.path.lexists(ours_file):
+                        os.unlink(ours_file)  # the converter never writes over a file
                     wall, alone, used = timed(argvs[who], env if who == "ours" else None)
                     times[who].append(wall)
                     cpu[who].append(used)

@@ -8,7 +8,9 @@
 // from 0.5 to 3 s.
 //
 // Usage: export_compare_run CLIPS-FOLDER OUTPUT FORMAT VIDEO-CODEC AUDIO-CODEC SPLIT-MICROSECONDS WIDTH HEIGHT
-// Prints "end <argument of message 1001>"; exits 0 when the export ran.
+// Prints "end <argument of message 1001>" (-1000: it did not start), and the
+// engine's reason on standard error when it did not finish; exits 0 when the
+// export ran.
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -67,6 +69,12 @@ int main(int argc, char** argv) {
   options.splitLength = std::atoll(argv[6]);
   const int end = exportrun::ExportAndWait(options);
   std::printf("end %d\n", end);
+  if (end != CUTENGINE_CONVERT_FINISHED) {
+    char reason[2048] = {};
+    CutEngineConvertGetEndReason(reason, sizeof reason);
+    std::fprintf(stderr, "%s: %s\n", end == -1000 ? "the export did not start" : "the export did not finish",
+                 reason);
+  }
   CutEngineDestory();
   return end == -1000 ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "ExportOutcome.h"
 
 #include "HelperExit.h"
+#include "OutputIdentity.h"
 #include "cutengine/CutEngineMessages.h"
 
 namespace engine {
@@ -48,11 +49,23 @@ std::string EncoderFailureReason(int exitCode, const std::string& output) {
       return "The encoder could not open " + output + " with the export's settings";
     case kExitOutputLost:
       return output + " was removed or replaced: the file written is lost";
+    case kExitOutputTaken:
+      return OutputTakenReason(output);
+    case kExitFolderNoRights:
+      return "The folder " + share::FolderOf(output) + " cannot be written (permission denied): " + output +
+             " could not be created";
+    case kExitFolderReadOnly:
+      return "The folder " + share::FolderOf(output) + " is on a read-only disk: " + output + " could not be created";
     default:
       break;
   }
   if (exitCode > 128) return "The encoder was killed (signal " + std::to_string(exitCode - 128) + ")";
   return "The encoder ended with status " + std::to_string(exitCode);
+}
+
+std::string OutputTakenReason(const std::string& output) {
+  return output + " already exists (a file or a link, perhaps another export's or conversion's): nothing is "
+                  "written over it";
 }
 
 }  // namespace engine

@@ -37,4 +37,7 @@ class ExportOutcome {
 // it wrote `output`.
 std::string EncoderFailureReason(int exitCode, const std::string& output);
 
+// Why nothing is written to `output`: something already has its name.
+std::string OutputTakenReason(const std::string& output);
+
 }  // namespace engine

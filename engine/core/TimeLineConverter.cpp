@@ -99,7 +99,7 @@ int64_t CTimeLineConverter::SoundTarget(int64_t frameIndex, int64_t byteRate, in
   return target - target % std::max<int64_t>(sampleBytes, 1);
 }
 
-int CTimeLineConverter::CheckPartNames() const {
+int CTimeLineConverter::CheckPartNames() {
   if (splitLength_ == 0) return 0;
   const EncoderSettings& s = options_.settings;
   const int parts = PartCount(duration(), splitLength_, s.frameTimeNum, s.frameTimeDen);
@@ -112,6 +112,7 @@ int CTimeLineConverter::CheckPartNames() const {
     struct stat st;
     if (::lstat(name, &st) == 0) {
       WriteLog1(3, "Part file %s already exists; nothing is overwritten\n", name);
+      outcome_.Fail(engine::OutputTakenReason(name));
       return -1;
     }
   }
@@ -227,8 +228,8 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   codec_.pictureFormat = pictureFormat_;
   codec_.settings.size = kCodecOptsSize;
 
-  // Whatever is found under the part's name after a failure is the
-  // encoder's, unless it was there before.
+  // The part's name, for RemoveOutputs: what the encoder says it created
+  // there is removed after a failure.
   const std::string output = s.outputPath;
   struct stat st {};
   if (::lstat(output.c_str(), &st) != 0 && errno == ENOENT) outputs_.push_back(output);
@@ -256,6 +257,7 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
     if (engine::ReapIfEnded(codec_.child, &status)) {
       const int exitCode = ffenc_api::ExitCode(status);
       WriteLog1(3, "The encoder ended with status %d before it was ready\n", exitCode);
+      if (EncoderOutput().known()) RememberPart();
       EncoderEnded(exitCode);
       std::memset(&codec_, 0, sizeof codec_);
       converter_UnInit(false);
@@ -266,6 +268,7 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
   WriteLog1(3, "The encoder did not get ready in time\n");
   outcome_.Fail("The encoder did not get ready in time");
   ffenc_api::Abort(codec_);
+  if (EncoderOutput().known()) RememberPart();
   converter_UnInit(false);
   return -1;
 }
@@ -369,16 +372,22 @@ void CTimeLineConverter::EncoderEnded(int exitCode) {
   outcome_.Fail(reason, exitCode);
 }
 
+share::FileIdentity CTimeLineConverter::EncoderOutput() const {
+  if (frameBlock_) {
+    const auto* head = static_cast<const share::VideoShare*>(frameBlock_.data);
+    return {head->outputDevice, head->outputInode};
+  }
+  if (pcmBlock_) {
+    const auto* ring = static_cast<const share::AudioShare*>(pcmBlock_.data);
+    return {ring->outputDevice, ring->outputInode};
+  }
+  return {};
+}
+
 void CTimeLineConverter::RememberPart() {
   WrittenPart part;
   part.path = options_.settings.outputPath;
-  if (frameBlock_) {
-    const auto* head = static_cast<const share::VideoShare*>(frameBlock_.data);
-    part.identity = {head->outputDevice, head->outputInode};
-  } else if (pcmBlock_) {
-    const auto* ring = static_cast<const share::AudioShare*>(pcmBlock_.data);
-    part.identity = {ring->outputDevice, ring->outputInode};
-  }
+  part.identity = EncoderOutput();
   parts_.push_back(part);
 }
 
@@ -416,12 +425,12 @@ int64_t CTimeLineConverter::NextFrameTime(int64_t frameTime, int64_t& skipped) {
 
 void CTimeLineConverter::RemoveOutputs() {
   for (const std::string& path : outputs_) {
-    // A file put in the place of the one written is not the export's.
+    // Only a file its encoder said it created, still under its name, is the
+    // export's: one put in its place, or one that took the name before the
+    // encoder could (another export's), stays.
     auto written = std::find_if(parts_.begin(), parts_.end(), [&](const WrittenPart& p) { return p.path == path; });
-    share::FileIdentity now;
-    if (written != parts_.end() && written->identity.known() && share::IdentityOf(path, &now) &&
-        (now.device != written->identity.device || now.inode != written->identity.inode)) {
-      WriteLog1(2, "%s is no longer the export's file; it stays\n", path.c_str());
+    if (written == parts_.end() || !share::StillNames(path, written->identity)) {
+      if (share::IdentityOf(path, nullptr)) WriteLog1(2, "%s is not the export's file; it stays\n", path.c_str());
       continue;
     }
     if (::unlink(path.c_str()) == 0) WriteLog1(2, "Removed the unfinished output %s\n", path.c_str());

@@ -79,8 +79,10 @@ class CTimeLineConverter : public CTimeLineBase {
   // main-track clip shows its own picture filling the frame
   // (CVideolist::ShowsPlainPictures).
   bool PlainTimeline(int W, int H) const;
-  // Checks that every part name the export will write is free. 0 or -1.
-  int CheckPartNames() const;
+  // Checks that every part name the export will write is free (a link, also
+  // one that leads nowhere, takes its name). 0, or -1 with the failure
+  // naming the first one taken.
+  int CheckPartNames();
   // Creates the blocks and starts the encoder of the current part, waiting
   // until it is ready. `startDecoders`: the decoders for time 0 start as
   // soon as the encoder is ready.
@@ -101,8 +103,12 @@ class CTimeLineConverter : public CTimeLineBase {
     share::FileIdentity identity;
     int64_t bytes = -1;
   };
-  // Takes the identity of the current part's file from the blocks, where
-  // its encoder left it when it got ready.
+  // The identity of the file the current part's encoder created, from the
+  // blocks, where it leaves it before it says it is ready; unknown before.
+  share::FileIdentity EncoderOutput() const;
+  // Takes the current part's file (EncoderOutput) as one of the export's:
+  // when its encoder got ready, or ended before that but after it created
+  // its file.
   void RememberPart();
   // Whether `part` is still at its path, the same file and whole; the
   // failure, naming the file or its folder, is recorded otherwise.
@@ -116,7 +122,8 @@ class CTimeLineConverter : public CTimeLineBase {
   int64_t NextFrameTime(int64_t frameTime, int64_t& skipped);
   bool mediaEnded_ = false;  // a clip of this export ended where its media did
   // A cancelled or failed export leaves no file: the files its encoders
-  // created are removed, each said in the log.
+  // created are removed, each said in the log. Only those: a file that had
+  // a part's name before its encoder could create it stays.
   void RemoveOutputs();
   bool WriteSound(const uint8_t* pcm, int64_t bytes, int& position);
   // Waits until the frame ring's next slot is free (see WaitForRoom).
@@ -151,8 +158,8 @@ class CTimeLineConverter : public CTimeLineBase {
   int64_t splitLength_ = 0;        // 0: no splitting
   int64_t nextSplit_ = 0;
   engine::ExportOutcome outcome_;
-  std::vector<std::string> outputs_;  // files the encoders created (not there before)
-  std::vector<WrittenPart> parts_;    // every part an encoder got ready to write
+  std::vector<std::string> outputs_;  // the parts' names, free when their encoders started
+  std::vector<WrittenPart> parts_;    // every part whose encoder created its file
   engine::MessageSlot messages_{true};  // keeps an end sent before the callback
 };
 

@@ -12,6 +12,11 @@ enum EncoderExit {
   kExitDiskFull = 5,      // the output file could not grow: no space left, or a size limit
   kExitWriteFailed = 6,   // another failure to write the output file
   kExitOutputLost = 7,    // the output file is no longer where it was created (OutputIdentity.h)
+  // The output file could not be created, and nothing was written:
+  kExitOutputTaken = 8,      // something already has its name (a file, a link, dangling or not, ...)
+  kExitFolderNoRights = 9,   // its folder may not be written (EACCES, EPERM)
+  kExitFolderReadOnly = 10,  // its folder is on a read-only file system (EROFS)
+  // (no space left there to create it: kExitDiskFull)
 };
 
 // "ffdec" decoding: it stays until the engine stops it, so any end of its own

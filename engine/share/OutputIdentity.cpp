@@ -6,16 +6,12 @@
 #include <cstring>
 
 namespace share {
-namespace {
 
-// The folder part of `path` ("." for a bare name).
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-}  // namespace
 
 bool IdentityOf(const std::string& path, FileIdentity* identity, int64_t* bytes) {
   struct stat st {};
@@ -26,6 +22,11 @@ bool IdentityOf(const std::string& path, FileIdentity* identity, int64_t* bytes)
   }
   if (bytes != nullptr) *bytes = static_cast<int64_t>(st.st_size);
   return true;
+}
+
+bool StillNames(const std::string& path, const FileIdentity& identity) {
+  FileIdentity now;
+  return identity.known() && IdentityOf(path, &now) && now == identity;
 }
 
 std::string OutputLostReason(const std::string& path, const FileIdentity& written, int64_t bytes) {
@@ -40,7 +41,7 @@ std::string OutputLostReason(const std::string& path, const FileIdentity& writte
     if (error == ENOENT) return path + " was removed: the file written is lost";
     return path + " cannot be found: " + std::strerror(error);
   }
-  if (written.known() && (now.device != written.device || now.inode != written.inode))
+  if (written.known() && !(now == written))
     return path + " was replaced by another file: the file written is lost";
   if (bytes >= 0 && size != bytes)
     return path + " holds " + std::to_string(size) + " bytes of the " + std::to_string(bytes) + " written";

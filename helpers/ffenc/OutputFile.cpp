@@ -1,15 +1,27 @@
 #include "OutputFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "MuxerAllowList.h"
 
 namespace {
 
-// Only local files: whatever the path looks like, FFmpeg opens it with the
-// "file" protocol and no other.
+// Only local files: the output is a file this process creates itself, and
+// anything the muxer would open beside it goes through FFmpeg's "file"
+// protocol and no other.
 constexpr const char* kLocalFileUrlPrefix = "file:";
 constexpr const char* kProtocols = "file";
+// The container's writes are gathered into pieces of this size (bytes), as
+// FFmpeg's own file protocol gathers them.
+constexpr int kWriteBufferBytes = 256 * 1024;
+// A new output's permission bits before the umask, as FFmpeg's own file
+// protocol creates files.
+constexpr mode_t kNewFileMode = 0666;
 
 }  // namespace
 
@@ -62,29 +74,95 @@ bool OutputFile::Open(const EncoderArgs& args, std::string& error) {
     audio_->SetMuxerLock(&muxerLock_);
   }
 
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
-  int err = avio_open2(&output_->pb, output_->url, AVIO_FLAG_WRITE, nullptr, &options);
-  av_dict_free(&options);
-  if (err < 0) {
-    error = "cannot create \"" + args.output + "\": " + AvError(err);
-    return false;
-  }
   path_ = args.output;
-  if (!share::IdentityOf(path_, &identity_)) {
-    error = "\"" + args.output + "\" is gone right after it was created";
-    avio_closep(&output_->pb);
-    return false;
-  }
-  err = avformat_write_header(output_, nullptr);
+  if (!CreateFile(error)) return false;
+  const int err = avformat_write_header(output_, nullptr);
   if (err < 0) {
     error = "cannot write the header of \"" + args.output + "\": " + AvError(err);
-    avio_closep(&output_->pb);
-    ::unlink(args.output.c_str());
+    RemoveCreated();
     return false;
   }
   headerWritten_ = true;
   return true;
+}
+
+bool OutputFile::CreateFile(std::string& error) {
+  // One step that either makes a new file or fails: the name is never
+  // looked at first, so a file, a link or anything else that has it, or
+  // takes it in between, is left as it is, and two encoders given one name
+  // never write one file.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+  if (fd_ < 0) {
+    createError_ = errno;
+    error = "cannot create \"" + path_ + "\": " + std::strerror(createError_);
+    if (createError_ == EEXIST) error += " (nothing is written over it)";
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    error = "cannot look at \"" + path_ + "\" right after it was created: " + std::strerror(errno);
+    RemoveCreated();
+    return false;
+  }
+  identity_ = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kWriteBufferBytes));
+  if (buffer != nullptr)
+    output_->pb = avio_alloc_context(buffer, kWriteBufferBytes, 1, &fd_, nullptr, &OutputFile::WriteAll,
+                                     &OutputFile::Seek);
+  if (output_->pb == nullptr) {
+    av_free(buffer);
+    error = "out of memory";
+    RemoveCreated();
+    return false;
+  }
+  // The writer is ours: FFmpeg never closes it.
+  output_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  return true;
+}
+
+int OutputFile::WriteAll(void* opaque, uint8_t* data, int size) {
+  const int fd = *static_cast<const int*>(opaque);
+  int left = size;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR(EIO);
+    data += n;
+    left -= static_cast<int>(n);
+  }
+  return size;
+}
+
+int64_t OutputFile::Seek(void* opaque, int64_t offset, int whence) {
+  const int fd = *static_cast<const int*>(opaque);
+  if ((whence & AVSEEK_SIZE) != 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return AVERROR(errno);
+    return static_cast<int64_t>(st.st_size);
+  }
+  const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+}
+
+int OutputFile::CloseFile() {
+  int err = 0;
+  if (output_ != nullptr && output_->pb != nullptr) {
+    avio_flush(output_->pb);
+    err = output_->pb->error;
+    av_freep(&output_->pb->buffer);
+    avio_context_free(&output_->pb);
+  }
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0 && err == 0) err = AVERROR(errno);
+    fd_ = -1;
+  }
+  return err;
+}
+
+void OutputFile::RemoveCreated() {
+  CloseFile();
+  if (share::StillNames(path_, identity_)) ::unlink(path_.c_str());
 }
 
 bool OutputFile::Finish(std::string& error) {
@@ -99,7 +177,7 @@ bool OutputFile::Finish(std::string& error) {
   }
   // The trailer has flushed everything: the size of the file written.
   const int64_t written = avio_size(output_->pb);
-  err = avio_closep(&output_->pb);
+  err = CloseFile();
   if (err < 0) {
     trailerError_ = err;
     error = "cannot close the output file: " + AvError(err);
@@ -145,7 +223,7 @@ void OutputFile::Close() {
   video_.reset();
   audio_.reset();
   if (output_ != nullptr) {
-    if (output_->pb != nullptr) avio_closep(&output_->pb);
+    CloseFile();
     avformat_free_context(output_);
     output_ = nullptr;
   }

@@ -21,9 +21,14 @@ class OutputFile {
 
   // Chooses the container (an allowed muxer: the one named, or the one the
   // output name suggests), opens the encoders, creates the file as a local
-  // file and writes its header. False with a message on any failure; the file
-  // is then not left behind.
+  // file and writes its header. The file is new: a name that is taken (a
+  // file, a link, dangling or not, anything else) is never opened, so no two
+  // writers ever share a file and nothing is written through a link. False
+  // with a message on any failure; the file is then not left behind.
   bool Open(const EncoderArgs& args, std::string& error);
+  // The errno of the output's creation when Open failed there (EEXIST: the
+  // name is taken), else 0.
+  int createError() const { return createError_; }
 
   VideoEncoder* video() { return video_.get(); }
   AudioEncoder* audio() { return audio_.get(); }
@@ -49,7 +54,18 @@ class OutputFile {
 
  private:
   bool ChooseContainer(const EncoderArgs& args, std::string& error);
+  // Creates the output file and the container's writer on it.
+  bool CreateFile(std::string& error);
+  // Writes out what is buffered and closes the file: 0, or the error (an
+  // AVERROR) of that last write or of the close.
+  int CloseFile();
+  // After a failure in Open: the file goes, if it is still the one created.
+  void RemoveCreated();
   void Close();
+
+  // The container's writes and seeks, on the descriptor at `opaque`.
+  static int WriteAll(void* opaque, uint8_t* data, int size);
+  static int64_t Seek(void* opaque, int64_t offset, int whence);
 
   AVFormatContext* output_ = nullptr;
   std::mutex muxerLock_;  // around every interleaved write
@@ -59,6 +75,8 @@ class OutputFile {
   bool trailerWritten_ = false;
   int trailerError_ = 0;
   std::string path_;
+  int fd_ = -1;  // the output file, created by Open
+  int createError_ = 0;
   share::FileIdentity identity_;
   bool lost_ = false;
 };

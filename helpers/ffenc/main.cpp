@@ -49,6 +49,25 @@ EncoderExit Refuse(const std::string& error, EncoderExit status) {
   return status;
 }
 
+// Why the output file could not be created (OutputFile::createError), as
+// the exit status by which the engine names the cause.
+EncoderExit CreateFailure(int error) {
+  switch (error) {
+    case EEXIST:
+      return kExitOutputTaken;
+    case EACCES:
+    case EPERM:
+      return kExitFolderNoRights;
+    case EROFS:
+      return kExitFolderReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+      return kExitDiskFull;
+    default:
+      return kExitCannotStart;
+  }
+}
+
 // Holds the blocks for the life of the process.
 struct Blocks {
   share::Block frames;
@@ -88,7 +107,7 @@ int Run(int argc, char** argv) {
 
   RouteFFmpegLog();
   OutputFile output;
-  if (!output.Open(args, error)) return Refuse(error, kExitCannotStart);
+  if (!output.Open(args, error)) return Refuse(error, CreateFailure(output.createError()));
   if (!args.target.empty()) WriteLog1(1, "ffenc: target \"%s\" is not applied\n", args.target.c_str());
 
   std::unique_ptr<FrameRingReader> frames;

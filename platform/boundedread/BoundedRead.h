@@ -47,8 +47,18 @@ int setAsideUnreadableSettingsStore();
 // whether a link was replaced.
 bool replaceLinkedSettingsStore();
 
-// Both of the above, in that order: call it once the application's names
-// are set and before the first QSettings.
+// Clears the way for the lock QSettings takes on each of
+// settingsStoreFiles() when it writes it ("<name>.lock", a regular file that
+// QLockFile makes and removes): anything else at that name (a link, dangling
+// or not, a FIFO, a socket, a device) is removed, and a folder is moved
+// aside to "<name>.lock.unreadable", since the lock could neither be made
+// nor read there and QSettings would wait on it for ever. A link's target is
+// never touched; a regular file (another instance's lock, or a stale one,
+// which QLockFile sees to) stays. Returns how many were cleared.
+int clearSettingsStoreLocks();
+
+// The three above, in that order: call it once the application's names are
+// set and before the first QSettings.
 void prepareSettingsStore();
 
 }  // namespace boundedread

@@ -29,6 +29,19 @@ bool readsAsSettingsStore(const QByteArray &bytes)
     probe.allKeys();
     return probe.status() == QSettings::NoError;
 }
+
+// Renames `name` to "<name>.unreadable" (replacing an earlier one of the
+// same kind; "-2" and on where another kind has that name). The name moved
+// to, or empty when it could not be moved.
+QByteArray moveAside(const QByteArray &name)
+{
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const QByteArray aside = name + ".unreadable" + (n > 1 ? "-" + QByteArray::number(n) : QByteArray());
+        if (std::rename(name.constData(), aside.constData()) == 0)
+            return aside;
+    }
+    return {};
+}
 }  // namespace
 
 QStringList settingsStoreFiles()
@@ -55,18 +68,14 @@ int setAsideUnreadableSettingsStore()
             continue;
         // rename() replaces an earlier one of the same kind; a name taken by
         // another kind (a folder, say) leaves the next name to try.
-        bool done = false;
-        for (int n = 1; n <= kAsideNames && !done; ++n) {
-            const QByteArray aside = name + ".unreadable" + (n > 1 ? "-" + QByteArray::number(n) : QByteArray());
-            done = std::rename(name.constData(), aside.constData()) == 0;
-            if (done)
-                qWarning("The settings store %s is no settings file; it was moved to %s and the settings start afresh",
-                         name.constData(), aside.constData());
-        }
-        if (done)
+        const QByteArray aside = moveAside(name);
+        if (!aside.isEmpty()) {
+            qWarning("The settings store %s is no settings file; it was moved to %s and the settings start afresh",
+                     name.constData(), aside.constData());
             ++moved;
-        else
+        } else {
             qWarning("The settings store %s is no settings file and cannot be moved aside", name.constData());
+        }
     }
     return moved;
 }
@@ -96,10 +105,40 @@ bool replaceLinkedSettingsStore()
     return true;
 }
 
+int clearSettingsStoreLocks()
+{
+    int cleared = 0;
+    for (const QString &file : settingsStoreFiles()) {
+        const QByteArray lock = QFile::encodeName(file) + ".lock";
+        struct stat st {};
+        if (::lstat(lock.constData(), &st) != 0 || S_ISREG(st.st_mode))
+            continue;
+        // The link itself goes, never what it leads to; a folder, which may
+        // hold someone's files, is moved aside whole.
+        QByteArray aside;
+        const bool gone = S_ISDIR(st.st_mode) ? !(aside = moveAside(lock)).isEmpty() : ::unlink(lock.constData()) == 0;
+        if (!gone) {
+            qWarning("The settings store's lock %s is no lock file and cannot be removed; the settings may not be "
+                     "saved",
+                     lock.constData());
+            continue;
+        }
+        if (aside.isEmpty())
+            qWarning("The settings store's lock %s was no lock file (a link or another kind); it was removed",
+                     lock.constData());
+        else
+            qWarning("The settings store's lock %s was a folder; it was moved to %s", lock.constData(),
+                     aside.constData());
+        ++cleared;
+    }
+    return cleared;
+}
+
 void prepareSettingsStore()
 {
     setAsideUnreadableSettingsStore();
     replaceLinkedSettingsStore();
+    clearSettingsStoreLocks();
 }
 
 }  // namespace boundedread

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -204,6 +205,70 @@ TEST_F(SettingsStore, ALinkInTheStoresPlaceIsReplacedAndItsTargetNeverWritten)
     }
     // A store that is a file of its own stays as it is.
     EXPECT_FALSE(boundedread::replaceLinkedSettingsStore());
+}
+
+// Anything but a regular file at the name of the store's lock (a link to
+// nowhere, a link to a file, a FIFO, a folder): QSettings could neither make
+// its lock there nor read it, and waited for ever at the first write, so
+// every application hung at its start. It is cleared before the store is
+// read; a link's target is never touched, a folder keeps its files aside,
+// and a regular file (another instance's lock) stays.
+TEST_F(SettingsStore, ALockThatIsNoFileIsClearedBeforeTheStoreIsRead)
+{
+    const QString store = boundedread::settingsStoreFiles().at(0);
+    const QString lock = store + ".lock";
+    const QString target = home_.filePath("target");
+    const QByteArray lockName = QFile::encodeName(lock);
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        const char *aside;  // where it goes, when it is kept aside
+    } cases[] = {
+        {"a link to nowhere",
+         [&] { return ::symlink(QFile::encodeName(target).constData(), lockName.constData()) == 0; }, nullptr},
+        {"a link to a file",
+         [&] {
+             write(target, "12345\nhost\napp\n");
+             return ::symlink(QFile::encodeName(target).constData(), lockName.constData()) == 0;
+         },
+         nullptr},
+        {"a FIFO", [&] { return ::mkfifo(lockName.constData(), 0600) == 0; }, nullptr},
+        {"a folder",
+         [&] {
+             return QDir().mkdir(lock) && QFile(lock + "/kept").open(QIODevice::WriteOnly);
+         },
+         ".unreadable"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target);
+        ASSERT_TRUE(c.make());
+        const QByteArray targetBefore = contents(target);
+
+        boundedread::prepareSettingsStore();
+        struct stat st {};
+        // Asserted: with the lock still there, the write below would never end.
+        ASSERT_NE(::lstat(lockName.constData(), &st), 0) << "the lock's name is still taken";
+        {
+            QSettings settings;
+            settings.setValue("appName", "CutDesk");
+            settings.sync();
+            EXPECT_EQ(settings.status(), QSettings::NoError);
+        }
+        EXPECT_EQ(QSettings().value("appName").toString(), "CutDesk");
+        EXPECT_EQ(contents(target), targetBefore)
+            << "the link's target was touched";
+        if (c.aside)
+            EXPECT_TRUE(QFileInfo::exists(lock + c.aside + "/kept")) << "the folder's file is lost";
+    }
+    // Another instance's lock, a regular file, stays.
+    write(lock, "12345\nhost\napp\n");
+    boundedread::prepareSettingsStore();
+    EXPECT_TRUE(QFileInfo(lock).isFile());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -21,6 +22,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +124,13 @@ TEST(ConvertMediaOptions, TakenNamesAreNeverReused)
     EXPECT_EQ(ConvertMedia::uniqueOutputPath(folder, "Clip", "mp4"), folder + "/Clip(1).mp4");
     QDir(folder).mkdir("Clip(1).mp4");  // a folder takes the name as well
     EXPECT_EQ(ConvertMedia::uniqueOutputPath(folder, "Clip", "mp4"), folder + "/Clip(2).mp4");
+    // So does a link, also one that leads nowhere: the conversion would be
+    // written through it into whatever it names.
+    ASSERT_EQ(::symlink(QFile::encodeName(folder + "/elsewhere.mp4").constData(),
+                        QFile::encodeName(folder + "/Clip(2).mp4").constData()),
+              0);
+    EXPECT_EQ(ConvertMedia::uniqueOutputPath(folder, "Clip", "mp4"), folder + "/Clip(3).mp4");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/elsewhere.mp4"));
 }
 
 NodeInfoPtr fileNode(const std::string &path, int totalSeconds = 20, int64_t duration = 20000000)

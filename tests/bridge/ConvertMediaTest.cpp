@@ -16,6 +16,8 @@
 #include <functional>
 #include <limits>
 
+#include <unistd.h>
+
 namespace {
 
 std::shared_ptr<ProfileSettingInfo> mp4Profile()
@@ -258,6 +260,23 @@ TEST_F(ConvertMediaTest, ThreeExportsToOneFolderTakeThreeNames)
     // Each start registered the end callback.
     EXPECT_EQ(engine().Calls("CutEngineSetMsgCallback").size(), 3u);
     EXPECT_EQ(engine().Callback(), &ConvertMedia::enCodeEnd);
+}
+
+// A link takes its name, also one that leads nowhere: the export would be
+// written through it into whatever it names. So does a link with a part's
+// name for a split export.
+TEST_F(ConvertMediaTest, ALinkTakesItsNameAlsoOneThatLeadsNowhere)
+{
+    const std::string nowhere = folder_.File("elsewhere.mp4");
+    ASSERT_EQ(::symlink(nowhere.c_str(), folder_.File("Video One.mp4").c_str()), 0);
+    auto save = saveTo(folder_.path());
+    EXPECT_EQ(exportOnce(save), folder_.File("Video One(0).mp4"));
+    EXPECT_FALSE(testsupport::FileExists(nowhere));
+
+    ASSERT_EQ(::symlink(nowhere.c_str(), folder_.File("Video One(1)_0.mp4").c_str()), 0);
+    save->splitTime = 1.0;
+    EXPECT_EQ(exportOnce(save), folder_.File("Video One(2).mp4"));
+    EXPECT_FALSE(testsupport::FileExists(nowhere));
 }
 
 TEST_F(ConvertMediaTest, ASplitExportAlsoAvoidsTheNamesOfExistingParts)

@@ -109,18 +109,22 @@ TEST_F(ExportPlain, PlainExportTakesThePlanarPathAndWritesTheComposedPictures) {
       {Fixture("anamorphic.ts"), 640, 360, 1, 25, 36, false},
       {alpha, 320, 240, 1, 25, 45, true},
   };
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
     auto build = [&c] { ASSERT_GT(testsupport::AddProbedMedia(c.source, 0), 0); };
+    // Each case's files under names of their own: the encoder never writes
+    // over a file.
+    const std::string number = std::to_string(++n);
     // Lossless, so that the pictures compared are those the encoder was given.
-    ConvertOpts options = testsupport::Mp4Options(dir_.File("composed.mkv"), c.width, c.height);
+    ConvertOpts options = testsupport::Mp4Options(dir_.File("composed" + number + ".mkv"), c.width, c.height);
     std::snprintf(options.settings.format, sizeof options.settings.format, "matroska");
     std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "ffv1");
     options.settings.frameTimeNum = c.num;
     options.settings.frameTimeDen = c.den;
     const Written composed = ExportWith(build, options, false);
     std::snprintf(options.settings.outputPath, sizeof options.settings.outputPath, "%s",
-                  dir_.File("plain.mkv").c_str());
+                  dir_.File("plain" + number + ".mkv").c_str());
     const Written plain = ExportWith(build, options, true);
 
     ASSERT_EQ(composed.result, CUTENGINE_CONVERT_FINISHED);

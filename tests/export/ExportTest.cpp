@@ -398,6 +398,8 @@ TEST_F(Export, ATakenPartNameRefusesTheExportAndKeepsTheFile) {
   ConvertOpts options = Mp4Options(dir_.File("film.mp4"), 160, 96);
   options.splitLength = 2000000;
   EXPECT_EQ(Start(options), -1);
+  EXPECT_EQ(EndReason(), taken + " already exists (a file or a link, perhaps another export's or conversion's): "
+                                 "nothing is written over it");
   EXPECT_EQ(testsupport::ReadFile(taken), "keep me");
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Exists(dir_.File("film_" + std::to_string(i) + ".mp4"))) << i;
   EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());

@@ -87,7 +87,10 @@ TEST_F(Lifetime, HelpersDieWithTheirEngineEvenWhenStopped) {
 TEST_F(Lifetime, BlocksOfAKilledEngineGoAtTheNextEnginesFirstBlock) {
   for (int signal : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(signal);
-    Background engine({kEngineProcess, "export-and-wait", Fixture("red.mp4"), dir.File("out.mp4")});
+    // A name of its own: the killed export's file stays, and no export
+    // writes over a file.
+    Background engine({kEngineProcess, "export-and-wait", Fixture("red.mp4"),
+                       dir.File("out" + std::to_string(signal) + ".mp4")});
     const std::vector<pid_t> helpers = ReportedHelpers(engine);
     EXPECT_GE(BlocksOf(engine.pid()).size(), 4u);
     engine.Signal(signal);

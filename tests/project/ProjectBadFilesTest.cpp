@@ -463,25 +463,39 @@ TEST_F(ProjectBadFiles, MutatedProjectsNeverCrash)
 }
 
 // A time no edit can have (10^9 s, negative, not a number) in any field
-// refuses the project as broken; a long but real one (ten hours) opens.
+// refuses the project as broken, naming the list or row and the item that
+// holds it as the refusals of a row's contents do; a long but real one (ten
+// hours) opens.
 TEST_F(ProjectBadFiles, ProjectsWithAbsurdTimesAreRefused)
 {
     using Edit = std::function<void(CutDeskInfo &, double)>;
     const struct {
         const char *field;
         Edit set;
+        const char *holder;  // the list or row, and the item, the refusal names
     } fields[] = {
-        {"start on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->currStartTime = float(t); }},
-        {"length on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->currTimeLen = float(t); }},
-        {"in-point", [](CutDeskInfo &p, double t) { p.videoBViewsInfo[0]->startTime = float(t); }},
-        {"out-point", [](CutDeskInfo &p, double t) { p.audioViewsInfo[0]->endTime = float(t); }},
-        {"media length", [](CutDeskInfo &p, double t) { p.textViewsInfo[0]->videoLen = float(t); }},
-        {"transition length", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->transitionTimeLen = float(t); }},
-        {"clip of a row", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->videoInfo()->videoTime = t; }},
-        {"clip of the list", [](CutDeskInfo &p, double t) { p.videoData[1]->videoTime = t; }},
-        {"sound file", [](CutDeskInfo &p, double t) { p.audioData[0]->audioInfo->audioTime = t; }},
-        {"file information", [](CutDeskInfo &p, double t) { p.videoData[0]->fileInfo->totalTime = t; }},
-        {"split length (minutes)", [](CutDeskInfo &p, double t) { p.saveInfo[0]->splitTime = t / 60.0; }},
+        {"start on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->currStartTime = float(t); },
+         "The main video row (videoAViewsInfo) is damaged: its item 1"},
+        {"length on the timeline", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->currTimeLen = float(t); },
+         "The main video row (videoAViewsInfo) is damaged: its item 2"},
+        {"in-point", [](CutDeskInfo &p, double t) { p.videoBViewsInfo[0]->startTime = float(t); },
+         "The overlay row (videoBViewsInfo) is damaged: its item 1"},
+        {"out-point", [](CutDeskInfo &p, double t) { p.audioViewsInfo[0]->endTime = float(t); },
+         "The audio row (audioViewsInfo) is damaged: its item 1"},
+        {"media length", [](CutDeskInfo &p, double t) { p.textViewsInfo[0]->videoLen = float(t); },
+         "The caption row (textViewsInfo) is damaged: its item 1"},
+        {"transition length", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[1]->transitionTimeLen = float(t); },
+         "The main video row (videoAViewsInfo) is damaged: its item 2"},
+        {"clip of a row", [](CutDeskInfo &p, double t) { p.videoAViewsInfo[0]->videoInfo()->videoTime = t; },
+         "The main video row (videoAViewsInfo) is damaged: its item 1"},
+        {"clip of the list", [](CutDeskInfo &p, double t) { p.videoData[1]->videoTime = t; },
+         "The video list (videoData) is damaged: its item 2"},
+        {"sound file", [](CutDeskInfo &p, double t) { p.audioData[0]->audioInfo->audioTime = t; },
+         "The audio list (audioData) is damaged: its item 1"},
+        {"file information", [](CutDeskInfo &p, double t) { p.videoData[0]->fileInfo->totalTime = t; },
+         "The video list (videoData) is damaged: its item 1"},
+        {"split length (minutes)", [](CutDeskInfo &p, double t) { p.saveInfo[0]->splitTime = t / 60.0; },
+         "The export target (saveInfo) is damaged: its item 1"},
     };
     const double absurd[] = {1e9, -1.0, std::nan(""), HUGE_VAL};
     for (const auto &f : fields) {
@@ -491,7 +505,8 @@ TEST_F(ProjectBadFiles, ProjectsWithAbsurdTimesAreRefused)
             QString damage;
             EXPECT_FALSE(open(keyedarchive::archivedDataWithRootObject(project.get()), &damage))
                 << f.field << " " << t;
-            EXPECT_EQ(damage, "A time of the project lies outside 0 to 168 hours.") << f.field << " " << t;
+            EXPECT_EQ(damage, QString::fromUtf8(f.holder) + " holds a time outside 0 to 168 hours.")
+                << f.field << " " << t;
         }
         auto project = makeProject();
         f.set(*project, 36000.0);

@@ -1,7 +1,7 @@
 // Conversions through the converter layer on real media: crop and zoom,
 // display aspect, colour, joined items, the end function's one call per
-// conversion, aborting, an output folder removed midway and an encoder that
-// is not there.
+// conversion, aborting, an output folder removed midway, a link at the
+// output's name and an encoder that is not there.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "LayerItems.h"
 #include "MediaMeasure.h"
@@ -336,6 +338,23 @@ TEST_F(ReelshiftConvert, AnOutputFolderRemovedMidwayFailsNamingIt) {
   ASSERT_TRUE(SpinUntil(120000, [] { return g_ends.load() > 0; }));
   EXPECT_NE(Reelshift_GetConvertResult() & 0x100, 0) << Reelshift_GetConvertResult();
   EXPECT_EQ(ConvertReason(), "The folder " + folder + " was removed or renamed: " + out + " is lost");
+}
+
+// A link at the output's name, also one that leads nowhere, is never written
+// through: the conversion is refused at its start naming the name, and
+// nothing is made where the link leads.
+TEST_F(ReelshiftConvert, ALinkAtTheOutputsNameIsNeverWrittenThrough) {
+  MediaItem item = ItemOf("red.mp4", 0, kSecond);
+  const std::string out = dir_.File("link.mp4");
+  const std::string target = dir_.File("elsewhere.mp4");
+  ASSERT_EQ(::symlink(target.c_str(), out.c_str()), 0);
+  ConvertOpts options = Mp4Options(out, 320, 240);
+  EXPECT_NE(Reelshift_Convert(&item, 1, &options, nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(ConvertReason(), out + " already exists (a file or a link, perhaps another export's or conversion's): "
+                                   "nothing is written over it");
+  EXPECT_FALSE(testsupport::FileExists(target)) << "written through the link";
+  std::error_code ignored;
+  EXPECT_TRUE(std::filesystem::is_symlink(out, ignored));
 }
 
 TEST_F(ReelshiftConvert, AnAbsentEncoderFailsWithoutAnEnd) {

@@ -9,11 +9,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/capability.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -278,6 +281,24 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = static_cast<rlim_t>(oldLimit_);
   ::setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, oldHandler_);
+}
+
+bool HoldToFilePermissions() {
+  constexpr int kOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct sets[2]{};
+  if (::syscall(SYS_capget, &header, sets) != 0) return false;
+  const auto has = [&sets](int cap) { return (sets[cap / 32].permitted & (1u << (cap % 32))) != 0; };
+  // Without them and without root, nothing started later can have them.
+  if (::geteuid() != 0 && !has(CAP_DAC_OVERRIDE) && !has(CAP_DAC_READ_SEARCH)) return true;
+  for (int cap : kOverrides) {
+    if (::prctl(PR_CAPBSET_READ, cap) == 1 && ::prctl(PR_CAPBSET_DROP, cap) != 0) return false;
+    const __u32 bit = 1u << (cap % 32);
+    sets[cap / 32].effective &= ~bit;
+    sets[cap / 32].permitted &= ~bit;
+    sets[cap / 32].inheritable &= ~bit;
+  }
+  return ::syscall(SYS_capset, &header, sets) == 0;
 }
 
 bool LimitChildFileSize(pid_t child, long bytes) {

@@ -186,6 +186,15 @@ class FileSizeLimit {
 // limit could not be set.
 bool LimitChildFileSize(pid_t child, long bytes);
 
+// For a case that needs a folder it may not write: from now on this process
+// and every program it starts are held to files' permission bits, root as
+// any other user (root's overrides of them, CAP_DAC_OVERRIDE and
+// CAP_DAC_READ_SEARCH, are given up for good, from the bounding set too, so
+// a program started later cannot take them back). Call it first thing in a
+// fresh process (FirstCaseOfTheProcess, PassesInAFreshProcess), before any
+// helper is started. False when they could not be given up.
+bool HoldToFilePermissions();
+
 // A frame of the given size in one colour (B, G, R, then alpha 255).
 std::vector<uint8_t> SolidFrame(int width, int height, uint8_t b, uint8_t g, uint8_t r);
 

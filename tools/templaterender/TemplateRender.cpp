@@ -143,6 +143,9 @@ bool writeClip(int id, const QString &path, QString &error)
     args.width = kClipWidth;
     args.height = kClipHeight;
     args.noAudio = true;
+    // The clip of an earlier rendering gives way: the encoder makes its file
+    // new and never writes over one.
+    QFile::remove(path);
     OutputFile output;
     std::string message;
     bool written = output.Open(args, message);

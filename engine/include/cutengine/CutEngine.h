@@ -135,7 +135,10 @@ CUTENGINE_API void CutEngineDestory(void);
 // options' channels to 2 (1 for the encoder "libopencore_amrnb" or the format
 // "3g2"). Returns 0 once the encoder is ready and the export runs; -1 for null
 // options, no project, a split part whose file already exists, or an encoder
-// that fails to start within 3 s. The end comes as message 1001.
+// that fails to start within 3 s. The end comes as message 1001. Each output
+// file is created new by its encoder in one step: a name that anything has
+// (a file, a link, dangling or not, another export's output) is never
+// written, and the export fails naming it (CutEngineConvertGetEndReason).
 CUTENGINE_API int CutEngineConvert(struct ConvertOpts* options, void* view);
 // The export's duration (the project's length) in µs, -1 without an export.
 CUTENGINE_API int64_t CutEngineConvertGetDuration(void);

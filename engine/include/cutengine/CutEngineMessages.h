@@ -27,7 +27,8 @@ enum {
 // The argument of 1001. A failed export carries CUTENGINE_CONVERT_FAILED with
 // the encoder's exit status in the low byte (128 + signal number when it was
 // killed by a signal; 0 when the encoder itself ended well or never started).
-// A cancelled or failed export leaves no output file behind. An incomplete
+// A cancelled or failed export leaves no output file of its own behind (and
+// never touches one that had its name before). An incomplete
 // export reached its end and its file is whole, but a clip's media ended
 // before the clip did (a file cut off, or a header claiming more than the
 // file holds): the clip ends there and the file is that much shorter.

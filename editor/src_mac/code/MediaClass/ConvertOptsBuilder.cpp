@@ -81,9 +81,13 @@ bool anyPartExists(const QString &path)
     return false;
 }
 
+// Whether anything has the name `path`, a link included, also one that
+// leads nowhere (the engine never writes through it), or with a split
+// export any part's name.
 bool taken(const QString &path, bool split)
 {
-    return QFileInfo::exists(path) || (split && anyPartExists(path));
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink() || (split && anyPartExists(path));
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ QSize frameSize(const QString &resolution);
 int64_t splitMicros(double minutes);
 
 // The first free output path: "folder/name.ext", else "folder/name(n).ext"
-// for n = 0, 1, ... A candidate is taken when a file is there, or, with
-// `split`, when one of its part names ("name_k.ext") is.
+// for n = 0, 1, ... A candidate is taken when anything has its name (a file,
+// a folder, a link, dangling or not), or, with `split`, when one of its part
+// names ("name_k.ext") is.
 QString freeOutputPath(const QString &folder, const QString &name, const QString &extension, bool split);
 
 // Fills `record` (zeroed first) for an export to `outputPath`. The profile's

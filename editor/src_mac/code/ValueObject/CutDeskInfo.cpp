@@ -141,8 +141,13 @@ std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path, QString *damag
     // Rows far beyond any real project say so first: their later items'
     // times are as far out as their counts.
     QString refusal = projectrows::beyondBound(*project);
-    if (refusal.isEmpty() && !projectTimesAreSane(*project))
-        refusal = QStringLiteral("A time of the project lies outside 0 to %1 hours.").arg(kMaxProjectSeconds / 3600);
+    if (refusal.isEmpty()) {
+        if (const std::optional<TimeOutOfRange> time = firstTimeOutOfRange(*project))
+            refusal = QStringLiteral("%1 is damaged: its item %2 holds a time outside 0 to %3 hours.")
+                          .arg(listLabel(time->list))
+                          .arg(time->item + 1)
+                          .arg(kMaxProjectSeconds / 3600);
+    }
     if (!refusal.isEmpty()) {
         if (damage)
             *damage = refusal;

@@ -52,7 +52,7 @@ bool saveProjectFile(const CutDeskInfo &project, const QString &path, LinkAtPath
 // (keyedarchive::Limits), an archive whose root is no CutDeskInfo, a project
 // with a damaged or misspelt list or row, a row beyond any real project's
 // length (projectrows::beyondBound), or a project with times no edit can have
-// (projectTimesAreSane). *damage then says why, for the refusal to show, where
+// (firstTimeOutOfRange). *damage then says why, for the refusal to show, where
 // it can be told (which limit, list or row, and what the file holds there);
 // else it is empty.
 std::shared_ptr<CutDeskInfo> openProjectFile(const QString &path, QString *damage = nullptr);

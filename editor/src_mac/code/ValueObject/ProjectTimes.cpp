@@ -29,26 +29,34 @@ bool recordTimesAreSane(const VRXtimeAxisDataInfo &record)
     return !clip || clipTimesAreSane(*clip);
 }
 
+// The first item of `list` (under the project's key `key`) whose times
+// `itemIsSane` refuses.
+template <class List, class Sane>
+std::optional<TimeOutOfRange> firstIn(const char *key, const List &list, Sane itemIsSane)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] && !itemIsSane(*list[i]))
+            return TimeOutOfRange{key, i};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-bool projectTimesAreSane(const CutDeskInfo &project)
+std::optional<TimeOutOfRange> firstTimeOutOfRange(const CutDeskInfo &project)
 {
-    for (const auto *list : {&project.videoData, &project.audioData}) {
-        for (const auto &clip : *list) {
-            if (clip && !clipTimesAreSane(*clip))
-                return false;
-        }
+    const auto splitIsSane = [](const SaveInfo &target) { return sane(target.splitTime * 60.0); };
+    // Every list is looked at (the check is cheap); the first found stands.
+    for (const std::optional<TimeOutOfRange> &found :
+         {firstIn("videoData", project.videoData, clipTimesAreSane),
+          firstIn("audioData", project.audioData, clipTimesAreSane),
+          firstIn("videoAViewsInfo", project.videoAViewsInfo, recordTimesAreSane),
+          firstIn("videoBViewsInfo", project.videoBViewsInfo, recordTimesAreSane),
+          firstIn("textViewsInfo", project.textViewsInfo, recordTimesAreSane),
+          firstIn("audioViewsInfo", project.audioViewsInfo, recordTimesAreSane),
+          firstIn("saveInfo", project.saveInfo, splitIsSane)}) {
+        if (found)
+            return found;
     }
-    for (const auto *row : {&project.videoAViewsInfo, &project.videoBViewsInfo, &project.textViewsInfo,
-                            &project.audioViewsInfo}) {
-        for (const auto &record : *row) {
-            if (record && !recordTimesAreSane(*record))
-                return false;
-        }
-    }
-    for (const auto &target : project.saveInfo) {
-        if (target && !sane(target->splitTime * 60.0))
-            return false;
-    }
-    return true;
+    return std::nullopt;
 }
