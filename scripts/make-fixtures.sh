@@ -190,6 +190,18 @@ matrix transpose.mp4 0 1 1 0
 make anamorphic.ts $(quads 720 576) -filter_complex "$stack,setsar=64/45" -t 1 -c:v mpeg2video -q:v 2 -f mpegts
 # shellcheck disable=SC2046
 make ntsc43.ts $(quads 720 480) -filter_complex "$stack,setsar=8/9" -t 1 -c:v mpeg2video -q:v 2 -f mpegts
+# Shape: a white square of 200 in the middle of a dark grey 640x360 picture,
+# 1 s at 25 fps, at square pixels (square169.mp4) and stored 480x360 with 4:3
+# pixels (square-sar43.mp4, 16:9 shown); each also tagged to be shown turned
+# by 90 degrees, as a phone's portrait clip is; and 480x360 at square pixels
+# (square43.mp4, 4:3).
+square_picture="color=c=0x404040:size=640x360:rate=25:duration=1,drawbox=x=220:y=80:w=200:h=200:color=white:t=fill"
+make square169.mp4 -f lavfi -i "$square_picture" -c:v libx264 -pix_fmt yuv420p -f mp4
+make square-sar43.mp4 -f lavfi -i "$square_picture,scale=480:360,setsar=4/3" -c:v libx264 -pix_fmt yuv420p -f mp4
+make square43.mp4 -f lavfi -i "$square_picture,crop=480:360" -c:v libx264 -pix_fmt yuv420p -f mp4
+need square169.mp4 square-sar43.mp4
+make square-rot90.mp4 -i square169.mp4 -c copy -metadata:s:v rotate=90 -f mp4
+make square-sar43-rot90.mp4 -i square-sar43.mp4 -c copy -metadata:s:v rotate=90 -f mp4
 # shellcheck disable=SC2046
 make quad.jpg $(quads 320 180) -filter_complex "$stack" -frames:v 1 -f image2 -c:v mjpeg -q:v 2
 exif_now() { # exif_now NAME: quad.jpg with an APP1 "Exif" segment of one entry, Orientation (0x0112) = 6

@@ -270,7 +270,6 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   // The picture's proportions once turned.
   int turnedW = 0, turnedH = 0;
   TurnedSize(turn, crop.cropW, crop.cropH, turnedW, turnedH);
-  const bool full = showW == 0 && showH == 0;
   const bool shown = showW >= 1 && showH >= 1;
   const engine::PictureRect target =
       shown ? engine::ShowRectInFrame(W, H, showLeft, showTop, showW, showH) : engine::PictureRect{};
@@ -284,9 +283,12 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   // Everything that reads the source; a decoder's picture is read in place.
   auto readSource = [&](const unsigned char* source, int pw, int ph) {
     if (secondary != nullptr) {
+      // The crop views' picture: the whole source over the whole frame, as
+      // the crop's frame units are (each axis scaled on its own). The view
+      // gives the frame back the source's shape (its picture aspect).
       const engine::PictureRect whole{0, 0, pw, ph};
-      DrawRegion(secondary, W, H, full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H}, source,
-                 pw, ph, whole, PictureTurn{}, sourceStretch_);
+      DrawRegion(secondary, W, H, engine::PictureRect{0, 0, W, H}, source, pw, ph, whole, PictureTurn{},
+                 sourceStretch_);
     }
     if (primary == nullptr) return;
     const engine::PictureRect region = CropRegion(crop, pw, ph);
@@ -380,7 +382,10 @@ engine::DeliveredSize CVideoItem::NeededSize(bool drawn, bool whole) const {
   const int showW = showWidth, showH = showHeight;
   const bool full = showW == 0 && showH == 0;
   if (whole) {
-    const engine::PictureRect fit = full ? engine::FittedRect(W, H, sw, sh) : engine::PictureRect{0, 0, W, H};
+    // The crop views stretch the whole source over the frame and show the
+    // frame at the source's shape, about the frame's size: the source fitted
+    // into the frame is as much of it as they show.
+    const engine::PictureRect fit = engine::FittedRect(W, H, sw, sh);
     needed = engine::Larger(needed, engine::DeliveredSizeToFill(sw, sh, sw, sh, fit.width, fit.height));
   }
   if (!drawn || videoOff == 1) return needed;

@@ -47,7 +47,9 @@ class CVideoItem {
                           int32_t pictureFormat = kPictureBgra);
   void VideoItemUnInit();
   // Fills the primary and/or secondary frame (W × H of the initialisation);
-  // either may be null. Nothing unless initialised.
+  // either may be null. Nothing unless initialised. The secondary frame is
+  // the crop views' picture: the whole source as shown (upright, at square
+  // pixels, without the item's own turn) stretched over the whole frame.
   void GetVideoBuffer(unsigned char* primary, unsigned char* secondary);
   // Copies the decoder's picture (share::PictureBytes of the format and the
   // frame size) into `target` as it is, or black when there is none. For an

@@ -25,7 +25,7 @@ import pyatspi
 import basic_editor
 import cutdesk_e2e as e2e
 from basic_editor import (FORM, area_mean_and_spread, cell_text, field_text, grab, key, menu_item, name,
-                          property_rows, put_first_on_path, recording_opener)
+                          picture_in, property_rows, put_first_on_path, recording_opener)
 
 # The clips made for the scenario.
 SOURCE_WIDTH = 640
@@ -77,17 +77,6 @@ def drag(start, end, steps=8):
         y = start[1] + 1 + (end[1] - start[1] - 1) * step // steps
         e2e.move_pointer(x, y)
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
-
-
-def picture_in(extents, width, height):
-    """Where a view shows a picture of width x height in proportion, centred
-    with bars: (x, y, width, height) on the screen."""
-    shown_w = float(extents.width)
-    shown_h = shown_w * height / width
-    if shown_h > extents.height:
-        shown_h = float(extents.height)
-        shown_w = shown_h * width / height
-    return (extents.x + (extents.width - shown_w) / 2, extents.y + (extents.height - shown_h) / 2, shown_w, shown_h)
 
 
 def drag_crop_corner(session, pid):

@@ -1,8 +1,8 @@
 """The Basic editor as the end-to-end scenarios drive it: the bundle's
 executable started with the launcher's arguments, its main window's
 controls by component name ("winKstMain.<outlet>"), the open panel, the
-properties table, the file tree's rows, screen grabs of one control, a recording xdg-open and
-ImageMagick measurements of pictures. Used by basic_e2e.py and
+properties table, the file tree's rows, where a view shows a picture in proportion, screen grabs of one
+control, a recording xdg-open and ImageMagick measurements of pictures. Used by basic_e2e.py and
 basic_convert_e2e.py on top of the shared driver cutdesk_e2e.py.
 """
 
@@ -44,6 +44,17 @@ def start_recorded(session, suite):
     session.env["SDL_AUDIODRIVER"] = "disk"
     session.env["SDL_DISKAUDIOFILE"] = os.path.join(session.root, "audio.raw")
     return start(session, suite), opened
+
+
+def picture_in(extents, width, height):
+    """Where a view shows a picture of width x height in proportion, centred
+    with bars: (x, y, width, height) on the screen."""
+    shown_w = float(extents.width)
+    shown_h = shown_w * height / width
+    if shown_h > extents.height:
+        shown_h = float(extents.height)
+        shown_w = shown_h * width / height
+    return (extents.x + (extents.width - shown_w) / 2, extents.y + (extents.height - shown_h) / 2, shown_w, shown_h)
 
 
 def add_files(pid, paths):

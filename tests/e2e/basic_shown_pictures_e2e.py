@@ -2,8 +2,10 @@
 accessibility bus: a phone clip stored landscape and tagged to be shown
 turned a quarter, and an anamorphic PAL clip (720 x 576 stored with 64:45
 pixels, 16:9 shown), each of four coloured quadrants (red, green / blue,
-white as stored). The properties show their shown sizes, a snapshot of the
-phone clip is upright at its own size, and both convert with the start
+white as stored). The properties show their shown sizes, the source view
+shows the phone clip upright in its own shape (as the result view and the
+converted file do), a snapshot of the phone clip is upright at its own size,
+and both convert with the start
 profile (MPEG-4, 640 x 360): the phone clip upright between bars, the PAL
 clip filling the 16:9 frame. ffprobe and the pixels check the files. A
 screenshot of the screen per step in <build>/e2e/basic_shown_pictures_e2e.
@@ -19,7 +21,7 @@ import sys
 import basic_convert_e2e as conv
 import basic_editor
 import cutdesk_e2e as e2e
-from basic_editor import add_files, name
+from basic_editor import add_files, grab, name, picture_in
 from cutdesk_e2e import colour_at, quadrants
 
 QUADRANTS = "[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack"
@@ -44,6 +46,33 @@ def make_media(folder):
     conv.ffmpeg(*quadrant_inputs(720, 576), "-filter_complex", QUADRANTS + ",setsar=64/45", "-c:v", "mpeg2video",
                 "-q:v", "2", "-f", "mpegts", pal)
     return phone, pal
+
+
+def source_view_keeps_shape(session, pid, width, height, expected):
+    """The source view (the crop view) shows the whole clip of width x height
+    in its own shape, centred with bars: its quadrants in the quarters of that
+    place, its colours out to near the place's sides, black beside it."""
+    view = e2e.find(pid, name("imgvCroper"))
+    extents = e2e.extents_of(view)
+    left, top, shown_w, shown_h = picture_in(extents, width, height)
+    x, y, w, h = int(left - extents.x), int(top - extents.y), int(shown_w), int(shown_h)
+    path = os.path.join(session.out, "grab-source-view.png")
+    wanted = [expected, expected[0], expected[3], "K", "K"]
+    seen = []
+
+    def shown():
+        grab(session, view, "source-view")
+        seen[:] = [quadrants(path, x, y, w, h), colour_at(path, x + w // 10, y + h // 4),
+                   colour_at(path, x + w * 9 // 10, y + h * 3 // 4), colour_at(path, x // 2, y + h // 2),
+                   colour_at(path, (extents.width + x + w) // 2, y + h // 2)]
+        return seen == wanted
+
+    try:
+        e2e.wait_for(shown, what="the source view to show the clip in its shape")
+    except e2e.E2EFailure:
+        # Quadrants, colours near the left and right sides, bars left and right.
+        raise e2e.E2EFailure("the source view shows the %d x %d clip in its shape at %r: %r seen, %r wanted"
+                             % (width, height, (x, y, w, h), seen, wanted))
 
 
 def main():
@@ -73,6 +102,7 @@ def scenario(session, process, media):
     conv.select_file(pid, "phone.mp4")
     conv.pause(pid)
     session.screenshot("phone-selected")
+    source_view_keeps_shape(session, pid, 180, 320, "GWRB")
     limits = tuple(int(e2e.find(pid, name(stepper)).queryValue().maximumValue)
                    for stepper in ("stpCropLeft", "stpCropTop"))
     e2e.check(limits == (164, 304), "the crop margins' limits are the shown picture's: %r" % (limits,))

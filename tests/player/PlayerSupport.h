@@ -2,6 +2,8 @@
 // messages as they arrive, host views, and the sound the disk driver records.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -15,6 +17,7 @@
 
 #include "QtEvents.h"
 #include "TestSupport.h"
+#include "cutengine/CutEngine.h"
 #include "cutengine/DecoderInfo.h"
 
 namespace playertest {
@@ -54,6 +57,21 @@ std::vector<double> WindowLevels(const std::string& pcm, int windowBytes = 8820)
 // Chooses SDL's sound driver; "disk" records into a file of `dir`.
 void UseSoundDriver(const char* driver, const testsupport::TempDir& dir);
 std::string RecordedSoundPath(const testsupport::TempDir& dir);
+
+// A table of cases that each start a preview of `Param`: the sound goes to
+// SDL's disk driver in the case's own folder; afterwards the engine is gone
+// and no decoder child is left.
+template <class Param>
+class PreviewCases : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override { UseSoundDriver("disk", dir_); }
+  void TearDown() override {
+    CutEngineDestory();
+    EXPECT_TRUE(
+        testsupport::WaitUntil(testsupport::kHangMs, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
+  }
+  testsupport::TempDir dir_;
+};
 
 // Descriptors and threads of this process.
 int OpenDescriptors();

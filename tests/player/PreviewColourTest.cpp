@@ -21,15 +21,7 @@ using testsupport::kHangMs;
 // the view's scaling.
 constexpr int kMostBarError = 3;
 
-class PreviewColour : public ::testing::TestWithParam<BarsSource> {
- protected:
-  void SetUp() override { UseSoundDriver("disk", dir_); }
-  void TearDown() override {
-    CutEngineDestory();
-    EXPECT_TRUE(testsupport::WaitUntil(kHangMs, [] { return testsupport::ChildrenNamed("ffdec").empty(); }));
-  }
-  testsupport::TempDir dir_;
-};
+class PreviewColour : public PreviewCases<BarsSource> {};
 
 TEST_P(PreviewColour, TheViewShowsTheSourcesBars) {
   const BarsSource& source = GetParam();

@@ -182,6 +182,24 @@ std::string QuadrantColours(const unsigned char* bgra, int stride, int x, int y,
   return names;
 }
 
+RunSize LightRunsThrough(const unsigned char* bgra, int width, int height, int stride, int x, int y, int level) {
+  auto light = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= width || py >= height) return false;
+    const unsigned char* p = bgra + static_cast<size_t>(py) * stride + static_cast<size_t>(px) * 4;
+    return p[0] > level && p[1] > level && p[2] > level;
+  };
+  RunSize size;
+  if (!light(x, y)) return size;
+  int left = x, right = x, top = y, bottom = y;
+  while (light(left - 1, y)) --left;
+  while (light(right + 1, y)) ++right;
+  while (light(x, top - 1)) --top;
+  while (light(x, bottom + 1)) ++bottom;
+  size.width = right - left + 1;
+  size.height = bottom - top + 1;
+  return size;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;

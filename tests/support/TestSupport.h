@@ -92,6 +92,15 @@ char ColourName(const unsigned char* bgra);
 // white).
 std::string QuadrantColours(const unsigned char* bgra, int stride, int x, int y, int w, int h);
 
+// The size of the light shape that covers (x, y) in a 32-bit picture of
+// `width` x `height` with rows `stride` bytes apart: the run of pixels whose
+// blue, green and red are all above `level` along the row and along the column
+// through that point (0 x 0 where the point itself is not light).
+struct RunSize {
+  int width = 0, height = 0;
+};
+RunSize LightRunsThrough(const unsigned char* bgra, int width, int height, int stride, int x, int y, int level = 160);
+
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);

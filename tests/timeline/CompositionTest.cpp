@@ -636,24 +636,41 @@ TEST_F(Composition, EachDecoderDeliversItsPictureAtTheSizeShown) {
   }
 }
 
-// The crop editor's view shows the item's whole source as the preview shows
-// the file: a clip its file turns (display matrix) stands upright there too,
-// in its upright proportions. The item's own quarter turn is left out there:
-// the crop is chosen on the source, before that turn.
-TEST_F(Composition, TheCropViewShowsAFileTurnedAsThePreviewDoes) {
-  const int id = AddMedia("rot90.mp4", 0, 2000000, 0);
-  ASSERT_GT(id, 0);
-  {
+// The crop editor's view is given the item's whole source as the preview shows
+// the file (a clip its file turns stands upright, pixels are made square),
+// over the whole frame: the crop is kept in frame units scaled from the
+// source on each axis, and the view shows the frame in the source's shape.
+// So a square of the source, measured in the frame and scaled back to the
+// source, is square. The item's own quarter turn is left out there: the crop
+// is chosen on the source, before that turn.
+TEST_F(Composition, TheCropViewHoldsTheWholeSourceAsThePreviewShowsIt) {
+  // The crop views' picture of item `id`, half a second in.
+  auto cropViewOf = [](int id) {
+    std::vector<unsigned char> picture(static_cast<size_t>(W) * H * 4);
     Composer composer;
     composer.RunTo(500000);
-    EXPECT_EQ(testsupport::QuadrantColours(composer.Frame(), W * 4, 130, 0, 145, 258), "GWRB");
     CVideoItem* item = g_VideoManager->SearchItem(id);
-    ASSERT_NE(item, nullptr);
-    std::vector<unsigned char> cropView(static_cast<size_t>(W) * H * 4);
-    item->GetVideoBuffer(nullptr, cropView.data());
-    EXPECT_EQ(testsupport::QuadrantColours(cropView.data(), W * 4, 130, 0, 145, 258), "GWRB");
-  }
+    EXPECT_NE(item, nullptr);
+    if (item != nullptr) item->GetVideoBuffer(nullptr, picture.data());
+    return picture;
+  };
+  const int id = AddMedia("rot90.mp4", 0, 2000000, 0);
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(CutEngine_SetVideoRotate(id, 90, 0, 0), 0);
+  EXPECT_EQ(testsupport::QuadrantColours(cropViewOf(id).data(), W * 4, 0, 0, W, H), "GWRB");
   CutEngineDestory();
+  for (const char* fixture : {"square169.mp4", "square43.mp4", "square-rot90.mp4", "square-sar43.mp4",
+                              "square-sar43-rot90.mp4"}) {
+    SCOPED_TRACE(fixture);
+    const DECODER_INFO shown = Probe(fixture);  // 640 x 360, 480 x 360 or 360 x 640
+    const std::vector<unsigned char> picture = cropViewOf(AddMedia(fixture, 0, 2000000, 0));
+    const testsupport::RunSize run = testsupport::LightRunsThrough(picture.data(), W, H, W * 4, W / 2, H / 2);
+    ASSERT_GT(run.height, 0);
+    // Scaled back to the source's pixels.
+    const double width = double(run.width) * shown.m_Width / W, height = double(run.height) * shown.m_Height / H;
+    EXPECT_NEAR(width / height, 1.0, 0.05) << run.width << " x " << run.height << " frame pixels";
+    CutEngineDestory();
+  }
 }
 
 // A half-transparent part of an overlay picture lets the main picture show
