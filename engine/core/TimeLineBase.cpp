@@ -66,6 +66,24 @@ void CTimeLineBase::NextTime() {
   const int64_t t = currentTime.load();
   for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
     if (track) track->NextTime(t);
+  SayItemsLeftOut(t);
+}
+
+void CTimeLineBase::SayItemsLeftOut(int64_t t) {
+  int leftOut[3] = {}, total = 0, index = 0;
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()}) {
+    leftOut[index] = track ? track->LeftOut() : 0;
+    total += leftOut[index++];
+  }
+  if (total == 0) {
+    leftOutSaid_.store(false);
+    return;
+  }
+  if (leftOutSaid_.exchange(true)) return;
+  WriteLog1(2,
+            "At %.3f s more items are on at once than a track composes (%d): %d of the main track, %d of the overlay "
+            "track and %d of the sound track are left out of the pictures and the sound while so many are on\n",
+            static_cast<double>(t) / 1e6, CVideolist::kComposedItems, leftOut[0], leftOut[1], leftOut[2]);
 }
 
 void CTimeLineBase::SetStartAhead(int64_t micros) {

@@ -38,6 +38,10 @@ class CTimeLineBase {
   // False, and nothing to play or export, when there is no memory for them.
   [[nodiscard]] bool Init(int num, int den, int sampleRate, int channels, int bits, int width, int height,
                           int pictureFrames = 3);
+  // The tracks' activation pass at the current time. When a track has more
+  // items on at once than it composes (CVideolist::kComposedItems), one line
+  // in the engine's log says how many are left out, once until every track
+  // is within them again.
   void NextTime();
   // Sets every track's look-ahead (see CVideolist::SetStartAhead).
   void SetStartAhead(int64_t micros);
@@ -101,4 +105,8 @@ class CTimeLineBase {
   int channels_ = 2;
   int bits_ = 16;
   std::atomic<int> initialised_{0};
+
+ private:
+  void SayItemsLeftOut(int64_t t);
+  std::atomic<bool> leftOutSaid_{false};
 };

@@ -154,24 +154,35 @@ int CVideolist::NextTime(int64_t t) {
   if (!pass.held()) return 0;
   activating_.store(1);
   const int64_t ahead = startAhead_.load();
-  int active = -1, first = firstActive_.load();
+  int active = -1, first = firstActive_.load(), startedAhead = 0, leftOut = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
     CVideoItem& item = *items_[i];
     item.waitMode.store(waitMode_.load());
     if (item.start <= t && t < item.EffectiveEnd()) {
-      Enter(item, t);
       if (active < 0) first = static_cast<int>(i);
       ++active;
-    } else if (t < item.start && item.start - t <= ahead) {
+      if (Composed(i, first)) {
+        Enter(item, t);
+      } else {
+        item.VideoItemUnInit();
+        ++leftOut;
+      }
+    } else if (t < item.start && item.start - t <= ahead && startedAhead < kStartedAhead) {
       StartEarly(item);
+      ++startedAhead;
     } else if (item.IsInitialised()) {
       item.VideoItemUnInit();
     }
   }
   firstActive_.store(first);
   activeMinusOne_.store(active);
+  leftOut_.store(leftOut);
   activating_.store(0);
   return 0;
+}
+
+bool CVideolist::Composed(size_t index, int firstActive) {
+  return static_cast<int64_t>(index) - firstActive < kComposedItems;
 }
 
 // Its decoder starts now, so that its first picture and sound are there when
@@ -192,9 +203,20 @@ void CVideolist::StartAheadFrom(int64_t t) {
   PassLock pass(*this);
   if (!pass.held()) return;
   const int64_t ahead = startAhead_.load();
-  for (const auto& item : items_) {
-    item->waitMode.store(waitMode_.load());
-    if (t <= item->start && item->start - t <= ahead && item->start < item->end) StartEarly(*item);
+  int first = -1, startedAhead = 0;
+  // The items NextTime(t) keeps: those composed at t (the ones that begin at
+  // t are started here, the others are entered by that pass) and the first
+  // ones starting within the look-ahead.
+  for (size_t i = 0; i < items_.size(); ++i) {
+    CVideoItem& item = *items_[i];
+    item.waitMode.store(waitMode_.load());
+    if (item.start <= t && t < item.EffectiveEnd()) {
+      if (first < 0) first = static_cast<int>(i);
+      if (item.start == t && Composed(i, first)) StartEarly(item);
+    } else if (t < item.start && item.start - t <= ahead && item.start < item.end && startedAhead < kStartedAhead) {
+      StartEarly(item);
+      ++startedAhead;
+    }
   }
 }
 
@@ -221,24 +243,30 @@ void CVideolist::Enter(CVideoItem& item, int64_t t) {
 void CVideolist::Seek(int64_t t) {
   PassLock pass(*this);
   if (!pass.held()) return;
-  int active = -1, first = firstActive_.load();
+  int active = -1, first = firstActive_.load(), leftOut = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
     CVideoItem& item = *items_[i];
     if (item.start <= t && t < item.end) {
+      if (active < 0) first = static_cast<int>(i);
+      ++active;
+      if (!Composed(i, first)) {
+        item.VideoItemUnInit();
+        ++leftOut;
+        continue;
+      }
       if (item.IsInitialised() && item.DecoderAtEnd()) item.VideoItemUnInit();
       if (!item.IsInitialised()) Initialize(item);
       item.seek(item.inPoint + t - item.start);
       // Repositioned to t: the next activation pass moves it on.
       item.onScreen.store(true);
       item.startedAheadAt.store(-1);
-      if (active < 0) first = static_cast<int>(i);
-      ++active;
     } else if (item.IsInitialised()) {
       item.VideoItemUnInit();
     }
   }
   firstActive_.store(first);
   activeMinusOne_.store(active);
+  leftOut_.store(leftOut);
 }
 
 bool CVideolist::HasFirstDelivery(int soundBytes) {

@@ -21,6 +21,16 @@
 class CVideolist {
  public:
   static constexpr int64_t kDefaultStartAhead = 1000000;  // the player's look-ahead (µs)
+  // The items a pass composes: the first active item and the one after it
+  // (GetVideoBuffer and GetAudioBuffer read no others). Only these are made
+  // active; further items on at the same time are left out of the pictures
+  // and the sound (never out of the track) while so many are on.
+  static constexpr int kComposedItems = 2;
+  // The items whose decoders start ahead of their start at once: the first
+  // ones in start order within the look-ahead. With kComposedItems, what
+  // bounds a track's decoders whatever it holds.
+  static constexpr int kStartedAhead = 2;
+  static constexpr int kMaxDecoders = kComposedItems + kStartedAhead;
 
   // A new item: its identifier, or -1 when the track is full.
   int AddVideoItem(const char* path, const DECODER_INFO* info, int64_t inPoint, int64_t start, int64_t end, int kind);
@@ -38,19 +48,25 @@ class CVideolist {
   int IdAt(int index);
 
   int Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
-  // The activation pass at time t: items on screen at t are made active, and
-  // the decoders of items that start within the look-ahead (one second
-  // unless set) are started ahead, so that they deliver from the item's
-  // first instant.
+  // The activation pass at time t: the items on screen at t that are
+  // composed (kComposedItems) are made active, and the decoders of the first
+  // kStartedAhead items that start within the look-ahead (one second unless
+  // set) are started ahead, so that they deliver from the item's first
+  // instant. Every other item is uninitialised.
   int NextTime(int64_t t);
   // How far ahead of its item a decoder starts (µs). An export, which runs
   // faster than real time, looks further ahead than the player.
   void SetStartAhead(int64_t micros) { startAhead_.store(micros); }
   // Starts the decoders of the items that begin at t or within the
-  // look-ahead after it, before the first activation pass at t (which then
-  // shows their first pictures).
+  // look-ahead after it and that the first activation pass at t keeps (see
+  // NextTime), before that pass (which then shows their first pictures).
   void StartAheadFrom(int64_t t);
+  // Positions the composed items on screen at t (kComposedItems) and
+  // uninitialises every other item.
   void Seek(int64_t t);
+  // The items on screen at the last activation pass or seek that were left
+  // out for being more than the track composes (0 when none).
+  int LeftOut() const { return leftOut_.load(); }
   // True when every item on screen at the last pass can be read at once (see
   // CVideoItem::HasFirstDelivery); false while an edit holds the track.
   bool HasFirstDelivery(int soundBytes);
@@ -104,6 +120,9 @@ class CVideolist {
   void Sort();
   void Sort(size_t changed);
   CVideoItem* ActiveItem(int offset) const;
+  // Whether the item at `index`, on screen, is one ActiveItem reads when the
+  // first item on screen is at `firstActive`.
+  static bool Composed(size_t index, int firstActive);
   void Enter(CVideoItem& item, int64_t t);
   void StartEarly(CVideoItem& item);
   // Initialises the item for this track's frames and picture format.
@@ -114,6 +133,7 @@ class CVideolist {
   std::atomic<int> activating_{0};
   std::atomic<int> firstActive_{0};
   std::atomic<int> activeMinusOne_{-1};
+  std::atomic<int> leftOut_{0};
   std::atomic<int> waitMode_{1};
   std::atomic<int64_t> startAhead_{kDefaultStartAhead};
   std::atomic<int32_t> pictureFormat_{kPictureBgra};

@@ -731,6 +731,82 @@ TEST_F(Composition, SoundOfTheThreeTracksMixesWithSaturationAndMutes) {
   EXPECT_NEAR(Peak(c.Sound()), single * 0.8, 400);
 }
 
+// How often the log holds `text` (read through our own descriptor: another
+// process may have made the fixed log path anew meanwhile).
+size_t LogCount(const std::string& text) {
+  const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
+  size_t count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+  return count;
+}
+
+// A track composes its first two items on screen. A damaged or crafted file
+// may put any number at one time: here `crowd` more clips beside those two at
+// 0 s on each of the main, overlay and sound tracks, and `crowd` more
+// starting together at 1 s on the overlay track.
+void AddCrowdedTracks(int crowd) {
+  ASSERT_GT(AddMedia("red.mp4", 0, 2000000, 0), 0);
+  ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
+  const int overlay = AddMedia("blue.mp4", 0, 2000000, 1);
+  ASSERT_GT(overlay, 0);
+  ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, W / 2, H / 2), 0);
+  ASSERT_GT(AddMedia("red.mp4", 0, 2000000, 1), 0);
+  ASSERT_GT(AddMedia("tone.m4a", 0, 2000000, 2), 0);
+  ASSERT_GT(AddMedia("loud.wav", 0, 2000000, 2), 0);
+  for (int n = 0; n < crowd; ++n) {
+    ASSERT_GT(AddMedia("clip.mp4", 0, 2000000, 0), 0);
+    ASSERT_GT(AddMedia("clip.mp4", 0, 2000000, 1), 0);
+    ASSERT_GT(AddMedia("clip.mp4", 1000000, 2000000, 1), 0);
+    ASSERT_GT(AddMedia("tone.wav", 0, 2000000, 2), 0);
+  }
+}
+
+// Whatever a file puts at one time, a composition keeps to the decoders its
+// tracks read: two on screen and two started ahead a track, each with its
+// three shared blocks, when the export starts, at every frame and at a seek.
+// The first two items of each track are shown and heard as when they are
+// alone; the rest are left out, which the engine's log says once.
+TEST_F(Composition, ItemsBeyondTheTwoATrackComposesStartNoDecoder) {
+  constexpr int kCrowd = 16, kFrames = 16;
+  constexpr size_t kDecoders = 3 * (2 + 2);  // three tracks, each two on screen and two started ahead
+  const std::string said = "left out of the pictures and the sound";
+  const size_t bytes = static_cast<size_t>(W) * H * 4;
+  std::vector<std::vector<unsigned char>> alone, alongside;
+  std::vector<std::vector<int16_t>> aloneSound, alongsideSound;
+  for (int crowd : {0, kCrowd}) {
+    SCOPED_TRACE(crowd);
+    AddCrowdedTracks(crowd);
+    auto& frames = crowd == 0 ? alone : alongside;
+    auto& sound = crowd == 0 ? aloneSound : alongsideSound;
+    const size_t saidBefore = LogCount(said);
+    {
+      Composer c;
+      c.AsAnExport();
+      EXPECT_LE(testsupport::ChildrenNamed("ffdec").size(), kDecoders) << "started ahead of the first frame";
+      for (int frame = 0; frame < kFrames; ++frame) {
+        c.RunToFrame(frame);
+        frames.emplace_back(c.Frame(), c.Frame() + bytes);
+        sound.push_back(c.Sound());
+        EXPECT_LE(testsupport::ChildrenNamed("ffdec").size(), kDecoders) << "frame " << frame;
+        EXPECT_LE(testsupport::OwnSharedBlocks().size(), 3 * kDecoders) << "frame " << frame;
+      }
+      for (CVideolist* track : {c.mainTrack.get(), c.overlayTrack.get(), c.audioTrack.get()}) track->Seek(500000);
+      EXPECT_LE(testsupport::ChildrenNamed("ffdec").size(), kDecoders) << "after a seek";
+    }
+    EXPECT_EQ(LogCount(said) - saidBefore, crowd == 0 ? 0u : 1u);
+    CutEngineDestory();
+  }
+  const unsigned char* shown = &alone[5][(static_cast<size_t>(129) * W + 300) * 4];
+  ExpectColour(Pixel{shown[0], shown[1], shown[2], shown[3]}, 200, 40, 40, 12, "the first main clip");
+  shown = &alone[5][(static_cast<size_t>(60) * W + 100) * 4];
+  ExpectColour(Pixel{shown[0], shown[1], shown[2], shown[3]}, 40, 40, 200, 12, "the first overlay clip");
+  EXPECT_GT(Peak(aloneSound[5]), 1000);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    EXPECT_EQ(std::memcmp(alongside[frame].data(), alone[frame].data(), bytes), 0) << "frame " << frame;
+    EXPECT_EQ(alongsideSound[frame], aloneSound[frame]) << "frame " << frame;
+  }
+}
+
 TEST_F(Composition, NothingIsLeftAfterDestroy) {
   ASSERT_GT(AddMedia("red.mp4", 0, 4000000, 0), 0);
   ASSERT_GT(AddMedia("loud.wav", 0, 4000000, 2), 0);
