@@ -251,6 +251,40 @@ TEST_F(Export, EveryClipStartsOnItsFirstPicture) {
   for (int k = 0; k < 100; ++k) EXPECT_EQ(FrameNumber(At(frames[k], 320, 160, 120)), k % 50) << "frame " << k;
 }
 
+// A file may put any number of clips at one time on a track. An export of 24
+// clips at 0 s on each of the main, overlay and sound tracks keeps to the
+// decoders it reads, two on screen and two started ahead a track, and writes
+// the first clip of the main track with the first overlay clip over it.
+TEST_F(Export, ClipsBeyondTheTwoATrackComposesStartNoDecoder) {
+  constexpr int kCrowd = 24;
+  constexpr size_t kDecoders = 3 * (2 + 2);
+  ASSERT_GT(AddMedia("red.mp4", 0, 2000000, 0), 0);
+  for (int n = 0; n < kCrowd; ++n) {
+    ASSERT_GT(AddMedia("blue.mp4", 0, 2000000, 0), 0);
+    const int overlay = AddMedia(n == 0 ? "blue.mp4" : "red.mp4", 0, 2000000, 1);
+    ASSERT_GT(overlay, 0);
+    ASSERT_EQ(CutEngine_SetShowRect(overlay, 0, 0, 203, 129), 0);
+    ASSERT_GT(AddMedia("tone.wav", 0, 2000000, 2), 0);
+  }
+  const std::string out = dir_.File("crowd.mp4");
+  ConvertOpts options = Mp4Options(out, 320, 240);
+  ASSERT_EQ(Start(options), 0);
+  size_t decoders = 0;
+  ASSERT_TRUE(testsupport::WaitUntil(90000, [&] {
+    decoders = std::max(decoders, testsupport::ChildrenNamed("ffdec").size());
+    return g_endCount.load() > 0;
+  }));
+  EXPECT_EQ(g_endArgument.load(), 0) << EndReason();
+  EXPECT_LE(decoders, kDecoders);
+  const std::vector<uint8_t> frame = FrameAt(out, "1");
+  ASSERT_EQ(frame.size(), 320u * 240 * 4);
+  const Pixel main = At(frame, 320, 240, 180), overlay = At(frame, 320, 60, 40);
+  EXPECT_GT(main.r, 150);
+  EXPECT_LT(main.b, 90);
+  EXPECT_GT(overlay.b, 150);
+  EXPECT_LT(overlay.r, 90);
+}
+
 // A half-transparent part of an overlay picture is written blended by its
 // alpha over the main picture, as the preview shows it: a box at 60 %
 // opacity around an opaque white one, over the blue clip (40, 40, 200),
