@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -425,6 +427,52 @@ TEST(TimeRowModel, AddingInPlaceMovesOnlyTheNewItem)
         ASSERT_EQ(row.model.subViewArr.size(), size_t(kClips));
         EXPECT_EQ(row.model.subViewArr.back(), row.items.back().get());
     }
+}
+
+// Which items lie wholly under an item above them in the stack (their
+// widgets need not be on screen), for items in the order added (the last on top).
+TEST(TimeRowModel, ItemsWhollyUnderAnItemAbove)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Item {
+        double x, width, y = 2;
+    };
+    const struct {
+        const char *name;
+        std::vector<Item> items;
+        std::vector<bool> covered;
+    } cases[] = {
+        {"one item", {{0, 40}}, {false}},
+        {"the same frame three times", {{0, 40}, {0, 40}, {0, 40}}, {true, true, false}},
+        {"a longer item above", {{10, 20}, {0, 40}}, {true, false}},
+        {"a shorter item above", {{0, 40}, {10, 20}}, {false, false}},
+        {"overlapping, neither within the other", {{0, 40}, {20, 40}}, {false, false}},
+        {"side by side", {{0, 40}, {40, 40}}, {false, false}},
+        {"covered by two items together only", {{10, 40}, {0, 30}, {30, 30}}, {false, false, false}},
+        {"within the second of two above", {{50, 5}, {0, 30}, {40, 30}}, {true, false, false}},
+        {"another band", {{0, 40, 5}, {0, 40}}, {false, false}},
+        {"no number", {{nan, 40}, {0, 40}, {0, nan}}, {false, false, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<TimeItemModel>> items;
+        TimeRowModel model("AxisVideoB");
+        for (const Item &i : c.items) {
+            items.push_back(std::make_unique<TimeItemModel>());
+            items.back()->setFrame(QRectF(i.x, i.y, i.width, kRowHeight - 4));
+            model.addToStack(items.back().get());
+        }
+        EXPECT_EQ(model.coveredInStack(), c.covered);
+    }
+    // Thousands at one place, 10, 11 and 12 s long in turn: only the top
+    // one (11 s) and the 12 s one under it show.
+    Row row("AxisAudio");
+    for (int i = 0; i < 20000; ++i)
+        row.add(0, 10 + float(i % 3));
+    const std::vector<bool> covered = row.model.coveredInStack();
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 2);
+    EXPECT_FALSE(covered[19999]);
+    EXPECT_FALSE(covered[19997]);
 }
 
 TEST(TimeRowModel, SlotMapAndTrimLimits)

@@ -301,6 +301,80 @@ TEST(TimelineAdding, ABatchStoppedPartWayKeepsWhatItAdded)
     EXPECT_EQ(t.row("AxisAudio")->getSeleteView(), t.row("AxisAudio")->getSubView().back());
 }
 
+// ---- items stacked at one place ---------------------------------------------------
+
+namespace {
+// Counts the item views painted.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<VRXtimeImageView *>(watched))
+            ++painted;
+        return false;
+    }
+    int painted = 0;
+};
+
+int visibleItems(VRXtimeAxisView *row)
+{
+    int shown = 0;
+    for (VRXtimeImageView *view : row->getSubView())
+        shown += view->isVisible() ? 1 : 0;
+    return shown;
+}
+}  // namespace
+
+// A damaged project may hold thousands of items at one time on every row:
+// only what shows of them is on screen, so a repaint draws a few item views
+// and not thousands laid over each other (each weighed against all the
+// others), while the rows still hold every item.
+TEST(TimelineStacking, ItemsUnderAnotherItemAreNotOnScreen)
+{
+    constexpr int kItems = 1500;
+    Timeline t;
+    const std::pair<const char *, int> rows[] = {{"AxisVideo", 1}, {"AxisVideoB", 1}, {"AxisText", 5}, {"AxisAudio", 2}};
+    for (const auto &[id, type] : rows) {
+        std::vector<std::shared_ptr<VRXtimeAxisDataInfo>> records;
+        for (int i = 0; i < kItems; ++i)
+            records.push_back(record(("at0-" + std::to_string(i)).c_str(), 0, 10, type));
+        t.row(id)->addItems(records);
+        ASSERT_EQ(t.row(id)->getSubView().size(), size_t(kItems)) << id;
+    }
+    // The main row lies end to end: every clip shows. On the others the
+    // second item finds room after the first and the rest stay at 0 s, where
+    // only the top one shows.
+    EXPECT_EQ(visibleItems(t.row("AxisVideo")), kItems);
+    for (const char *id : {"AxisVideoB", "AxisText", "AxisAudio"}) {
+        SCOPED_TRACE(id);
+        VRXtimeAxisView *row = t.row(id);
+        EXPECT_EQ(visibleItems(row), 2);
+        EXPECT_TRUE(row->model().stack.back() == row->getSeleteView());
+        EXPECT_TRUE(row->getSeleteView()->isVisible());
+    }
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    t.container->grab(QRect(0, 0, 800, t.container->height()));
+    qApp->removeEventFilter(&counter);
+    // Two items on each of three rows and the main row's clips within the
+    // 800 points shown.
+    EXPECT_GT(counter.painted, 6);
+    EXPECT_LE(counter.painted, 6 + 800 / int(10 * kPointsPerSecond) + 2);
+
+    // An item brought to the front shows, the one it now lies under does not;
+    // taking the top one out shows the next.
+    VRXtimeAxisView *overlay = t.row("AxisVideoB");
+    const std::vector<VRXtimeImageView *> items = overlay->getSubView();
+    VRXtimeImageView *top = overlay->getSeleteView(), *under = items[kItems / 2];
+    overlay->setSeleteView(under);
+    overlay->sendToFront(under);
+    EXPECT_TRUE(under->isVisible());
+    EXPECT_FALSE(top->isVisible());
+    EXPECT_EQ(visibleItems(overlay), 2);
+    overlay->removeView(under);
+    EXPECT_EQ(visibleItems(overlay), 2);
+    EXPECT_TRUE(static_cast<VRXtimeImageView *>(overlay->model().stack.back())->isVisible());
+}
+
 // ---- removal ----------------------------------------------------------------------
 
 TEST(TimelineRemoval, SelectsANeighbourOrTheFirstItemOfAnotherRow)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 using timeaxis::containsPoint;
 
@@ -12,6 +13,7 @@ using timeaxis::kNoTransition;
 using timeaxis::kTimelineSeconds;
 
 namespace {
+const QImage kNoImage;
 constexpr double kSplitProbeY = 3;  // the height at which a split looks for its item
 // How far (relative to the position) a slot's computed end may lie from the
 // x of the item that ends it; the search for a slot looks that much wider.
@@ -185,17 +187,16 @@ void TimeRowModel::packFrames(size_t from)
     for (size_t i = from; i < subViewArr.size(); ++i) {
         TimeItemModel *item = subViewArr[i];
         float x = p;
-        if (!previous) {
-            item->preTransferLen = 0;
-            item->preTranferImage = QImage();
-        } else if (previous->transferLen > kNoTransition) {
+        // The images are shared, not copied; one that stays is left alone.
+        const QImage &before = previous && previous->transferLen > kNoTransition ? previous->tranferImage : kNoImage;
+        if (previous && previous->transferLen > kNoTransition) {
             x = p - previous->transferLen / timeRat;
             item->preTransferLen = previous->transferLen;
-            item->preTranferImage = previous->tranferImage;
         } else {
             item->preTransferLen = 0;
-            item->preTranferImage = QImage();
         }
+        if (item->preTranferImage.cacheKey() != before.cacheKey())
+            item->preTranferImage = before;
         item->currStartTime = timeRat * x;
         item->currTimeLen = timeRat * float(item->frameWidth());
         item->setEndTime();
@@ -360,6 +361,41 @@ std::vector<TimeItemModel *> TimeRowModel::itemsAt(const QPointF &p) const
         if (containsPoint(item->frame(), p))
             found.push_back(item);
     return found;
+}
+
+std::vector<bool> TimeRowModel::coveredInStack() const
+{
+    std::vector<bool> covered(stack.size(), false);
+    // Items of one band (the same y and height: all of a row the editor lays
+    // out) cover each other by their x-extents alone. From the top of the
+    // stack down, a prefix maximum over the starts seen gives the furthest
+    // right edge of an item above that starts at or before an item's start.
+    std::map<std::pair<double, double>, std::vector<size_t>> bands;
+    for (size_t i = 0; i < stack.size(); ++i) {
+        const QRectF &f = stack[i]->frame();
+        if (std::isfinite(f.x()) && std::isfinite(f.width()) && std::isfinite(f.y()) && std::isfinite(f.height()))
+            bands[{f.y(), f.height()}].push_back(i);
+    }
+    for (const auto &[band, members] : bands) {
+        std::vector<double> starts;
+        starts.reserve(members.size());
+        for (size_t i : members)
+            starts.push_back(stack[i]->frameX());
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        std::vector<double> furthest(starts.size() + 1, -std::numeric_limits<double>::infinity());
+        for (auto it = members.rbegin(); it != members.rend(); ++it) {
+            const TimeItemModel *item = stack[*it];
+            const size_t at = size_t(std::lower_bound(starts.begin(), starts.end(), item->frameX()) - starts.begin()) + 1;
+            double right = -std::numeric_limits<double>::infinity();
+            for (size_t k = at; k > 0; k -= k & (~k + 1))
+                right = std::max(right, furthest[k]);
+            covered[*it] = right >= item->frameRight();
+            for (size_t k = at; k < furthest.size(); k += k & (~k + 1))
+                furthest[k] = std::max(furthest[k], item->frameRight());
+        }
+    }
+    return covered;
 }
 
 int TimeRowModel::neighbourAfterRemoval(int index, int count)

@@ -67,6 +67,10 @@ public:
     // ---- queries ----
     // The items whose frames contain the point, in time order.
     std::vector<TimeItemModel *> itemsAt(const QPointF &p) const;
+    // By stack index: whether the item lies wholly within the frame of an
+    // item above it, so that nothing of it shows (a damaged project may stack
+    // thousands of items at one place). In time n log n.
+    std::vector<bool> coveredInStack() const;
     // The index a removal at `index` of `count` items selects next, or -1.
     static int neighbourAfterRemoval(int index, int count);
     // addItemView:atindex: the start of a clip put before the item at `index`

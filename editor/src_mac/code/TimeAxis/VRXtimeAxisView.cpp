@@ -102,6 +102,18 @@ void VRXtimeAxisView::syncItems()
     }
     if (moveView_)
         moveView_->setFrame(moveView_->frame(), model_.rowHeight);
+    showUncovered();
+}
+
+void VRXtimeAxisView::showUncovered()
+{
+    // A covered item's widget would only be drawn over, yet with thousands
+    // stacked at one place every repaint of each would weigh it against all
+    // the others: only the items something of which shows keep a widget on
+    // screen.
+    const std::vector<bool> covered = model_.coveredInStack();
+    for (size_t i = 0; i < model_.stack.size(); ++i)
+        viewOf(model_.stack[i])->setVisible(!covered[i]);
 }
 
 void VRXtimeAxisView::setTimeRat(float t)
@@ -221,7 +233,9 @@ VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataI
         view->setTransferLen(r.transitionTimeLen);
     model_.addToStack(view);
     view->raise();
-    view->show();
+    // A batch shows its items once they are laid out (syncItems).
+    if (!addingMany_)
+        view->show();
     model_.currView = view;
     QPointer<VRXtimeImageView> added(view);
     if (r.transitionInstanceID > 0) {
@@ -574,6 +588,7 @@ void VRXtimeAxisView::sendToFront(VRXtimeImageView *view)
     view->raise();
     if (moveView_ && moveView_->isVisible())
         moveView_->raise();
+    showUncovered();
 }
 
 // ---- ghost --------------------------------------------------------------------

@@ -236,8 +236,10 @@ private:
     static VRXtimeImageView *viewOf(TimeItemModel *item);
     VRXtimeParentView *container() const;
     bool holds(const VRXtimeImageView *view) const;
-    // Every item widget at its model frame.
+    // Every item widget at its model frame, those covered by an item above hidden.
     void syncItems();
+    // Hides the item widgets that lie wholly under another item, shows the rest.
+    void showUncovered();
     // Forgets a view taken out of the row unless a registration holds it.
     static void letGo(VRXtimeImageView *view);
     void bringApplicationToFront();
