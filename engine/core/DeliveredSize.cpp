@@ -35,6 +35,12 @@ DeliveredSize DeliveredSizeToFill(int width, int height, int regionWidth, int re
   if (num >= den) return WithinPixelBound(width, height);
   const int w = static_cast<int>(std::clamp<int64_t>(CeilDiv(int64_t{width} * num, den), 1, width));
   const int h = static_cast<int>(std::clamp<int64_t>(CeilDiv(int64_t{height} * num, den), 1, height));
+  // The whole picture drawn at its own shape but for the rounding of the
+  // rectangle: the drawn size itself, so that the decoder's scaling is the
+  // only one (the frame's stretch of a pixel more becomes a copy).
+  const bool whole = regionWidth == width && regionHeight == height;
+  if (whole && w - drawnWidth >= 0 && w - drawnWidth <= 1 && h - drawnHeight >= 0 && h - drawnHeight <= 1)
+    return WithinPixelBound(drawnWidth, drawnHeight);
   return WithinPixelBound(w, h);
 }
 

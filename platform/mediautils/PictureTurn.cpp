@@ -1,14 +1,18 @@
 #include "PictureTurn.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// Rows of the shown picture written together when transposing, so the
-// upright rows read stay in the cache.
-constexpr int kTurnBand = 16;
+// The side of the square tiles a transposition goes through: two cache
+// lines of pixels, so the tile's source rows and shown rows both stay in the
+// first-level cache (a whole shown column at a time would fetch a new
+// source line for every pixel of a large picture).
+template <typename T>
+constexpr int kTurnTile = static_cast<int>(128 / sizeof(T));
 
 }  // namespace
 
@@ -52,13 +56,21 @@ void Turn(const unsigned char* upright, int W, int H, const PictureTurn& turn, u
     }
     return;
   }
-  // Shown row y is upright column p, shown column x upright row q.
-  for (int band = 0; band < shownHeight; band += kTurnBand) {
-    const int bandEnd = std::min(band + kTurnBand, shownHeight);
-    for (int x = 0; x < shownWidth; ++x) {
-      const T* row = in + static_cast<size_t>(turn.reverseY ? H - 1 - x : x) * W;
-      for (int y = band; y < bandEnd; ++y)
-        out[static_cast<size_t>(y) * stride + x] = row[turn.reverseX ? W - 1 - y : y];
+  // Shown row y is upright column p, shown column x upright row q: along a
+  // shown row the source steps a whole row, along a shown column one pixel.
+  const ptrdiff_t rowStep = turn.reverseY ? -static_cast<ptrdiff_t>(W) : static_cast<ptrdiff_t>(W);
+  const ptrdiff_t columnStep = turn.reverseX ? -1 : 1;
+  const T* origin = in + (turn.reverseY ? static_cast<size_t>(H - 1) * W : 0) + (turn.reverseX ? W - 1 : 0);
+  constexpr int kTile = kTurnTile<T>;
+  for (int ty = 0; ty < shownHeight; ty += kTile) {
+    const int yEnd = std::min(ty + kTile, shownHeight);
+    for (int tx = 0; tx < shownWidth; tx += kTile) {
+      const int xEnd = std::min(tx + kTile, shownWidth);
+      for (int y = ty; y < yEnd; ++y) {
+        const T* from = origin + columnStep * y + rowStep * tx;
+        T* to = out + static_cast<size_t>(y) * stride + tx;
+        for (int x = tx; x < xEnd; ++x, from += rowStep) *to++ = *from;
+      }
     }
   }
 }

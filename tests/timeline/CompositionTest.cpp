@@ -599,7 +599,7 @@ TEST_F(Composition, EachDecoderDeliversItsPictureAtTheSizeShown) {
   };
   const Case cases[] = {
       {"320x240 filling the frame's height: as it is", "clip.mp4", 0, 0, 0, 0, 0, 0, 0, 0, 0, 320, 240},
-      {"turned by its file, 145 x 258 in the frame", "rot90.mp4", 0, 0, 0, 0, 0, 0, 0, 0, 0, 146, 258},
+      {"turned by its file, 145 x 258 in the frame", "rot90.mp4", 0, 0, 0, 0, 0, 0, 0, 0, 0, 145, 258},
       {"turned back by the item, 406 x 228: the whole source", "rot90.mp4", 270, 0, 0, 0, 0, 0, 0, 0, 0, 180, 320},
       {"a quarter of the frame", "clip.mp4", 0, 0, 0, 0, 0, 0, 0, 203, 129, 172, 129},
       {"a small crop filling a quarter: the whole source", "clip.mp4", 0, 0, 0, 80, 60, 0, 0, 203, 129, 320, 240},

@@ -77,7 +77,9 @@ TEST(DeliveredSize, LargePicturesShrinkToWhatFramesCanUse) {
 }  // namespace
 
 // A media file's pictures are delivered at the size the frame shows their
-// region at: scaled down, proportions kept, never up, the pixel bound kept.
+// region at: scaled down, proportions kept, never up, the pixel bound kept; a
+// whole picture whose rectangle's rounding alone changes its shape comes at
+// the rectangle's size (drawn as it comes, not stretched by a pixel again).
 TEST(DeliveredSize, MediaPicturesComeAtTheSizeTheirRegionIsDrawn) {
   struct Case {
     const char* what;
@@ -86,8 +88,9 @@ TEST(DeliveredSize, MediaPicturesComeAtTheSizeTheirRegionIsDrawn) {
   };
   const Case cases[] = {
       {"4K into 1080p", 3840, 2160, 3840, 2160, 1920, 1080, {1920, 1080}},
-      {"portrait 4K pillarboxed in 1080p", 2160, 3840, 2160, 3840, 607, 1080, {608, 1080}},
-      {"4K into the preview", 3840, 2160, 3840, 2160, 406, 228, {406, 229}},
+      {"portrait 4K pillarboxed in 1080p", 2160, 3840, 2160, 3840, 607, 1080, {607, 1080}},
+      {"4K into the preview", 3840, 2160, 3840, 2160, 406, 228, {406, 228}},
+      {"more than the rounding apart: covered", 3840, 2160, 3840, 2160, 406, 226, {406, 229}},
       {"a quarter of 4K filling 1080p", 3840, 2160, 1920, 1080, 1920, 1080, {3840, 2160}},
       {"the side that needs more decides", 1000, 1000, 500, 1000, 400, 100, {800, 800}},
       {"never scaled up", 320, 240, 320, 240, 640, 480, {320, 240}},
