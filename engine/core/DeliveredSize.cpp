@@ -37,10 +37,10 @@ DeliveredSize DeliveredSizeToFill(int width, int height, int regionWidth, int re
   const int h = static_cast<int>(std::clamp<int64_t>(CeilDiv(int64_t{height} * num, den), 1, height));
   // The whole picture drawn at its own shape but for the rounding of the
   // rectangle: the drawn size itself, so that the decoder's scaling is the
-  // only one (the frame's stretch of a pixel more becomes a copy).
+  // only one (the frame's stretch of a pixel more becomes a copy). Covering,
+  // w and h are never below the drawn size.
   const bool whole = regionWidth == width && regionHeight == height;
-  if (whole && w - drawnWidth >= 0 && w - drawnWidth <= 1 && h - drawnHeight >= 0 && h - drawnHeight <= 1)
-    return WithinPixelBound(drawnWidth, drawnHeight);
+  if (whole && w - drawnWidth <= 1 && h - drawnHeight <= 1) return WithinPixelBound(drawnWidth, drawnHeight);
   return WithinPixelBound(w, h);
 }
 

@@ -59,4 +59,46 @@ TEST(PictureTurn, WritesIntoAPartOfALargerFrameOnly) {
   EXPECT_EQ(frame, expected);
 }
 
+// Where the header says a shown pixel comes from, pixel by pixel.
+template <typename T>
+std::vector<T> TurnedOneByOne(const std::vector<T>& upright, int W, int H, const PictureTurn& turn, int stride,
+                              T fill) {
+  int shownWidth = 0, shownHeight = 0;
+  TurnedSize(turn, W, H, shownWidth, shownHeight);
+  std::vector<T> shown(static_cast<size_t>(stride) * shownHeight, fill);
+  for (int y = 0; y < shownHeight; ++y)
+    for (int x = 0; x < shownWidth; ++x) {
+      int column = turn.transpose ? y : x, row = turn.transpose ? x : y;
+      if (turn.reverseX) column = W - 1 - column;
+      if (turn.reverseY) row = H - 1 - row;
+      shown[static_cast<size_t>(y) * stride + x] = upright[static_cast<size_t>(row) * W + column];
+    }
+  return shown;
+}
+
+TEST(PictureTurn, PicturesOfManyTilesTurnAsPixelByPixel) {
+  // Sizes no tile side divides, so that every edge tile is a part one; the
+  // 32-bit picture is written into a wider frame.
+  const int W = 70, H = 37, planeW = 259, planeH = 131;
+  std::vector<uint32_t> pixels(static_cast<size_t>(W) * H);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i);
+  std::vector<uint8_t> plane(static_cast<size_t>(planeW) * planeH);
+  for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>(i * 7 + i / planeW);
+  for (int flags = 0; flags < 8; ++flags) {
+    const PictureTurn turn{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+    SCOPED_TRACE(flags);
+    int shownWidth = 0, shownHeight = 0;
+    TurnedSize(turn, W, H, shownWidth, shownHeight);
+    const int stride = shownWidth + 5;
+    std::vector<uint32_t> shown(static_cast<size_t>(stride) * shownHeight, 0xFFFFFFFFu);
+    TurnPixels(reinterpret_cast<const unsigned char*>(pixels.data()), W, H, turn,
+               reinterpret_cast<unsigned char*>(shown.data()), stride);
+    EXPECT_EQ(shown, TurnedOneByOne(pixels, W, H, turn, stride, 0xFFFFFFFFu));
+    TurnedSize(turn, planeW, planeH, shownWidth, shownHeight);
+    std::vector<uint8_t> shownPlane(static_cast<size_t>(shownWidth) * shownHeight, 0);
+    TurnPlane(plane.data(), planeW, planeH, turn, shownPlane.data());
+    EXPECT_EQ(shownPlane, TurnedOneByOne(plane, planeW, planeH, turn, shownWidth, uint8_t{0}));
+  }
+}
+
 }  // namespace
