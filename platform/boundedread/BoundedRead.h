@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace boundedread {
@@ -48,14 +49,21 @@ int setAsideUnreadableSettingsStore();
 bool replaceLinkedSettingsStore();
 
 // Clears the way for the lock QSettings takes on each of
-// settingsStoreFiles() when it writes it ("<name>.lock", a regular file that
-// QLockFile makes and removes): anything else at that name (a link, dangling
-// or not, a FIFO, a socket, a device) is removed, and a folder is moved
-// aside to "<name>.lock.unreadable", since the lock could neither be made
-// nor read there and QSettings would wait on it for ever. A link's target is
-// never touched; a regular file (another instance's lock, or a stale one,
-// which QLockFile sees to) stays. Returns how many were cleared.
+// settingsStoreFiles(), and on Qt's own file-dialog store in the same folder
+// ("<config>/QtProject.conf"), when it writes it ("<name>.lock", a regular
+// file that QLockFile makes and removes): anything else at that name (a
+// link, dangling or not, a FIFO, a socket, a device) is removed, and a
+// folder is moved aside to "<name>.lock.unreadable", since the lock could
+// neither be made nor read there and QSettings would wait on it for ever. A
+// link's target is never touched; a regular file (another instance's lock,
+// or a stale one, which QLockFile sees to) stays, also one made by another
+// instance while this one clears the name. Returns how many were cleared.
 int clearSettingsStoreLocks();
+
+// Called by clearSettingsStoreLocks() between finding something other than
+// a lock file at a lock's name and clearing it; tests use it to make
+// another instance's lock appear in that moment. An empty hook clears it.
+void setLockCheckedHookForTesting(std::function<void()> hook);
 
 // The three above, in that order: call it once the application's names are
 // set and before the first QSettings.

@@ -271,4 +271,46 @@ TEST_F(SettingsStore, ALockThatIsNoFileIsClearedBeforeTheStoreIsRead)
     EXPECT_TRUE(QFileInfo(lock).isFile());
 }
 
+// Qt's file dialog keeps its own store beside ours; a dangling link at its
+// lock froze the editor once its Add Files dialog was closed.
+TEST_F(SettingsStore, TheFileDialogsLockIsClearedToo)
+{
+    const QString lock = home_.filePath("config/QtProject.conf.lock");
+    const QByteArray lockName = QFile::encodeName(lock);
+    ASSERT_EQ(::symlink(QFile::encodeName(home_.filePath("nowhere")).constData(), lockName.constData()), 0);
+
+    boundedread::prepareSettingsStore();
+    struct stat st {};
+    // Asserted: with the lock still there, the write below would never end.
+    ASSERT_NE(::lstat(lockName.constData(), &st), 0) << "the file dialog's lock is still taken";
+    QSettings dialogStore(QSettings::UserScope, "QtProject");
+    EXPECT_EQ(QFileInfo(dialogStore.fileName()).absoluteFilePath(),
+              QFileInfo(home_.filePath("config/QtProject.conf")).absoluteFilePath());
+    dialogStore.setValue("FileDialog/lastVisited", "file:///tmp");
+    dialogStore.sync();
+    EXPECT_EQ(dialogStore.status(), QSettings::NoError);
+}
+
+// Another instance may make its lock between this one finding a link at the
+// name and clearing it: the lock it made stays.
+TEST_F(SettingsStore, ALockMadeWhileTheNameIsClearedStays)
+{
+    const QString lock = boundedread::settingsStoreFiles().at(0) + ".lock";
+    const QByteArray lockName = QFile::encodeName(lock);
+    ASSERT_EQ(::symlink("/nowhere", lockName.constData()), 0);
+    boundedread::setLockCheckedHookForTesting([&] {
+        ::unlink(lockName.constData());
+        write(lock, "12345\nhost\napp\n");
+    });
+    boundedread::clearSettingsStoreLocks();
+    boundedread::setLockCheckedHookForTesting({});
+
+    EXPECT_TRUE(QFileInfo(lock).isFile()) << "the other instance's lock was removed";
+    QFile kept(lock);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "12345\nhost\napp\n");
+    EXPECT_EQ(QDir(QFileInfo(lock).path()).entryList({"*.clearing-*"}, QDir::AllEntries | QDir::System).size(), 0)
+        << "a name taken while clearing was left behind";
+}
+
 }  // namespace
