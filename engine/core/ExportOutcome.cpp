@@ -1,5 +1,7 @@
 #include "ExportOutcome.h"
 
+#include <cstdio>
+
 #include "HelperExit.h"
 #include "OutputIdentity.h"
 #include "cutengine/CutEngineMessages.h"
@@ -20,6 +22,11 @@ void ExportOutcome::Shorten(const std::string& note) {
   notes_ += note;
 }
 
+void ExportOutcome::Kept(const std::vector<std::string>& parts) {
+  std::lock_guard<std::mutex> hold(lock_);
+  kept_ = parts;
+}
+
 bool ExportOutcome::failed() const {
   std::lock_guard<std::mutex> hold(lock_);
   return failed_;
@@ -34,7 +41,16 @@ int ExportOutcome::Argument(bool reachedEnd) const {
 
 std::string ExportOutcome::Reason() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return failed_ ? failure_ : notes_;
+  if (!failed_) return notes_;
+  if (kept_.empty()) return failure_;
+  // "; the finished part A is kept", "...parts A and B are kept", "A, B and C".
+  std::string names;
+  for (size_t i = 0; i < kept_.size(); ++i) {
+    if (i > 0) names += i + 1 == kept_.size() ? " and " : ", ";
+    names += kept_[i];
+  }
+  return failure_ + (kept_.size() == 1 ? "; the finished part " + names + " is kept"
+                                       : "; the finished parts " + names + " are kept");
 }
 
 std::string EncoderFailureReason(int exitCode, const std::string& output) {
@@ -61,6 +77,19 @@ std::string EncoderFailureReason(int exitCode, const std::string& output) {
   }
   if (exitCode > 128) return "The encoder was killed (signal " + std::to_string(exitCode - 128) + ")";
   return "The encoder ended with status " + std::to_string(exitCode);
+}
+
+std::string EncoderGivenUpReason(const std::string& output, double seconds, const std::string& how,
+                                 const std::string& doing) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%g", seconds);
+  return "The encoder of " + output + " made no progress for " + time + " s (" + how + ") while " + doing +
+         ": the export ended it";
+}
+
+std::string PartNameTooLongReason(const std::string& basePath, int part) {
+  return "The parts of " + basePath + " cannot be named: the name of part " + std::to_string(part) +
+         " would be longer than 255 bytes";
 }
 
 std::string OutputTakenReason(const std::string& output) {

@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,9 @@ class ExportOutcome {
   // it and ends as incomplete.
   void Shorten(const std::string& note);
   bool failed() const;
+  // The finished parts of a failed split export that stay where they were
+  // written: the reason names them.
+  void Kept(const std::vector<std::string>& parts);
 
   // The end message's argument: failed (with the encoder's exit code in the
   // low byte), cancelled (the end not reached), incomplete or finished.
@@ -31,11 +35,22 @@ class ExportOutcome {
   int encoderExit_ = 0;
   std::string failure_;
   std::string notes_;
+  std::vector<std::string> kept_;
 };
 
 // The cause of an encoder's end with `exitCode` (ffenc_api::ExitCode) while
 // it wrote `output`.
 std::string EncoderFailureReason(int exitCode, const std::string& output);
+
+// Why the export ended its own encoder writing `output`: it made no progress
+// for `seconds` (`how`: "stopped", "asleep", "working without writing")
+// while `doing` ("starting", "writing", "finishing its file").
+std::string EncoderGivenUpReason(const std::string& output, double seconds, const std::string& how,
+                                 const std::string& doing);
+
+// Why a split export of `basePath` is refused: the name of part `part`
+// would not fit the 255 bytes of an output path.
+std::string PartNameTooLongReason(const std::string& basePath, int part);
 
 // Why nothing is written to `output`: something already has its name.
 std::string OutputTakenReason(const std::string& output);

@@ -24,20 +24,27 @@
 
 CTimeLineConverter* g_TimeLineConverter = nullptr;
 std::atomic<bool> CTimeLineConverter::allowPlanar_{true};
+CTimeLineConverter::EncoderLimits CTimeLineConverter::nextLimits_ = CTimeLineConverter::DefaultEncoderLimits();
 
 namespace {
 
 using share::Atomic;
 using Clock = std::chrono::steady_clock;
 
-// The encoder's time to get ready. Generous: the decoders for time 0 start
-// alongside it, and a loaded machine (or a sanitizer build) slows both.
-constexpr auto kEncoderReadyLimit = std::chrono::seconds(10);
-constexpr auto kRingStall = std::chrono::seconds(20);  // a ring that does not move with a living encoder
+// The caller's wait for the first encoder to get ready: most get ready (or
+// fail) well within it; a slower one, on a loaded machine or in a sanitizer
+// build, is waited for on by the export thread.
+constexpr auto kEncoderStartOnCaller = std::chrono::seconds(10);
+// An encoder neither progressing nor working (stopped, asleep) this long is
+// stuck; one working this long without taking a picture or writing a byte
+// has hung. A busy machine runs an encoder seldom, never not at all.
+constexpr auto kEncoderQuietLimit = std::chrono::seconds(60);
+constexpr auto kEncoderWorkingLimit = std::chrono::seconds(600);
+// The rings and the file are looked at this often while the export waits.
+constexpr auto kProgressLookEvery = std::chrono::milliseconds(100);
 // A full ring is slept on until the encoder takes from it, but no longer than
 // this, so an abort or the encoder's end is seen soon.
 constexpr std::chrono::microseconds kExportRingWaitLimit{5000};
-constexpr int kEncoderFinishMs = 30000;      // for the encoder to finish its file after the end flags
 constexpr auto kJoinGrace = std::chrono::seconds(15);  // abort: then the encoder is killed
 constexpr int64_t kMinSplitLength = 1000000;
 constexpr int kPreviewEvery = 20;
@@ -57,6 +64,12 @@ int64_t FrameTime(int64_t frameIndex, int num, int den) {
 }  // namespace
 
 CTimeLineConverter::CTimeLineConverter() = default;
+
+CTimeLineConverter::EncoderLimits CTimeLineConverter::DefaultEncoderLimits() {
+  return {kEncoderStartOnCaller, kEncoderQuietLimit, kEncoderWorkingLimit};
+}
+
+void CTimeLineConverter::SetEncoderLimits(const EncoderLimits& limits) { nextLimits_ = limits; }
 
 CTimeLineConverter::~CTimeLineConverter() { abort(); }
 
@@ -107,6 +120,7 @@ int CTimeLineConverter::CheckPartNames() {
   for (int i = 0; i < parts; ++i) {
     if (Split_OutFileName(basePath_, i, name, sizeof name) != 0) {
       WriteLog1(3, "Part %d of %s has no name that fits\n", i, basePath_);
+      outcome_.Fail(engine::PartNameTooLongReason(basePath_, i));
       return -1;
     }
     struct stat st;
@@ -123,6 +137,7 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
                                                   QWidget* view) {
   SetProject(project);
   view_ = view;
+  limits_ = nextLimits_;
   std::memcpy(&options_, &options, sizeof options_);
   EncoderSettings& s = options_.settings;
   s.outputPath[sizeof s.outputPath - 1] = '\0';
@@ -183,16 +198,19 @@ int CTimeLineConverter::TimeLineConverter_Convert(const CVideoManager& project, 
       renderer_.reset();  // no GUI here: export without a preview
   }
 
-  if (converter_init(true) != 0) {
+  const int started = converter_init(true);
+  if (started < 0) {
     converter_UnInit(true);
     RemoveOutputs();
     return -1;
   }
+  starting_ = started > 0;
+  if (starting_) WriteLog1(2, "The encoder is still starting; the export waits for it on its own thread\n");
   thread_ = std::thread([this] { ThreadEntry(); });
   return 0;
 }
 
-int CTimeLineConverter::converter_init(bool startDecoders) {
+int CTimeLineConverter::converter_init(bool first) {
   converter_UnInit(false);
   const EncoderSettings& s = options_.settings;
   if (s.noVideo == 0) {
@@ -243,11 +261,15 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
 
   // The decoders for the start load and open their files while the encoder
   // opens its own; it says it is ready once its file and encoders are open.
-  if (startDecoders) StartDecodersAhead(0);
+  WatchEncoder();
+  if (first) StartDecodersAhead(0);
+  return AwaitReady(first ? Clock::now() + limits_.startOnCaller : Clock::time_point::max());
+}
+
+int CTimeLineConverter::AwaitReady(Clock::time_point until) {
   auto* frames = static_cast<share::VideoShare*>(frameBlock_.data);
   auto* pcm = static_cast<share::AudioShare*>(pcmBlock_.data);
-  const auto deadline = Clock::now() + kEncoderReadyLimit;
-  while (Clock::now() < deadline) {
+  for (;;) {
     if ((frames != nullptr && Atomic(frames->readerReady).load() == 1) ||
         (pcm != nullptr && Atomic(pcm->readerReady).load() > 0)) {
       RememberPart();
@@ -263,14 +285,76 @@ int CTimeLineConverter::converter_init(bool startDecoders) {
       converter_UnInit(false);
       return -1;
     }
+    if (abort_.load() != 0) {
+      WriteLog1(2, "The export is cancelled while its encoder starts\n");
+      GiveUpEncoder();
+      return -1;
+    }
+    if (EncoderStuck(codec_.child, "starting")) {
+      GiveUpEncoder();
+      return -1;
+    }
+    if (Clock::now() >= until) return 1;
     SleepMillis(1);
   }
-  WriteLog1(3, "The encoder did not get ready in time\n");
-  outcome_.Fail("The encoder did not get ready in time");
+}
+
+void CTimeLineConverter::GiveUpEncoder() {
   ffenc_api::Abort(codec_);
   if (EncoderOutput().known()) RememberPart();
   converter_UnInit(false);
-  return -1;
+}
+
+void CTimeLineConverter::WatchEncoder() {
+  const auto now = Clock::now();
+  encoderProgress_ = engine::ChildProgress();
+  encoderProgress_.Delivered(now);
+  progressMark_ = EncoderProgressMark();
+  nextMark_ = now + kProgressLookEvery;
+}
+
+uint64_t CTimeLineConverter::EncoderProgressMark() const {
+  uint64_t mark = 0;
+  auto mix = [&mark](uint64_t value) { mark = (mark ^ value) * 0x100000001b3ULL; };
+  if (frameBlock_) {
+    auto* head = static_cast<share::VideoShare*>(frameBlock_.data);
+    mix(static_cast<uint32_t>(Atomic(head->slotsInUse).load()));
+    mix(static_cast<uint32_t>(Atomic(head->framesQueued).load()));
+    mix(static_cast<uint32_t>(Atomic(head->readerReady).load()));
+  }
+  if (pcmBlock_) {
+    auto* ring = static_cast<share::AudioShare*>(pcmBlock_.data);
+    mix(static_cast<uint32_t>(Atomic(ring->bytesAvailable).load()));
+    mix(static_cast<uint64_t>(Atomic(ring->readerReady).load()));
+  }
+  // Bytes written, and writes that do not grow the file (an index moved to
+  // its front).
+  struct stat st {};
+  if (::stat(options_.settings.outputPath, &st) == 0) {
+    mix(static_cast<uint64_t>(st.st_size));
+    mix(static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000ULL + static_cast<uint64_t>(st.st_mtim.tv_nsec));
+  }
+  return mark;
+}
+
+bool CTimeLineConverter::EncoderStuck(pid_t pid, const char* doing) {
+  const auto now = Clock::now();
+  if (now >= nextMark_) {
+    nextMark_ = now + kProgressLookEvery;
+    const uint64_t mark = EncoderProgressMark();
+    if (mark != progressMark_) {
+      progressMark_ = mark;
+      encoderProgress_.Delivered(now);
+    }
+  }
+  std::string how;
+  if (!encoderProgress_.Stuck(pid, {limits_.quiet, limits_.working}, &how, now)) return false;
+  const bool working = how.rfind("working", 0) == 0;
+  if (working) how = "working without writing";
+  const double seconds = static_cast<double>((working ? limits_.working : limits_.quiet).count()) / 1000.0;
+  WriteLog1(3, "The encoder made no progress for %g s (%s) while %s; it is ended\n", seconds, how.c_str(), doing);
+  outcome_.Fail(engine::EncoderGivenUpReason(options_.settings.outputPath, seconds, how, doing));
+  return true;
 }
 
 void CTimeLineConverter::converter_UnInit(bool composition) {
@@ -286,8 +370,6 @@ void CTimeLineConverter::converter_UnInit(bool composition) {
 template <typename HasRoom>
 bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, int32_t& word, const char* ring) {
   auto counter = [&word] { return Atomic(word).load(); };
-  auto last = counter();
-  auto lastMove = Clock::now();
   while (!hasRoom()) {
     if (abort_.load() != 0) return false;
     int status = 0;
@@ -298,16 +380,12 @@ bool CTimeLineConverter::WaitForRoom(HasRoom hasRoom, int32_t& word, const char*
       WriteLog1(3, "The encoder ended (status %d) while the export was writing\n", exitCode);
       return false;
     }
-    auto now_value = counter();
-    if (now_value != last) {
-      last = now_value;
-      lastMove = Clock::now();
-    } else if (Clock::now() - lastMove > kRingStall) {
-      WriteLog1(3, "The encoder stopped reading the %s ring\n", ring);
-      outcome_.Fail(std::string("The encoder stopped reading the ") + ring + " ring");
+    if (EncoderStuck(codec_.child, "writing")) {
+      WriteLog1(3, "The encoder does not read the %s ring\n", ring);
+      ffenc_api::Abort(codec_);
       return false;
     }
-    share::WaitWhileEqual(word, now_value, kExportRingWaitLimit);
+    share::WaitWhileEqual(word, counter(), kExportRingWaitLimit);
   }
   return true;
 }
@@ -350,8 +428,16 @@ bool CTimeLineConverter::EndPart(bool check) {
   if (frameBlock_) share::MarkEnded(*static_cast<share::VideoShare*>(frameBlock_.data));
   if (pcmBlock_) share::MarkEnded(*static_cast<share::AudioShare*>(pcmBlock_.data));
   if (codec_.child <= 0) return !outcome_.failed();
-  const int exitCode = ffenc_api::Uninstance(codec_, kEncoderFinishMs, &hurry_);
-  if (exitCode != 0) {
+  // Waited for while it finishes its file, however long that takes it.
+  const pid_t encoder = codec_.child;
+  bool killed = false;
+  const int exitCode = ffenc_api::Uninstance(
+      codec_, [&] { return hurry_.load() != 0 || EncoderStuck(encoder, "finishing its file"); }, &killed);
+  if (killed) {
+    // Ended by the export itself: stuck (the reason says so), or an abort
+    // that would wait no longer (a cancel, not a failure).
+    WriteLog1(2, "The encoder of part %d was ended by the export\n", partIndex_.load());
+  } else if (exitCode != 0) {
     WriteLog1(3, "The encoder of part %d ended with status %d\n", partIndex_.load(), exitCode);
     EncoderEnded(exitCode);
   } else if (check && !parts_.empty() && !outcome_.failed()) {
@@ -423,7 +509,8 @@ int64_t CTimeLineConverter::NextFrameTime(int64_t frameTime, int64_t& skipped) {
   return resume;
 }
 
-void CTimeLineConverter::RemoveOutputs() {
+void CTimeLineConverter::RemoveOutputs(bool keepFinished) {
+  std::vector<std::string> kept;
   for (const std::string& path : outputs_) {
     // Only a file its encoder said it created, still under its name, is the
     // export's: one put in its place, or one that took the name before the
@@ -433,9 +520,17 @@ void CTimeLineConverter::RemoveOutputs() {
       if (share::IdentityOf(path, nullptr)) WriteLog1(2, "%s is not the export's file; it stays\n", path.c_str());
       continue;
     }
+    // A part whose encoder finished it well, still as it left it.
+    if (keepFinished && written->bytes >= 0 &&
+        share::OutputLostReason(path, written->identity, written->bytes).empty()) {
+      WriteLog1(2, "%s is a finished part; it is kept\n", path.c_str());
+      kept.push_back(path);
+      continue;
+    }
     if (::unlink(path.c_str()) == 0) WriteLog1(2, "Removed the unfinished output %s\n", path.c_str());
   }
   outputs_.clear();
+  if (!kept.empty()) outcome_.Kept(kept);
 }
 
 void CTimeLineConverter::ThreadEntry() {
@@ -463,7 +558,10 @@ void CTimeLineConverter::ThreadEntry() {
   int64_t skipped = 0;  // timeline left out: clips past the end of their media
   mediaEnded_ = false;
 
-  while (currentTime.load() < duration() && abort_.load() == 0 && !outcome_.failed()) {
+  // The first encoder, still starting when the caller stopped waiting.
+  const bool ready = !starting_ || AwaitReady(Clock::time_point::max()) == 0;
+
+  while (ready && currentTime.load() < duration() && abort_.load() == 0 && !outcome_.failed()) {
     if (splitLength_ != 0 && currentTime.load() >= nextSplit_) {
       if (!EndPart(true)) break;
       while (nextSplit_ <= currentTime.load()) nextSplit_ += splitLength_;
@@ -531,7 +629,8 @@ void CTimeLineConverter::ThreadEntry() {
   const int argument = outcome_.Argument(reachedEnd);
   WriteLog1(1, "Export ended (%d) at %lld us of %lld\n", argument, static_cast<long long>(currentTime.load()),
             static_cast<long long>(duration()));
-  if (argument == CUTENGINE_CONVERT_CANCELLED || (argument & CUTENGINE_CONVERT_FAILED) != 0) RemoveOutputs();
+  const bool failed = (argument & CUTENGINE_CONVERT_FAILED) != 0;
+  if (argument == CUTENGINE_CONVERT_CANCELLED || failed) RemoveOutputs(failed && splitLength_ != 0);
   messages_.Send(CUTENGINE_MSG_CONVERT_END, argument);
   threadDone_.store(true);
 }

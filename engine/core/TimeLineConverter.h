@@ -7,16 +7,20 @@
 // Threads: the main thread starts the export (TimeLineConverter_Convert),
 // reads its times, sets its preview flag, aborts and deletes it; the export
 // thread composes, fills the rings, starts the encoders of later parts and
-// waits for them. Every wait of the export thread is bounded.
+// waits for them. The export waits on its encoder (to get ready, to take
+// from the rings, to finish its file) for as long as the encoder gets on with
+// its work; only one that makes no progress for a long stretch is ended.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ChildProgress.h"
 #include "EngineMessages.h"
 #include "ExportOutcome.h"
 #include "OutputIdentity.h"
@@ -31,14 +35,18 @@ class VideoRender;
 
 class CTimeLineConverter : public CTimeLineBase {
  public:
+  using Clock = std::chrono::steady_clock;
   CTimeLineConverter();
   ~CTimeLineConverter() override;  // aborts a running export
 
   // Starts the export of `project` with `options` (868 bytes, copied),
   // previewing in `view` when given. 0 once the first encoder is ready and
-  // the thread runs; -1 (logged) otherwise: a frame size that cannot be
-  // encoded, a split part whose file already exists or whose name does not
-  // fit, blocks that cannot be created, an encoder that does not start.
+  // the thread runs, or once the thread runs and waits on for an encoder
+  // that is still starting after EncoderLimits::startOnCaller (its failure
+  // then ends the export as failed, with message 1001); -1 (logged, with its
+  // reason) otherwise: a frame size that cannot be encoded, a split part
+  // whose file already exists or whose name does not fit, blocks that cannot
+  // be created, an encoder that does not start.
   int TimeLineConverter_Convert(const CVideoManager& project, const ConvertOpts& options, QWidget* view);
 
   // Stops a running export at the next frame (the encoder still finishes its
@@ -57,6 +65,23 @@ class CTimeLineConverter : public CTimeLineBase {
   // composing 32-bit frames: the timeline is plain (PlainTimeline) and the
   // output size even. Set by TimeLineConverter_Convert.
   bool UsesPlanarFrames() const { return pictureFormat_ == kPictureYuv420; }
+
+  // How long the export waits on its encoder. A slow encoder on a busy
+  // machine is no failure: it is waited for while it progresses (takes from
+  // the rings, writes its file) or works (runs, waits to run, uses processor
+  // time); only one neither progressing nor working for `quiet`, or working
+  // without progress for `working`, is ended, and the export fails saying so.
+  struct EncoderLimits {
+    // The caller's own wait for the first encoder to get ready; after it the
+    // export thread waits on (so the caller can cancel meanwhile).
+    std::chrono::milliseconds startOnCaller;
+    std::chrono::milliseconds quiet;
+    std::chrono::milliseconds working;
+  };
+  static EncoderLimits DefaultEncoderLimits();
+  // Takes effect at the next TimeLineConverter_Convert (main thread); tests
+  // shorten the limits.
+  static void SetEncoderLimits(const EncoderLimits& limits);
 
   void SetPreviewFlag(int flag) { previewFlag_.store(flag); }
   engine::MessageSlot& messages() { return messages_; }
@@ -84,9 +109,27 @@ class CTimeLineConverter : public CTimeLineBase {
   // naming the first one taken.
   int CheckPartNames();
   // Creates the blocks and starts the encoder of the current part, waiting
-  // until it is ready. `startDecoders`: the decoders for time 0 start as
-  // soon as the encoder is ready.
-  int converter_init(bool startDecoders = false);
+  // until it is ready (AwaitReady). `first`: the first part, started by the
+  // caller: the decoders for time 0 start alongside the encoder, and the
+  // wait ends after EncoderLimits::startOnCaller. 0 ready, 1 still starting
+  // (first part only), -1 failed (recorded) or cancelled.
+  int converter_init(bool first = false);
+  // Waits for the started encoder to get ready, until `until`, while it
+  // lives and is not stuck (EncoderStuck) and the export is not cancelled.
+  // 0 ready, 1 still starting at `until`, -1 failed (recorded) or cancelled
+  // (the encoder is then gone and the blocks released).
+  int AwaitReady(Clock::time_point until);
+  // Kills the current encoder and releases the blocks, keeping what it
+  // created as the part's (for RemoveOutputs).
+  void GiveUpEncoder();
+  // The encoder's clocks start now (EncoderStuck).
+  void WatchEncoder();
+  // Whether encoder `pid` makes no progress (see EncoderLimits) while it is
+  // `doing` something; the failure is recorded once it is stuck.
+  bool EncoderStuck(pid_t pid, const char* doing);
+  // What changes as the encoder progresses: the rings' counters and the
+  // size and time of change of its file.
+  uint64_t EncoderProgressMark() const;
   void converter_UnInit(bool composition);
   void ThreadEntry();
   // The end of one part: end flags, then the encoder is waited for. False
@@ -123,8 +166,10 @@ class CTimeLineConverter : public CTimeLineBase {
   bool mediaEnded_ = false;  // a clip of this export ended where its media did
   // A cancelled or failed export leaves no file: the files its encoders
   // created are removed, each said in the log. Only those: a file that had
-  // a part's name before its encoder could create it stays.
-  void RemoveOutputs();
+  // a part's name before its encoder could create it stays. With
+  // `keepFinished` (a failed split export) the finished parts still whole
+  // stay too, and the reason names them.
+  void RemoveOutputs(bool keepFinished = false);
   bool WriteSound(const uint8_t* pcm, int64_t bytes, int& position);
   // Waits until the frame ring's next slot is free (see WaitForRoom).
   bool WaitForFreeSlot();
@@ -148,6 +193,12 @@ class CTimeLineConverter : public CTimeLineBase {
   std::thread thread_;
   std::atomic<int> abort_{0};
   std::atomic<int> hurry_{0};       // the abort gave up waiting: kill the encoder
+  EncoderLimits limits_ = DefaultEncoderLimits();
+  static EncoderLimits nextLimits_;  // main thread
+  bool starting_ = false;  // the thread waits for the first encoder to get ready
+  engine::ChildProgress encoderProgress_;  // export thread (the caller's before it runs)
+  uint64_t progressMark_ = 0;
+  Clock::time_point nextMark_{};
   std::atomic<bool> threadDone_{false};
   std::atomic<int> previewFlag_{1};
   std::atomic<int> partIndex_{0};

@@ -59,23 +59,24 @@ int Instance(CodecOpts& codec, const char* namePrefix) {
   return 0;
 }
 
-int Uninstance(CodecOpts& codec, int timeoutMs, const std::atomic<int>* hurry) {
+int Uninstance(CodecOpts& codec, const std::function<bool()>& giveUp, bool* killed) {
   const pid_t pid = codec.child;
   Clear(codec);
+  if (killed != nullptr) *killed = false;
   if (pid <= 0) return -1;
   WriteLog1(1, "Wait for child process!\n");
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (engine::ReapIfEnded(pid, &status)) {
       WriteLog1(1, "Wait OK!\n");
       return ExitCode(status);
     }
-    if (std::chrono::steady_clock::now() > deadline || (hurry != nullptr && hurry->load() != 0)) break;
+    if (giveUp && giveUp()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  WriteLog1(3, "The encoder did not finish in time; killing it\n");
+  WriteLog1(3, "The encoder is given up; killing it\n");
   ::kill(pid, SIGKILL);
+  if (killed != nullptr) *killed = true;
   status = Collect(pid);
   return ExitCode(status);
 }

@@ -4,7 +4,7 @@
 // first part, the export thread for the others and for every end).
 #pragma once
 
-#include <atomic>
+#include <functional>
 
 #include "cutengine/ConvertOpts.h"
 
@@ -15,11 +15,11 @@ namespace ffenc_api {
 // record. 0, or -1 (logged) for a record of the wrong size or a failed start.
 int Instance(CodecOpts& codec, const char* namePrefix);
 
-// Waits for the recorded child after the end flags were raised: up to
-// `timeoutMs`, or until `hurry` becomes non-zero, after which it is killed.
-// Returns the child's exit code (ExitCode), or -1 when no child was recorded.
-// Clears the record.
-int Uninstance(CodecOpts& codec, int timeoutMs, const std::atomic<int>* hurry = nullptr);
+// Waits for the recorded child after the end flags were raised, for as long
+// as it takes, asking `giveUp` every millisecond or so: once it says so, the
+// child is killed (and `killed` set). Returns the child's exit code
+// (ExitCode), or -1 when no child was recorded. Clears the record.
+int Uninstance(CodecOpts& codec, const std::function<bool()>& giveUp, bool* killed = nullptr);
 
 // Kills the recorded child (signal 9) and collects it. Clears the record.
 void Abort(CodecOpts& codec);

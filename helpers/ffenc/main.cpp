@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +107,10 @@ int Run(int argc, char** argv) {
   }
 
   RouteFFmpegLog();
+  // A slow start on a busy machine, for the engine's tests: the encoder
+  // waits this many milliseconds before it opens its file.
+  if (const char* delay = std::getenv("CUTDESK_FFENC_START_DELAY_MS"))
+    ::usleep(static_cast<useconds_t>(std::clamp(std::atol(delay), 0L, 60000L) * 1000));
   OutputFile output;
   if (!output.Open(args, error)) return Refuse(error, CreateFailure(output.createError()));
   if (!args.target.empty()) WriteLog1(1, "ffenc: target \"%s\" is not applied\n", args.target.c_str());

@@ -62,9 +62,13 @@ const LostOutputCase kCases[] = {
        return out + " was replaced by another file: the file written is lost";
      }},
     // Only the engine can see this one: the encoder of part 0 has ended well.
+    // The later parts, finished and whole, stay.
     {"FinishedPartRemoved", 20000000,
      [](const std::string&, const std::string& out) { ASSERT_EQ(::unlink(out.c_str()), 0); },
-     [](const std::string&, const std::string& out) { return out + " was removed: the file written is lost"; }},
+     [](const std::string& folder, const std::string& out) {
+       return out + " was removed: the file written is lost; the finished parts " + folder + "/film_1.mp4 and " +
+              folder + "/film_2.mp4 are kept";
+     }},
 };
 
 void PrintTo(const LostOutputCase& c, std::ostream* out) { *out << c.name; }

@@ -83,7 +83,8 @@ TEST_F(ExportOutputName, ANameThatAnythingHasIsNeverWritten) {
 
 // The folder of a split export is made read-only while its first part is
 // written: the encoder of the next part cannot create its file, and the
-// export fails saying why, not that the encoder would not take its settings.
+// export fails saying why, not that the encoder would not take its settings;
+// the first part, finished, stays and is named.
 TEST_F(ExportOutputName, APartWhoseFolderMayNotBeWrittenNamesTheCause) {
   // Root may write any folder: the case runs alone in a fresh process that
   // gives that up first, with everything it starts.
@@ -93,26 +94,20 @@ TEST_F(ExportOutputName, APartWhoseFolderMayNotBeWrittenNamesTheCause) {
   }
   ASSERT_TRUE(testsupport::HoldToFilePermissions());
   engine::EndSpareEncoder();  // none waits yet; a later one is started held as well
-  // A picture for a minute, split every 20 s: the second part starts long
-  // after the folder has changed.
-  DECODER_INFO picture{};
-  ASSERT_GT(CutEngine_AddVideo(Fixture("quad.png").c_str(), &picture, 0, 0, 60000000, 0, 1), 0);
+  // The second part starts long after the folder has changed.
   const std::string folder = dir_.File("takes");
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-  ConvertOpts options = testsupport::Mp4Options(folder + "/film.mp4", 160, 96);
-  options.splitLength = 20000000;
-
-  testsupport::g_exportEnd.store(-1);
-  ASSERT_EQ(CutEngineConvert(&options, nullptr), 0);
-  CutEngineSetMsgCallback(testsupport::OnExportMessage);
+  ASSERT_EQ(testsupport::StartSplitMinuteOfPicture(folder), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
   ASSERT_FALSE(FileExists(folder + "/film_1.mp4")) << "the second part started before the folder changed";
   ASSERT_TRUE(testsupport::WaitUntil(120000, [] { return testsupport::g_exportEnd.load() != -1; }));
   ::chmod(folder.c_str(), 0700);
   EXPECT_EQ(testsupport::g_exportEnd.load(), CUTENGINE_CONVERT_FAILED | static_cast<int>(kExitFolderNoRights));
   EXPECT_EQ(testsupport::ExportEndReason(), "The folder " + folder + " cannot be written (permission denied): " +
-                                                folder + "/film_1.mp4 could not be created");
+                                                folder + "/film_1.mp4 could not be created; the finished part " +
+                                                folder + "/film_0.mp4 is kept");
   EXPECT_FALSE(FileExists(folder + "/film_1.mp4"));
+  EXPECT_TRUE(FileExists(folder + "/film_0.mp4"));
 }
 
 }  // namespace

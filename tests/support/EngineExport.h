@@ -8,6 +8,7 @@
 #include <atomic>
 #include <string>
 
+#include "ExportOptions.h"
 #include "TestSupport.h"
 #include "cutengine/ConvertOpts.h"
 #include "cutengine/CutEngine.h"
@@ -32,6 +33,21 @@ inline int ExportAndWait(ConvertOpts& options, int timeoutMs = 120000) {
   CutEngineSetMsgCallback(OnExportMessage);
   if (!WaitUntil(timeoutMs, [] { return g_exportEnd.load() != -1; })) return kExportNoEnd;
   return g_exportEnd.load();
+}
+
+// Starts exporting a picture shown for a minute to `folder`/film.mp4 at
+// 160 x 96, split every 20 s: three parts, each started long after the one
+// before (a test can change things meanwhile). The end callback is set: the
+// end comes in g_exportEnd. CutEngineConvert's result (0: started).
+inline int StartSplitMinuteOfPicture(const std::string& folder) {
+  DECODER_INFO picture{};
+  if (CutEngine_AddVideo(Fixture("quad.png").c_str(), &picture, 0, 0, 60000000, 0, 1) <= 0) return -1;
+  ConvertOpts options = Mp4Options(folder + "/film.mp4", 160, 96);
+  options.splitLength = 20000000;
+  g_exportEnd.store(-1);
+  const int started = CutEngineConvert(&options, nullptr);
+  CutEngineSetMsgCallback(OnExportMessage);
+  return started;
 }
 
 // The export's reason for its end (CutEngineConvertGetEndReason); "(no
