@@ -199,4 +199,13 @@ class CVideoItem {
   // last asked for, wanted_.
   int deliveredWidth_ = 0, deliveredHeight_ = 0;
   engine::DeliveredSize wanted_;
+  // What the composed picture and the whole source (the crop views') last
+  // needed, and how many reads ago; a need is forgotten kNeedKeptReads reads
+  // after its picture was last drawn. Under the lock.
+  static constexpr int kNeedKeptReads = 4;
+  struct RecentNeed {
+    engine::DeliveredSize size;
+    int readsAgo = kNeedKeptReads;
+  };
+  RecentNeed composedNeed_, wholeNeed_;
 };
