@@ -478,17 +478,11 @@ void CVideoItem::DrawRegion(unsigned char* frame, int W, int H, engine::PictureR
   TurnPixels(turning_.data(), uw, uh, turn, frame + (static_cast<size_t>(r.y) * W + r.x) * 4, W);
 }
 
-int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned char>& pixels, int& width,
-                                 int& height) {
-  constexpr auto kWait = std::chrono::seconds(5);
-  DECODER_INFO info;
-  {
-    std::lock_guard<std::mutex> guard(lock_);  // an initialisation may set it
-    info = info_;
-  }
+int CVideoItem::DecodePicture(const char* path, DECODER_INFO info, int64_t sourcePosition,
+                              std::vector<unsigned char>& pixels, int& width, int& height) {
   const engine::DeliveredSize size = engine::DeliveredSizeFor(std::max(info.m_Width, 1), std::max(info.m_Height, 1));
   DecodeArg arg;
-  arg.path = path_;
+  arg.path = path;
   arg.info = &info;
   arg.videoOff = 0;
   arg.audioOff = 1;
@@ -499,11 +493,12 @@ int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned ch
   arg.height = size.height;
   DecFactory decoder;
   if (decoder.Init(&arg) != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOwnPictureWaitMs);
   while (!decoder.HasFirstDelivery(0)) {
-    if (std::chrono::steady_clock::now() > deadline) return -1;
+    if (decoder.Failed() || std::chrono::steady_clock::now() > deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  pixels.clear();
   decoder.SetPreview(1);
   decoder.ReadVideoFrame([&](const uint8_t* picture, int w, int h) {
     if (picture == nullptr) return;
@@ -514,19 +509,22 @@ int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned ch
   return pixels.empty() ? -1 : 0;
 }
 
-int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& height, int64_t sourcePosition) {
-  if (!IsInitialised() || videoOff == 1 || pictureFormat_ != kPictureBgra) return -1;
-  // Decoded before the lock is taken: the preview goes on drawing meanwhile.
-  std::vector<unsigned char> decoded;
-  int pw = 0, ph = 0;
-  if (kind_ != 1 && DecodeOwnPicture(sourcePosition, decoded, pw, ph) != 0) return -1;
+bool CVideoItem::OwnPictureSource(DECODER_INFO& info) {
+  if (!IsInitialised() || videoOff == 1) return false;
+  std::lock_guard<std::mutex> guard(lock_);  // an initialisation may set them
+  if (!IsInitialised() || pictureFormat_ != kPictureBgra || (kind_ == 1 && picture_ == nullptr)) return false;
+  info = info_;
+  return true;
+}
+
+int CVideoItem::ComposeOwnPicture(const std::vector<unsigned char>& decoded, int decodedWidth, int decodedHeight,
+                                  std::vector<unsigned char>& out, int& width, int& height) {
+  if (!IsInitialised() || videoOff == 1) return -1;
   std::lock_guard<std::mutex> guard(lock_);
-  if (!IsInitialised() || (kind_ == 1 && picture_ == nullptr)) return -1;
+  if (!IsInitialised() || pictureFormat_ != kPictureBgra || (kind_ == 1 && picture_ == nullptr)) return -1;
   const unsigned char* source = kind_ == 1 ? picture_ : decoded.data();
-  if (kind_ == 1) {
-    pw = deliveredWidth_;
-    ph = deliveredHeight_;
-  }
+  const int pw = kind_ == 1 ? deliveredWidth_ : decodedWidth, ph = kind_ == 1 ? deliveredHeight_ : decodedHeight;
+  if (pw < 1 || ph < 1 || (kind_ != 1 && decoded.size() < static_cast<size_t>(pw) * ph * 4)) return -1;
   const Crop crop = CurrentCrop();
   const int angle = rotation;
   const PictureTurn turn = IsQuarterTurn(angle) ? QuarterTurn(angle) : PictureTurn{};
