@@ -65,7 +65,7 @@ class CVideoItem {
   void nextFrame();
   void setAudio(int volume, int fadeIn, int fadeOut, int mute);
   void setAudioStream(int index);
-  // The item's picture at its own size, in two steps so that no caller's
+  // The item's picture at its own size, in steps so that no caller's
   // window waits for a decoder: its crop at the source's size (a large source
   // at the size DeliveredSizeFor gives it), turned, mirrored, coloured and
   // through its effects, as 32-bit pixels (rows of width × 4 bytes).
