@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineGlobals.h"
@@ -743,6 +744,37 @@ TEST_F(Composition, AShowRectangleWithoutAreaShowsTheFullFrame) {
     ASSERT_EQ(CutEngine_SetShowRect(id, r[0], r[1], r[2], r[3]), 0);
     EXPECT_EQ(testsupport::QuadrantColours(composed().data(), W * 4, 0, 0, W, H), quadrants);
   }
+}
+
+// An item's own picture in steps: begun on this thread, decoded on another
+// while the composition goes on, composed here with the item's settings; an
+// item deleted meanwhile ends with no picture, and an unknown one begins none.
+TEST_F(Composition, AnItemsOwnPictureIsDecodedOnAnotherThread) {
+  const int id = AddMedia("quad169.mp4", 0, 1000000, 0);
+  ASSERT_GT(id, 0);
+  Composer composer;
+  composer.RunTo(0);
+  void* pixels = nullptr;
+  int w = 0, h = 0;
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted meanwhile" : "kept");
+    void* request = CutEngine_BeginItemPicture(id);
+    ASSERT_NE(request, nullptr);
+    int decoded = -2;
+    std::thread decoding([&] { decoded = CutEngine_DecodeItemPicture(request); });
+    for (int frame = 1; frame <= 3; ++frame) composer.RunToFrame(frame);
+    if (deleted) EXPECT_EQ(CutEngine_DelVideo(id), 0);
+    decoding.join();
+    EXPECT_EQ(decoded, 0);
+    if (deleted) {
+      EXPECT_EQ(CutEngine_EndItemPicture(request, &pixels, &w, &h), -1);
+      continue;
+    }
+    ASSERT_EQ(CutEngine_EndItemPicture(request, &pixels, &w, &h), 0);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(320, 180));
+    EXPECT_EQ(testsupport::QuadrantColours(static_cast<const unsigned char*>(pixels), w * 4, 0, 0, w, h), "RGBW");
+  }
+  EXPECT_EQ(CutEngine_BeginItemPicture(id), nullptr);
 }
 
 // The crop editor's view is given the item's whole source as the preview shows
