@@ -194,9 +194,16 @@ public:
     bool answersPlayVideoEnd() const override { return true; }
     void playVideoEnd() override;
     // Writes the frame on show into the photo folder under the next free
-    // number; true when it was written (the number then advances and is
-    // stored under "imageIndex"); a failure changes nothing.
+    // number, without the window waiting for the picture: true when the
+    // snapshot was begun (false without a player or while one is under
+    // way). Once it ends, photoTaken says whether it was written (the number
+    // then advances and is stored under "imageIndex"); a failure changes
+    // nothing and is told in an alert.
     bool takeFilePhoto();
+signals:
+    void photoTaken(bool written);
+
+public:
     // The layer has written a dragged crop: it goes into the selected node.
     void readCropInfo();
     // A trim handle moved to `seconds`: into the selected node, and one seek

@@ -3,6 +3,7 @@
 // handles' times with their delayed seek, and the zoom choice.
 #include "MainFormController.h"
 
+#include "AlertPanel.h"
 #include "ComboboxItemInfo.h"
 #include "CropAction.h"
 #include "EditPanelHooks.h"
@@ -15,6 +16,7 @@
 #include "VRXCustomComponent.h"
 #include "VRXWindow.h"
 
+#include <QPointer>
 #include <QSettings>
 #include <QTimer>
 
@@ -71,18 +73,35 @@ void MainFormController::playVideoEnd()
 
 bool MainFormController::takeFilePhoto()
 {
+    if (!videoAction2_)
+        return false;
     UIAction::creatOutputDirectory(UIAction::photoOutputPath);
     int index = UIAction::kImageIndex;
     const QString path = UIAction::nextPhotoPath(UIAction::photoOutputPath, index, UIAction::photoOutputFormat);
-    if (!videoAction2_ ||
-        videoAction2_->photoCurFile(path, UIAction::photoTypeForFormat(UIAction::photoOutputFormat)) != 0)
-        return false;
-    UIAction::kImageIndex = index + 1;
-    QSettings defaults;
-    defaults.setValue(QStringLiteral("imageIndex"), UIAction::kImageIndex);
-    defaults.sync();
-    return true;
+    using Result = PlayVideoAction::PhotoResult;
+    const QPointer<MainFormController> self(this);
+    return videoAction2_->takePhoto(
+        path, UIAction::photoTypeForFormat(UIAction::photoOutputFormat), [self, index, path](Result result) {
+            if (!self)
+                return;
+            if (result == Result::Written) {
+                UIAction::kImageIndex = index + 1;
+                QSettings defaults;
+                defaults.setValue(QStringLiteral("imageIndex"), UIAction::kImageIndex);
+                defaults.sync();
+            }
+            emit self->photoTaken(result == Result::Written);
+            if (result == Result::NoPicture)
+                AlertPanel::run({QStringLiteral("The snapshot was not taken"),
+                                 QStringLiteral("No picture of the file could be decoded for it. Try again."),
+                                 {QStringLiteral("OK")}, AlertPanel::Style::Warning});
+            else if (result == Result::NotWritten)
+                AlertPanel::run({QStringLiteral("The snapshot was not saved"),
+                                 QStringLiteral("It could not be written to %1.").arg(path),
+                                 {QStringLiteral("OK")}, AlertPanel::Style::Warning});
+        });
 }
+
 
 void MainFormController::readCropInfo()
 {

@@ -69,7 +69,16 @@ public:
     // The preview's length while items are filled, else the last record's.
     double getLength() const;
     // The frame on show at the size the layer reports, or a null image.
+    // Waits for the layer's decoder (seconds on a busy machine): never on
+    // the window's thread, which takes the three steps below.
     QImage currentImage() const;
+    // currentImage in steps: begin on the main thread (never waits; null
+    // without a preview), decode on any thread (once a request; waits for
+    // the decoder), end on the main thread after decode returned (the image,
+    // or a null one when no picture could be had; the request is released).
+    static void *beginImage();
+    static void decodeImage(void *request);
+    static QImage endImage(void *request);
     // The layer's crop function: posts kReadCropInfo on the main thread.
     static void readCropInfo();
 

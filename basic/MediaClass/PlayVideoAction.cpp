@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // The picture file types of a snapshot; others write BMP.
@@ -34,6 +36,13 @@ PlayVideoAction::PlayVideoAction() : playVideo_(std::make_unique<PlayVideo>()) {
 
 PlayVideoAction::~PlayVideoAction()
 {
+    // A snapshot under way ends with its decoder's limit; its result is not
+    // delivered (the queued call goes with this object), its request is
+    // released.
+    if (photoThread_.joinable())
+        photoThread_.join();
+    if (photoRequest_)
+        PlayVideo::endImage(std::exchange(photoRequest_, nullptr));
     stopPlay();
 }
 
@@ -157,16 +166,51 @@ void PlayVideoAction::cropInfo(NodeInfo &node)
 
 int PlayVideoAction::photoCurFile(const QString &path, int fileType)
 {
-    const QImage image = playVideo_->currentImage();
+    return writePhoto(playVideo_->currentImage(), path, fileType) ? 0 : 1;
+}
+
+bool PlayVideoAction::writePhoto(const QImage &image, const QString &path, int fileType)
+{
     if (image.isNull())
-        return 1;
+        return false;
     // Encoded first, then written as a new file: a snapshot never replaces
     // a file, nor is written through a link put in its place.
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, formatOfFileType(fileType));
     writer.setQuality(100);
-    return writer.write(image) && atomicfile::createNew(path, encoded.data()) ? 0 : 1;
+    return writer.write(image) && atomicfile::createNew(path, encoded.data());
+}
+
+bool PlayVideoAction::takePhoto(const QString &path, int fileType, std::function<void(PhotoResult)> done)
+{
+    if (photoRequest_)
+        return false;  // one at a time
+    if (photoThread_.joinable())
+        photoThread_.join();  // its result was delivered: it has ended or is ending
+    void *request = PlayVideo::beginImage();
+    if (!request) {
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(PhotoResult::NoPicture); }, Qt::QueuedConnection);
+        return true;
+    }
+    photoRequest_ = request;
+    photoThread_ = std::thread([this, request, path, fileType, done = std::move(done)]() mutable {
+        PlayVideo::decodeImage(request);
+        QMetaObject::invokeMethod(
+            this,
+            [this, request, path, fileType, done = std::move(done)] {
+                if (photoRequest_ != request)
+                    return;
+                photoRequest_ = nullptr;
+                const QImage image = PlayVideo::endImage(request);
+                done(image.isNull()                          ? PhotoResult::NoPicture
+                     : writePhoto(image, path, fileType) ? PhotoResult::Written
+                                                           : PhotoResult::NotWritten);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
 }
 
 void PlayVideoAction::setSliderQuietly(int minimum, int value, int maximum)

@@ -7,17 +7,21 @@
 // left, seeks, pauses and stops it, forwards the edit panels' live edits and
 // the crop read-back, tells its delegate when the preview has ended, and
 // writes snapshots of the frame on show. The main window makes one at
-// set-up and keeps it until the program ends. Main thread only.
+// set-up and keeps it until the program ends. Main thread only (a
+// snapshot's picture is decoded on a thread of its own).
 #include "NodeInfo.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSlider>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class PlayVideo;
 class QLineEdit;
@@ -75,8 +79,19 @@ public:
     // Writes the frame on show to `path` as `fileType` (1 BMP, 3 JPEG, 4 PNG)
     // at the highest quality: 0 written, 1 without a frame or when the file
     // cannot be written. The folder must exist; the file is new (anything
-    // with its name, a link included, refuses the snapshot).
+    // with its name, a link included, refuses the snapshot). Waits for the
+    // layer's decoder: the window takes takePhoto.
     int photoCurFile(const QString &path, int fileType);
+    // The results of takePhoto.
+    enum class PhotoResult { Written, NoPicture, NotWritten };
+    // photoCurFile without the window waiting: the picture is decoded on a
+    // thread of its own and `done` is called on the main thread with the
+    // result, later. False (and `done` never called) while a snapshot is
+    // under way.
+    bool takePhoto(const QString &path, int fileType, std::function<void(PhotoResult)> done);
+    // Writes `image` as photoCurFile does: false when it is null or the file
+    // cannot be written.
+    static bool writePhoto(const QImage &image, const QString &path, int fileType);
 
     bool isPlaying() const { return isPlayVideo_; }
     QTimer *timer() const { return timer_; }
@@ -89,6 +104,10 @@ private:
     void showTimes(const QString &text);
 
     std::unique_ptr<PlayVideo> playVideo_;
+    // The snapshot under way: its decoding thread and its layer request
+    // (until the main thread ends it).
+    std::thread photoThread_;
+    void *photoRequest_ = nullptr;
     QTimer *timer_ = nullptr;
     bool isPlayVideo_ = false;
     // Paused by pauseVideo, until the preview plays again or stops.

@@ -96,17 +96,14 @@ double PlayVideo::getLength() const
     return static_cast<double>(count_ > 0 ? Reelshift_GetDuration() : probe_.m_Duration);
 }
 
-QImage PlayVideo::currentImage() const
+namespace {
+
+// x, R, G, B bytes per pixel (the layer's) as an image; the pixels stay the
+// layer's.
+QImage imageOfLayerPixels(const unsigned char *pixels, int width, int height)
 {
-    unsigned char *pixels = nullptr;
-    int width = probe_.m_Width;
-    int height = probe_.m_Height;
-    int unused1 = 0;
-    int unused2 = 0;
-    if (Reelshift_GetCurrentBitmap(&pixels, &width, &height, &unused1, &unused2) != 0 || !pixels || width <= 0 ||
-        height <= 0)
+    if (!pixels || width <= 0 || height <= 0)
         return {};
-    // x, R, G, B bytes per pixel; the pixels stay the layer's.
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         const unsigned char *in = pixels + static_cast<size_t>(y) * width * 4;
@@ -115,6 +112,42 @@ QImage PlayVideo::currentImage() const
             out[x] = qRgb(in[1], in[2], in[3]);
     }
     return image;
+}
+
+}  // namespace
+
+QImage PlayVideo::currentImage() const
+{
+    unsigned char *pixels = nullptr;
+    int width = probe_.m_Width;
+    int height = probe_.m_Height;
+    int unused1 = 0;
+    int unused2 = 0;
+    if (Reelshift_GetCurrentBitmap(&pixels, &width, &height, &unused1, &unused2) != 0)
+        return {};
+    return imageOfLayerPixels(pixels, width, height);
+}
+
+void *PlayVideo::beginImage()
+{
+    return Reelshift_BeginCurrentBitmap();
+}
+
+void PlayVideo::decodeImage(void *request)
+{
+    Reelshift_DecodeCurrentBitmap(request);
+}
+
+QImage PlayVideo::endImage(void *request)
+{
+    if (!request)
+        return {};
+    unsigned char *pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    if (Reelshift_EndCurrentBitmap(request, &pixels, &width, &height) != 0)
+        return {};
+    return imageOfLayerPixels(pixels, width, height);
 }
 
 void PlayVideo::readCropInfo()

@@ -1,6 +1,10 @@
-// The engine's exported timeline-editing functions. Main thread.
+// The engine's exported timeline-editing functions. Main thread, but for
+// CutEngine_DecodeItemPicture (any thread).
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ChildReaper.h"
@@ -143,23 +147,81 @@ int CutEngine_GetItemCodeInfo(int id, DECODER_INFO* out) {
   return WithItem(id, [&](CVideoItem& item) { std::memcpy(out, &item.info(), sizeof *out); });
 }
 
-int CutEngine_GetItemPicture(int id, void** pixels, int* width, int* height) {
-  if (pixels == nullptr || width == nullptr || height == nullptr) return -1;
-  return Safe([&] {
-    // Main thread only: the picture stays until the next call.
-    static std::vector<unsigned char> picture;
+namespace {
+
+// A request of CutEngine_BeginItemPicture: what decoding the picture needs,
+// copied, so that the decoding touches no project state; then its result.
+struct ItemPictureRequest {
+  int id = 0;
+  bool still = false;  // a still picture: composed from its loaded pixels
+  std::string path;
+  DECODER_INFO info{};
+  int64_t sourcePosition = 0;
+  std::atomic<int> decoded{0};  // 1 decoded, -1 failed, 0 not yet
+  std::vector<unsigned char> pixels;
+  int width = 0, height = 0;
+};
+
+}  // namespace
+
+void* CutEngine_BeginItemPicture(int id) {
+  try {
     CVideoItem* item = FindItem(id);
-    if (item == nullptr) return -1;
+    if (item == nullptr) return nullptr;
+    auto request = std::make_unique<ItemPictureRequest>();
+    if (!item->OwnPictureSource(request->info)) return nullptr;
+    request->id = id;
+    request->still = item->IsPicture();
+    request->path = item->path();
     // The picture at the preview's time, or at the item's start.
     const int64_t now = engine::PlayerExists() ? CutEngineRenderGetCurrent() : -1;
     const int64_t into = now >= item->start ? now - item->start : 0;
+    request->sourcePosition = item->inPoint + into;
+    return request.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int CutEngine_DecodeItemPicture(void* handle) {
+  auto* request = static_cast<ItemPictureRequest*>(handle);
+  if (request == nullptr) return -1;
+  try {
+    const bool decoded = request->still || CVideoItem::DecodePicture(request->path.c_str(), request->info,
+                                                                     request->sourcePosition, request->pixels,
+                                                                     request->width, request->height) == 0;
+    request->decoded.store(decoded ? 1 : -1);
+  } catch (...) {
+    request->decoded.store(-1);
+  }
+  return request->decoded.load() == 1 ? 0 : -1;
+}
+
+int CutEngine_EndItemPicture(void* handle, void** pixels, int* width, int* height) {
+  const std::unique_ptr<ItemPictureRequest> request(static_cast<ItemPictureRequest*>(handle));
+  if (request == nullptr || pixels == nullptr || width == nullptr || height == nullptr) return -1;
+  if (request->decoded.load() != 1) return -1;
+  return Safe([&] {
+    // Main thread only: the picture stays until the next call.
+    static std::vector<unsigned char> picture;
+    CVideoItem* item = FindItem(request->id);
     int w = 0, h = 0;
-    if (item->OwnPicture(picture, w, h, item->inPoint + into) != 0) return -1;
+    if (item == nullptr ||
+        item->ComposeOwnPicture(request->pixels, request->width, request->height, picture, w, h) != 0)
+      return -1;
     *pixels = picture.data();
     *width = w;
     *height = h;
     return 0;
   });
+}
+
+int CutEngine_GetItemPicture(int id, void** pixels, int* width, int* height) {
+  if (pixels == nullptr || width == nullptr || height == nullptr) return -1;
+  void* request = CutEngine_BeginItemPicture(id);
+  if (request == nullptr) return -1;
+  CutEngine_DecodeItemPicture(request);
+  return CutEngine_EndItemPicture(request, pixels, width, height);
 }
 
 int CutEngine_SetTimelineItemAudioStream(int id, int stream) {

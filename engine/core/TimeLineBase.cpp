@@ -181,11 +181,16 @@ void CTimeLineBase::ProcessAudio(int bytes) {
 
 void CTimeLineBase::UnInit() {
   initialised_.store(0);
-  // The tracks are the project's: the next user finds the player's look-ahead.
+  // The tracks are the project's: the next user finds the player's look-ahead,
+  // pictures and wait mode, so that a preview after an export (however it
+  // ended) sets its items up as a preview, not at an export's sizes.
   SetStartAhead(CVideolist::kDefaultStartAhead);
   if (mainTrack) mainTrack->SetPictureFormat(kPictureBgra);
-  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()})
-    if (track) track->UnInit();
+  for (CVideolist* track : {mainTrack.get(), overlayTrack.get(), audioTrack.get()}) {
+    if (track == nullptr) continue;
+    track->SetWaitMode(kPreviewWaitMode);
+    track->UnInit();
+  }
   for (auto& frame : frames_) frame.Reset();
   for (auto& chunkBuffer : audio_) std::vector<unsigned char>().swap(chunkBuffer);
   outputFrame_ = secondFrame_ = outputAudio_ = nullptr;

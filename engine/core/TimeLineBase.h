@@ -25,6 +25,9 @@ class CVideoManager;
 
 class CTimeLineBase {
  public:
+  // ProcessFrame's wait mode of a preview, which the tracks keep between uses.
+  static constexpr int kPreviewWaitMode = 1;
+
   CTimeLineBase() = default;
   virtual ~CTimeLineBase();
   CTimeLineBase(const CTimeLineBase&) = delete;

@@ -59,6 +59,11 @@ engine::PictureRect DeliveredRegion(int cx, int cy, int cw, int ch, int sw, int 
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether an item with a show rectangle of showW × showH draws inside it; any
+// other (no rectangle, or one with a side of 0 or less) draws in the whole
+// frame.
+bool DrawsInShowRect(int showW, int showH) { return showW >= 1 && showH >= 1; }
+
 // The quarter turn of a rotation the item draws itself (90, 180 or 270
 // degrees); other angles go through the rotate effect.
 bool IsQuarterTurn(int degrees) { return degrees > 0 && degrees % 90 == 0 && degrees % 360 != 0; }
@@ -231,6 +236,7 @@ void CVideoItem::ReleaseBuffers() {
   std::vector<unsigned char>().swap(colouring_);
   deliveredWidth_ = deliveredHeight_ = 0;
   wanted_ = {};
+  composedNeed_ = wholeNeed_ = {};
   FreeStretchBuffer(sourceStretch_);
   FreeStretchBuffer(frameStretch_);
   sourceStretch_ = frameStretch_ = nullptr;
@@ -270,7 +276,7 @@ void CVideoItem::GetVideoBuffer(unsigned char* primary, unsigned char* secondary
   // The picture's proportions once turned.
   int turnedW = 0, turnedH = 0;
   TurnedSize(turn, crop.cropW, crop.cropH, turnedW, turnedH);
-  const bool shown = showW >= 1 && showH >= 1;
+  const bool shown = DrawsInShowRect(showW, showH);
   const engine::PictureRect target =
       shown ? engine::ShowRectInFrame(W, H, showLeft, showTop, showW, showH) : engine::PictureRect{};
   if (shown && overlay_ == nullptr) overlay_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(W) * H * 4));
@@ -380,7 +386,6 @@ engine::DeliveredSize CVideoItem::NeededSize(bool drawn, bool whole) const {
   engine::DeliveredSize needed = engine::DeliveredSizeToFill(sw, sh, sw, sh, 1, 1);
   if (W < 1 || H < 1 || (!drawn && !whole)) return engine::DeliveredSizeToFill(sw, sh, 0, 0, 0, 0);
   const int showW = showWidth, showH = showHeight;
-  const bool full = showW == 0 && showH == 0;
   if (whole) {
     // The crop views stretch the whole source over the frame and show the
     // frame at the source's shape, about the frame's size: the source fitted
@@ -397,11 +402,11 @@ engine::DeliveredSize CVideoItem::NeededSize(bool drawn, bool whole) const {
   const int aspect = aspectMode;
   engine::PictureRect picture;
   int drawnW = 0, drawnH = 0;
-  if (full) {
+  if (!DrawsInShowRect(showW, showH)) {
     picture = engine::MainStyleRect(W, H, sw, sh, turnedW, turnedH, false, aspect);
     drawnW = picture.width;
     drawnH = picture.height;
-  } else if (showW >= 1 && showH >= 1) {
+  } else {
     // Drawn into a frame-sized work picture, which is then squeezed into the
     // show rectangle.
     picture = engine::OverlayStyleRect(W, H, showW, showH, sw, sh, turnedW, turnedH, false, aspect);
@@ -418,7 +423,23 @@ engine::DeliveredSize CVideoItem::NeededSize(bool drawn, bool whole) const {
 }
 
 void CVideoItem::FollowNeededSize(bool drawn, bool whole) {
-  const engine::DeliveredSize needed = NeededSize(drawn, whole);
+  // Each picture's need is kept for a few reads after it was last drawn: the
+  // crop views read the whole source apart from the composed picture, and
+  // the decoder is asked for the larger of the two, not for each in turn.
+  auto note = [this](RecentNeed& need, bool now, bool composed) {
+    if (now) {
+      need.size = NeededSize(composed, !composed);
+      need.readsAgo = 0;
+    } else if (need.readsAgo < kNeedKeptReads) {
+      ++need.readsAgo;
+    }
+  };
+  note(composedNeed_, drawn, true);
+  note(wholeNeed_, whole, false);
+  engine::DeliveredSize needed;
+  if (!drawn && !whole) needed = NeededSize(false, false);
+  for (const RecentNeed* need : {&composedNeed_, &wholeNeed_})
+    if (need->readsAgo < kNeedKeptReads) needed = engine::Larger(needed, need->size);
   const bool more = needed.width > wanted_.width || needed.height > wanted_.height;
   // A quarter fewer pixels on a side before the decoder is bothered.
   const bool muchLess = int64_t{needed.width} * 4 < int64_t{wanted_.width} * 3 &&
@@ -457,17 +478,11 @@ void CVideoItem::DrawRegion(unsigned char* frame, int W, int H, engine::PictureR
   TurnPixels(turning_.data(), uw, uh, turn, frame + (static_cast<size_t>(r.y) * W + r.x) * 4, W);
 }
 
-int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned char>& pixels, int& width,
-                                 int& height) {
-  constexpr auto kWait = std::chrono::seconds(5);
-  DECODER_INFO info;
-  {
-    std::lock_guard<std::mutex> guard(lock_);  // an initialisation may set it
-    info = info_;
-  }
+int CVideoItem::DecodePicture(const char* path, DECODER_INFO info, int64_t sourcePosition,
+                              std::vector<unsigned char>& pixels, int& width, int& height) {
   const engine::DeliveredSize size = engine::DeliveredSizeFor(std::max(info.m_Width, 1), std::max(info.m_Height, 1));
   DecodeArg arg;
-  arg.path = path_;
+  arg.path = path;
   arg.info = &info;
   arg.videoOff = 0;
   arg.audioOff = 1;
@@ -478,11 +493,12 @@ int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned ch
   arg.height = size.height;
   DecFactory decoder;
   if (decoder.Init(&arg) != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOwnPictureWaitMs);
   while (!decoder.HasFirstDelivery(0)) {
-    if (std::chrono::steady_clock::now() > deadline) return -1;
+    if (decoder.Failed() || std::chrono::steady_clock::now() > deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  pixels.clear();
   decoder.SetPreview(1);
   decoder.ReadVideoFrame([&](const uint8_t* picture, int w, int h) {
     if (picture == nullptr) return;
@@ -493,19 +509,22 @@ int CVideoItem::DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned ch
   return pixels.empty() ? -1 : 0;
 }
 
-int CVideoItem::OwnPicture(std::vector<unsigned char>& out, int& width, int& height, int64_t sourcePosition) {
-  if (!IsInitialised() || videoOff == 1 || pictureFormat_ != kPictureBgra) return -1;
-  // Decoded before the lock is taken: the preview goes on drawing meanwhile.
-  std::vector<unsigned char> decoded;
-  int pw = 0, ph = 0;
-  if (kind_ != 1 && DecodeOwnPicture(sourcePosition, decoded, pw, ph) != 0) return -1;
+bool CVideoItem::OwnPictureSource(DECODER_INFO& info) {
+  if (!IsInitialised() || videoOff == 1) return false;
+  std::lock_guard<std::mutex> guard(lock_);  // an initialisation may set them
+  if (!IsInitialised() || pictureFormat_ != kPictureBgra || (kind_ == 1 && picture_ == nullptr)) return false;
+  info = info_;
+  return true;
+}
+
+int CVideoItem::ComposeOwnPicture(const std::vector<unsigned char>& decoded, int decodedWidth, int decodedHeight,
+                                  std::vector<unsigned char>& out, int& width, int& height) {
+  if (!IsInitialised() || videoOff == 1) return -1;
   std::lock_guard<std::mutex> guard(lock_);
-  if (!IsInitialised() || (kind_ == 1 && picture_ == nullptr)) return -1;
+  if (!IsInitialised() || pictureFormat_ != kPictureBgra || (kind_ == 1 && picture_ == nullptr)) return -1;
   const unsigned char* source = kind_ == 1 ? picture_ : decoded.data();
-  if (kind_ == 1) {
-    pw = deliveredWidth_;
-    ph = deliveredHeight_;
-  }
+  const int pw = kind_ == 1 ? deliveredWidth_ : decodedWidth, ph = kind_ == 1 ? deliveredHeight_ : decodedHeight;
+  if (pw < 1 || ph < 1 || (kind_ != 1 && decoded.size() < static_cast<size_t>(pw) * ph * 4)) return -1;
   const Crop crop = CurrentCrop();
   const int angle = rotation;
   const PictureTurn turn = IsQuarterTurn(angle) ? QuarterTurn(angle) : PictureTurn{};

@@ -65,14 +65,29 @@ class CVideoItem {
   void nextFrame();
   void setAudio(int volume, int fadeIn, int fadeOut, int mute);
   void setAudioStream(int index);
-  // The item's picture at `sourcePosition` (µs into a media file) at its own
-  // size: its crop at the source's size (a large source at the size
-  // DeliveredSizeFor gives it), turned, mirrored, coloured and through its
-  // effects, as 32-bit pixels (rows of width × 4 bytes). A media file's
-  // picture is decoded anew for it (its player's decoder delivers the size
-  // the preview shows); this waits for that decoder, a few seconds at most.
-  // -1 when the item shows no picture now.
-  int OwnPicture(std::vector<unsigned char>& out, int& width, int& height, int64_t sourcePosition);
+  // The item's picture at its own size, in steps so that no caller's
+  // window waits for a decoder: its crop at the source's size (a large source
+  // at the size DeliveredSizeFor gives it), turned, mirrored, coloured and
+  // through its effects, as 32-bit pixels (rows of width × 4 bytes).
+  //
+  // OwnPictureSource: false when the item shows no picture now; else `info`
+  // is the record a media file's picture is decoded with (DecodePicture; its
+  // player's decoder delivers the size the preview shows, so the picture is
+  // decoded anew). Never waits for a decoder.
+  bool OwnPictureSource(DECODER_INFO& info);
+  // The picture of the media file at `path` at `sourcePosition` (µs) at
+  // DeliveredSizeFor its size, by a decoder of its own, as 32-bit pixels.
+  // Waits for that decoder, kOwnPictureWaitMs at most: -1 when no picture came.
+  // Any thread; touches no item.
+  static constexpr int kOwnPictureWaitMs = 20000;
+  static int DecodePicture(const char* path, DECODER_INFO info, int64_t sourcePosition,
+                           std::vector<unsigned char>& pixels, int& width, int& height);
+  // Composes the item's picture into `out` from `decoded` (a media file's
+  // picture from DecodePicture, width × height; ignored for a still
+  // picture, which draws its loaded pixels). -1 when the item shows no
+  // picture now.
+  int ComposeOwnPicture(const std::vector<unsigned char>& decoded, int decodedWidth, int decodedHeight,
+                        std::vector<unsigned char>& out, int& width, int& height);
   // True when the decoder reports the end of its stream.
   bool DecoderAtEnd();
   // True when the item's media could not be decoded: its decoder could not be
@@ -161,9 +176,6 @@ class CVideoItem {
   // Brightness, contrast and saturation on rectangle `r` of a W × H frame.
   void AdjustColour(unsigned char* frame, int W, int H, engine::PictureRect r);
   void ReleaseBuffers();
-  // The media file's picture at `sourcePosition`, decoded by a decoder of its
-  // own at DeliveredSizeFor the source's size. -1 when none came in time.
-  int DecodeOwnPicture(int64_t sourcePosition, std::vector<unsigned char>& pixels, int& width, int& height);
 
   char path_[1024] = {};
   DECODER_INFO info_{};
@@ -199,4 +211,13 @@ class CVideoItem {
   // last asked for, wanted_.
   int deliveredWidth_ = 0, deliveredHeight_ = 0;
   engine::DeliveredSize wanted_;
+  // What the composed picture and the whole source (the crop views') last
+  // needed, and how many reads ago; a need is forgotten kNeedKeptReads reads
+  // after its picture was last drawn. Under the lock.
+  static constexpr int kNeedKeptReads = 4;
+  struct RecentNeed {
+    engine::DeliveredSize size;
+    int readsAgo = kNeedKeptReads;
+  };
+  RecentNeed composedNeed_, wholeNeed_;
 };

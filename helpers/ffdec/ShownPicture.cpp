@@ -79,9 +79,26 @@ bool ShownPictureConverter::Convert(const AVFrame& decoded, uint8_t* into) {
   const bool turned = !orientation_.IsIdentity();
   uint8_t* upright = turned ? upright_.data() : into;
   if (format_ != kPictureYuv420) {
+    // FFmpeg's x86 colour converters (used when only the colour changes, as
+    // for an HDR picture already rendered at this size) write a row in
+    // groups of 8 pixels and leave the last width % 8 pixels unwritten when
+    // the row's stride has no room for a whole group: a 406-pixel row lost
+    // its right 6. Rows of such a width are written with room, then copied.
+    const int rowPixels = (uprightWidth_ + 7) / 8 * 8;
+    const size_t rowBytes = static_cast<size_t>(uprightWidth_) * 4;
     uint8_t* planes[4] = {upright, nullptr, nullptr, nullptr};
     int strides[4] = {uprightWidth_ * 4, 0, 0, 0};
+    if (rowPixels != uprightWidth_) {
+      const size_t roomyBytes = static_cast<size_t>(rowPixels) * 4 * uprightHeight_;
+      if (roomyRows_.size() < roomyBytes) roomyRows_.resize(roomyBytes);  // once per size
+      planes[0] = roomyRows_.data();
+      strides[0] = rowPixels * 4;
+    }
     sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+    if (rowPixels != uprightWidth_) {
+      for (int y = 0; y < uprightHeight_; ++y)
+        std::memcpy(upright + rowBytes * y, roomyRows_.data() + static_cast<size_t>(strides[0]) * y, rowBytes);
+    }
     if (turned) TurnPixels(upright, uprightWidth_, uprightHeight_, orientation_, into);
     return true;
   }

@@ -54,6 +54,7 @@ class ShownPictureConverter {
   colour::PictureColour scaledColour_;
   colour::Yuv420MatrixChange matrixChange_{AVCOL_SPC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED};
   std::vector<uint8_t> upright_;  // the scaled picture before it is turned
+  std::vector<uint8_t> roomyRows_;  // 32-bit rows padded to whole groups of 8 pixels
   Bt709Shown bt709_;
 };
 

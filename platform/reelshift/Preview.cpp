@@ -1,6 +1,8 @@
 // The preview functions of the converter layer and its live edits.
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "EngineProject.h"
 #include "LayerState.h"
@@ -119,21 +121,55 @@ int64_t Reelshift_GetDuration(void) {
   return t < 0 ? 0 : t;
 }
 
-int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, int*, int*) {
+namespace {
+
+// A request of Reelshift_BeginCurrentBitmap: the engine's request for the
+// previewed file's picture, or none when the file shows none now (the
+// preview frame is given then).
+struct BitmapRequest {
+  void* picture = nullptr;
+};
+
+}  // namespace
+
+void* Reelshift_BeginCurrentBitmap(void) {
   try {
     LayerState& state = State();
-    if (pixels == nullptr || width == nullptr || height == nullptr || !Previewing()) return -1;
-    // The previewed file's own picture at its size; the preview frame when
-    // the item shows none.
+    if (!Previewing()) return nullptr;
+    auto* request = new BitmapRequest;
+    if (!state.ids.empty()) request->picture = CutEngine_BeginItemPicture(state.ids[0]);
+    return request;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int Reelshift_DecodeCurrentBitmap(void* handle) {
+  auto* request = static_cast<BitmapRequest*>(handle);
+  if (request == nullptr) return -1;
+  return request->picture == nullptr ? 0 : CutEngine_DecodeItemPicture(request->picture);
+}
+
+int Reelshift_EndCurrentBitmap(void* handle, unsigned char** pixels, int* width, int* height) {
+  const std::unique_ptr<BitmapRequest> request(static_cast<BitmapRequest*>(handle));
+  if (request == nullptr) return -1;
+  try {
     void* frame = nullptr;
     int w = 0, h = 0, stride = 0, order = 0;
-    if (state.ids.empty() || CutEngine_GetItemPicture(state.ids[0], &frame, &w, &h) != 0) {
-      if (CutEngineGetCurrentBitmap(&frame, &w, &h, &stride, &order) != 0) return -1;
-    } else {
+    if (pixels == nullptr || width == nullptr || height == nullptr || !Previewing()) {
+      CutEngine_EndItemPicture(request->picture, nullptr, nullptr, nullptr);  // released
+      return -1;
+    }
+    if (request->picture != nullptr) {
+      // The file's own picture; a failure is the caller's to tell, never
+      // replaced by the preview frame.
+      if (CutEngine_EndItemPicture(request->picture, &frame, &w, &h) != 0) return -1;
       stride = w * 4;
+    } else if (CutEngineGetCurrentBitmap(&frame, &w, &h, &stride, &order) != 0) {
+      return -1;
     }
     if (frame == nullptr || w <= 0 || h <= 0) return -1;
-    std::vector<unsigned char>& out = state.bitmap;
+    std::vector<unsigned char>& out = State().bitmap;
     out.resize(static_cast<size_t>(w) * h * 4);
     const auto* in = static_cast<const unsigned char*>(frame);
     for (int row = 0; row < h; ++row) {
@@ -155,4 +191,12 @@ int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, 
   } catch (...) {
     return -1;
   }
+}
+
+int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, int*, int*) {
+  if (pixels == nullptr || width == nullptr || height == nullptr) return -1;
+  void* request = Reelshift_BeginCurrentBitmap();
+  if (request == nullptr) return -1;
+  Reelshift_DecodeCurrentBitmap(request);
+  return Reelshift_EndCurrentBitmap(request, pixels, width, height);
 }

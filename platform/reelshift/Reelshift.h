@@ -158,10 +158,21 @@ REELSHIFT_API int64_t Reelshift_GetDuration(void);
 // The picture on show as x, R, G, B bytes (stride width x 4) in a buffer of
 // the layer, valid until the next call: the previewed file's picture at its
 // own size (shown size, crop, rotation, mirrors and colour applied), or the
-// preview frame when it has none; writes the real size. 0, or -1 without a
-// picture.
+// preview frame when the file shows none; writes the real size. 0, or -1
+// without a picture (also when the file's picture could not be decoded: the
+// preview frame never stands in for it). Waits for a decoder of its own,
+// about 20 s at most: a window asks in the three steps below.
 REELSHIFT_API int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, int* unused1,
                                              int* unused2);
+// Reelshift_GetCurrentBitmap in three steps, so that no window waits for a
+// decoder: Begin (main thread, never waits) a request, null without a
+// preview; Decode (any thread, once a request) its picture, waiting about
+// 20 s at most: 0, or -1 when none came; End (main thread, after Decode
+// returned) Reelshift_GetCurrentBitmap's pixels and result, and the request
+// is released (null pixels, width or height only release it).
+REELSHIFT_API void* Reelshift_BeginCurrentBitmap(void);
+REELSHIFT_API int Reelshift_DecodeCurrentBitmap(void* request);
+REELSHIFT_API int Reelshift_EndCurrentBitmap(void* request, unsigned char** pixels, int* width, int* height);
 // Stops the preview or the conversion.
 REELSHIFT_API void Reelshift_Abort(void);
 // Frees the engine's state when neither a preview nor a conversion runs;

@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,25 @@ protected:
         controller_->addFiles(urls);
     }
     NodeInfoPtr node(int row) { return OutlineViewController::rootNode()->getChildNode().at(row); }
+    // Takes a snapshot and waits for its end: whether it was written (none
+    // when it was not begun or did not end); the alerts it gave are added to
+    // `alerts`.
+    std::optional<bool> snapshot(QStringList *alerts = nullptr)
+    {
+        std::optional<bool> written;
+        const QMetaObject::Connection taken = QObject::connect(controller_.get(), &MainFormController::photoTaken,
+                                                               [&](bool ok) { written = ok; });
+        AlertPanel::setAnswerer([&](const AlertPanel::Alert &a) {
+            if (alerts)
+                *alerts << a.messageText + ": " + a.informativeText;
+            return 0;
+        });
+        if (controller_->takeFilePhoto())
+            runUntil([&] { return written.has_value(); });
+        AlertPanel::setAnswerer({});
+        QObject::disconnect(taken);
+        return written;
+    }
     static void post(const QString &name, int seconds)
     {
         notifications::NotificationCenter::defaultCenter().postNotification(name, QVariant(seconds));
@@ -233,7 +253,7 @@ TEST_F(MainFormPreview, Snapshots)
         UIAction::photoOutputFormat = c.format;
         UIAction::kImageIndex = c.index;
         QSettings().setValue("imageIndex", c.index);
-        EXPECT_EQ(controller_->takeFilePhoto(), c.written) << c.format << c.index;
+        EXPECT_EQ(snapshot(), std::optional(c.written)) << c.format << c.index;
         EXPECT_EQ(UIAction::kImageIndex, c.next) << c.format << c.index;
         EXPECT_EQ(QSettings().value("imageIndex").toInt(), c.next) << c.format << c.index;
         if (c.file) {
@@ -249,8 +269,62 @@ TEST_F(MainFormPreview, Snapshots)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     UIAction::kImageIndex = 5;
-    EXPECT_FALSE(controller_->takeFilePhoto());
+    QStringList alerts;
+    EXPECT_EQ(snapshot(&alerts), std::optional(false));
     EXPECT_EQ(UIAction::kImageIndex, 5);
+    EXPECT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
+}
+
+// A snapshot's picture is decoded apart from the window, which goes on
+// answering meanwhile (the layer's decoder held here, as on a busy machine);
+// a snapshot without a picture is told, and none is written in its place.
+TEST_F(MainFormPreview, SnapshotsNeverHoldTheWindowAndAFailureIsTold)
+{
+    addClips({"a.mp4"});
+    UIAction::photoOutputPath = home_.filePath("snaps");
+    UIAction::photoOutputFormat = "png";
+    struct Case {
+        const char *what;
+        bool frame;
+        bool written;
+        int alerts;
+    } cases[] = {
+        {"a picture", true, true, 0},
+        {"no picture (the decoder gave none)", false, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake().SetFrame(c.frame ? std::optional(fakereelshift::Frame{4, 2, std::vector<unsigned char>(32, 0x80)})
+                                : std::nullopt);
+        UIAction::kImageIndex = 40;
+        fake().HoldDecoding(true);
+        std::optional<bool> written;
+        const QMetaObject::Connection taken = QObject::connect(controller_.get(), &MainFormController::photoTaken,
+                                                               [&](bool ok) { written = ok; });
+        QStringList alerts;
+        AlertPanel::setAnswerer([&](const AlertPanel::Alert &a) {
+            alerts << a.messageText;
+            return 0;
+        });
+        ASSERT_TRUE(controller_->takeFilePhoto());
+        // Back at once: the decoding waits on its own thread, and the
+        // window's events run.
+        EXPECT_TRUE(runUntil([] { return fake().DecodingsWaiting() == 1; }));
+        bool answered = false;
+        QTimer::singleShot(0, [&] { answered = true; });
+        EXPECT_TRUE(runUntil([&] { return answered; }));
+        EXPECT_FALSE(written.has_value());
+        fake().HoldDecoding(false);
+        EXPECT_TRUE(runUntil([&] { return written.has_value(); }));
+        EXPECT_EQ(written, std::optional(c.written));
+        EXPECT_EQ(UIAction::kImageIndex, c.written ? 41 : 40);
+        EXPECT_EQ(QFile::exists(home_.filePath("snaps/00040.png")), c.written);
+        EXPECT_EQ(alerts.size(), c.alerts) << alerts.join("\n").toStdString();
+        EXPECT_EQ(fake().DecodingWaitsRunOut(), 0) << "the window waited for the decoder";
+        AlertPanel::setAnswerer({});
+        QObject::disconnect(taken);
+        QFile::remove(home_.filePath("snaps/00040.png"));
+    }
 }
 
 TEST_F(MainFormPreview, TrimBurstLeadsToOneSeekToTheLastTime)

@@ -5,6 +5,7 @@
 // not grey and washed out as the file's numbers read as SDR would be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,34 @@ TEST_P(DecodedHdr, ThumbnailAndDecodedPicturesAreRenderedForSdr) {
     ShownPixels previewed{size.width, size.height, std::vector<uint8_t>(size_t(size.width) * size.height * 4)};
     cutexport::Yuv420ToBgra(planes.data(), size.width, size.height, previewed.bgra.data());
     ExpectRenderedAsFfmpeg(path, previewed, ("export preview " + name).c_str());
+  }
+}
+
+// A picture smaller than its source is rendered for SDR at the size it is
+// delivered at, so that only its colour changes after: every pixel of each
+// row is written whatever the width (FFmpeg's converters write rows in
+// groups of 8 pixels; the right 6 pixels of a 406-pixel row were left out,
+// transparent in the preview).
+TEST_P(DecodedHdr, SmallerPicturesAreWrittenToTheirLastColumn) {
+  const std::string path = testsupport::Fixture(GetParam());
+  DECODER_INFO info{};
+  ASSERT_EQ(CutEngine_GetMediaInfo(path.c_str(), "", &info), 0);
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{150, 84}, Size{206, 116}, Size{160, 90}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const std::vector<uint8_t> pixels = FirstPicture(path, info, size.width, size.height, kPictureBgra);
+    ASSERT_EQ(pixels.size(), size_t(size.width) * size.height * 4);
+    int unwritten = 0, firstColumn = size.width;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        if (pixels[(size_t(y) * size.width + x) * 4 + 3] == 255) continue;
+        ++unwritten;
+        firstColumn = std::min(firstColumn, x);
+      }
+    }
+    EXPECT_EQ(unwritten, 0) << "transparent from column " << firstColumn;
   }
 }
 

@@ -39,7 +39,8 @@ const LibraryExports kLibraries[] = {
      {// timeline editing, items, effects, transitions, captions
       "g_ItemID", "i_name_count", "CutEngine_AddVideo", "CutEngine_DelVideo", "CutEngine_splitVideo",
       "CutEngine_SwapVideoItem", "CutEngine_SetVideoTime", "CutEngine_GetVideoTime", "CutEngine_GetItemCodeInfo",
-      "CutEngine_GetItemPicture",
+      "CutEngine_GetItemPicture", "CutEngine_BeginItemPicture", "CutEngine_DecodeItemPicture",
+      "CutEngine_EndItemPicture",
       "CutEngine_SetTimelineItemAudioStream", "CutEngine_SetVideoRotate", "CutEngine_GetVideoRotate",
       "CutEngine_SetCropRect", "CutEngine_GetCropRect", "CutEngine_SetShowRect", "CutEngine_GetShowRect",
       "CutEngine_SetDisable", "CutEngine_GetDisable", "CutEngine_SetAjust", "CutEngine_GetAjust",

@@ -2,6 +2,7 @@
 // and seek, the snapshot picture, live edits reaching the engine, a crop
 // dragged in the crop view, and the release during a preview.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include "QtEvents.h"
 #include "Reelshift.h"
 #include "TestApplication.h"
+#include "TestSupport.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
@@ -150,6 +152,25 @@ TEST_F(ReelshiftPreview, CurrentBitmapIsTheSourcePictureAtItsOwnSizeInXRGBOrder)
     Reelshift_Abort();
     Reelshift_Destory();
   }
+}
+
+// A snapshot whose picture cannot be decoded (its file went after the
+// preview opened it) fails, in one call and in steps: the preview frame
+// never stands in for the file's picture.
+TEST_F(ReelshiftPreview, ASnapshotWhosePictureCannotBeDecodedFails) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("gone.mp4");
+  ASSERT_EQ(testsupport::Run({"cp", testsupport::Fixture("clip.mp4"), path}).status, 0);
+  MediaItem item = reelshifttest::ItemOfFile(path, 0, 4 * kSecond);
+  Start(&item, 1, false);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0, a = 0, b = 0;
+  EXPECT_EQ(Reelshift_GetCurrentBitmap(&pixels, &w, &h, &a, &b), -1) << w << " x " << h;
+  void* request = Reelshift_BeginCurrentBitmap();
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(Reelshift_DecodeCurrentBitmap(request), -1);
+  EXPECT_EQ(Reelshift_EndCurrentBitmap(request, &pixels, &w, &h), -1) << w << " x " << h;
 }
 
 // The preview's frame (406 x 258, what the view draws) of a 4:3 clip has

@@ -1,7 +1,9 @@
 #include "FakeReelshift.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -33,6 +35,9 @@ void FakeReelshift::Reset() {
   results_.clear();
   media_.clear();
   frame_.reset();
+  decodingHeld_ = false;
+  decodingWaitsRunOut_ = 0;
+  decodingLetGo_.notify_all();
   items_ = nullptr;
   renderedCount_ = 0;
   cropFunction_ = nullptr;
@@ -143,6 +148,30 @@ bool FakeReelshift::Media(const std::string& path, reelshift::DECODER_INFO** out
   handedOut_ = it->second;
   *out = &handedOut_;
   return true;
+}
+
+void FakeReelshift::HoldDecoding(bool hold) {
+  std::lock_guard<std::mutex> guard(lock_);
+  decodingHeld_ = hold;
+  decodingLetGo_.notify_all();
+}
+
+int FakeReelshift::DecodingsWaiting() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return decodingsWaiting_;
+}
+
+int FakeReelshift::DecodingWaitsRunOut() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return decodingWaitsRunOut_;
+}
+
+void FakeReelshift::Decode() {
+  std::unique_lock<std::mutex> hold(lock_);
+  ++decodingsWaiting_;
+  if (!decodingLetGo_.wait_for(hold, std::chrono::milliseconds(kDecodeHoldLimitMs), [this] { return !decodingHeld_; }))
+    ++decodingWaitsRunOut_;
+  --decodingsWaiting_;
 }
 
 bool FakeReelshift::CurrentFrame(unsigned char** pixels, int* width, int* height) {
@@ -285,6 +314,27 @@ int Reelshift_GetCurrentBitmap(unsigned char** pixels, int* width, int* height, 
   Note("Reelshift_GetCurrentBitmap",
        Join(Ptr(pixels ? *pixels : nullptr), width ? *width : -1, height ? *height : -1, Ptr(unused1), Ptr(unused2)));
   if (pixels == nullptr || width == nullptr || height == nullptr) return -1;
+  Fake().Decode();
+  return Fake().CurrentFrame(pixels, width, height) ? 0 : -1;
+}
+
+void* Reelshift_BeginCurrentBitmap(void) {
+  Note("Reelshift_BeginCurrentBitmap", "");
+  return new int(0);
+}
+
+int Reelshift_DecodeCurrentBitmap(void* request) {
+  Note("Reelshift_DecodeCurrentBitmap", Ptr(request));
+  if (request == nullptr) return -1;
+  Fake().Decode();
+  *static_cast<int*>(request) = 1;
+  return 0;
+}
+
+int Reelshift_EndCurrentBitmap(void* request, unsigned char** pixels, int* width, int* height) {
+  Note("Reelshift_EndCurrentBitmap", Join(Ptr(request), Ptr(pixels), Ptr(width), Ptr(height)));
+  const std::unique_ptr<int> decoded(static_cast<int*>(request));
+  if (decoded == nullptr || *decoded != 1 || pixels == nullptr || width == nullptr || height == nullptr) return -1;
   return Fake().CurrentFrame(pixels, width, height) ? 0 : -1;
 }
 

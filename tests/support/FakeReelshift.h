@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -51,6 +52,15 @@ class FakeReelshift {
   void SetClip(const std::string& path, int64_t duration);
   // What Reelshift_GetCurrentBitmap hands out; none answers -1.
   void SetFrame(std::optional<Frame> frame);
+  // A slow decoder: while held, the decoding of a snapshot's picture
+  // (Reelshift_DecodeCurrentBitmap, and so Reelshift_GetCurrentBitmap) waits
+  // until the hold is let go, kDecodeHoldLimitMs at most. Decodings that
+  // wait now, and those whose wait ran out (a caller that waited for the
+  // decoder rather than letting it work apart).
+  static constexpr int kDecodeHoldLimitMs = 3000;
+  void HoldDecoding(bool hold);
+  int DecodingsWaiting() const;
+  int DecodingWaitsRunOut() const;
 
   // The preview's clock (microseconds).
   std::atomic<int64_t> currentTime{0};
@@ -83,6 +93,7 @@ class FakeReelshift {
   int64_t Answer(const std::string& name, int64_t fallback) const;
   bool Media(const std::string& path, reelshift::DECODER_INFO** out);
   bool CurrentFrame(unsigned char** pixels, int* width, int* height);
+  void Decode();  // waits while decoding is held
   void Rendered(reelshift::MediaItem* items, int count);
   void StoreCropFunction(ReelshiftCallback function);
 
@@ -96,6 +107,10 @@ class FakeReelshift {
   std::map<std::string, reelshift::DECODER_INFO> media_;
   reelshift::DECODER_INFO handedOut_{};
   std::optional<Frame> frame_;
+  std::condition_variable decodingLetGo_;
+  bool decodingHeld_ = false;
+  int decodingsWaiting_ = 0;
+  int decodingWaitsRunOut_ = 0;
   reelshift::MediaItem* items_ = nullptr;
   int renderedCount_ = 0;
   ReelshiftCallback cropFunction_ = nullptr;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineGlobals.h"
@@ -107,6 +108,47 @@ int Peak(const std::vector<int16_t>& samples) {
   for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
   return peak;
 }
+
+// The picture blocks of this process's decoders (their options and sound
+// blocks left out), mapped while the view lives.
+class FrameBlocks {
+ public:
+  FrameBlocks() {
+    for (const std::string& name : testsupport::OwnSharedBlocks()) {
+      struct stat st {};
+      if (::stat(("/dev/shm/" + name).c_str(), &st) != 0) continue;  // gone in between
+      if (st.st_size == sizeof(share::ShareOpt) || st.st_size == sizeof(share::AudioShare)) continue;
+      share::Block block = share::OpenBlock(name.c_str(), static_cast<size_t>(st.st_size), 0);
+      if (block) blocks_.push_back(block);
+    }
+  }
+  ~FrameBlocks() {
+    for (share::Block& block : blocks_) share::UnmapBlock(block);
+  }
+  FrameBlocks(const FrameBlocks&) = delete;
+  FrameBlocks& operator=(const FrameBlocks&) = delete;
+  size_t size() const { return blocks_.size(); }
+  // The bytes of each of block `i`'s picture slots.
+  int64_t SlotBytes(size_t i) const {
+    return (static_cast<int64_t>(blocks_[i].size) - int64_t{share::kFrameSlotsOffset} -
+            int64_t{share::kFrameTrailerBytes}) /
+           share::kSlotCount;
+  }
+  // The size of the picture in block `i`'s first slot, as its writer says.
+  std::pair<int, int> FirstPictureSize(size_t i) const {
+    const share::SlotTrailer trailer = share::ReadSlotTrailer(share::SlotAddress(blocks_[i].data, 0, SlotBytes(i)),
+                                                              SlotBytes(i) - share::kDecoderSlotExtra);
+    return {trailer.width, trailer.height};
+  }
+  // The size block `i`'s reader asks its writer for.
+  std::pair<int, int> WantedSize(size_t i) const {
+    auto* head = static_cast<share::VideoShare*>(blocks_[i].data);
+    return {share::Atomic(head->wantedWidth).load(), share::Atomic(head->wantedHeight).load()};
+  }
+
+ private:
+  std::vector<share::Block> blocks_;
+};
 
 class Composition : public ::testing::Test {
  protected:
@@ -617,23 +659,122 @@ TEST_F(Composition, EachDecoderDeliversItsPictureAtTheSizeShown) {
       composer.AsAnExport();
       composer.RunTo(200000);
       std::vector<std::pair<int, int>> delivered;
-      for (const std::string& name : testsupport::OwnSharedBlocks()) {
-        struct stat st {};
-        ASSERT_EQ(::stat(("/dev/shm/" + name).c_str(), &st), 0);
-        if (st.st_size == sizeof(share::ShareOpt) || st.st_size == sizeof(share::AudioShare)) continue;
-        share::Block block = share::OpenBlock(name.c_str(), static_cast<size_t>(st.st_size), 0);
-        ASSERT_TRUE(block);
-        const int64_t slotBytes =
-            (st.st_size - int64_t{share::kFrameSlotsOffset} - int64_t{share::kFrameTrailerBytes}) / share::kSlotCount;
-        const share::SlotTrailer trailer =
-            share::ReadSlotTrailer(share::SlotAddress(block.data, 0, slotBytes), slotBytes - share::kDecoderSlotExtra);
-        delivered.emplace_back(trailer.width, trailer.height);
-        share::UnmapBlock(block);
-      }
+      const FrameBlocks blocks;
+      for (size_t i = 0; i < blocks.size(); ++i) delivered.push_back(blocks.FirstPictureSize(i));
       EXPECT_EQ(delivered, (std::vector<std::pair<int, int>>{{c.width, c.height}}));
     }
     CutEngineDestory();
   }
+}
+
+// A preview after an export, whichever way the export ended, decodes as a
+// preview does: its slots keep room for an edit to ask for more (a crop made
+// as it plays is drawn from a picture of its size), not the export's size.
+TEST_F(Composition, APreviewAfterAnExportDecodesAsAPreview) {
+  ASSERT_GT(AddMedia("hd1080.mp4", 0, 2000000, 0), 0);
+  // The slots of the one decoder of a preview's first frame.
+  auto previewSlots = [] {
+    Composer preview;
+    preview.RunTo(0);
+    const FrameBlocks blocks;
+    EXPECT_EQ(blocks.size(), 1u);
+    return blocks.size() == 1 ? blocks.SlotBytes(0) : int64_t{-1};
+  };
+  const int64_t fresh = previewSlots();
+  ASSERT_GT(fresh, int64_t{W} * H * 4) << "a preview's room";
+  {
+    Composer exporter;
+    exporter.AsAnExport();
+    exporter.RunTo(100000);
+  }
+  EXPECT_EQ(previewSlots(), fresh) << "after an export";
+  {
+    Composer givenUp;  // its decoders started, then given up before its first frame
+    givenUp.AsAnExport();
+  }
+  EXPECT_EQ(previewSlots(), fresh) << "after an export given up";
+}
+
+// The crop views read the item's whole source once a frame beside the
+// composed picture; its decoder is asked for one size, the larger, not for
+// each in turn (every change sets the decoder's scaler up anew).
+TEST_F(Composition, TheCropViewAsksItsDecoderForOneSizeAFrame) {
+  const int id = AddMedia("hd1080.mp4", 0, 2000000, 0);
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(CutEngine_SetCropRect(id, 640, 360, 640, 360), 0);  // a third: the composed picture needs the most
+  std::vector<unsigned char> whole(static_cast<size_t>(W) * H * 4);
+  Composer preview;
+  preview.RunTo(0);
+  CVideoItem* item = g_VideoManager->SearchItem(id);
+  ASSERT_NE(item, nullptr);
+  const FrameBlocks blocks;
+  ASSERT_EQ(blocks.size(), 1u);
+  std::vector<std::pair<int, int>> asked{blocks.WantedSize(0)};
+  auto note = [&] {
+    if (blocks.WantedSize(0) != asked.back()) asked.push_back(blocks.WantedSize(0));
+  };
+  for (int frame = 0; frame < 8; ++frame) {
+    preview.ProcessFrame(1);
+    note();
+    item->GetVideoBuffer(nullptr, whole.data());
+    note();
+  }
+  EXPECT_EQ(asked.size(), 1u) << "sizes asked: " << testing::PrintToString(asked);
+}
+
+// A show rectangle with a side of 0 or less (a damaged project, an overlay
+// too small to keep a pixel) draws the item as the full frame, as no show
+// rectangle does: its picture, not one colour.
+TEST_F(Composition, AShowRectangleWithoutAreaShowsTheFullFrame) {
+  const int id = AddMedia("quad169.mp4", 0, 1000000, 0);
+  ASSERT_GT(id, 0);
+  auto composed = [] {
+    Composer exporter;
+    exporter.AsAnExport();
+    exporter.RunTo(200000);
+    return std::vector<unsigned char>(exporter.Frame(), exporter.Frame() + static_cast<size_t>(W) * H * 4);
+  };
+  const std::vector<unsigned char> full = composed();
+  const std::string quadrants = testsupport::QuadrantColours(full.data(), W * 4, 0, 0, W, H);
+  ASSERT_EQ(quadrants.size(), 4u);
+  ASSERT_NE(quadrants[0], quadrants[3]) << quadrants;
+  const int rects[][4] = {{10, 10, 0, 129}, {10, 10, 203, 0}, {10, 10, -5, 100}, {10, 10, 100, -1}, {0, 0, -1, -1}};
+  for (const auto& r : rects) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<int>(r, r + 4)));
+    ASSERT_EQ(CutEngine_SetShowRect(id, r[0], r[1], r[2], r[3]), 0);
+    EXPECT_EQ(testsupport::QuadrantColours(composed().data(), W * 4, 0, 0, W, H), quadrants);
+  }
+}
+
+// An item's own picture in steps: begun on this thread, decoded on another
+// while the composition goes on, composed here with the item's settings; an
+// item deleted meanwhile ends with no picture, and an unknown one begins none.
+TEST_F(Composition, AnItemsOwnPictureIsDecodedOnAnotherThread) {
+  const int id = AddMedia("quad169.mp4", 0, 1000000, 0);
+  ASSERT_GT(id, 0);
+  Composer composer;
+  composer.RunTo(0);
+  void* pixels = nullptr;
+  int w = 0, h = 0;
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted meanwhile" : "kept");
+    void* request = CutEngine_BeginItemPicture(id);
+    ASSERT_NE(request, nullptr);
+    int decoded = -2;
+    std::thread decoding([&] { decoded = CutEngine_DecodeItemPicture(request); });
+    for (int frame = 1; frame <= 3; ++frame) composer.RunToFrame(frame);
+    if (deleted) EXPECT_EQ(CutEngine_DelVideo(id), 0);
+    decoding.join();
+    EXPECT_EQ(decoded, 0);
+    if (deleted) {
+      EXPECT_EQ(CutEngine_EndItemPicture(request, &pixels, &w, &h), -1);
+      continue;
+    }
+    ASSERT_EQ(CutEngine_EndItemPicture(request, &pixels, &w, &h), 0);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(320, 180));
+    EXPECT_EQ(testsupport::QuadrantColours(static_cast<const unsigned char*>(pixels), w * 4, 0, 0, w, h), "RGBW");
+  }
+  EXPECT_EQ(CutEngine_BeginItemPicture(id), nullptr);
 }
 
 // The crop editor's view is given the item's whole source as the preview shows

@@ -70,6 +70,21 @@ CUTENGINE_API int CutEngine_GetItemCodeInfo(int id, DECODER_INFO* out);
 // owned by the engine until the next call. 0, or -1 when the item is unknown
 // or has no picture now. Main thread.
 CUTENGINE_API int CutEngine_GetItemPicture(int id, void** pixels, int* width, int* height);
+// The same picture in three steps, so that no window waits for the decoder
+// it needs (CutEngine_GetItemPicture waits for it on its caller's thread).
+// CutEngine_BeginItemPicture (main thread; never waits): a request for the
+// picture item `id` shows now, at the preview's time; null when the item is
+// unknown or has no picture now. CutEngine_DecodeItemPicture (any thread,
+// once a request): decodes it, waiting for its decoder about 20 s at most (a
+// busy machine starts one slowly); 0, or -1 when no picture came.
+// CutEngine_EndItemPicture (main thread, after the decoding returned):
+// composes it with the item's settings then, with CutEngine_GetItemPicture's
+// pixels and results (-1 also when the decoding failed or the item is gone),
+// and releases the request; null pixels, width or height only release it
+// (-1).
+CUTENGINE_API void* CutEngine_BeginItemPicture(int id);
+CUTENGINE_API int CutEngine_DecodeItemPicture(void* request);
+CUTENGINE_API int CutEngine_EndItemPicture(void* request, void** pixels, int* width, int* height);
 CUTENGINE_API int CutEngine_SetTimelineItemAudioStream(int id, int stream);
 
 CUTENGINE_API int CutEngine_SetVideoRotate(int id, int angle, int flipHorizontal, int flipVertical);
