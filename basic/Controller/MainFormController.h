@@ -198,7 +198,7 @@ public:
     // snapshot was begun (false without a player or while one is under
     // way). Once it ends, photoTaken says whether it was written (the number
     // then advances and is stored under "imageIndex"); a failure changes
-    // nothing and is told in an alert.
+    // nothing and shows nothing (the log says why).
     bool takeFilePhoto();
 signals:
     void photoTaken(bool written);

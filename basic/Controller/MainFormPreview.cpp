@@ -3,7 +3,6 @@
 // handles' times with their delayed seek, and the zoom choice.
 #include "MainFormController.h"
 
-#include "AlertPanel.h"
 #include "ComboboxItemInfo.h"
 #include "CropAction.h"
 #include "EditPanelHooks.h"
@@ -90,18 +89,16 @@ bool MainFormController::takeFilePhoto()
                 defaults.setValue(QStringLiteral("imageIndex"), UIAction::kImageIndex);
                 defaults.sync();
             }
-            emit self->photoTaken(result == Result::Written);
+            // As before, a failed snapshot shows nothing and uses no number;
+            // the log keeps why.
             if (result == Result::NoPicture)
-                AlertPanel::run({QStringLiteral("The snapshot was not taken"),
-                                 QStringLiteral("No picture of the file could be decoded for it. Try again."),
-                                 {QStringLiteral("OK")}, AlertPanel::Style::Warning});
+                qWarning("The snapshot %s was not taken: no picture of the file could be decoded for it",
+                         qUtf8Printable(path));
             else if (result == Result::NotWritten)
-                AlertPanel::run({QStringLiteral("The snapshot was not saved"),
-                                 QStringLiteral("It could not be written to %1.").arg(path),
-                                 {QStringLiteral("OK")}, AlertPanel::Style::Warning});
+                qWarning("The snapshot %s could not be written", qUtf8Printable(path));
+            emit self->photoTaken(result == Result::Written);
         });
 }
-
 
 void MainFormController::readCropInfo()
 {

@@ -272,13 +272,14 @@ TEST_F(MainFormPreview, Snapshots)
     QStringList alerts;
     EXPECT_EQ(snapshot(&alerts), std::optional(false));
     EXPECT_EQ(UIAction::kImageIndex, 5);
-    EXPECT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
+    EXPECT_EQ(alerts.size(), 0) << alerts.join("\n").toStdString();
 }
 
 // A snapshot's picture is decoded apart from the window, which goes on
 // answering meanwhile (the layer's decoder held here, as on a busy machine);
-// a snapshot without a picture is told, and none is written in its place.
-TEST_F(MainFormPreview, SnapshotsNeverHoldTheWindowAndAFailureIsTold)
+// a snapshot without a picture ends as failed, and none is written in its
+// place.
+TEST_F(MainFormPreview, SnapshotsNeverHoldTheWindowAndAFailureWritesNothing)
 {
     addClips({"a.mp4"});
     UIAction::photoOutputPath = home_.filePath("snaps");
@@ -290,7 +291,7 @@ TEST_F(MainFormPreview, SnapshotsNeverHoldTheWindowAndAFailureIsTold)
         int alerts;
     } cases[] = {
         {"a picture", true, true, 0},
-        {"no picture (the decoder gave none)", false, false, 1},
+        {"no picture (the decoder gave none)", false, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
