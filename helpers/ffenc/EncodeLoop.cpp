@@ -261,10 +261,12 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
       frameCount > 0 ? std::chrono::duration<double, std::milli>(converting).count() / static_cast<double>(frameCount)
                      : 0.0;
   if (inPlace)
-    WriteLog1(1, "ffenc: done, %lld frames (encoded where they lay), %lld bytes of sound\n",
-              static_cast<long long>(frameCount), static_cast<long long>(state.soundBytes.load()));
+    WriteLog1(1, "ffenc: done, %lld frames (encoded where they lay), %lld bytes of sound, %lld writes\n",
+              static_cast<long long>(frameCount), static_cast<long long>(state.soundBytes.load()),
+              static_cast<long long>(output.writes()));
   else
-    WriteLog1(1, "ffenc: done, %lld frames (%.2f ms a frame converting), %lld bytes of sound\n",
-              static_cast<long long>(frameCount), msPerFrame, static_cast<long long>(state.soundBytes.load()));
+    WriteLog1(1, "ffenc: done, %lld frames (%.2f ms a frame converting), %lld bytes of sound, %lld writes\n",
+              static_cast<long long>(frameCount), msPerFrame, static_cast<long long>(state.soundBytes.load()),
+              static_cast<long long>(output.writes()));
   return kExitDone;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -380,6 +381,50 @@ TEST_F(FfencProcess, FullDiskEndsWithItsOwnStatus) {
     engine.End();
     EXPECT_EQ(engine.WaitExit(kExitMs), kExitDiskFull) << engine.Log();
     EXPECT_NE(engine.Log().find("File too large"), std::string::npos) << engine.Log();
+  }
+}
+
+// The container's writes reach the file in pieces as large as FFmpeg's own
+// file protocol writes (256 KiB once the file is that large), not one write
+// a packet: on a network or FUSE folder each write is a round trip. "ffenc"
+// counts the pieces handed to the file and logs them at its end.
+TEST_F(FfencProcess, WritesAreGatheredAsTheFileProtocolGathersThem) {
+  struct Case {
+    const char* file;
+    const char* format;
+    const char* video;
+    const char* audio;
+  };
+  const Case cases[] = {
+      {"film.mp4", "mp4", "libx264", "aac"},
+      {"film.mpg", "vob", "mpeg2video", "mp2"},
+      {"sound.wav", "wav", "", "pcm_s16le"},
+  };
+  constexpr int kFrames = 150;            // 6 s: several hundred packets, one write each when not gathered
+  constexpr int64_t kPiece = 256 * 1024;  // the file protocol's piece of a seekable file
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string out = temp.File(c.file);
+    CodecOpts record = Record(out, c.format, c.video, c.audio, 320, 240, 48000);
+    const bool video = c.video[0] != '\0';
+    record.settings.noVideo = video ? 0 : 1;
+    EngineStandIn engine(record, temp.path());
+    ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, kFrames, video, true));
+    const std::string log = engine.Log();
+    const size_t done = log.find("ffenc: done");
+    ASSERT_NE(done, std::string::npos) << log;
+    const size_t end = log.find(" writes", done);
+    ASSERT_NE(end, std::string::npos) << log;
+    const size_t start = log.rfind(' ', end - 1);
+    const long long writes = std::atoll(log.substr(start + 1, end - start - 1).c_str());
+    const int64_t bytes = static_cast<int64_t>(std::filesystem::file_size(out));
+    // The file protocol: one write a full piece, one for what is left, and
+    // the header written again over its place at the end.
+    const int64_t protocol = (bytes + kPiece - 1) / kPiece + 2;
+    std::printf("%s: %lld writes for %lld bytes (the file protocol: about %lld)\n", c.file, writes,
+                static_cast<long long>(bytes), static_cast<long long>(protocol));
+    EXPECT_GE(writes, 1);
+    EXPECT_LE(writes, 2 * protocol) << bytes << " bytes";
   }
 }
 
