@@ -56,6 +56,13 @@ bool OutputFile::ChooseContainer(const EncoderArgs& args, std::string& error) {
     error = "cannot set up container: " + AvError(err);
     return false;
   }
+  // AVI stores no times: a picture's is its place in its stream, and the
+  // sound's is its place in the sound. The muxer's shift of every stream by
+  // the sound encoder's priming (MP3: 1105 samples, 25 ms) was rounded to a
+  // whole frame in the pictures' time base, and the gap that left after the
+  // first picture was filled with an empty one: every picture after the
+  // first a frame late, and one frame more than given. Nothing is shifted.
+  if (std::strcmp(format->name, "avi") == 0) output_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
   // Anything the muxer itself would open is held to the same protocol.
   output_->protocol_whitelist = av_strdup(kProtocols);
   if (output_->protocol_whitelist == nullptr) {
