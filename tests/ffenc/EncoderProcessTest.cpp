@@ -491,6 +491,10 @@ TEST_F(FfencProcess, AnOutputThatGoesEndsItWithItsOwnStatus) {
     if (c.endFlags) engine.End();
     EXPECT_EQ(engine.WaitExit(kExitMs), kExitOutputLost) << engine.Log();
     EXPECT_NE(engine.Log().find(said), std::string::npos) << engine.Log();
+    // What took the name is not "ffenc"'s to remove.
+    if (c.endFlags) {
+      EXPECT_EQ(testsupport::ReadFile(out), "someone else's");
+    }
   }
 }
 
@@ -539,6 +543,52 @@ TEST_F(FfencProcess, StopsWhenTheEngineIsGone) {
   // It asked to be killed with the thread that started it.
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  // Killed half way: the file it started is no export, and goes.
+  EXPECT_TRUE(testsupport::WaitUntil(kExitMs, [&] { return !Exists(out); })) << "the unfinished " << out << " stays";
+}
+
+// A part that does not end whole leaves no file: the engine stops it
+// (cancelled, or failed on the engine's side), or kills its encoder. Only a
+// whole part's file stays.
+TEST_F(FfencProcess, AnUnfinishedOutputIsRemoved) {
+  struct Case {
+    const char* name;
+    void (*end)(EngineStandIn& engine);
+    int status;  // WaitExit's: -1 for a kill
+    bool stays;
+  };
+  const Case cases[] = {
+      {"whole", [](EngineStandIn& engine) { engine.End(share::kEndWhole); }, 0, true},
+      {"stopped", [](EngineStandIn& engine) { engine.End(share::kEndStopped); }, 0, false},
+      {"killed", [](EngineStandIn& engine) { ::kill(engine.child(), SIGKILL); }, -1, false},
+      {"killed while held still",
+       [](EngineStandIn& engine) {
+         ::kill(engine.child(), SIGSTOP);
+         ::kill(engine.child(), SIGKILL);
+       },
+       -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = temp.File(std::string(c.name) + ".mp4");
+    EngineStandIn engine(Record(out, "mp4", "libx264", "aac", 64, 48), temp.path());
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+    int64_t samples = 0;
+    ASSERT_NO_FATAL_FAILURE(Feed(engine, 25, true, true, samples));
+    c.end(engine);
+    EXPECT_EQ(engine.WaitExit(kExitMs), c.status) << engine.Log();
+    if (c.stays) {
+      auto video = StreamsOfType(ProbeStreams(out), "video");
+      ASSERT_EQ(video.size(), 1u);
+      EXPECT_EQ(video[0]["nb_read_frames"], "25");
+    } else {
+      EXPECT_TRUE(testsupport::WaitUntil(kExitMs, [&] { return !Exists(out); })) << engine.Log();
+    }
+    // Nothing else is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+      EXPECT_EQ(entry.path().string().find(".unfinished-"), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

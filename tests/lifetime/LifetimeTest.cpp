@@ -87,15 +87,18 @@ TEST_F(Lifetime, HelpersDieWithTheirEngineEvenWhenStopped) {
 TEST_F(Lifetime, BlocksOfAKilledEngineGoAtTheNextEnginesFirstBlock) {
   for (int signal : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(signal);
-    // A name of its own: the killed export's file stays, and no export
-    // writes over a file.
-    Background engine({kEngineProcess, "export-and-wait", Fixture("red.mp4"),
-                       dir.File("out" + std::to_string(signal) + ".mp4")});
+    // A name of its own: no export writes over a file.
+    const std::string out = dir.File("out" + std::to_string(signal) + ".mp4");
+    Background engine({kEngineProcess, "export-and-wait", Fixture("red.mp4"), out});
     const std::vector<pid_t> helpers = ReportedHelpers(engine);
     EXPECT_GE(BlocksOf(engine.pid()).size(), 4u);
     engine.Signal(signal);
     ASSERT_NE(engine.Wait(20000), -1);
     for (pid_t pid : helpers) EXPECT_NE(CollectOrphan(pid, 5000), -1) << pid << " outlived its engine";
+    // The export was killed half way: its file (an MP4 without its index)
+    // is no export, and goes with it.
+    EXPECT_TRUE(testsupport::WaitUntil(5000, [&] { return ::access(out.c_str(), F_OK) != 0; }))
+        << "the unfinished " << out << " stays";
     // (Any other engine process starting meanwhile, another test say, may
     // already have removed them.)
 
