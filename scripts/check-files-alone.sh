@@ -24,7 +24,8 @@ fi
 # Listing the targets brings the compile commands up to date with the tree.
 targets=$(cmake --build "$build" --target help)
 # The Qt files moc, uic and rcc make, which some sources include: made
-# first when the files to check have Qt classes.
+# first when the files to check have Qt classes (the first time, that builds
+# the libraries those targets link as well: far longer than the check).
 folders=("$@")
 [ "${#folders[@]}" -gt 0 ] || folders=(.)
 if (cd "$root" && grep -rlqE 'Q_OBJECT|Q_GADGET|"ui_' --include='*.h' --include='*.cpp' "${folders[@]}"); then
