@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,10 @@ constexpr const char* kWatcherName = "ffenc_unfinished";
 // the watcher then leaves it. The end of the socket without it means "ffenc"
 // died.
 constexpr char kSettled = 's';
+// How long "ffenc" waits for a watcher told that the file is settled to end
+// (it ends at once), so that it collects it rather than leaving it to
+// whatever adopts it.
+constexpr int kWatcherEndMs = 500;
 
 bool Names(const char* path, const share::FileIdentity& created) {
   struct stat st {};
@@ -115,6 +120,7 @@ bool UnfinishedOutput::Watch(const std::string& path, std::string& error) {
     return false;
   }
   watcher_ = ends[1];
+  watcherPid_ = watcher;
   return true;
 }
 
@@ -147,4 +153,8 @@ void UnfinishedOutput::Release() {
   }
   ::close(watcher_);
   watcher_ = -1;
+  for (int waited = 0; settled_ && waited < kWatcherEndMs; ++waited) {
+    if (::waitpid(watcherPid_, nullptr, WNOHANG) != 0) break;  // collected, or not ours to collect
+    ::usleep(1000);
+  }
 }

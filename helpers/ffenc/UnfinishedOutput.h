@@ -13,6 +13,8 @@
 // file was replaced, or renamed away) stays.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "OutputIdentity.h"
@@ -48,5 +50,6 @@ class UnfinishedOutput {
   std::string aside_;  // where it is moved to be looked at before it goes
   share::FileIdentity created_;
   int watcher_ = -1;  // our end of the socket the watcher reads
+  pid_t watcherPid_ = 0;
   bool settled_ = false;
 };
