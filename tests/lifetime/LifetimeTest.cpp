@@ -70,7 +70,8 @@ class Lifetime : public ::testing::Test {
 };
 
 TEST_F(Lifetime, HelpersDieWithTheirEngineEvenWhenStopped) {
-  Background engine({kEngineProcess, "export-then-exit", Fixture("red.mp4"), dir.File("out.mp4")});
+  const std::string out = dir.File("out.mp4");
+  Background engine({kEngineProcess, "export-then-exit", Fixture("red.mp4"), out});
   const std::vector<pid_t> helpers = ReportedHelpers(engine);
   ASSERT_EQ(helpers.size(), 2u) << "a decoder and an encoder";
   for (pid_t pid : helpers) ::kill(pid, SIGSTOP);
@@ -82,6 +83,10 @@ TEST_F(Lifetime, HelpersDieWithTheirEngineEvenWhenStopped) {
     EXPECT_TRUE(WIFSIGNALED(helper) && WTERMSIG(helper) == SIGKILL) << helper;
   }
   EXPECT_TRUE(BlocksOf(engine.pid()).empty()) << "a normal exit removes its own blocks";
+  // The engine ended in the middle of the export: what its encoder began is
+  // no export, and goes.
+  EXPECT_TRUE(testsupport::WaitUntil(5000, [&] { return ::access(out.c_str(), F_OK) != 0; }))
+      << "the unfinished " << out << " stays";
 }
 
 TEST_F(Lifetime, BlocksOfAKilledEngineGoAtTheNextEnginesFirstBlock) {
