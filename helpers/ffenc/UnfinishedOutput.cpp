@@ -37,8 +37,8 @@ bool Names(const char* path, const share::FileIdentity& created) {
 // aside first, without replacing anything, and what was moved is what is
 // looked at: a file that takes the name in between is never the one removed.
 // Where the file cannot be moved so (a folder that does not offer it, a name
-// too long for the addition), the name is looked at and removed. Async-signal-safe: the
-// watcher runs it in a copy of a process of many threads.
+// too long for the addition), the name is looked at and removed. System
+// calls only: the watcher, a forked copy, runs it too.
 bool RemoveIfCreated(const char* path, const char* aside, const share::FileIdentity& created) {
   if (!created.known()) return false;
   if (::renameat2(AT_FDCWD, path, AT_FDCWD, aside, RENAME_NOREPLACE) == 0) {
