@@ -425,8 +425,11 @@ void CTimeLineConverter::QueueFrame(int slot, int entry) {
 }
 
 bool CTimeLineConverter::EndPart(bool check) {
-  if (frameBlock_) share::MarkEnded(*static_cast<share::VideoShare*>(frameBlock_.data));
-  if (pcmBlock_) share::MarkEnded(*static_cast<share::AudioShare*>(pcmBlock_.data));
+  // A part that is not whole (cancelled, failed) is not finished as a file
+  // either: its encoder removes it.
+  const int32_t how = check && !outcome_.failed() ? share::kEndWhole : share::kEndStopped;
+  if (frameBlock_) share::MarkEnded(*static_cast<share::VideoShare*>(frameBlock_.data), how);
+  if (pcmBlock_) share::MarkEnded(*static_cast<share::AudioShare*>(pcmBlock_.data), how);
   if (codec_.child <= 0) return !outcome_.failed();
   // Waited for while it finishes its file, however long that takes it.
   const pid_t encoder = codec_.child;

@@ -26,13 +26,13 @@ void RaiseAndWake(int32_t& counter) {
   WakeWaiters(counter);
 }
 
-void MarkEnded(VideoShare& ring) {
-  Atomic(ring.end).store(1);
+void MarkEnded(VideoShare& ring, int32_t how) {
+  Atomic(ring.end).store(how);
   WakeWaiters(ring.framesQueued);
 }
 
-void MarkEnded(AudioShare& ring) {
-  Atomic(ring.end).store(1);
+void MarkEnded(AudioShare& ring, int32_t how) {
+  Atomic(ring.end).store(how);
   WakeWaiters(ring.bytesAvailable);
 }
 

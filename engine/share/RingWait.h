@@ -26,9 +26,10 @@ void WakeWaiters(int32_t& word);
 // that waits for any of several things sleeps on (ShareOpt::engineActions).
 void RaiseAndWake(int32_t& counter);
 
-// Raises a ring's end flag (no more data, or the engine's stop) and wakes
-// whoever sleeps on the ring's counter, where both sides wait.
-void MarkEnded(VideoShare& ring);
-void MarkEnded(AudioShare& ring);
+// Raises a ring's end flag (no more data, or the engine's stop) to `how`
+// (an encoder's: kEndWhole or kEndStopped) and wakes whoever sleeps on the
+// ring's counter, where both sides wait.
+void MarkEnded(VideoShare& ring, int32_t how = kEndWhole);
+void MarkEnded(AudioShare& ring, int32_t how = kEndWhole);
 
 }  // namespace share

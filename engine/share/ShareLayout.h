@@ -33,6 +33,13 @@ constexpr int kRingEntries = 1024;         // slot numbers in delivery order
 constexpr int32_t kPcmRingBytes = 1048576; // PCM ring
 constexpr int kBlockNameSize = 64;
 
+// The engine's end flag on an encoder's rings (VideoShare::end,
+// AudioShare::end): no more data follows, and either the part is whole (the
+// encoder finishes its file) or it is not (cancelled or failed: the encoder
+// stops and removes the file it created).
+constexpr int32_t kEndWhole = 1;
+constexpr int32_t kEndStopped = 2;
+
 #pragma pack(push, 4)
 
 // The options block: the request to a helper, 2880 bytes.

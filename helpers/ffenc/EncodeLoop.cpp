@@ -153,11 +153,12 @@ class Workers {
 };
 
 // A failure to write the file says so in the exit status, whatever noticed
-// it first, so the engine can name the cause.
-EncoderExit Fail(OutputFile& output, const std::string& error, EncoderExit status) {
+// it first, so the engine can name the cause. The unfinished file goes (if
+// it is still the one created).
+EncoderExit Fail(OutputFile& output, UnfinishedOutput& unfinished, const std::string& error, EncoderExit status) {
   WriteLog1(3, "ffenc: %s\n", error.c_str());
-  if (output.lost()) return kExitOutputLost;  // nothing more goes into a file no one will find
-  output.Abandon();
+  if (unfinished.Remove()) WriteLog1(2, "ffenc: removed the unfinished output %s\n", unfinished.path().c_str());
+  if (output.lost()) return kExitOutputLost;
   const int written = output.writeError();
   if (written == AVERROR(ENOSPC) || written == AVERROR(EFBIG) || written == AVERROR(EDQUOT)) return kExitDiskFull;
   if (written != 0) return kExitWriteFailed;
@@ -167,7 +168,7 @@ EncoderExit Fail(OutputFile& output, const std::string& error, EncoderExit statu
 }  // namespace
 
 EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int channels, OutputFile& output,
-                          pid_t parent) {
+                          UnfinishedOutput& unfinished, pid_t parent) {
   RunState state;
   // Declared before the queue, whose frames may still hold slots when it goes.
   InPlaceReleases releases;
@@ -176,12 +177,22 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
   const bool inPlace = frames != nullptr && output.video()->TakesFramesInPlace();
   if (frames != nullptr && !(inPlace ? pictures.AllocateEmpty(kPictures, error)
                                      : pictures.Allocate(kPictures, output.video()->ctx(), error))) {
-    return Fail(output, error, kExitEncodeFailed);
+    return Fail(output, unfinished, error, kExitEncodeFailed);
   }
   Workers workers(state, pictures);
+  // The engine's stop: nothing more is encoded, and the file goes.
+  auto stopped = [&] { return (frames != nullptr && frames->Stopped()) || (sound != nullptr && sound->Stopped()); };
+  auto stop = [&] {
+    workers.Stop();
+    if (unfinished.Remove())
+      WriteLog1(1, "ffenc: stopped by the engine; removed the unfinished output %s\n", unfinished.path().c_str());
+    else
+      WriteLog1(1, "ffenc: stopped by the engine\n");
+    return kExitDone;
+  };
   if (!workers.Start(frames, sound, channels, output, error)) {
     workers.Stop();
-    return Fail(output, error, kExitEncodeFailed);
+    return Fail(output, unfinished, error, kExitEncodeFailed);
   }
 
   int64_t frameCount = 0;
@@ -189,15 +200,16 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
   bool framesClosed = frames == nullptr;
   auto nextOutputCheck = std::chrono::steady_clock::now() + kOutputCheckEvery;
   for (;;) {
+    if (stopped()) return stop();
     if (state.failed()) {
       workers.Stop();
-      return Fail(output, state.error(), kExitEncodeFailed);
+      return Fail(output, unfinished, state.error(), kExitEncodeFailed);
     }
     if (std::chrono::steady_clock::now() >= nextOutputCheck) {
       nextOutputCheck = std::chrono::steady_clock::now() + kOutputCheckEvery;
       if (!output.CheckInPlace(error)) {
         workers.Stop();
-        return Fail(output, error, kExitOutputLost);
+        return Fail(output, unfinished, error, kExitOutputLost);
       }
     }
     bool busy = false;
@@ -209,7 +221,7 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
         const uint8_t* frame = frames->Peek(bad);
         if (bad) {
           workers.Stop();
-          return Fail(output, "frame ring entry names no slot", kExitEncodeFailed);
+          return Fail(output, unfinished, "frame ring entry names no slot", kExitEncodeFailed);
         }
         if (frame == nullptr) break;
         AVFrame* picture = pictures.TakeFree(kFreePictureWaitMs);
@@ -221,7 +233,7 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
           if (!output.video()->Wrap(frame, picture, InPlaceReleases::Released, &releases)) {
             pictures.Return(picture);
             workers.Stop();
-            return Fail(output, "out of memory", kExitEncodeFailed);
+            return Fail(output, unfinished, "out of memory", kExitEncodeFailed);
           }
           frames->Take();  // the slot is the engine's again once the encoder lets go
         } else {
@@ -246,7 +258,7 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
     if (framesClosed && soundDone) break;
     if (::getppid() != parent) {
       workers.Stop();
-      return Fail(output, "the engine is gone; stopping", kExitParentGone);
+      return Fail(output, unfinished, "the engine is gone; stopping", kExitParentGone);
     }
     if (framesClosed)
       ::usleep(kIdleSleep);
@@ -255,16 +267,20 @@ EncoderExit RunEncodeLoop(FrameRingReader* frames, PcmRingReader* sound, int cha
   }
 
   workers.Join();
-  if (state.failed()) return Fail(output, state.error(), kExitEncodeFailed);
-  if (!output.Finish(error)) return Fail(output, error, kExitEncodeFailed);
+  if (stopped()) return stop();
+  if (state.failed()) return Fail(output, unfinished, state.error(), kExitEncodeFailed);
+  if (!output.Finish(error)) return Fail(output, unfinished, error, kExitEncodeFailed);
+  unfinished.Keep();
   const double msPerFrame =
       frameCount > 0 ? std::chrono::duration<double, std::milli>(converting).count() / static_cast<double>(frameCount)
                      : 0.0;
   if (inPlace)
-    WriteLog1(1, "ffenc: done, %lld frames (encoded where they lay), %lld bytes of sound\n",
-              static_cast<long long>(frameCount), static_cast<long long>(state.soundBytes.load()));
+    WriteLog1(1, "ffenc: done, %lld frames (encoded where they lay), %lld bytes of sound, %lld writes\n",
+              static_cast<long long>(frameCount), static_cast<long long>(state.soundBytes.load()),
+              static_cast<long long>(output.writes()));
   else
-    WriteLog1(1, "ffenc: done, %lld frames (%.2f ms a frame converting), %lld bytes of sound\n",
-              static_cast<long long>(frameCount), msPerFrame, static_cast<long long>(state.soundBytes.load()));
+    WriteLog1(1, "ffenc: done, %lld frames (%.2f ms a frame converting), %lld bytes of sound, %lld writes\n",
+              static_cast<long long>(frameCount), msPerFrame, static_cast<long long>(state.soundBytes.load()),
+              static_cast<long long>(output.writes()));
   return kExitDone;
 }

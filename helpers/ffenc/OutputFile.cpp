@@ -17,7 +17,11 @@ namespace {
 constexpr const char* kLocalFileUrlPrefix = "file:";
 constexpr const char* kProtocols = "file";
 // The container's writes are gathered into pieces of this size (bytes), as
-// FFmpeg's own file protocol gathers them.
+// FFmpeg's own file protocol gathers a seekable file's: the muxer marks a
+// point where it may write out after every packet, and a writer is written
+// out there only once it holds at least its least piece. Left at 0 (a
+// writer of our own starts so), every packet was a write of its own: on a
+// network or FUSE folder, a round trip each.
 constexpr int kWriteBufferBytes = 256 * 1024;
 // A new output's permission bits before the umask, as FFmpeg's own file
 // protocol creates files.
@@ -52,6 +56,13 @@ bool OutputFile::ChooseContainer(const EncoderArgs& args, std::string& error) {
     error = "cannot set up container: " + AvError(err);
     return false;
   }
+  // AVI stores no times: a picture's is its place in its stream, and the
+  // sound's is its place in the sound. The muxer's shift of every stream by
+  // the sound encoder's priming (MP3: 1105 samples, 25 ms) was rounded to a
+  // whole frame in the pictures' time base, and the gap that left after the
+  // first picture was filled with an empty one: every picture after the
+  // first a frame late, and one frame more than given. Nothing is shifted.
+  if (std::strcmp(format->name, "avi") == 0) output_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
   // Anything the muxer itself would open is held to the same protocol.
   output_->protocol_whitelist = av_strdup(kProtocols);
   if (output_->protocol_whitelist == nullptr) {
@@ -107,7 +118,7 @@ bool OutputFile::CreateFile(std::string& error) {
   identity_ = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   auto* buffer = static_cast<unsigned char*>(av_malloc(kWriteBufferBytes));
   if (buffer != nullptr)
-    output_->pb = avio_alloc_context(buffer, kWriteBufferBytes, 1, &fd_, nullptr, &OutputFile::WriteAll,
+    output_->pb = avio_alloc_context(buffer, kWriteBufferBytes, 1, this, nullptr, &OutputFile::WriteAll,
                                      &OutputFile::Seek);
   if (output_->pb == nullptr) {
     av_free(buffer);
@@ -115,13 +126,16 @@ bool OutputFile::CreateFile(std::string& error) {
     RemoveCreated();
     return false;
   }
+  output_->pb->min_packet_size = kWriteBufferBytes;
   // The writer is ours: FFmpeg never closes it.
   output_->flags |= AVFMT_FLAG_CUSTOM_IO;
   return true;
 }
 
 int OutputFile::WriteAll(void* opaque, uint8_t* data, int size) {
-  const int fd = *static_cast<const int*>(opaque);
+  auto* self = static_cast<OutputFile*>(opaque);
+  self->writes_.fetch_add(1, std::memory_order_relaxed);
+  const int fd = self->fd_;
   int left = size;
   while (left > 0) {
     const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
@@ -135,7 +149,7 @@ int OutputFile::WriteAll(void* opaque, uint8_t* data, int size) {
 }
 
 int64_t OutputFile::Seek(void* opaque, int64_t offset, int whence) {
-  const int fd = *static_cast<const int*>(opaque);
+  const int fd = static_cast<const OutputFile*>(opaque)->fd_;
   if ((whence & AVSEEK_SIZE) != 0) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return AVERROR(errno);

@@ -3,6 +3,8 @@
 // one lock); Open, Finish and Abandon are called with no encoder at work.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +53,9 @@ class OutputFile {
   // The error of the first write into the file that failed (an AVERROR), or
   // 0 when every write went through.
   int writeError() const;
+  // How many pieces the container's writer has handed to the file so far
+  // (each one write call, or a few when the system takes less at once).
+  int64_t writes() const { return writes_.load(std::memory_order_relaxed); }
 
  private:
   bool ChooseContainer(const EncoderArgs& args, std::string& error);
@@ -63,7 +68,8 @@ class OutputFile {
   void RemoveCreated();
   void Close();
 
-  // The container's writes and seeks, on the descriptor at `opaque`.
+  // The container's writes and seeks, on the file of the OutputFile at
+  // `opaque`.
   static int WriteAll(void* opaque, uint8_t* data, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
@@ -79,4 +85,5 @@ class OutputFile {
   int createError_ = 0;
   share::FileIdentity identity_;
   bool lost_ = false;
+  std::atomic<int64_t> writes_{0};
 };

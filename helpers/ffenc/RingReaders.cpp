@@ -39,6 +39,8 @@ bool FrameRingReader::Ended() const {
   return Atomic(head_->end).load() != 0 && Atomic(head_->framesQueued).load() <= 0;
 }
 
+bool FrameRingReader::Stopped() const { return Atomic(head_->end).load() == share::kEndStopped; }
+
 void FrameRingReader::WaitForFrames(std::chrono::microseconds limit) const {
   share::WaitWhileEqual(head_->framesQueued, taken_, limit);
 }
@@ -72,6 +74,8 @@ bool PcmRingReader::Ended(int align) {
   }
   return available <= 0;
 }
+
+bool PcmRingReader::Stopped() const { return Atomic(ring_->end).load() == share::kEndStopped; }
 
 void PcmRingReader::WaitForSound(std::chrono::microseconds limit) {
   share::WaitWhileEqual(ring_->bytesAvailable, seen_, limit);

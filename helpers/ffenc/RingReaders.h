@@ -24,6 +24,8 @@ class FrameRingReader {
   void Consume();
   // True once the engine has said no more frames follow and all are consumed.
   bool Ended() const;
+  // True once the engine has said to stop: the part is not whole.
+  bool Stopped() const;
   // Sleeps until the engine queues a frame past those taken or ends the ring
   // (it wakes us), for at most `limit`.
   void WaitForFrames(std::chrono::microseconds limit) const;
@@ -48,6 +50,8 @@ class PcmRingReader {
   // True once the engine has said no more sound follows and all is taken.
   // A trailing partial sample (fewer than `align` bytes) is dropped then.
   bool Ended(int align);
+  // True once the engine has said to stop: the part is not whole.
+  bool Stopped() const;
   // Sleeps until the engine adds sound or ends the ring after a Take that
   // found too little, for at most `limit`.
   void WaitForSound(std::chrono::microseconds limit);

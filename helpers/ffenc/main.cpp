@@ -5,9 +5,12 @@
 // that comes on the spare's standard input (SpareFork.h). Opens
 // the engine's frame and PCM blocks, the container and the encoders; only
 // then marks itself ready in the blocks. Then drains both
-// rings until the engine raises the end flags, finishes the file and exits 0,
-// or exits with a non-zero EncoderExit status on any failure (logged into the
-// descriptor passed with -logfile).
+// rings until the engine raises the end flags: for a whole part it finishes
+// the file and exits 0; told to stop, it removes the file and exits 0. It
+// exits with a non-zero EncoderExit status on any failure (logged into the
+// descriptor passed with -logfile), the unfinished file removed. A file left
+// unfinished because "ffenc" was killed is removed by its watcher
+// (UnfinishedOutput.h).
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -29,6 +32,7 @@
 #include "ParentWatch.h"
 #include "SpareFork.h"
 #include "SharedBlock.h"
+#include "UnfinishedOutput.h"
 #include "XDebug.h"
 
 CUTDESK_DEFINE_LOG_PATH("/tmp/ffenc.log");
@@ -94,6 +98,11 @@ int Run(int argc, char** argv) {
   const std::string& block = args.wantsVideo() ? args.frameBlockName : args.pcmBlockName;
   if (!share::DieWithEngine(share::BlockCreator(block.c_str()))) return Refuse("the engine is gone", kExitCannotStart);
 
+  // From the file's creation on, it goes unless it is finished whole,
+  // however this process ends.
+  UnfinishedOutput unfinished;
+  if (!unfinished.Watch(args.output, error)) WriteLog1(2, "ffenc: %s\n", error.c_str());
+
   Blocks blocks;
   if (args.wantsVideo()) {
     const int64_t used = share::FrameBlockUsedBytes(args.ringPictureBytes());
@@ -113,6 +122,7 @@ int Run(int argc, char** argv) {
     ::usleep(static_cast<useconds_t>(std::clamp(std::atol(delay), 0L, 60000L) * 1000));
   OutputFile output;
   if (!output.Open(args, error)) return Refuse(error, CreateFailure(output.createError()));
+  unfinished.Created(output.identity());
   if (!args.target.empty()) WriteLog1(1, "ffenc: target \"%s\" is not applied\n", args.target.c_str());
 
   std::unique_ptr<FrameRingReader> frames;
@@ -138,7 +148,7 @@ int Run(int argc, char** argv) {
   if (sound) sound->SetReady();
   WriteLog1(1, "ffenc: ready, writing \"%s\"\n", args.output.c_str());
 
-  return RunEncodeLoop(frames.get(), sound.get(), args.channels, output, parent);
+  return RunEncodeLoop(frames.get(), sound.get(), args.channels, output, unfinished, parent);
 }
 
 // A start's command line, on the spare's standard input: the count of

@@ -13,6 +13,7 @@
 #include "EngineExport.h"
 #include "ExportOptions.h"
 #include "MediaMeasure.h"
+#include "MediaProbe.h"
 #include "TestSupport.h"
 
 namespace {
@@ -65,11 +66,14 @@ std::vector<int> OnScreen(int frames, const Rate& in, const Rate& out, double sh
 
 class ExportFrameTimes : public testsupport::EngineExportTest {
  protected:
-  // A source rate and container, and the output's rate.
+  // A source rate and container, the output's rate, and the output's
+  // container when not MP4 (H.264 and AAC): "avi" is the AVI profile's
+  // MPEG-4 Part 2 and MP3.
   struct Case {
     Rate in;
     const char* container;
     Rate out;
+    const char* output = "mp4";
   };
   void Check(const Case& c);
 
@@ -96,20 +100,35 @@ class ExportFrameTimes : public testsupport::EngineExportTest {
 void ExportFrameTimes::Check(const Case& c) {
   CutEngineDestory();
   ASSERT_GT(testsupport::AddProbedMedia(Source(c.in, c.container), 0, 0, kSeconds * 1e6), 0);
-  const std::string out = dir_.File("out.mp4");
+  const std::string out = dir_.File(std::string("out.") + c.output);
   std::remove(out.c_str());
   ConvertOpts options = testsupport::Mp4Options(out, kWidth, kHeight);
+  if (std::string(c.output) == "avi") {
+    std::snprintf(options.settings.format, sizeof options.settings.format, "avi");
+    std::snprintf(options.settings.videoCodec, sizeof options.settings.videoCodec, "mpeg4");
+    std::snprintf(options.settings.audioCodec, sizeof options.settings.audioCodec, "libmp3lame");
+  }
   options.settings.frameTimeNum = c.out.num;
   options.settings.frameTimeDen = c.out.den;
   options.settings.videoBitRate = 4000000;
   ASSERT_EQ(testsupport::ExportAndWait(options), CUTENGINE_CONVERT_FINISHED);
 
   std::vector<int> shown;
-  ASSERT_TRUE(testsupport::ForEachPicture(out, [&](double, const uint8_t* bgra, int width, int height) {
+  std::vector<double> times;
+  ASSERT_TRUE(testsupport::ForEachPicture(out, [&](double seconds, const uint8_t* bgra, int width, int height) {
     shown.push_back(FrameNumber(bgra, width, height));
+    times.push_back(seconds);
   }));
   const int expectedFrames = static_cast<int>(std::ceil(kSeconds * c.out.den / c.out.num));
   ASSERT_EQ(static_cast<int>(shown.size()), expectedFrames);
+  // As many as the file says it holds (AVI counted an empty one more).
+  const std::vector<ProbedStream> video = StreamsOfType(ProbeStreams(out), "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0].at("nb_frames"), std::to_string(expectedFrames));
+  // Output frame i is shown at i frames from the start, the first at 0.
+  const double outFrame = double(c.out.num) / c.out.den;
+  for (size_t i = 0; i < times.size(); ++i)
+    EXPECT_NEAR(times[i], static_cast<double>(i) * outFrame, outFrame / 4) << "output frame " << i;
   const std::vector<int> earliest = OnScreen(expectedFrames, c.in, c.out, 0.9);
   const std::vector<int> latest = OnScreen(expectedFrames, c.in, c.out, 1.1);
   const Counts got = Count(shown), due = Count(earliest);
@@ -137,6 +156,18 @@ TEST_F(ExportFrameTimes, EveryOutputFrameShowsTheSourceFrameOfItsTimeAtTheSameRa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.in.text) + " " + c.container + " to " + c.out.text);
+    Check(c);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// AVI stores no times, only the order of the pictures: every picture in its
+// place from the first, none added (an empty one after the first once put
+// every later picture a frame late).
+TEST_F(ExportFrameTimes, EveryAviFrameShowsTheSourceFrameOfItsTime) {
+  const Case cases[] = {{k25, "mp4", k25, "avi"}, {k2997, "mp4", k2997, "avi"}, {k30, "mp4", k24, "avi"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in.text) + " " + c.container + " to " + c.out.text + " AVI");
     Check(c);
     if (HasFatalFailure()) return;
   }

@@ -96,7 +96,7 @@ const Source kFlashSources[] = {
 };
 
 // The profiles' formats; MP3 in AVI is left out: it cannot carry the MP3
-// encoder's delay, and players hear it about 15 ms early whoever wrote it.
+// encoder's delay, and players hear the sound that much (about 25 ms) late.
 const Output kSyncOutputs[] = {
     {"mp4", "libx264", "aac", 640, 360, 1, 25, 44100},
     {"mov", "libx264", "aac", 640, 360, 1001, 30000, 48000},

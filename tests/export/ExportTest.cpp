@@ -319,6 +319,12 @@ TEST_F(Export, HalfTransparentOverlayIsWrittenBlended) {
   }
 }
 
+// What the log says when an export's encoder, told that its part is not
+// whole (cancelled or failed), removed the file it began.
+std::string RemovedByItsEncoder(const std::string& out) {
+  return "ffenc: stopped by the engine; removed the unfinished output " + out;
+}
+
 // An export whose clip cannot be decoded ends as failed, naming the file in
 // the log, and leaves no helper and no block behind.
 // Its end names the cause, and the file it began is removed.
@@ -332,7 +338,7 @@ class ExportOfAClipThatCannotBeDecoded : public Export {
     EXPECT_NE(log.find(path), std::string::npos) << log;
     EXPECT_EQ(EndReason(), cause);
     EXPECT_FALSE(Exists(out_));
-    EXPECT_NE(log.find("Removed the unfinished output " + out_), std::string::npos) << log;
+    EXPECT_NE(log.find(RemovedByItsEncoder(out_)), std::string::npos) << log;
     CutEngineDestory();
     EXPECT_TRUE(testsupport::ChildrenNamed("ffdec").empty());
     EXPECT_TRUE(testsupport::ChildrenNamed("ffenc").empty());
@@ -466,7 +472,7 @@ TEST_F(Export, AbortInTheMiddleSaysCancelledAndLeavesNoFile) {
 
   EXPECT_FALSE(Exists(out));
   const std::string log = testsupport::ReadFile("/proc/self/fd/" + std::to_string(GetLogFileHandle()));
-  EXPECT_NE(log.find("Removed the unfinished output " + out), std::string::npos) << log;
+  EXPECT_NE(log.find(RemovedByItsEncoder(out)), std::string::npos) << log;
   EXPECT_EQ(EndReason(), "");
   // A second abort does nothing more.
   CutEngineAbort();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -383,6 +384,50 @@ TEST_F(FfencProcess, FullDiskEndsWithItsOwnStatus) {
   }
 }
 
+// The container's writes reach the file in pieces as large as FFmpeg's own
+// file protocol writes (256 KiB once the file is that large), not one write
+// a packet: on a network or FUSE folder each write is a round trip. "ffenc"
+// counts the pieces handed to the file and logs them at its end.
+TEST_F(FfencProcess, WritesAreGatheredAsTheFileProtocolGathersThem) {
+  struct Case {
+    const char* file;
+    const char* format;
+    const char* video;
+    const char* audio;
+  };
+  const Case cases[] = {
+      {"film.mp4", "mp4", "libx264", "aac"},
+      {"film.mpg", "vob", "mpeg2video", "mp2"},
+      {"sound.wav", "wav", "", "pcm_s16le"},
+  };
+  constexpr int kFrames = 150;            // 6 s: several hundred packets, one write each when not gathered
+  constexpr int64_t kPiece = 256 * 1024;  // the file protocol's piece of a seekable file
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string out = temp.File(c.file);
+    CodecOpts record = Record(out, c.format, c.video, c.audio, 320, 240, 48000);
+    const bool video = c.video[0] != '\0';
+    record.settings.noVideo = video ? 0 : 1;
+    EngineStandIn engine(record, temp.path());
+    ASSERT_NO_FATAL_FAILURE(EncodeAndFinish(engine, kFrames, video, true));
+    const std::string log = engine.Log();
+    const size_t done = log.find("ffenc: done");
+    ASSERT_NE(done, std::string::npos) << log;
+    const size_t end = log.find(" writes", done);
+    ASSERT_NE(end, std::string::npos) << log;
+    const size_t start = log.rfind(' ', end - 1);
+    const long long writes = std::atoll(log.substr(start + 1, end - start - 1).c_str());
+    const int64_t bytes = static_cast<int64_t>(std::filesystem::file_size(out));
+    // The file protocol: one write a full piece, one for what is left, and
+    // the header written again over its place at the end.
+    const int64_t protocol = (bytes + kPiece - 1) / kPiece + 2;
+    std::printf("%s: %lld writes for %lld bytes (the file protocol: about %lld)\n", c.file, writes,
+                static_cast<long long>(bytes), static_cast<long long>(protocol));
+    EXPECT_GE(writes, 1);
+    EXPECT_LE(writes, 2 * protocol) << bytes << " bytes";
+  }
+}
+
 // More sound than the PCM ring holds arrives before any picture, then more
 // pictures than the frame ring holds without sound: "ffenc" must keep taking
 // each while the other is silent.
@@ -446,6 +491,10 @@ TEST_F(FfencProcess, AnOutputThatGoesEndsItWithItsOwnStatus) {
     if (c.endFlags) engine.End();
     EXPECT_EQ(engine.WaitExit(kExitMs), kExitOutputLost) << engine.Log();
     EXPECT_NE(engine.Log().find(said), std::string::npos) << engine.Log();
+    // What took the name is not "ffenc"'s to remove.
+    if (c.endFlags) {
+      EXPECT_EQ(testsupport::ReadFile(out), "someone else's");
+    }
   }
 }
 
@@ -494,6 +543,52 @@ TEST_F(FfencProcess, StopsWhenTheEngineIsGone) {
   // It asked to be killed with the thread that started it.
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  // Killed half way: the file it started is no export, and goes.
+  EXPECT_TRUE(testsupport::WaitUntil(kExitMs, [&] { return !Exists(out); })) << "the unfinished " << out << " stays";
+}
+
+// A part that does not end whole leaves no file: the engine stops it
+// (cancelled, or failed on the engine's side), or kills its encoder. Only a
+// whole part's file stays.
+TEST_F(FfencProcess, AnUnfinishedOutputIsRemoved) {
+  struct Case {
+    const char* name;
+    void (*end)(EngineStandIn& engine);
+    int status;  // WaitExit's: -1 for a kill
+    bool stays;
+  };
+  const Case cases[] = {
+      {"whole", [](EngineStandIn& engine) { engine.End(share::kEndWhole); }, 0, true},
+      {"stopped", [](EngineStandIn& engine) { engine.End(share::kEndStopped); }, 0, false},
+      {"killed", [](EngineStandIn& engine) { ::kill(engine.child(), SIGKILL); }, -1, false},
+      {"killed while held still",
+       [](EngineStandIn& engine) {
+         ::kill(engine.child(), SIGSTOP);
+         ::kill(engine.child(), SIGKILL);
+       },
+       -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = temp.File(std::string(c.name) + ".mp4");
+    EngineStandIn engine(Record(out, "mp4", "libx264", "aac", 64, 48), temp.path());
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(engine.WaitReady(kReadyMs)) << engine.Log();
+    int64_t samples = 0;
+    ASSERT_NO_FATAL_FAILURE(Feed(engine, 25, true, true, samples));
+    c.end(engine);
+    EXPECT_EQ(engine.WaitExit(kExitMs), c.status) << engine.Log();
+    if (c.stays) {
+      auto video = StreamsOfType(ProbeStreams(out), "video");
+      ASSERT_EQ(video.size(), 1u);
+      EXPECT_EQ(video[0]["nb_read_frames"], "25");
+    } else {
+      EXPECT_TRUE(testsupport::WaitUntil(kExitMs, [&] { return !Exists(out); })) << engine.Log();
+    }
+    // Nothing else is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+      EXPECT_EQ(entry.path().string().find(".unfinished-"), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

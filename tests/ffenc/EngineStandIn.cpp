@@ -136,9 +136,9 @@ bool EngineStandIn::WriteSound(const uint8_t* pcm, int bytes) {
   return true;
 }
 
-void EngineStandIn::End() {
-  if (frames_) share::Atomic(static_cast<share::VideoShare*>(frames_.data)->end).store(1);
-  if (sound_) share::Atomic(static_cast<share::AudioShare*>(sound_.data)->end).store(1);
+void EngineStandIn::End(int32_t how) {
+  if (frames_) share::Atomic(static_cast<share::VideoShare*>(frames_.data)->end).store(how);
+  if (sound_) share::Atomic(static_cast<share::AudioShare*>(sound_.data)->end).store(how);
 }
 
 bool EngineStandIn::Ended() const {

@@ -45,8 +45,9 @@ class EngineStandIn {
   // Adds sound, waiting up to 10 s for room. False when none came free or
   // the child has ended.
   bool WriteSound(const uint8_t* pcm, int bytes);
-  // Raises the end flags of the blocks there are.
-  void End();
+  // Raises the end flags of the blocks there are: the part is whole, or
+  // (share::kEndStopped) the engine stops it.
+  void End(int32_t how = share::kEndWhole);
   // Waits up to `ms` milliseconds for the child: its exit status, or -1 when it
   // is still running (it is then killed) or did not exit normally.
   int WaitExit(int ms);

@@ -35,8 +35,11 @@ int Export(const char* clip, const char* out, int items) {
   std::snprintf(o.settings.audioCodec, sizeof o.settings.audioCodec, "aac");
   o.settings.frameTimeNum = 1;
   o.settings.frameTimeDen = 25;
-  o.settings.width = 64;
-  o.settings.height = 48;
+  // Pictures large enough that the first clip's decoder is still at work when
+  // the test looks: at 64 x 48 its 100 frames went through in a fraction of
+  // a second, and it could end before the test stopped or counted it.
+  o.settings.width = 1280;
+  o.settings.height = 720;
   o.settings.sampleRate = 44100;
   o.settings.bitsPerSample = 16;
   if (CutEngineConvert(&o, nullptr) != 0) return 1;

@@ -70,7 +70,8 @@ class Lifetime : public ::testing::Test {
 };
 
 TEST_F(Lifetime, HelpersDieWithTheirEngineEvenWhenStopped) {
-  Background engine({kEngineProcess, "export-then-exit", Fixture("red.mp4"), dir.File("out.mp4")});
+  const std::string out = dir.File("out.mp4");
+  Background engine({kEngineProcess, "export-then-exit", Fixture("red.mp4"), out});
   const std::vector<pid_t> helpers = ReportedHelpers(engine);
   ASSERT_EQ(helpers.size(), 2u) << "a decoder and an encoder";
   for (pid_t pid : helpers) ::kill(pid, SIGSTOP);
@@ -82,20 +83,27 @@ TEST_F(Lifetime, HelpersDieWithTheirEngineEvenWhenStopped) {
     EXPECT_TRUE(WIFSIGNALED(helper) && WTERMSIG(helper) == SIGKILL) << helper;
   }
   EXPECT_TRUE(BlocksOf(engine.pid()).empty()) << "a normal exit removes its own blocks";
+  // The engine ended in the middle of the export: what its encoder began is
+  // no export, and goes.
+  EXPECT_TRUE(testsupport::WaitUntil(5000, [&] { return ::access(out.c_str(), F_OK) != 0; }))
+      << "the unfinished " << out << " stays";
 }
 
 TEST_F(Lifetime, BlocksOfAKilledEngineGoAtTheNextEnginesFirstBlock) {
   for (int signal : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(signal);
-    // A name of its own: the killed export's file stays, and no export
-    // writes over a file.
-    Background engine({kEngineProcess, "export-and-wait", Fixture("red.mp4"),
-                       dir.File("out" + std::to_string(signal) + ".mp4")});
+    // A name of its own: no export writes over a file.
+    const std::string out = dir.File("out" + std::to_string(signal) + ".mp4");
+    Background engine({kEngineProcess, "export-and-wait", Fixture("red.mp4"), out});
     const std::vector<pid_t> helpers = ReportedHelpers(engine);
     EXPECT_GE(BlocksOf(engine.pid()).size(), 4u);
     engine.Signal(signal);
     ASSERT_NE(engine.Wait(20000), -1);
     for (pid_t pid : helpers) EXPECT_NE(CollectOrphan(pid, 5000), -1) << pid << " outlived its engine";
+    // The export was killed half way: its file (an MP4 without its index)
+    // is no export, and goes with it.
+    EXPECT_TRUE(testsupport::WaitUntil(5000, [&] { return ::access(out.c_str(), F_OK) != 0; }))
+        << "the unfinished " << out << " stays";
     // (Any other engine process starting meanwhile, another test say, may
     // already have removed them.)
 
