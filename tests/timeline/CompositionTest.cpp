@@ -808,6 +808,30 @@ TEST_F(Composition, ItemsBeyondTheTwoATrackComposesStartNoDecoder) {
   }
 }
 
+// A track composes the items on screen, whatever lies between them in its
+// list: a short item that has ended (B) changes nothing of what a long item
+// (A) and a later one beside it (C) sound like, and C is heard.
+TEST_F(Composition, AnItemThatHasEndedDoesNotLeaveOutTheItemsOnScreen) {
+  struct Layout {
+    bool withB, withC;
+  };
+  std::vector<std::vector<int16_t>> sound;
+  for (const Layout& layout : {Layout{true, true}, Layout{false, true}, Layout{false, false}}) {
+    ASSERT_GT(AddMedia("loud.wav", 0, 6000000, 2), 0);
+    if (layout.withB) ASSERT_GT(AddMedia("tone.wav", 500000, 1500000, 2), 0);
+    if (layout.withC) ASSERT_GT(AddMedia("tone.wav", 2000000, 4000000, 2), 0);
+    {
+      Composer c;
+      c.AsAnExport();
+      c.RunTo(3000000);
+      sound.push_back(c.Sound());
+    }
+    CutEngineDestory();
+  }
+  EXPECT_EQ(sound[0], sound[1]) << "the ended item left out the one on screen";
+  EXPECT_NE(sound[1], sound[2]) << "the later item is not heard";
+}
+
 // The items of `track` that hold a decoder now.
 int ItemsDecoding(CVideolist& track) {
   int decoding = 0;
