@@ -13,29 +13,14 @@
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 #include "ExportRun.h"
 #include "cutengine/CutEngine.h"
 
 namespace {
-
-std::mutex g_lock;
-std::condition_variable g_endSeen;
-bool g_ended = false;
-int g_argument = -1;
-
-void OnMessage(int code, int argument) {
-  if (code != CUTENGINE_MSG_CONVERT_END) return;
-  std::lock_guard<std::mutex> hold(g_lock);
-  g_argument = argument;
-  g_ended = true;
-  g_endSeen.notify_all();
-}
 
 int64_t Micros(double seconds) { return std::llround(seconds * 1e6); }
 
@@ -71,23 +56,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   ConvertOpts options = exportrun::Options(argv[3], "mp4", "libx264", "aac", 640, 360);
-  const auto limit = std::chrono::duration<double>(std::atof(argv[7]));
   const auto started = std::chrono::steady_clock::now();
-  if (CutEngineConvert(&options, nullptr) != 0) {
+  const int end = exportrun::ExportAndWaitFor(options, std::chrono::duration<double>(std::atof(argv[7])));
+  if (end == -1000) {
     std::printf("the export did not start\n");
     return 1;
-  }
-  CutEngineSetMsgCallback(OnMessage);
-  bool ended = false;
-  {
-    std::unique_lock<std::mutex> hold(g_lock);
-    ended = g_endSeen.wait_for(hold, limit, [] { return g_ended; });
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const double done = static_cast<double>(CutEngineConvertGetCurrent()) / 1e6;
   const double total = static_cast<double>(CutEngineConvertGetDuration()) / 1e6;
-  if (ended)
-    std::printf("exported %.1f s of %.1f s in %.1f s (end %d)\n", done, total, seconds, g_argument);
+  if (end != -2000)
+    std::printf("exported %.1f s of %.1f s in %.1f s (end %d)\n", done, total, seconds, end);
   else
     std::printf("exported %.1f s of %.1f s in %.1f s (stopped)\n", done, total, seconds);
   std::fflush(stdout);

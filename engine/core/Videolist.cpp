@@ -1,6 +1,7 @@
 #include "Videolist.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -196,8 +197,14 @@ class AheadChoice {
   }
 
  private:
-  int64_t from_[CVideolist::kStartedAhead] = {INT64_MAX, INT64_MAX};
-  size_t index_[CVideolist::kStartedAhead] = {};
+  std::array<int64_t, CVideolist::kStartedAhead> from_ = Unset();
+  std::array<size_t, CVideolist::kStartedAhead> index_{};
+
+  static std::array<int64_t, CVideolist::kStartedAhead> Unset() {
+    std::array<int64_t, CVideolist::kStartedAhead> unset;
+    unset.fill(INT64_MAX);
+    return unset;
+  }
 };
 
 }  // namespace
