@@ -27,11 +27,10 @@ class CVideolist {
   // and the sound (never out of the track) while so many are on. An item left
   // out becomes composed once fewer than two items before it are on screen:
   // from then on until its end it stays composed, so each item is composed
-  // over one stretch of time (ComposedFrom).
+  // over one stretch of time (ForEachComposedFrom).
   static constexpr int kComposedItems = 2;
   // The items whose decoders start ahead of the time they become composed,
-  // at once: the first ones in start order whose stretch begins within the
-  // look-ahead. With kComposedItems, what bounds a track's decoders whatever
+  // at once: those whose stretch begins soonest within the look-ahead. With kComposedItems, what bounds a track's decoders whatever
   // it holds; an item is started ahead only for a stretch it will be
   // composed in, so no decoder is started to be stopped again.
   static constexpr int kStartedAhead = 2;
@@ -54,10 +53,11 @@ class CVideolist {
 
   int Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
   // The activation pass at time t: the items on screen at t that are
-  // composed (kComposedItems) are made active, and the decoders of the first
-  // kStartedAhead items that become composed within the look-ahead (one
-  // second unless set) are started ahead at the source position of that
-  // time, so that they deliver from it. Every other item is uninitialised.
+  // composed (kComposedItems) are made active, and the decoders of the
+  // kStartedAhead items that become composed soonest within the look-ahead
+  // (one second unless set) are started ahead at the source position of
+  // that time, so that they deliver from it. Every other item is
+  // uninitialised.
   int NextTime(int64_t t);
   // How far ahead of its item a decoder starts (µs). An export, which runs
   // faster than real time, looks further ahead than the player.
