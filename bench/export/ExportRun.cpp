@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -52,6 +53,10 @@ ConvertOpts Options(const std::string& path, const char* format, const char* vid
 }
 
 int ExportAndWait(ConvertOpts& options) {
+  return ExportAndWaitFor(options, std::chrono::hours(24 * 365));
+}
+
+int ExportAndWaitFor(ConvertOpts& options, std::chrono::duration<double> limit) {
   {
     std::lock_guard<std::mutex> hold(g_lock);
     g_ended = false;
@@ -60,7 +65,7 @@ int ExportAndWait(ConvertOpts& options) {
   if (CutEngineConvert(&options, nullptr) != 0) return -1000;
   CutEngineSetMsgCallback(OnMessage);
   std::unique_lock<std::mutex> hold(g_lock);
-  g_endSeen.wait(hold, [] { return g_ended; });
+  if (!g_endSeen.wait_for(hold, limit, [] { return g_ended; })) return -2000;
   return g_argument;
 }
 

@@ -3,6 +3,7 @@
 // comparison driver. Called on the program's main thread.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ ConvertOpts Options(const std::string& path, const char* format, const char* vid
 // Starts the export of the current project and waits for message 1001.
 // Returns its argument, or -1000 when the export did not start.
 int ExportAndWait(ConvertOpts& options);
+// The same, waiting at most `limit`: -2000 when the export had not ended by
+// then (it goes on; CutEngineDestory stops it).
+int ExportAndWaitFor(ConvertOpts& options, std::chrono::duration<double> limit);
 
 // Runs a program found on PATH (the ffmpeg tool) without a shell, its output
 // discarded; true when it exits with 0.

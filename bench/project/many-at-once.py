@@ -4,8 +4,8 @@ editor: the processes, the memory and the longest time the window did not
 answer.
 
 Usage: many-at-once.py [--out BUILD-OUT] [--before OLD-OUT] [--runs 1]
-                       [--cases media15 at-once-8 at-once-64 at-once-1024 at-once-10240]
-                       [--settle 8] [--play 10] [--limit-gb 8] [--work DIR]
+                       [--cases media15 at-once-8 at-once-64 at-once-1024 at-once-10240 staggered-1024]
+                       [--settle 8] [--play 10] [--limit-gb 8] [--export-limit 120] [--work DIR]
 
 The cases, written with the editor's own project format (the keyed-archive
 writer of the project tests, tests/project/crafted_projects.py):
@@ -16,7 +16,10 @@ writer of the project tests, tests/project/crafted_projects.py):
                  video, overlay, caption, sound), all of one 1080p30 clip
                  with sound (the sound row: of one piece of music), as a
                  damaged or crafted file may hold them; the engine takes
-                 1024 a row, and the editor says so in an alert for 10 240.
+                 1024 a row, and the editor says so in an alert for 10 240;
+  staggered-N    N clips of 10 s on each of the four rows, one starting
+                 every 0.1 s (about a hundred on at every time, each
+                 beside others that started and end at other times).
 Each start runs in a session of its own (Xvfb, an accessibility bus, a
 private HOME; the script starts those itself when DISPLAY is not set): the
 editor is started with the project's path, every alert is answered with
@@ -27,13 +30,20 @@ preview mode is chosen, the play button pressed, and the timeline plays from
 Meanwhile /proc is read every 100 ms: the editor and all its descendants,
 their number, the "ffdec" decoders among them, and the summed proportional
 set size (Pss of /proc/PID/smaps_rollup: shared memory counted once over
-its users). A probe in a process of its own asks the main window for its
+its users), and the decoders started (the "ffdec" processes seen, each
+counted once: one that lives less than 100 ms may go unseen). A probe in a process of its own asks the main window for its
 extents over the accessibility bus every 100 ms (answered by the editor's
 main thread) and times each answer. Prints per case the peaks while opening
 (up to the press of play) and while playing, and the longest unanswered
 time. A start whose tree passes --limit-gb (Pss) is stopped there, so that
 a build that runs away does not take the machine with it; its figures are
 marked "stopped".
+
+A staggered case is also exported through the engine's exported functions
+(staggered_export_run, from the build's out folder, run against each
+build's engine and helpers), 640x360 H.264: the same peaks and decoder
+starts, and how much of the timeline the export did in --export-limit
+seconds (it is stopped then).
 
 With --before, each case runs with the earlier build first, then with this one.
 """
@@ -73,7 +83,8 @@ SLOW_LOOK_SECONDS = 0.5
 ROW_KINDS = {"videoAViewsInfo": 1, "videoBViewsInfo": 1, "textViewsInfo": 5, "audioViewsInfo": 2}
 # The timeline's views, whose children are the rows' items.
 SKIPPED_VIEWS = ("timeScrollView", "AxisVideo", "AxisVideoB", "AxisText", "AxisAudio")
-DEFAULT_CASES = ["media15", "at-once-8", "at-once-64", "at-once-1024", "at-once-10240"]
+DEFAULT_CASES = ["media15", "at-once-8", "at-once-64", "at-once-1024", "at-once-10240", "staggered-1024"]
+STAGGER_SECONDS = 0.1
 
 
 def under_xvfb():
@@ -155,6 +166,14 @@ def make_project(case, folder, clips, music):
                 "audioViewsInfo": [(music[n], 15.0 * n, 15.0, 0.0) for n in range(3)],
                 "textViewsInfo": [("Caption one", 0.0, 5.0, 0.0), ("Caption two", 20.0, 5.0, 0.0)]}
         write_project(path, rows, clips, music)
+    elif case.startswith("staggered-"):
+        count = int(case.rsplit("-", 1)[1])
+        at = [STAGGER_SECONDS * n for n in range(count)]
+        rows = {"videoAViewsInfo": [(clips[0], t, AT_ONCE_LENGTH, 0.0) for t in at],
+                "videoBViewsInfo": [(clips[0], t, AT_ONCE_LENGTH, 0.0) for t in at],
+                "audioViewsInfo": [(music[0], t, AT_ONCE_LENGTH, 0.0) for t in at],
+                "textViewsInfo": [("Caption %d" % (n + 1), t, AT_ONCE_LENGTH, 0.0) for n, t in enumerate(at)]}
+        write_project(path, rows, clips[:1], music[:1])
     else:
         count = int(case.rsplit("-", 1)[1])
         rows = {"videoAViewsInfo": [(clips[0], 0.0, AT_ONCE_LENGTH, 0.0)] * count,
@@ -183,6 +202,7 @@ class Sampler(threading.Thread):
         super().__init__(daemon=True)
         self.pid, self.limit_kb = pid, limit_kb
         self.phases = {}
+        self.decoders_seen = {}  # phase: the "ffdec" processes seen
         self.phase = "open"
         self.stopped_over = False
         self.done = threading.Event()
@@ -195,7 +215,9 @@ class Sampler(threading.Thread):
                 if name is None:
                     continue
                 processes += 1
-                decoders += name == "ffdec"
+                if name == "ffdec":
+                    decoders += 1
+                    self.decoders_seen.setdefault(self.phase, set()).add(p)
                 pss += side_by_side.pss_kb(p)
             peak = self.phases.setdefault(self.phase, [0, 0, 0])
             peak[0], peak[1], peak[2] = max(peak[0], processes), max(peak[1], decoders), max(peak[2], pss)
@@ -399,9 +421,40 @@ def one_start(suite, project, options, label):
             probe.terminate()
             probe.wait()
         figures["peaks"] = sampler.phases
+        figures["starts"] = {phase: len(seen) for phase, seen in sampler.decoders_seen.items()}
         figures["stopped"] = sampler.stopped_over
         figures["exited"] = process.poll()
     return figures
+
+
+def one_export(out, case, clips, music, options, label):
+    """The staggered case exported through the engine's exported functions
+    with build output `out`: the peaks, the decoders started and the
+    program's line (how far the export came in --export-limit seconds)."""
+    from buildlinks import environment, link_build
+    program = os.path.join(os.path.abspath(options.out), "staggered_export_run")
+    folder = os.path.join(os.path.abspath(options.work), "export-" + label)
+    copy = link_build(out, program, folder)
+    output = os.path.join(folder, "staggered.mp4")
+    count = int(case.rsplit("-", 1)[1])
+    process = subprocess.Popen([copy, clips[0], music[0], output, str(count),
+                                str(STAGGER_SECONDS), str(AT_ONCE_LENGTH), str(options.export_limit)],
+                               env=environment(folder), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    sampler = Sampler(process.pid, options.limit_gb * 1024 * 1024)
+    sampler.phase = "export"
+    sampler.start()
+    try:
+        line, _ = process.communicate(timeout=options.export_limit + 300)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        line, _ = process.communicate()
+    finally:
+        sampler.done.set()
+        sampler.join()
+    peak = sampler.phases.get("export", [0, 0, 0])
+    return "export: %4d processes, %3d decoders, %5d decoders started, %6.2f GB Pss; %s" % (
+        peak[0], peak[1], len(sampler.decoders_seen.get("export", ())), peak[2] / 1024.0 / 1024.0,
+        (line or "no line").strip().splitlines()[-1] if (line or "").strip() else "no line")
 
 
 def shown(figures):
@@ -412,8 +465,9 @@ def shown(figures):
         if peak is None:
             parts.append("%s: -" % phase)
             continue
-        parts.append("%s: %4d processes, %4d decoders, %6.2f GB Pss, no answer %5s" % (
-            phase, peak[0], peak[1], peak[2] / 1024.0 / 1024.0, "-" if answer is None else "%.1f s" % answer))
+        parts.append("%s: %4d processes, %4d decoders, %5d started, %6.2f GB Pss, no answer %5s" % (
+            phase, peak[0], peak[1], figures.get("starts", {}).get(phase, 0), peak[2] / 1024.0 / 1024.0,
+            "-" if answer is None else "%.1f s" % answer))
     note = ""
     if figures["stopped"]:
         note = "  STOPPED over the memory limit"
@@ -436,6 +490,8 @@ def main():
     parser.add_argument("--settle", type=float, default=8.0, help="seconds between the opening and play")
     parser.add_argument("--play", type=float, default=10.0, help="seconds of playing")
     parser.add_argument("--limit-gb", type=float, default=8.0, help="Pss past which a start is stopped")
+    parser.add_argument("--export-limit", type=float, default=120.0,
+                        help="seconds a staggered case's export runs before it is stopped")
     parser.add_argument("--work", default="/tmp/many-at-once")
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
@@ -444,15 +500,21 @@ def main():
     os.environ.setdefault("CUTDESK_E2E_OUT", os.path.join(work, "screens"))
     clips, music = make_media(os.path.join(work, "media"))
     projects = {case: make_project(case, work, clips, music) for case in options.cases}
-    builds = [("new", os.path.join(os.path.abspath(options.out), "CutDeskSuite.app"))]
+    builds = [("new", os.path.abspath(options.out))]
     if options.before:
-        builds.insert(0, ("before", os.path.join(os.path.abspath(options.before), "CutDeskSuite.app")))
+        builds.insert(0, ("before", os.path.abspath(options.before)))
     for run in range(options.runs):
         for case in options.cases:
-            for build, suite in builds:
+            for build, out in builds:
+                suite = os.path.join(out, "CutDeskSuite.app")
                 figures = one_start(suite, projects[case], options, "%s-%s" % (build, case))
                 print("run %d %-6s %-14s %s" % (run + 1, build, case, shown(figures)))
                 sys.stdout.flush()
+                if case.startswith("staggered-"):
+                    print("run %d %-6s %-14s %s" % (run + 1, build, case,
+                                                    one_export(out, case, clips, music, options,
+                                                               "%s-%s" % (build, case))))
+                    sys.stdout.flush()
     return 0
 
 

@@ -150,6 +150,7 @@ int DecFactory::Init(const DecodeArg* arg) {
   opt.pictureFormat = request_.pictureFormat;
 
   Delivered();
+  started_.fetch_add(1);
   pid_t pid = StartChild();
   if (pid > 0) {
     child_.store(pid);

@@ -113,6 +113,9 @@ class DecFactory {
 
   // Bytes of one delivered picture in the requested format.
   int64_t PictureBytes() const { return frameBytes_; }
+  // How many decoders Init has started in this process (each a child), for
+  // benchmarks and tests that check that decoders are not started in vain.
+  static int64_t StartedCount() { return started_.load(); }
   pid_t ChildPid() const { return child_.load(); }
   const char* OptionsBlockName() const { return optionsName_; }
   const char* FrameBlockName() const { return frameName_; }
@@ -189,4 +192,5 @@ class DecFactory {
   std::string failureReason_;  // under reasonLock_
   std::mutex progressLock_;
   engine::ChildProgress progress_;  // under progressLock_
+  static inline std::atomic<int64_t> started_{0};
 };

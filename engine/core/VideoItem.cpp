@@ -122,7 +122,7 @@ std::unique_ptr<CVideoItem> CVideoItem::CloneSettings() const {
 }
 
 int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height,
-                                    int32_t pictureFormat) {
+                                    int32_t pictureFormat, int64_t from) {
   initialised_.store(1);
   std::lock_guard<std::mutex> guard(lock_);
   decoderFailed_.store(false);
@@ -136,6 +136,8 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
   if (__builtin_sub_overflow(end.load(), start.load(), &length)) length = start.load() < 0 ? INT64_MAX : 0;
   audioEffect_.Init(sampleRate, bits, channels, length);
   audioEffect_.SetVideoFadeInAndOut(fadeIn, fadeOut, volume);
+  const int64_t startAt = from == kFromInPoint ? inPoint.load() : from;
+  if (startAt != inPoint.load()) audioEffect_.Seek(startAt - inPoint.load());
 
   // A composition without a frame (a sound-only export) takes sound alone.
   const bool pictures = W_ >= 1 && H_ >= 1;
@@ -175,7 +177,7 @@ int CVideoItem::VideoItemInitialize(int num, int den, int sampleRate, int channe
     // its picture turned on: it shows black.
     arg.videoOff = pictures && info_.m_bVideoStream != 0 ? videoOff.load() : 1;
     arg.audioOff = audioOff;
-    arg.start = inPoint;
+    arg.start = startAt;
     arg.frameTimeNum = num;
     arg.frameTimeDen = den;
     arg.sampleRate = sampleRate;

@@ -43,8 +43,12 @@ class CVideoItem {
   // `pictureFormat` kPictureYuv420 (a media file on a plain export): the
   // decoder delivers the picture scaled to the frame, in 4:2:0, read with
   // GetPlainPicture; kPictureBgra: composed by GetVideoBuffer.
+  // `from`: the source position (µs) its decoder starts at, the in-point
+  // unless given (an item that comes on screen after its start begins at the
+  // position of that time, its sound's fades counted from its start).
+  static constexpr int64_t kFromInPoint = INT64_MIN;
   int VideoItemInitialize(int num, int den, int sampleRate, int channels, int bits, int width, int height,
-                          int32_t pictureFormat = kPictureBgra);
+                          int32_t pictureFormat = kPictureBgra, int64_t from = kFromInPoint);
   void VideoItemUnInit();
   // Fills the primary and/or secondary frame (W × H of the initialisation);
   // either may be null. Nothing unless initialised. The secondary frame is

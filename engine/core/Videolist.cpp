@@ -1,6 +1,7 @@
 #include "Videolist.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -24,12 +25,6 @@ class CVideolist::PassLock {
  private:
   std::shared_lock<std::shared_mutex> lock_;
 };
-
-namespace {
-
-constexpr int64_t kSeekThreshold = 1000001;  // nearer source positions are not sought
-
-}  // namespace
 
 int CVideolist::IndexOf(int id) const {
   for (size_t i = 0; i < items_.size(); ++i)
@@ -149,85 +144,147 @@ int CVideolist::Init(int num, int den, int sampleRate, int channels, int bits, i
   return 0;
 }
 
+template <typename Visit>
+void CVideolist::ForEachComposedFrom(Visit&& visit) {
+  // The two latest ends among the items walked so far: an item is on screen
+  // from its start to its end, so from its own start on, the items before it
+  // on screen are those that end later, and fewer than two do once the
+  // second latest end has passed.
+  int64_t latest = INT64_MIN, second = INT64_MIN;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    CVideoItem& item = *items_[i];
+    const int64_t end = item.EffectiveEnd();
+    visit(i, item, std::max(item.start.load(), second));
+    if (end > latest) {
+      second = latest;
+      latest = end;
+    } else if (end > second) {
+      second = end;
+    }
+  }
+}
+
+int64_t CVideolist::FrameMicros() const {
+  return std::max<int64_t>(1, int64_t{1000000} * std::max(num_, 1) / std::max(den_, 1));
+}
+
+namespace {
+
+// The items to start ahead at t: the kStartedAhead ones whose composed
+// stretch begins soonest after t, within `ahead` (ties in start order).
+// Chosen by that time, the choice only grows as the time passes: an item
+// started ahead stays so until it is composed.
+class AheadChoice {
+ public:
+  void Offer(size_t index, int64_t t, int64_t from, int64_t end, int64_t ahead) {
+    if (!(t < from && from < end && from - t <= ahead)) return;
+    for (int slot = 0; slot < CVideolist::kStartedAhead; ++slot) {
+      if (from < from_[slot]) {
+        for (int later = CVideolist::kStartedAhead - 1; later > slot; --later) {
+          from_[later] = from_[later - 1];
+          index_[later] = index_[later - 1];
+        }
+        from_[slot] = from;
+        index_[slot] = index;
+        return;
+      }
+    }
+  }
+  bool Chosen(size_t index) const {
+    for (int slot = 0; slot < CVideolist::kStartedAhead; ++slot)
+      if (from_[slot] != INT64_MAX && index_[slot] == index) return true;
+    return false;
+  }
+
+ private:
+  std::array<int64_t, CVideolist::kStartedAhead> from_ = Unset();
+  std::array<size_t, CVideolist::kStartedAhead> index_{};
+
+  static std::array<int64_t, CVideolist::kStartedAhead> Unset() {
+    std::array<int64_t, CVideolist::kStartedAhead> unset;
+    unset.fill(INT64_MAX);
+    return unset;
+  }
+};
+
+}  // namespace
+
 int CVideolist::NextTime(int64_t t) {
   PassLock pass(*this);
   if (!pass.held()) return 0;
   activating_.store(1);
   const int64_t ahead = startAhead_.load();
-  int active = -1, first = firstActive_.load(), startedAhead = 0, leftOut = 0;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    CVideoItem& item = *items_[i];
+  AheadChoice chosen;
+  ForEachComposedFrom([&](size_t i, CVideoItem& item, int64_t from) {
+    chosen.Offer(i, t, from, item.EffectiveEnd(), ahead);
+  });
+  int active = -1, first = firstActive_.load(), second = -1, leftOut = 0;
+  ForEachComposedFrom([&](size_t i, CVideoItem& item, int64_t from) {
     item.waitMode.store(waitMode_.load());
-    if (item.start <= t && t < item.EffectiveEnd()) {
-      if (active < 0) first = static_cast<int>(i);
-      ++active;
-      if (Composed(i, first)) {
-        Enter(item, t);
-      } else {
-        item.VideoItemUnInit();
-        ++leftOut;
-      }
-    } else if (t < item.start && item.start - t <= ahead && startedAhead < kStartedAhead) {
-      StartEarly(item);
-      ++startedAhead;
-    } else if (item.IsInitialised()) {
+    const int64_t end = item.EffectiveEnd();
+    const bool composed = from <= t && t < end;
+    if (!composed && item.start <= t && t < end) ++leftOut;
+    if (composed) {
+      (++active == 0 ? first : second) = static_cast<int>(i);
+      Enter(item, t);
+    } else if (chosen.Chosen(i)) {
+      StartEarly(item, item.inPoint + from - item.start);
+    } else {
       item.VideoItemUnInit();
     }
-  }
+  });
   firstActive_.store(first);
+  secondActive_.store(second);
   activeMinusOne_.store(active);
   leftOut_.store(leftOut);
   activating_.store(0);
   return 0;
 }
 
-bool CVideolist::Composed(size_t index, int firstActive) {
-  return static_cast<int64_t>(index) - firstActive < kComposedItems;
-}
-
-// Its decoder starts now, so that its first picture and sound are there when
-// it comes on screen (from its in-point again, when an edit moved an item that
-// was on screen to a later start).
-void CVideolist::StartEarly(CVideoItem& item) {
+// Its decoder starts now at the source position of the time it becomes
+// composed, so that its picture and sound of that time are there then (anew
+// when an edit moved an item that was on screen to a later time).
+void CVideolist::StartEarly(CVideoItem& item, int64_t from) {
   if (item.onScreen.load()) item.VideoItemUnInit();
-  if (!item.IsInitialised() &&
-      Initialize(item) == 0)
-    item.startedAheadAt.store(item.inPoint);
+  if (!item.IsInitialised()) {
+    if (Initialize(item, from) == 0) item.startedAheadAt.store(from);
+    return;
+  }
+  // Started ahead for another time (an edit moved the item or the ones
+  // before it): moved to this one.
+  const int64_t startedAt = item.startedAheadAt.load();
+  if (startedAt >= 0 && (from < startedAt || from - startedAt >= FrameMicros()) && item.seek(from) == 0)
+    item.startedAheadAt.store(from);
 }
 
-int CVideolist::Initialize(CVideoItem& item) {
-  return item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_, pictureFormat_.load());
+int CVideolist::Initialize(CVideoItem& item, int64_t from) {
+  return item.VideoItemInitialize(num_, den_, sampleRate_, channels_, bits_, width_, height_, pictureFormat_.load(),
+                                  from);
 }
 
 void CVideolist::StartAheadFrom(int64_t t) {
   PassLock pass(*this);
   if (!pass.held()) return;
   const int64_t ahead = startAhead_.load();
-  int first = -1, startedAhead = 0;
-  // The items NextTime(t) keeps: those composed at t (the ones that begin at
-  // t are started here, the others are entered by that pass) and the first
-  // ones starting within the look-ahead.
-  for (size_t i = 0; i < items_.size(); ++i) {
-    CVideoItem& item = *items_[i];
+  // The items NextTime(t) keeps: those composed from t on (the others
+  // composed at t are entered by that pass) and those it starts ahead.
+  AheadChoice chosen;
+  ForEachComposedFrom([&](size_t i, CVideoItem& item, int64_t from) {
+    chosen.Offer(i, t, from, item.EffectiveEnd(), ahead);
+  });
+  ForEachComposedFrom([&](size_t i, CVideoItem& item, int64_t from) {
     item.waitMode.store(waitMode_.load());
-    if (item.start <= t && t < item.EffectiveEnd()) {
-      if (first < 0) first = static_cast<int>(i);
-      if (item.start == t && Composed(i, first)) StartEarly(item);
-    } else if (t < item.start && item.start - t <= ahead && item.start < item.end && startedAhead < kStartedAhead) {
-      StartEarly(item);
-      ++startedAhead;
-    }
-  }
+    if ((from == t && t < item.EffectiveEnd()) || chosen.Chosen(i)) StartEarly(item, item.inPoint + from - item.start);
+  });
 }
 
-// An item on screen at t. One that comes on screen now shows its first
-// picture; one that was on screen moves on to its next picture.
+// An item composed at t. One that becomes composed now shows the picture of
+// its time; one that was moves on to its next picture.
 void CVideolist::Enter(CVideoItem& item, int64_t t) {
   const int64_t position = t - item.start + item.inPoint;
   const bool entering = !item.onScreen.exchange(true);
   if (!item.IsInitialised()) {
-    Initialize(item);
-    if (item.IsInitialised() && position >= kSeekThreshold) item.seek(position);
+    Initialize(item, position);
     return;
   }
   if (!entering) {
@@ -235,36 +292,35 @@ void CVideolist::Enter(CVideoItem& item, int64_t t) {
     return;
   }
   // Started ahead: the decoder waits at the source position it was started
-  // at; it is moved only when that is not where the item now begins.
+  // at; it is moved only when that is not this frame's.
   const int64_t startedAt = item.startedAheadAt.exchange(-1);
-  if (startedAt >= 0 && (position < startedAt || position - startedAt >= kSeekThreshold)) item.seek(position);
+  if (startedAt >= 0 && (position < startedAt || position - startedAt >= FrameMicros())) item.seek(position);
 }
 
 void CVideolist::Seek(int64_t t) {
   PassLock pass(*this);
   if (!pass.held()) return;
-  int active = -1, first = firstActive_.load(), leftOut = 0;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    CVideoItem& item = *items_[i];
-    if (item.start <= t && t < item.end) {
-      if (active < 0) first = static_cast<int>(i);
-      ++active;
-      if (!Composed(i, first)) {
-        item.VideoItemUnInit();
-        ++leftOut;
-        continue;
-      }
-      if (item.IsInitialised() && item.DecoderAtEnd()) item.VideoItemUnInit();
-      if (!item.IsInitialised()) Initialize(item);
-      item.seek(item.inPoint + t - item.start);
-      // Repositioned to t: the next activation pass moves it on.
-      item.onScreen.store(true);
-      item.startedAheadAt.store(-1);
-    } else if (item.IsInitialised()) {
+  int active = -1, first = firstActive_.load(), second = -1, leftOut = 0;
+  ForEachComposedFrom([&](size_t i, CVideoItem& item, int64_t from) {
+    const int64_t end = item.EffectiveEnd();
+    if (!(from <= t && t < end)) {
+      if (item.start <= t && t < end) ++leftOut;
       item.VideoItemUnInit();
+      return;
     }
-  }
+    (++active == 0 ? first : second) = static_cast<int>(i);
+    const int64_t position = item.inPoint + t - item.start;
+    if (item.IsInitialised() && item.DecoderAtEnd()) item.VideoItemUnInit();
+    if (!item.IsInitialised())
+      Initialize(item, position);
+    else
+      item.seek(position);
+    // Repositioned to t: the next activation pass moves it on.
+    item.onScreen.store(true);
+    item.startedAheadAt.store(-1);
+  });
   firstActive_.store(first);
+  secondActive_.store(second);
   activeMinusOne_.store(active);
   leftOut_.store(leftOut);
 }
@@ -330,9 +386,10 @@ bool CVideolist::WithCurrentItem(const std::function<void(CVideoItem&, int)>& us
 }
 
 CVideoItem* CVideolist::ActiveItem(int offset) const {
-  int active = activeMinusOne_.load();
-  int index = firstActive_.load() + offset;
-  if (active < offset || index < 0 || index >= static_cast<int>(items_.size())) return nullptr;
+  const int active = activeMinusOne_.load();
+  if (active < offset || offset < 0 || offset >= kComposedItems) return nullptr;
+  const int index = offset == 0 ? firstActive_.load() : secondActive_.load();
+  if (index < 0 || index >= static_cast<int>(items_.size())) return nullptr;
   return items_[index].get();
 }
 

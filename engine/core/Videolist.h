@@ -21,14 +21,18 @@
 class CVideolist {
  public:
   static constexpr int64_t kDefaultStartAhead = 1000000;  // the player's look-ahead (µs)
-  // The items a pass composes: the first active item and the one after it
+  // The items a pass composes: the first two items on screen in start order
   // (GetVideoBuffer and GetAudioBuffer read no others). Only these are made
   // active; further items on at the same time are left out of the pictures
-  // and the sound (never out of the track) while so many are on.
+  // and the sound (never out of the track) while so many are on. An item left
+  // out becomes composed once fewer than two items before it are on screen:
+  // from then on until its end it stays composed, so each item is composed
+  // over one stretch of time (ForEachComposedFrom).
   static constexpr int kComposedItems = 2;
-  // The items whose decoders start ahead of their start at once: the first
-  // ones in start order within the look-ahead. With kComposedItems, what
-  // bounds a track's decoders whatever it holds.
+  // The items whose decoders start ahead of the time they become composed,
+  // at once: those whose stretch begins soonest within the look-ahead. With kComposedItems, what bounds a track's decoders whatever
+  // it holds; an item is started ahead only for a stretch it will be
+  // composed in, so no decoder is started to be stopped again.
   static constexpr int kStartedAhead = 2;
   static constexpr int kMaxDecoders = kComposedItems + kStartedAhead;
 
@@ -49,17 +53,18 @@ class CVideolist {
 
   int Init(int num, int den, int sampleRate, int channels, int bits, int width, int height);
   // The activation pass at time t: the items on screen at t that are
-  // composed (kComposedItems) are made active, and the decoders of the first
-  // kStartedAhead items that start within the look-ahead (one second unless
-  // set) are started ahead, so that they deliver from the item's first
-  // instant. Every other item is uninitialised.
+  // composed (kComposedItems) are made active, and the decoders of the
+  // kStartedAhead items that become composed soonest within the look-ahead
+  // (one second unless set) are started ahead at the source position of
+  // that time, so that they deliver from it. Every other item is
+  // uninitialised.
   int NextTime(int64_t t);
   // How far ahead of its item a decoder starts (µs). An export, which runs
   // faster than real time, looks further ahead than the player.
   void SetStartAhead(int64_t micros) { startAhead_.store(micros); }
-  // Starts the decoders of the items that begin at t or within the
-  // look-ahead after it and that the first activation pass at t keeps (see
-  // NextTime), before that pass (which then shows their first pictures).
+  // Starts the decoders of the items that become composed at t or within
+  // the look-ahead after it, as the first activation pass at t keeps them
+  // (see NextTime), before that pass (which then shows their pictures).
   void StartAheadFrom(int64_t t);
   // Positions the composed items on screen at t (kComposedItems) and
   // uninitialises every other item.
@@ -120,18 +125,28 @@ class CVideolist {
   void Sort();
   void Sort(size_t changed);
   CVideoItem* ActiveItem(int offset) const;
-  // Whether the item at `index`, on screen, is one ActiveItem reads when the
-  // first item on screen is at `firstActive`.
-  static bool Composed(size_t index, int firstActive);
+  // Walks the items in start order with the time from which each is composed
+  // (see kComposedItems): `visit(index, item, composedFrom)`, where
+  // composedFrom is the later of the item's start and the second latest end
+  // of the items before it (at or after its own end: never composed).
+  template <typename Visit>
+  void ForEachComposedFrom(Visit&& visit);
   void Enter(CVideoItem& item, int64_t t);
-  void StartEarly(CVideoItem& item);
-  // Initialises the item for this track's frames and picture format.
-  int Initialize(CVideoItem& item);
+  // Starts the item's decoder ahead at source position `from`.
+  void StartEarly(CVideoItem& item, int64_t from);
+  // Initialises the item for this track's frames and picture format, its
+  // decoder starting at `from` (the in-point unless given).
+  int Initialize(CVideoItem& item, int64_t from = CVideoItem::kFromInPoint);
+  // One frame's duration (µs), at least 1.
+  int64_t FrameMicros() const;
 
   std::vector<std::unique_ptr<CVideoItem>> items_;
   mutable std::shared_mutex lock_;
   std::atomic<int> activating_{0};
+  // The composed items of the last pass or seek: the first one's index, the
+  // second one's (-1: none), and how many there are less one.
   std::atomic<int> firstActive_{0};
+  std::atomic<int> secondActive_{-1};
   std::atomic<int> activeMinusOne_{-1};
   std::atomic<int> leftOut_{0};
   std::atomic<int> waitMode_{1};

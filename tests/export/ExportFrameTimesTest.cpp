@@ -30,13 +30,6 @@ constexpr Rate k23976{"24000/1001", 1001, 24000}, k24{"24", 1, 24}, k25{"25", 1,
 constexpr int kWidth = 160, kHeight = 96;
 constexpr double kSeconds = 2;
 
-// The number each frame carries in its colour (red: N mod 16, green: N div
-// 16, in steps of 16 and 32), read back from a picture's centre.
-int FrameNumber(const uint8_t* bgra, int width, int height) {
-  const uint8_t* p = bgra + (static_cast<size_t>(height / 2) * width + width / 2) * 4;
-  return static_cast<int>(std::lround((p[2] - 8) / 16.0) + 16 * std::lround((p[1] - 16) / 32.0));
-}
-
 struct Counts {
   int repeated = 0;  // output frames that show the same source frame as the one before
   int missing = 0;   // source frames between the first and the last shown that are never shown
@@ -116,7 +109,7 @@ void ExportFrameTimes::Check(const Case& c) {
   std::vector<int> shown;
   std::vector<double> times;
   ASSERT_TRUE(testsupport::ForEachPicture(out, [&](double seconds, const uint8_t* bgra, int width, int height) {
-    shown.push_back(FrameNumber(bgra, width, height));
+    shown.push_back(testsupport::NumberOfPicture(bgra, width, height));
     times.push_back(seconds);
   }));
   const int expectedFrames = static_cast<int>(std::ceil(kSeconds * c.out.den / c.out.num));

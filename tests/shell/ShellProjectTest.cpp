@@ -966,6 +966,75 @@ TEST_F(ShellProjectTest, ATransitionLongerThanItsClipIsCutToTheClip)
     }
 }
 
+// Items at one time on every row (damage, or another tool: the editor's own
+// rows keep them apart): opening the file keeps the times of the overlay,
+// caption and sound rows' items, in the rows and in the engine, and saving
+// writes them as they were; the main row, which lays its clips end to end,
+// shows, plays and saves them so.
+TEST_F(ShellProjectTest, OpeningAndSavingKeepsTheTimesOfItemsAtOneTime)
+{
+    constexpr int kAtOnce = 8;
+    const QString clip = file("clip.mp4"), music = file("music.m4a");
+    probeAsSixSecondClips({clip, music});
+    CutDeskInfo project;
+    project.videoData = {entry(clip)};
+    project.audioData = {entry(music)};
+    for (int n = 0; n < kAtOnce; ++n) {
+        project.videoAViewsInfo.push_back(sixSecondRecord(clip, VRXtimeAxisDataInfo::kVideo, 0));
+        project.videoBViewsInfo.push_back(sixSecondRecord(clip, VRXtimeAxisDataInfo::kVideo, 0));
+        project.audioViewsInfo.push_back(sixSecondRecord(music, VRXtimeAxisDataInfo::kAudio, 0));
+        auto caption = std::make_shared<VRXtimeAxisDataInfo>();
+        caption->type = VRXtimeAxisDataInfo::kText;
+        auto text = std::make_shared<TextInfo>();
+        text->effectID = 1;
+        text->context = QStringLiteral("Caption %1").arg(n + 1);
+        caption->idTag = text;
+        caption->currTimeLen = caption->endTime = caption->videoLen = 6;
+        project.textViewsInfo.push_back(caption);
+    }
+    const QString path = temp("at-once.QXProj");
+    ASSERT_TRUE(saveProjectFile(project, path));
+
+    MainController &c = startWithTimeline();
+    fakeengine::FakeEngine::Instance().ClearCalls();
+    openAndWait(c, path);
+    ASSERT_TRUE(alerts_.empty()) << alerts_[0].informativeText.toStdString();
+    int added = 0;
+    for (const fakeengine::Call &call : fakeengine::FakeEngine::Instance().Calls("CutEngine_AddVideo")) {
+        if (call.Int(5) == 0)
+            continue;
+        ++added;
+        EXPECT_EQ(call.Int(3), 0) << call.Str();
+        EXPECT_EQ(call.Int(4), 6000000) << call.Str();
+    }
+    EXPECT_EQ(added, 2 * kAtOnce);
+    c.saveClick();
+    ASSERT_TRUE(c.isProjectSaved());
+    const std::shared_ptr<CutDeskInfo> saved = openProjectFile(path);
+    ASSERT_NE(saved, nullptr);
+    const struct {
+        const char *row;
+        CutDeskInfo::Records CutDeskInfo::*records;
+    } rows[] = {{"AxisVideo", &CutDeskInfo::videoAViewsInfo},
+                {"AxisVideoB", &CutDeskInfo::videoBViewsInfo},
+                {"AxisText", &CutDeskInfo::textViewsInfo},
+                {"AxisAudio", &CutDeskInfo::audioViewsInfo}};
+    for (const auto &k : rows) {
+        SCOPED_TRACE(k.row);
+        const CutDeskInfo::Records &records = (*saved).*k.records;
+        ASSERT_EQ(records.size(), size_t(kAtOnce));
+        const bool packed = k.records == &CutDeskInfo::videoAViewsInfo;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (packed) {
+                EXPECT_NEAR(records[i]->currStartTime, 6.f * float(i), 1e-3) << "item " << i;
+            } else {
+                EXPECT_EQ(records[i]->currStartTime, 0.f) << "item " << i;
+            }
+            EXPECT_EQ(records[i]->currTimeLen, 6.f) << "item " << i;
+        }
+    }
+}
+
 // The rows of a long project are built in slices: between them the window
 // handles its events (a timer fires) and the progress sheet moves on, so
 // the editor answers all through the opening.

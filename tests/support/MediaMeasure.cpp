@@ -188,4 +188,9 @@ bool MakeMedia(const std::vector<std::string>& ffmpegArguments) {
   return r.status == 0;
 }
 
+int NumberOfPicture(const uint8_t* bgra, int width, int height) {
+  const uint8_t* p = bgra + (static_cast<size_t>(height / 2) * width + width / 2) * 4;
+  return static_cast<int>(std::lround((p[2] - 8) / 16.0) + 16 * std::lround((p[1] - 16) / 32.0));
+}
+
 }  // namespace testsupport

@@ -53,6 +53,11 @@ std::vector<double> FlashTimes(const std::string& path);
 // scale) after at least 0.2 s of quiet; the start counts as quiet.
 std::vector<double> ClickTimes(const std::string& path);
 
+// The number a numbered picture carries in its colour at its centre (red:
+// N mod 16, green: N div 16, in steps of 16 and 32, as the fixtures make
+// them), from BGRA rows of width × 4 bytes.
+int NumberOfPicture(const uint8_t* bgra, int width, int height);
+
 // Makes a file with the ffmpeg tool from its arguments (output last).
 // False, with the tool's message in the test's output, when it fails.
 bool MakeMedia(const std::vector<std::string>& ffmpegArguments);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "DecFactory.h"
 #include "EngineGlobals.h"
 #include "OverlayPictures.h"
 #include "ShareLayout.h"
@@ -945,6 +946,79 @@ TEST_F(Composition, ItemsBeyondTheTwoATrackComposesStartNoDecoder) {
   for (int frame = 0; frame < kFrames; ++frame) {
     EXPECT_EQ(std::memcmp(alongside[frame].data(), alone[frame].data(), bytes), 0) << "frame " << frame;
     EXPECT_EQ(alongsideSound[frame], aloneSound[frame]) << "frame " << frame;
+  }
+}
+
+// A track composes the items on screen, whatever lies between them in its
+// list: a short item that has ended (B) changes nothing of what a long item
+// (A) and a later one beside it (C) sound like, and C is heard.
+TEST_F(Composition, AnItemThatHasEndedDoesNotLeaveOutTheItemsOnScreen) {
+  struct Layout {
+    bool withB, withC;
+  };
+  std::vector<std::vector<int16_t>> sound;
+  for (const Layout& layout : {Layout{true, true}, Layout{false, true}, Layout{false, false}}) {
+    ASSERT_GT(AddMedia("loud.wav", 0, 6000000, 2), 0);
+    if (layout.withB) ASSERT_GT(AddMedia("tone.wav", 500000, 1500000, 2), 0);
+    if (layout.withC) ASSERT_GT(AddMedia("tone.wav", 2000000, 4000000, 2), 0);
+    {
+      Composer c;
+      c.AsAnExport();
+      c.RunTo(3000000);
+      sound.push_back(c.Sound());
+    }
+    CutEngineDestory();
+  }
+  EXPECT_EQ(sound[0], sound[1]) << "the ended item left out the one on screen";
+  EXPECT_NE(sound[1], sound[2]) << "the later item is not heard";
+}
+
+// The items of `track` that hold a decoder now.
+int ItemsDecoding(CVideolist& track) {
+  int decoding = 0;
+  for (int index = 0, count = track.count(); index < count; ++index) {
+    const CVideoItem* item = track.SearchItem(track.IdAt(index));
+    decoding += item != nullptr && item->HasDecoder();
+  }
+  return decoding;
+}
+
+// Items laid out staggered, each beside many others: 60 a track, 2 s long,
+// one starting every 0.1 s, composed as the player (1 s look-ahead) and as an
+// export (3 s) compose. At every frame each track keeps to its four decoders,
+// and the decoders started over 5 s are at most those of the items composed
+// by then or within the look-ahead: none started to be stopped, none twice.
+TEST_F(Composition, StaggeredItemsKeepTheBudgetStartingEachDecoderOnce) {
+  constexpr int kItems = 60, kFrames = 50;
+  constexpr int64_t kStep = 100000, kLength = 2000000;
+  for (int64_t ahead : {int64_t{1000000}, int64_t{3000000}}) {
+    SCOPED_TRACE(ahead);
+    for (int n = 0; n < kItems; ++n) {
+      ASSERT_GT(AddMedia("clip.mp4", n * kStep, n * kStep + kLength, 0), 0);
+      ASSERT_GT(AddMedia("clip.mp4", n * kStep, n * kStep + kLength, 1), 0);
+      ASSERT_GT(AddMedia("tone.wav", n * kStep, n * kStep + kLength, 2), 0);
+    }
+    const int64_t startsBefore = DecFactory::StartedCount();
+    {
+      Composer c;
+      c.SetStartAhead(ahead);
+      c.AsAnExport();
+      for (int frame = 0; frame < kFrames; ++frame) {
+        c.RunToFrame(frame);
+        for (CVideolist* track : {c.mainTrack.get(), c.overlayTrack.get(), c.audioTrack.get()})
+          EXPECT_LE(ItemsDecoding(*track), CVideolist::kMaxDecoders) << "frame " << frame;
+      }
+    }
+    // Item n is composed from its start (n < 2) or from the end of the item
+    // two before it.
+    const int64_t until = (kFrames - 1) * 100000 + ahead;
+    int composed = 0;
+    for (int n = 0; n < kItems; ++n) composed += (n < 2 ? n * kStep : (n - 2) * kStep + kLength) <= until;
+    const int64_t starts = DecFactory::StartedCount() - startsBefore;
+    std::printf("look-ahead %.0f s: %lld decoders started for %d items composed a track\n", ahead / 1e6,
+                static_cast<long long>(starts), composed);
+    EXPECT_LE(starts, 3 * composed);
+    CutEngineDestory();
   }
 }
 

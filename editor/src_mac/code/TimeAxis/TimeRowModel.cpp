@@ -246,7 +246,7 @@ bool TimeRowModel::inTimeOrderFrom(size_t from) const
     return true;
 }
 
-void TimeRowModel::orderAdded(const QRectF &frame, bool inPlace)
+void TimeRowModel::orderAdded(const QRectF &frame, bool inPlace, bool placeFreely)
 {
     TimeItemModel *item = currView;
     // In place only when the others lie in time order and the item, on top
@@ -255,12 +255,13 @@ void TimeRowModel::orderAdded(const QRectF &frame, bool inPlace)
         subViewArr.size() + 1 != stack.size()) {
         order(true);
         if (!isMainRow()) {
-            place(frame);
+            if (placeFreely)
+                place(frame);
             order(false);
         }
         return;
     }
-    if (!isMainRow())
+    if (!isMainRow() && placeFreely)
         placeWith(frame, true);
     // Above every other item, so after any other item at its x.
     const auto at = std::upper_bound(subViewArr.begin(), subViewArr.end(), item, inTimeOrder);

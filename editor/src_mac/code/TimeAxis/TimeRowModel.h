@@ -58,7 +58,9 @@ public:
     // and only the items after it are packed again, in time proportional to
     // those items, with the same result; the slot map is left behind until
     // the next ordering (setLimits). Otherwise the whole row is ordered.
-    void orderAdded(const QRectF &frame, bool inPlace);
+    // Without `placeFreely` an item off the main row keeps the frame it has
+    // (an opened file's times), even over another item.
+    void orderAdded(const QRectF &frame, bool inPlace, bool placeFreely = true);
     // setSubLimitValue: orders the row and gives every item its trim limits.
     void setLimits();
     // setTimeRat: a new zoom factor (0 or less is 1); frames follow the times.

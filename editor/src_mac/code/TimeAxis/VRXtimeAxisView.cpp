@@ -249,7 +249,8 @@ VRXtimeImageView *VRXtimeAxisView::addItemSteps(std::shared_ptr<VRXtimeAxisDataI
     if (!addingMany_)
         bringApplicationToFront();
     model_.currView = view;
-    model_.orderAdded(frame, inPlace);
+    // A batch is a file's records: they keep their times.
+    model_.orderAdded(frame, inPlace, !addingMany_);
     isDraging_ = false;
     highlighted_ = false;
     dragRect_ = QRectF();

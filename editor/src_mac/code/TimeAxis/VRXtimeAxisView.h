@@ -79,7 +79,10 @@ public:
     void addItem(std::shared_ptr<VRXtimeAxisDataInfo> record);
     // The records of an opened project, each added as addItem adds it (the
     // delegate hears of every one through addItemViewFinish, in order), but
-    // each item joins the time order in place and the row's limits, its item
+    // at the times its record gives: off the main row an item is not placed
+    // freely, which would move one that lies on another (the file's times
+    // are kept, overlaps and all; the main row packs its clips as always).
+    // Each item joins the time order in place and the row's limits, its item
     // widgets' layout, the selection (the last item) and the change report
     // come once, after the last: a long project's row is built in time
     // proportional to its items. `between`, when given, runs after each
