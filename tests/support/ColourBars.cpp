@@ -170,6 +170,9 @@ const std::vector<BarsSource>& BarsSources() {
       {"bars-full1080.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
       {"bars-full1080-hevc.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
       {"bars-bt2020.mp4", "in_color_matrix=bt709:in_range=tv", 1920, 1080, kBt709Rendering},
+      {"bars-bt2020-4k.mp4", "in_color_matrix=bt709:in_range=tv", 3840, 2160, kBt709Rendering},
+      {"bars-full-sd.mp4", "in_color_matrix=bt601:in_range=pc", 640, 480},
+      {"bars-ntsc.mpg", "in_color_matrix=bt601:in_range=tv", 720, 540},
   };
   return kSources;
 }

@@ -71,9 +71,10 @@ int WorstBarError(const BarColours& a, const BarColours& b);
 inline constexpr char kBt709Rendering[] = "zscale=p=bt709:t=bt709:m=bt709:r=tv,format=yuv420p";
 
 // The bar fixtures of make-fixtures.sh: SMPTE bars in sources of both
-// standards, tagged or not, in video and in full range, and in BT.2020 SDR.
-// An untagged file holds what a player guesses for its size (full range too);
-// JPEG holds BT.601 in full range.
+// standards, tagged or not, in video and in full range, in BT.2020 SDR (1080p
+// 10-bit, 4K 8-bit), and 4:3 ones that 16:9 outputs pillarbox. An untagged
+// file holds what a player guesses for its size (full range too); JPEG holds
+// BT.601 in full range.
 struct BarsSource {
   const char* fixture;
   const char* colour;  // what it holds, as BarsInFile's `sourceColour`
