@@ -55,9 +55,14 @@ bool ShownPictureConverter::EnsureScaler(const AVFrame& picture, const colour::P
   }
   matrixChange_ = colour::Yuv420MatrixChange(source.matrix, matrixAfter);
   // Scaling to 4:2:0 does what the ffmpeg tool's scaler does by default.
+  // Into 32-bit pixels every pixel takes its own chroma: the scaler's
+  // default there reads a pair's chroma through a table whose green is a
+  // level or two low, so a neutral grey came out tinted (U and V 129 once
+  // written as 4:2:0 again) and darker; this costs a little time only where
+  // the picture is also resized.
   scaler_.reset(colour::MakeScaler(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), source,
                                    uprightWidth_, uprightHeight_, planar ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA,
-                                   written, planar ? SWS_BICUBIC : SWS_BILINEAR));
+                                   written, planar ? SWS_BICUBIC : SWS_BILINEAR | SWS_FULL_CHR_H_INT));
   scaledWidth_ = picture.width;
   scaledHeight_ = picture.height;
   scaledFormat_ = picture.format;

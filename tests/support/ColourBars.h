@@ -62,6 +62,17 @@ BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std:
 // BarsInFile's `sourceColour`.
 std::string StandardOfSize(int width, int height);
 
+// The mean Y, U and V of the grey bar (the leftmost) of the first picture of
+// the file at `path`, as stored (4:2:0 read with its chroma brought to every
+// pixel, no colour converted); not found when no row holds picture between
+// black sides.
+struct GreyBar {
+  bool found = false;
+  double y = 0, u = 0, v = 0;
+  std::string Describe() const;
+};
+GreyBar GreyBarInFile(const std::string& path);
+
 // The largest difference of one channel of one bar between the two; 255 when
 // either has no bars.
 int WorstBarError(const BarColours& a, const BarColours& b);
