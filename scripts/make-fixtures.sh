@@ -319,7 +319,7 @@ hdr hdr-hlg.mp4 arib-std-b67 ""
 # write them; their decoders give yuvj420p), holding what a player reads
 # there, BT.709; 1080p 10-bit HEVC in BT.2020 SDR (primaries, transfer and
 # matrix, video range), the bars converted into it by zimg, and a 4K 8-bit
-# H.264 one as phones write them (3 pictures: they are big); and two 4:3
+# H.264 one in video range (3 pictures: they are big); and two 4:3
 # sources that 16:9 outputs pillarbox: 480-line H.264 in full range with
 # nothing tagged (BT.601 read by its size), and NTSC MPEG-2 (720 x 480 at
 # 8:9 pixels, 29.97 fps, tagged BT.601 video range).
