@@ -84,12 +84,14 @@ bool ShownPictureConverter::EnsureScaler(const AVFrame& picture, const colour::P
     packer_.reset(sws_getContext(uprightWidth_, uprightHeight_, scaledTo, uprightWidth_, uprightHeight_,
                                  AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
     planarRgb_.resize(static_cast<size_t>(PlaneStride(uprightWidth_)) * uprightHeight_ * (alpha ? 4 : 3));
+    // A scaler into planes is never used without what packs them.
+    if (!packer_) scaler_.reset();
   }
   scaledWidth_ = picture.width;
   scaledHeight_ = picture.height;
   scaledFormat_ = picture.format;
   scaledColour_ = source;
-  return scaler_ != nullptr && (!throughPlanarRgb || packer_ != nullptr);
+  return scaler_ != nullptr;
 }
 
 bool ShownPictureConverter::Convert(const AVFrame& decoded, uint8_t* into) {
