@@ -317,8 +317,12 @@ hdr hdr-hlg.mp4 arib-std-b67 ""
 # which its decoder gives as yuv420p with a full-range tag; 1080p H.264 and
 # HEVC in full range with no matrix tagged (as phones and screen recorders
 # write them; their decoders give yuvj420p), holding what a player reads
-# there, BT.709; and 1080p 10-bit HEVC in BT.2020 SDR (primaries, transfer
-# and matrix, video range), the bars converted into it by zimg.
+# there, BT.709; 1080p 10-bit HEVC in BT.2020 SDR (primaries, transfer and
+# matrix, video range), the bars converted into it by zimg, and a 4K 8-bit
+# H.264 one in video range (3 pictures: they are big); and two 4:3
+# sources that 16:9 outputs pillarbox: 480-line H.264 in full range with
+# nothing tagged (BT.601 read by its size), and NTSC MPEG-2 (720 x 480 at
+# 8:9 pixels, 29.97 fps, tagged BT.601 video range).
 bars() { # bars NAME SIZE MATRIX RANGE PIXELS ENCODING...
   local name=$1 size=$2 matrix=$3 range=$4 pixels=$5
   shift 5
@@ -346,6 +350,14 @@ make bars-bt2020.mp4 -f lavfi -i "smptebars=size=1920x1080:rate=10:duration=0.6"
   -vf "zscale=min=170m:rin=tv:pin=709:tin=709:m=2020_ncl:p=2020:t=2020_10:r=tv,format=yuv420p10le" \
   -c:v libx265 -preset veryfast -x265-params "log-level=error:colorprim=bt2020:transfer=bt2020-10:colormatrix=bt2020nc" \
   -crf 8 -color_primaries bt2020 -color_trc bt2020-10 -colorspace bt2020nc -color_range tv -tag:v hvc1 -f mp4
+make bars-bt2020-4k.mp4 -f lavfi -i "smptebars=size=3840x2160:rate=10:duration=0.3" \
+  -vf "zscale=min=170m:rin=tv:pin=709:tin=709:m=2020_ncl:p=2020:t=2020_10:r=tv,format=yuv420p" \
+  -c:v libx264 -preset veryfast -crf 8 -color_primaries bt2020 -color_trc bt2020-10 -colorspace bt2020nc \
+  -color_range tv -f mp4
+bars bars-full-sd.mp4 640x480 bt601 pc yuv420p -color_range pc -c:v libx264 -crf 8 -f mp4
+make bars-ntsc.mpg -f lavfi -i "smptebars=size=720x480:rate=30000/1001:duration=0.6" \
+  -vf "setsar=8/9,format=yuv420p" -colorspace smpte170m -color_primaries smpte170m -color_trc smpte170m \
+  -color_range tv -c:v mpeg2video -q:v 2 -f mpeg
 # Broken inputs: a text file with a media name, a truncated clip.
 [ -s text.mp4 ] || printf 'this is not a video file\n' > text.mp4
 need clip.mp4

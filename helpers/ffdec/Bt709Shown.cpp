@@ -1,19 +1,47 @@
 #include "Bt709Shown.h"
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
 namespace ffdec {
+namespace {
+
+// The YUV format with a chroma sample for every pixel that holds `format`'s
+// values as they are: 8-bit ones in 8 bits (a JPEG format's in its own, full
+// range), deeper ones in 16. A format with full chroma already, or one that
+// is not planar YUV, is its own.
+AVPixelFormat FullChromaFormat(AVPixelFormat format) {
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+  if (d == nullptr || (d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL)) || d->nb_components < 3 ||
+      (d->log2_chroma_w == 0 && d->log2_chroma_h == 0))
+    return format;
+  if (d->comp[0].depth > 8) return AV_PIX_FMT_YUV444P16;
+  const bool jpeg = format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P ||
+                    format == AV_PIX_FMT_YUVJ440P || format == AV_PIX_FMT_YUVJ411P;
+  return jpeg ? AV_PIX_FMT_YUVJ444P : AV_PIX_FMT_YUV444P;
+}
+
+}  // namespace
 
 const AVFrame* Bt709Shown::ScaledDown(const AVFrame& picture, int width, int height) {
   const auto format = static_cast<AVPixelFormat>(picture.format);
-  if (!sws_isSupportedInput(format) || !sws_isSupportedOutput(format)) return nullptr;
+  // The smaller picture keeps a chroma sample for every pixel: the change of
+  // primaries goes through RGB, and chroma halved at the small size first
+  // would be halved again after it (saturated colours came out many levels
+  // off on a 4K picture shown at 640 x 360). The rendering subsamples it
+  // once, as a player rendering the whole picture does.
+  const AVPixelFormat full = FullChromaFormat(format);
+  if (!sws_isSupportedInput(format) || !sws_isSupportedOutput(full)) return nullptr;
   if (!scaler_ || picture.width != fromWidth_ || picture.height != fromHeight_ || picture.format != fromFormat_ ||
       !scaled_ || scaled_->width != width || scaled_->height != height) {
-    // Same pixel format on both sides: the scaler moves no colour, it only
+    // YUV of one range on both sides: the scaler moves no colour, it only
     // resamples the values as they are.
-    scaler_.reset(sws_getContext(picture.width, picture.height, format, width, height, format, SWS_BICUBIC, nullptr,
+    scaler_.reset(sws_getContext(picture.width, picture.height, format, width, height, full, SWS_BICUBIC, nullptr,
                                  nullptr, nullptr));
     scaled_ = NewFrame();
     if (!scaler_ || !scaled_) return nullptr;
-    scaled_->format = format;
+    scaled_->format = full;
     scaled_->width = width;
     scaled_->height = height;
     if (av_frame_get_buffer(scaled_.get(), 0) < 0) {

@@ -3,8 +3,10 @@
 // primaries are others than outputs are tagged with (its own tags, or its
 // stream's where it carries none), is rendered before anything else reads
 // its colour. A picture shown smaller than it was decoded is scaled down
-// first, in its own colour, so the rendering works on the pixels shown only:
-// a 4K phone clip in a preview costs the preview's size, not the clip's.
+// first, in its own colour and with a chroma sample for every pixel (the
+// rendering subsamples chroma once, after the change of primaries), so the
+// rendering works on the pixels shown only: a 4K phone clip in a preview
+// costs the preview's size, not the clip's.
 // Any other picture passes untouched and costs nothing.
 #pragma once
 
@@ -25,8 +27,9 @@ class Bt709Shown {
   const AVFrame* Render(const AVFrame& picture, const colour::StreamColour& stream, int width, int height);
 
  private:
-  // `picture` scaled to `width` x `height` in its own pixel format, with its
-  // tags and side data; null when it cannot be.
+  // `picture` scaled to `width` x `height` in YUV with a chroma sample for
+  // every pixel (its own format where it has them), with its tags and side
+  // data; null when it cannot be.
   const AVFrame* ScaledDown(const AVFrame& picture, int width, int height);
 
   Bt709Renderer renderer_;

@@ -4,10 +4,18 @@
 
 #include "ShareLayout.h"
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
 namespace ffdec {
 namespace {
 
 constexpr uint8_t kBlankGrey = 0x80;
+
+// Rows of a plane of working pixels: whole multiples of 64 bytes, so that
+// every row starts aligned for the scaler's vector steps.
+int PlaneStride(int width) { return (width + 63) / 64 * 64; }
 
 FramePtr NewPictureFrame(int width, int height) {
   FramePtr frame = NewFrame();
@@ -54,10 +62,31 @@ bool ShownPictureConverter::EnsureScaler(const AVFrame& picture, const colour::P
     }
   }
   matrixChange_ = colour::Yuv420MatrixChange(source.matrix, matrixAfter);
+  // A YUV picture resized into 32-bit pixels is scaled into planar RGB, then
+  // packed: the scaler's packed output shares each pair's chroma through a
+  // table whose green is a level or two low, so a neutral grey came out
+  // tinted (U and V 129 once written as 4:2:0 again) and darker. At its own
+  // size the scaler's direct conversion keeps grey grey, and is the fastest.
+  const bool resized = picture.width != uprightWidth_ || picture.height != uprightHeight_;
+  const bool throughPlanarRgb = !planar && resized && !colour::IsRgbFormat(picture.format);
+  const AVPixFmtDescriptor* from = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+  const bool alpha = from != nullptr && (from->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+  const AVPixelFormat scaledTo = planar             ? AV_PIX_FMT_YUV420P
+                                 : throughPlanarRgb ? (alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP)
+                                                    : AV_PIX_FMT_BGRA;
   // Scaling to 4:2:0 does what the ffmpeg tool's scaler does by default.
   scaler_.reset(colour::MakeScaler(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), source,
-                                   uprightWidth_, uprightHeight_, planar ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA,
-                                   written, planar ? SWS_BICUBIC : SWS_BILINEAR));
+                                   uprightWidth_, uprightHeight_, scaledTo, written,
+                                   planar ? SWS_BICUBIC : SWS_BILINEAR));
+  packer_.reset();
+  planarRgb_.clear();
+  if (throughPlanarRgb) {
+    packer_.reset(sws_getContext(uprightWidth_, uprightHeight_, scaledTo, uprightWidth_, uprightHeight_,
+                                 AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+    planarRgb_.resize(static_cast<size_t>(PlaneStride(uprightWidth_)) * uprightHeight_ * (alpha ? 4 : 3));
+    // A scaler into planes is never used without what packs them.
+    if (!packer_) scaler_.reset();
+  }
   scaledWidth_ = picture.width;
   scaledHeight_ = picture.height;
   scaledFormat_ = picture.format;
@@ -94,7 +123,21 @@ bool ShownPictureConverter::Convert(const AVFrame& decoded, uint8_t* into) {
       planes[0] = roomyRows_.data();
       strides[0] = rowPixels * 4;
     }
-    sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+    if (packer_) {
+      // Planes of green, blue, red (and alpha), one after another.
+      const int stride = PlaneStride(uprightWidth_);
+      const size_t plane = static_cast<size_t>(stride) * uprightHeight_;
+      uint8_t* rgb[4] = {};
+      int rgbStrides[4] = {};
+      for (size_t i = 0; i < planarRgb_.size() / plane; ++i) {
+        rgb[i] = planarRgb_.data() + i * plane;
+        rgbStrides[i] = stride;
+      }
+      sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, rgb, rgbStrides);
+      sws_scale(packer_.get(), rgb, rgbStrides, 0, uprightHeight_, planes, strides);
+    } else {
+      sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+    }
     if (rowPixels != uprightWidth_) {
       for (int y = 0; y < uprightHeight_; ++y)
         std::memcpy(upright + rowBytes * y, roomyRows_.data() + static_cast<size_t>(strides[0]) * y, rowBytes);

@@ -49,6 +49,12 @@ class ShownPictureConverter {
   colour::PictureColour target_;  // 4:2:0: the standard of the delivered size
   int uprightWidth_ = 0, uprightHeight_ = 0;
   SwsPtr scaler_;
+  // YUV pictures resized into 32-bit pixels go through planar RGB (the
+  // scaler's planar output gives every pixel its own chroma, several times
+  // cheaper than its packed output doing so): the planes, and what packs
+  // them. No packer: the scaler writes the delivered pixels itself.
+  std::vector<uint8_t> planarRgb_;
+  SwsPtr packer_;
   // What the scaler was made for.
   int scaledWidth_ = 0, scaledHeight_ = 0, scaledFormat_ = AV_PIX_FMT_NONE;
   colour::PictureColour scaledColour_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -343,32 +344,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a decoder hands over on its way to being shown: BT.2020 pictures
 // shown smaller are scaled down in their own colour and rendered at the size
-// shown; the stream's tags stand in for those the pictures lack; pictures in
-// the outputs' primaries pass untouched.
+// shown, as ffmpeg's zscale renders the whole picture (then scaled down):
+// 10-bit 1080p and 8-bit 4K bars at the default profile's size and at sizes
+// of both standards; the stream's tags stand in for those the pictures
+// lack; pictures in the outputs' primaries pass untouched.
 TEST(Bt709Shown, RendersOtherPrimariesAtTheSizeShownAndLeavesTheOutputsAlone) {
-  const std::string path = testsupport::Fixture("bars-bt2020.mp4");
-  const FramePtr picture = Bt2020Picture();
-  ASSERT_TRUE(picture);
+  const struct {
+    const char* fixture;
+    int width, height;
+  } cases[] = {
+      {"bars-bt2020.mp4", 640, 360},    {"bars-bt2020.mp4", 854, 480},    {"bars-bt2020-4k.mp4", 640, 360},
+      {"bars-bt2020-4k.mp4", 854, 480}, {"bars-bt2020-4k.mp4", 1280, 720},
+  };
   colour::StreamColour stream;
   stream.tags = {AVCOL_SPC_BT2020_NCL, AVCOL_RANGE_MPEG, AVCOL_PRI_BT2020, AVCOL_TRC_BT2020_10};
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.fixture) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
+    SCOPED_TRACE(name);
+    const std::string path = testsupport::Fixture(c.fixture);
+    const FramePtr picture = FirstPicture(path);
+    ASSERT_TRUE(picture);
+    stream.width = picture->width;
+    stream.height = picture->height;
+    stream.codec = AV_CODEC_ID_NONE;
+    ffdec::Bt709Shown shown;
+    const AVFrame* small = shown.Render(*picture, stream, c.width, c.height);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->width, c.width);
+    EXPECT_EQ(small->height, c.height);
+    EXPECT_EQ(small->color_primaries, AVCOL_PRI_BT709);
+    const testsupport::ShownPixels expected = testsupport::FfmpegPicture(
+        {"-i", path},
+        std::string(testsupport::kBt709Rendering) + ",scale=" + std::to_string(c.width) + ":" +
+            std::to_string(c.height) + ":flags=bicubic+accurate_rnd+full_chroma_int:in_color_matrix=bt709:in_range=tv",
+        c.width, c.height);
+    const testsupport::PatchDifference d = FlatPatchDifference(expected, ToRgb(*small));
+    EXPECT_GE(d.flatPatches * 2, d.patches) << d.Describe();
+    EXPECT_LE(d.worst, kMostLevels) << d.Describe();
+    std::printf("[ bt2020 ] %s: %s\n", name.c_str(), d.Describe().c_str());
+  }
+
+  const FramePtr picture = Bt2020Picture();
+  ASSERT_TRUE(picture);
   stream.width = picture->width;
   stream.height = picture->height;
   stream.codec = AV_CODEC_ID_HEVC;
-
   ffdec::Bt709Shown shown;
   const AVFrame* small = shown.Render(*picture, stream, 640, 360);
   ASSERT_NE(small, nullptr);
-  EXPECT_EQ(small->width, 640);
-  EXPECT_EQ(small->height, 360);
-  EXPECT_EQ(small->color_primaries, AVCOL_PRI_BT709);
-  const testsupport::ShownPixels expected =
-      testsupport::FfmpegPicture({"-i", path},
-                                 std::string(testsupport::kBt709Rendering) +
-                                     ",scale=640:360:flags=bicubic+accurate_rnd+full_chroma_int:in_color_matrix=bt709:in_range=tv",
-                                 640, 360);
-  const testsupport::PatchDifference d = FlatPatchDifference(expected, ToRgb(*small));
-  EXPECT_GE(d.flatPatches * 2, d.patches) << d.Describe();
-  EXPECT_LE(d.worst, kMostLevels) << d.Describe();
   const Rgb smallRgb = ToRgb(*small);
 
   // Tagged by its stream alone, it comes out the same.

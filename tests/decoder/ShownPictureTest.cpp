@@ -98,4 +98,27 @@ TEST(ShownPicture, DecoderDeliversShownPicturesIn420) {
   EXPECT_TRUE(engine::WaitForReaper(testsupport::kHangMs));
 }
 
+// Pictures with alpha keep it when the decoder shrinks them: grey with
+// alpha (a YUV picture to the scaler, which goes through planar RGB on its
+// way to 32-bit pixels) and RGBA, both at half size: clear around the box,
+// 60 % over it, opaque and white over the white one within.
+TEST(ShownPicture, ShrunkPicturesKeepTheirAlpha) {
+  for (const char* fixture : {"alpha-grey.png", "alpha-box.png"}) {
+    SCOPED_TRACE(fixture);
+    DECODER_INFO info{};
+    const std::string path = Fixture(fixture);
+    ASSERT_EQ(CutEngine_GetMediaInfo(path.c_str(), "", &info), 0);
+    const int width = info.m_Width / 2, height = info.m_Height / 2;
+    const std::vector<uint8_t> picture = decodertest::FirstPicture(path, info, width, height, kPictureBgra);
+    ASSERT_EQ(picture.size(), static_cast<size_t>(width) * height * 4);
+    const auto pixel = [&](int x, int y) { return &picture[(static_cast<size_t>(y) * width + x) * 4]; };
+    EXPECT_EQ(pixel(10, 10)[3], 0);             // clear
+    EXPECT_NEAR(pixel(50, 30)[3], 153, 2);      // the box at 60 %
+    const uint8_t* white = pixel(width / 2, height / 2);
+    EXPECT_EQ(white[3], 255);
+    EXPECT_GE(std::min({white[0], white[1], white[2]}), 250);
+  }
+  EXPECT_TRUE(engine::WaitForReaper(testsupport::kHangMs));
+}
+
 }  // namespace

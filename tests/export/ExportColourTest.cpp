@@ -4,11 +4,13 @@
 // 4:2:0, and composed ones), each output decoded as a player decodes it (its
 // tags honoured) shows every bar within a few levels of the source decoded
 // with its own colour (a BT.2020 SDR source: as ffmpeg's zscale renders it in
-// BT.709 primaries); and every output carries its colour tags. HDR sources
+// BT.709 primaries), its grey bar as grey as the source's (4:3 sources
+// pillarboxed too); and every output carries its colour tags. HDR sources
 // come out as ffmpeg's own SDR rendering of them shows them, tagged SDR.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +29,8 @@ using testsupport::Fixture;
 // Of one level for the source's own decoding, the encoder's loss and rounding
 // in two conversions.
 constexpr int kMostBarError = 3;
+// Of the grey bar's chroma from the source's: rounding, not a tint.
+constexpr double kMostGreyChroma = 0.5;
 
 struct Output {
   const char* name;
@@ -97,6 +101,8 @@ TEST_P(ExportColour, EveryOutputShowsTheSourcesBars) {
   const std::string path = Fixture(source.fixture);
   const testsupport::BarColours expected = testsupport::BarsOfSource(source);
   ASSERT_TRUE(expected.found) << path;
+  const testsupport::GreyBar sourceGrey = testsupport::GreyBarInFile(path);
+  ASSERT_TRUE(sourceGrey.found) << path;
   int worst = 0;
   std::string table;
   for (const Output& output : kOutputs) {
@@ -112,8 +118,17 @@ TEST_P(ExportColour, EveryOutputShowsTheSourcesBars) {
     const int error = testsupport::WorstBarError(shown, expected);
     EXPECT_LE(error, kMostBarError) << "source " << expected.Describe() << "\noutput " << shown.Describe();
     worst = std::max(worst, error);
+    // Grey stays grey, as the ffmpeg tool's plain scale keeps it: chroma
+    // the source's own (the middle, 128, but for a fixture's rounding),
+    // luma the source's grey in video range.
+    const testsupport::GreyBar grey = testsupport::GreyBarInFile(written);
+    ASSERT_TRUE(grey.found);
+    const double greyLuma = 16 + expected.rgb[0][1] * 219.0 / 255;
+    EXPECT_LE(std::abs(grey.u - sourceGrey.u), kMostGreyChroma) << grey.Describe() << "; source " << sourceGrey.Describe();
+    EXPECT_LE(std::abs(grey.v - sourceGrey.v), kMostGreyChroma) << grey.Describe() << "; source " << sourceGrey.Describe();
+    EXPECT_LE(std::abs(grey.y - greyLuma), kMostBarError) << grey.Describe() << "; source's grey " << greyLuma;
     table += std::string(" ") + output.name + (exported.plain ? " (plain)" : " (composed)") + ": " +
-             std::to_string(error) + ";";
+             std::to_string(error) + " (grey " + grey.Describe() + ");";
     std::remove(written.c_str());
   }
   std::printf("[ bars ] %s worst bar error per output:%s worst %d\n", source.fixture, table.c_str(), worst);

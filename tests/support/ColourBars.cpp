@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
@@ -142,6 +143,50 @@ BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std:
   return BarsOf(PictureInPlanes(planes, width, height, colour));
 }
 
+std::string GreyBar::Describe() const {
+  if (!found) return "no grey bar";
+  char text[64];
+  std::snprintf(text, sizeof text, "Y %.2f U %.2f V %.2f", y, u, v);
+  return text;
+}
+
+GreyBar GreyBarInFile(const std::string& path) {
+  // Black sides are video-range black; the darkest bar (blue) is well above.
+  constexpr int kBlackLumaBelow = 24;
+  GreyBar grey;
+  const CommandResult probed = Run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                    "stream=width,height", "-of", "csv=p=0:s=x", path});
+  int width = 0, height = 0;
+  if (probed.status != 0 || std::sscanf(probed.output.c_str(), "%dx%d", &width, &height) != 2) return grey;
+  const CommandResult decoded =
+      Run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-frames:v", "1", "-vf",
+           "scale=flags=accurate_rnd+full_chroma_int+bicubic,format=yuv444p", "-f", "rawvideo", "-"});
+  const size_t plane = static_cast<size_t>(width) * height;
+  if (decoded.status != 0 || width < kBars * 4 || height < kWindowRows * 4 || decoded.output.size() != plane * 3)
+    return grey;
+  const auto at = [&](int p, int x, int y) {
+    return static_cast<uint8_t>(decoded.output[p * plane + static_cast<size_t>(y) * width + x]);
+  };
+  const int row = static_cast<int>(height * kSampleRow);
+  int left = 0, right = width - 1;
+  while (left < width && at(0, left, row) < kBlackLumaBelow) ++left;
+  while (right > left && at(0, right, row) < kBlackLumaBelow) --right;
+  const int span = right - left + 1;
+  if (span < kBars * 4) return grey;
+  const int halfColumns = std::clamp(span / kBars / 8, 0, kWindowColumns / 2);
+  const int middle = left + static_cast<int>(0.5 * span / kBars);
+  double sums[3] = {0, 0, 0};
+  int count = 0;
+  for (int y = row - kWindowRows / 2; y <= row + kWindowRows / 2; ++y) {
+    for (int x = middle - halfColumns; x <= middle + halfColumns; ++x) {
+      for (int p = 0; p < 3; ++p) sums[p] += at(p, x, y);
+      ++count;
+    }
+  }
+  grey = {true, sums[0] / count, sums[1] / count, sums[2] / count};
+  return grey;
+}
+
 std::string StandardOfSize(int width, int height) {
   return height >= 720 || width >= 1280 ? "in_color_matrix=bt709:in_range=tv" : "in_color_matrix=bt601:in_range=tv";
 }
@@ -170,6 +215,9 @@ const std::vector<BarsSource>& BarsSources() {
       {"bars-full1080.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
       {"bars-full1080-hevc.mp4", "in_color_matrix=bt709:in_range=pc", 1920, 1080},
       {"bars-bt2020.mp4", "in_color_matrix=bt709:in_range=tv", 1920, 1080, kBt709Rendering},
+      {"bars-bt2020-4k.mp4", "in_color_matrix=bt709:in_range=tv", 3840, 2160, kBt709Rendering},
+      {"bars-full-sd.mp4", "in_color_matrix=bt601:in_range=pc", 640, 480},
+      {"bars-ntsc.mpg", "in_color_matrix=bt601:in_range=tv", 720, 540},
   };
   return kSources;
 }

@@ -62,6 +62,17 @@ BarColours BarsInPlanes(const uint8_t* planes, int width, int height, const std:
 // BarsInFile's `sourceColour`.
 std::string StandardOfSize(int width, int height);
 
+// The mean Y, U and V of the grey bar (the leftmost) of the first picture of
+// the file at `path`, as stored (4:2:0 read with its chroma brought to every
+// pixel, no colour converted); not found when no row holds picture between
+// black sides.
+struct GreyBar {
+  bool found = false;
+  double y = 0, u = 0, v = 0;
+  std::string Describe() const;
+};
+GreyBar GreyBarInFile(const std::string& path);
+
 // The largest difference of one channel of one bar between the two; 255 when
 // either has no bars.
 int WorstBarError(const BarColours& a, const BarColours& b);
@@ -71,9 +82,10 @@ int WorstBarError(const BarColours& a, const BarColours& b);
 inline constexpr char kBt709Rendering[] = "zscale=p=bt709:t=bt709:m=bt709:r=tv,format=yuv420p";
 
 // The bar fixtures of make-fixtures.sh: SMPTE bars in sources of both
-// standards, tagged or not, in video and in full range, and in BT.2020 SDR.
-// An untagged file holds what a player guesses for its size (full range too);
-// JPEG holds BT.601 in full range.
+// standards, tagged or not, in video and in full range, in BT.2020 SDR (1080p
+// 10-bit, 4K 8-bit), and 4:3 ones that 16:9 outputs pillarbox. An untagged
+// file holds what a player guesses for its size (full range too); JPEG holds
+// BT.601 in full range.
 struct BarsSource {
   const char* fixture;
   const char* colour;  // what it holds, as BarsInFile's `sourceColour`
