@@ -170,7 +170,7 @@ TEST(TimelineAdding, InsertingOnTheMainRowByIndex)
 }
 
 // A project's rows added in one batch per row end as the same rows, item
-// widgets and selection as the same records added one by one; the delegate
+// widgets and selection as the same records added one at a time; the delegate
 // hears of every item in the same order, and of each row's change once. The
 // batch puts each item in place in the order the one before left; long,
 // disordered rows show that this is the order a whole reordering gives.
@@ -178,8 +178,8 @@ TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
 {
     using Rows = std::vector<std::pair<const char *, std::vector<std::shared_ptr<VRXtimeAxisDataInfo>>>>;
     // Records as a project holds them: out of order, overlapping on the
-    // free rows (the placement moves or refuses the later one), with
-    // transitions on the main row.
+    // free rows (where they keep their times), with transitions on the main
+    // row.
     const auto handMade = [] {
         Rows made = {
             {"AxisVideo", {record("M1", 0, 10), record("M3", 18, 6), record("M2", 10, 8), record("M4", 24, 5, 3)}},
@@ -249,7 +249,7 @@ TEST(TimelineAdding, ABatchBuildsTheSameRowsAsAddingOneByOne)
                 t.row(id)->addItems(records);
             else
                 for (const auto &r : records)
-                    t.row(id)->addItem(r);
+                    t.row(id)->addItems({r});  // a file's item keeps its time, as in the batch
         }
         Built built;
         built.state = stateOf(t);
@@ -340,14 +340,13 @@ TEST(TimelineStacking, ItemsUnderAnotherItemAreNotOnScreen)
         t.row(id)->addItems(records);
         ASSERT_EQ(t.row(id)->getSubView().size(), size_t(kItems)) << id;
     }
-    // The main row lies end to end: every clip shows. On the others the
-    // second item finds room after the first and the rest stay at 0 s, where
-    // only the top one shows.
+    // The main row lies end to end: every clip shows. On the others every
+    // item keeps its time, 0 s, where only the top one shows.
     EXPECT_EQ(visibleItems(t.row("AxisVideo")), kItems);
     for (const char *id : {"AxisVideoB", "AxisText", "AxisAudio"}) {
         SCOPED_TRACE(id);
         VRXtimeAxisView *row = t.row(id);
-        EXPECT_EQ(visibleItems(row), 2);
+        EXPECT_EQ(visibleItems(row), 1);
         EXPECT_TRUE(row->model().stack.back() == row->getSeleteView());
         EXPECT_TRUE(row->getSeleteView()->isVisible());
     }
@@ -355,10 +354,10 @@ TEST(TimelineStacking, ItemsUnderAnotherItemAreNotOnScreen)
     qApp->installEventFilter(&counter);
     t.container->grab(QRect(0, 0, 800, t.container->height()));
     qApp->removeEventFilter(&counter);
-    // Two items on each of three rows and the main row's clips within the
+    // One item on each of three rows and the main row's clips within the
     // 800 points shown.
-    EXPECT_GT(counter.painted, 6);
-    EXPECT_LE(counter.painted, 6 + 800 / int(10 * kPointsPerSecond) + 2);
+    EXPECT_GT(counter.painted, 3);
+    EXPECT_LE(counter.painted, 3 + 800 / int(10 * kPointsPerSecond) + 2);
 
     // An item brought to the front shows, the one it now lies under does not;
     // taking the top one out shows the next.
@@ -369,9 +368,9 @@ TEST(TimelineStacking, ItemsUnderAnotherItemAreNotOnScreen)
     overlay->sendToFront(under);
     EXPECT_TRUE(under->isVisible());
     EXPECT_FALSE(top->isVisible());
-    EXPECT_EQ(visibleItems(overlay), 2);
+    EXPECT_EQ(visibleItems(overlay), 1);
     overlay->removeView(under);
-    EXPECT_EQ(visibleItems(overlay), 2);
+    EXPECT_EQ(visibleItems(overlay), 1);
     EXPECT_TRUE(static_cast<VRXtimeImageView *>(overlay->model().stack.back())->isVisible());
 }
 
