@@ -17,8 +17,8 @@ its own Xvfb, pinned with taskset -c for a core set other than "all"
         cut is the moment the sound heard passes from the 1080p clip to the
         source (its frame number falls back).
   seek  the source alone on the row, played in preview mode; 3 s after the
-        picture first moves, a click on the timeline's ruler at 12 s. The
-        seek is the moment of the click.
+        picture first moves, a click on the preview's progress bar at 12 s
+        of its 20 s. The seek is the moment of the click.
 From then on, for --seconds, the script grabs the preview view every
 --interval seconds and reads the frame number it shows (the source's grid
 read where the source's picture lies; before the cut, the 1080p clip's).
@@ -118,8 +118,9 @@ def measure(options):
             if now >= end:
                 break
             if options.case == "seek" and clicked is None and now >= began + 3:
-                ruler = pro.extents(e2e.find(editor.process.pid, "VRXtimeParentView"))
-                pro.mouse_to(editor.time_x("AxisVideo", SEEK_TO), ruler.y + 6)
+                # The preview's progress bar spans the timeline (the clip alone).
+                bar = pro.extents(editor.find("playProgress"))
+                pro.mouse_to(bar.x + int(round(bar.width * SEEK_TO / ps.CLIP_SECONDS)), bar.y + bar.height // 2)
                 clicked = time.monotonic()
                 pro.click_here()
                 clicked = (clicked + time.monotonic()) / 2
