@@ -39,8 +39,8 @@ constexpr int64_t kTimestampSlack = 4;
 // The reader this many ring entries (of preview ticks) ahead of the pictures
 // put makes the decoder leave out the pictures no other depends on.
 constexpr int64_t kLateEntries = 3;
-// A packet this many frames before the key picture the passed-over packets
-// lead to may be it (see PassOver).
+// A key picture's time in the file's index and in its packet may differ by
+// this many frames (decode against presentation time; see PassOver).
 constexpr int64_t kKeySlackFrames = 5;
 // The tests' pace waits on the engine this long at a time.
 constexpr std::chrono::microseconds kPaceWait{1000};
@@ -323,7 +323,7 @@ bool DecodeSession::DecodeQueuedPicture() {
 
 void DecodeSession::DecodePicturePacket(const AVPacket* packet) {
   if (PassOver(*packet)) return;
-  FollowReader();
+  FollowReader(*packet);
   KeepPace();
   ++picturePackets_;
   Decode(videoDecoder_.get(), packet, true);
@@ -352,8 +352,12 @@ bool DecodeSession::PassOver(const AVPacket& packet) {
   const int64_t at = input_.ToMicros(videoIndex_, ts);
   const int64_t readerAt = ReaderTime();
   if (at == AV_NOPTS_VALUE || SaturatingAdd(readerAt, -at) <= kLateEntries * FrameTimeMicros()) return false;
-  const int64_t wanted = av_rescale_q(SaturatingAdd(readerAt, input_.startMicros()), AVRational{1, 1000000},
-                                      stream->time_base);
+  // The index gives a picture's decode time, which comes before its
+  // presentation time by the pictures reordered around it: a key picture
+  // found that many frames before the reader's time is shown at or before it.
+  const int64_t wanted =
+      av_rescale_q(SaturatingAdd(readerAt, input_.startMicros() - kKeySlackFrames * FrameTimeMicros()),
+                   AVRational{1, 1000000}, stream->time_base);
   const int index = av_index_search_timestamp(const_cast<AVStream*>(stream), wanted, AVSEEK_FLAG_BACKWARD);
   if (index < 0) return false;
   const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), index);
@@ -565,14 +569,26 @@ void DecodeSession::FollowWantedSize() {
   shownHeight_ = height;
 }
 
-void DecodeSession::FollowReader() {
+void DecodeSession::FollowReader(const AVPacket& packet) {
   if (!frames_ || !videoDecoder_) return;
   // A preview's reader is measured against the newest picture decoded (its
   // entries may have been given early); an export's against the entries put.
-  const bool late =
-      frames_->ReaderKeepsTime()
-          ? SaturatingAdd(ReaderTime(), -std::max(current_ ? currentAt_ : base_, base_)) > kLateEntries * FrameTimeMicros()
-          : frames_->ReaderDue() - frames_->EntriesPut() > kLateEntries;
+  const bool preview = frames_->ReaderKeepsTime();
+  bool late = preview ? SaturatingAdd(ReaderTime(), -std::max(current_ ? currentAt_ : base_, base_)) >
+                            kLateEntries * FrameTimeMicros()
+                      : frames_->ReaderDue() - frames_->EntriesPut() > kLateEntries;
+  // A preview's pictures that end a frame or more before the start position
+  // are never shown: after a seek between key pictures, those no other
+  // depends on are left out on the way to the position's picture.
+  if (preview && !late && packet.pts != AV_NOPTS_VALUE) {
+    const int64_t at = input_.ToMicros(videoIndex_, packet.pts);
+    const int64_t lasts =
+        std::max(packet.duration > 0 ? av_rescale_q(packet.duration, input_.format()->streams[videoIndex_]->time_base,
+                                                    AVRational{1, 1000000})
+                                     : 0,
+                 FrameTimeMicros());
+    late = at != AV_NOPTS_VALUE && SaturatingAdd(SaturatingAdd(at, lasts), FrameTimeMicros()) <= base_;
+  }
   const AVDiscard skip = late ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
   if (videoDecoder_->skip_frame != skip) videoDecoder_->skip_frame = skip;
 }

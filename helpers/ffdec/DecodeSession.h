@@ -50,9 +50,10 @@ class DecodeSession {
   bool Superseded() const;
   // New pictures at the size the reader now wants (32-bit pictures).
   void FollowWantedSize();
-  // While the reader is well ahead of the pictures decoded, pictures no other
-  // depends on are not decoded.
-  void FollowReader();
+  // While the reader is well ahead of the pictures decoded, and for a
+  // preview's pictures before its start position, pictures no other depends
+  // on are not decoded (`packet`: the next one sent).
+  void FollowReader(const AVPacket& packet);
   // A preview that has moved past the first time of the current picture is
   // given it at once, for every entry it has passed, instead of once the next
   // picture is decoded: a decoder that falls behind shows the newest picture

@@ -399,6 +399,32 @@ TEST_F(Decoder, APreviewOfASlowDecoderShowsTheNewestPictureItHas) {
   share::UnmapBlock(frames);
 }
 
+// A paused preview's seek between key pictures shows the picture of its
+// time exactly, whichever of the pictures before it are left undecoded on
+// the way (those no other depends on).
+TEST_F(Decoder, APausedPreviewSeekShowsThePictureOfItsTime) {
+  ReferenceFrames refs;
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  arg.frameTimeDen = 25;
+  arg.audioOff = 1;
+  ASSERT_EQ(dec.Init(&arg), 0);
+  dec.SetPreview(1);
+  std::vector<uint8_t> picture(kFrameBytes);
+  // Frames (25 fps, a key picture every 25): just after a key picture, in
+  // the middle of a group, the last before the next key picture.
+  for (const int frame : {76, 80, 99, 49, 3}) {
+    ASSERT_EQ(dec.Seek(int64_t{frame} * 40000), 0);
+    int shown = -1;
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
+      dec.GetVideoFrame(picture.data());
+      shown = WhichFrame(refs, picture.data());
+      return shown >= 0;
+    }));
+    EXPECT_EQ(shown, frame);
+  }
+}
+
 TEST_F(Decoder, InPlaceReadOfAFileThatCannotBeReadIsBlack) {
   DecFactory dec;
   DecodeArg arg = Request("/nonexistent/clip.mp4");
