@@ -329,14 +329,19 @@ def check_source(clip, source):
 
 
 def one_run(editor, source, cores, options):
-    result = ps.run_pinned(os.path.abspath(__file__), cores, options,
-                           ["--editors", editor, "--sources", source, "--seconds", str(options.seconds),
-                            "--interval", str(options.interval), "--slowest", str(options.slowest)])
-    found = [line for line in result.stdout.splitlines() if line.startswith("result: ")]
-    if result.returncode != 0 or not found:
-        sys.exit("the %s run of %s on %s failed:\n%s%s" % (editor, source, cores, result.stdout,
-                                                          result.stderr[-2000:]))
-    return json.loads(found[-1][len("result: "):])
+    """The figures of one run; a run whose editor did not come up (on a busy
+    machine, pinned to one core, it may take longer than the driver waits)
+    is tried once more."""
+    for attempt in range(2):
+        result = ps.run_pinned(os.path.abspath(__file__), cores, options,
+                               ["--editors", editor, "--sources", source, "--seconds", str(options.seconds),
+                                "--interval", str(options.interval), "--slowest", str(options.slowest)])
+        found = [line for line in result.stdout.splitlines() if line.startswith("result: ")]
+        if result.returncode == 0 and found:
+            return json.loads(found[-1][len("result: "):])
+        print("the %s run of %s on %s failed%s:\n%s%s" % (editor, source, cores, ", once more" if attempt == 0 else "",
+                                                         result.stdout[-1000:], result.stderr[-1000:]))
+    sys.exit("the %s run of %s on %s failed twice" % (editor, source, cores))
 
 
 def number(value, form):
