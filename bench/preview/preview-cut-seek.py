@@ -196,14 +196,18 @@ def analyse(options, session, view, layouts, grabs, sound, samples, clicked):
 
 
 def one_run(case, source, cores, options):
-    result = ps.run_pinned(os.path.abspath(__file__), cores, options,
-                           ["--case", case, "--sources", source, "--seconds", str(options.seconds),
-                            "--interval", str(options.interval)])
-    found = [line for line in result.stdout.splitlines() if line.startswith("result: ")]
-    if result.returncode != 0 or not found:
-        print("the %s run of %s on %s failed:\n%s%s" % (case, source, cores, result.stdout, result.stderr[-2000:]))
-        return None
-    return json.loads(found[-1][len("result: "):])
+    """The figures of one run (tried once more when the editor did not come
+    up), or None."""
+    for attempt in range(2):
+        result = ps.run_pinned(os.path.abspath(__file__), cores, options,
+                               ["--case", case, "--sources", source, "--seconds", str(options.seconds),
+                                "--interval", str(options.interval)])
+        found = [line for line in result.stdout.splitlines() if line.startswith("result: ")]
+        if result.returncode == 0 and found:
+            return json.loads(found[-1][len("result: "):])
+        print("the %s run of %s on %s failed:\n%s%s" % (case, source, cores, result.stdout[-1000:],
+                                                        result.stderr[-1000:]))
+    return None
 
 
 def number(value, form):
