@@ -32,7 +32,11 @@ It prints, after the cut or seek:
             for the next 3 grabs;
   black     the share of the grabs up to "right" that read nothing (black
             or no picture);
-  frames    the frames read in the first second after "first", distinct.
+  frames    the frames read in the first second after "first", distinct;
+  held      from "first" to the end, the longest a picture stayed on
+            screen (black joins the picture before it);
+  rate      from "first" to the end, the distinct frames read a second
+            (at most one a grab).
 A grab's moment is known to half its time and the sound's to 2 ms; the
 figures are to about one --interval.
 """
@@ -190,8 +194,22 @@ def analyse(options, session, view, layouts, grabs, sound, samples, clicked):
     until = [r for r in after if right is None or r[0] <= right]
     black = sum(1 for r in until if r[1] is None) / len(until) if until else None
     seen = {r[1] for r in after if first is not None and first <= r[0] < first + 1 and r[1] is not None}
+    # From the first picture of the new place to the end: the longest a
+    # picture stayed (black joins the picture before it) and the distinct
+    # frames read a second.
+    later = [r for r in after if first is not None and r[0] >= first]
+    changes, last = [], None
+    for when, frame, _, _ in later:
+        if frame is not None and frame != last:
+            changes.append(when)
+            last = frame
+    edges = changes + ([later[-1][0]] if later else [])
+    held = max((b - a for a, b in zip(edges, edges[1:])), default=None)
+    span = later[-1][0] - later[0][0] if len(later) > 1 else None
+    rate = len({r[1] for r in later if r[1] is not None}) / span if span else None
     return {"moment": moment - rows[0][0], "first": first - moment if first is not None else None,
             "right": right - moment if right is not None else None, "black": black, "frames": len(seen),
+            "held": held, "rate": rate,
             "grab_ms": 1000 * statistics.median(b[0] - a[0] for a, b in zip(grabs, grabs[1:]))}
 
 
@@ -247,8 +265,11 @@ def main():
     print("load average after: %s" % ps.load_average())
     print("summary, medians over %d run(s), seconds after the cut or seek: first = a picture of the new place, "
           "right = the picture within 0.5 s of the sound (for %d more grabs); black: share of grabs up to right "
-          "without a picture; frames: distinct frames read in the second after first" % (options.runs, SETTLED_GRABS))
-    print("%-5s %-15s %-4s %6s %6s %6s %6s" % ("case", "source", "core", "first", "right", "black", "frames"))
+          "without a picture; frames: distinct frames read in the second after first; held: the longest a picture "
+          "stayed from first to the end (s); rate: distinct frames read a second from first to the end"
+          % (options.runs, SETTLED_GRABS))
+    print("%-5s %-15s %-4s %6s %6s %6s %6s %6s %6s" % ("case", "source", "core", "first", "right", "black", "frames",
+                                                      "held", "rate"))
     for (case, source, cores), figures in results.items():
         figures = [f for f in figures if f and f.get("moment") is not None]
 
@@ -256,9 +277,10 @@ def main():
             values = [f[key] for f in figures if f.get(key) is not None]
             return statistics.median(values) if values else None
 
-        print("%-5s %-15s %-4s %6s %6s %6s %6s" % (case, source, cores, number(median("first"), "%.2f"),
-                                                  number(median("right"), "%.2f"), number(median("black"), "%.2f"),
-                                                  number(median("frames"), "%.0f")))
+        print("%-5s %-15s %-4s %6s %6s %6s %6s %6s %6s" % (
+            case, source, cores, number(median("first"), "%.2f"), number(median("right"), "%.2f"),
+            number(median("black"), "%.2f"), number(median("frames"), "%.0f"), number(median("held"), "%.2f"),
+            number(median("rate"), "%.1f")))
     return 0
 
 
