@@ -2,7 +2,7 @@
 """How fast the editors' previews really play, and how far their picture is
 from their sound: what a person watching sees and hears.
 
-Usage: preview-clock.py [--out BUILD-OUT] [--runs 1] [--seconds 10] [--cores all 0,1]
+Usage: preview-clock.py [--out BUILD-OUT] [--runs 1] [--seconds 10] [--cores all 0,1 7 6,7]
                         [--editors pro basic] [--sources 1080p30 sdr2160p hlg2160p hlg2160p-rot90]
                         [--interval 0.2] [--work /tmp/preview-clock]
 
@@ -42,7 +42,14 @@ the picture's size is printed) and the sound file. Then:
                 whole milliseconds after each write, and on a busy machine
                 it runs late), what a sound card's steady clock would give;
   sound         the sound's own speed (clip time heard per wall second)
-                and the share of the stretch that is silent.
+                and the share of the stretch that is silent;
+  held          the longest a picture stayed on screen: from the first grab
+                that read it to the first that read another (to one
+                --interval; use 0.1 or less for slow decoders), and the
+                distinct frames the grabs read a second (at most one a grab);
+  of f*30       pictures/s over 30 times the ffmpeg tool's decoding speed on
+                the same cores (below): the share of the pictures a decoder
+                that slow can give that the preview shows.
 The disk driver writes a buffer (one tick of 735 samples) and then sleeps
 its length; the C library buffers the file, so its size moves in steps of
 its buffer. The sample playing at a moment is reckoned from the times the
@@ -258,11 +265,12 @@ def analyse(session, views, grabs, sound, samples, stored, turn, slowest):
                 syncs.append(sync)
         table.close()
         speed, error, spread = clock_of(readings)
+        held, distinct = holding(mine, rect, stored, turn)
         result["views"][name] = {
             "view": box[2:], "picture": found_rect and found_rect[2:], "fitted": tc.shown_rect(box, stored, turn)[2:],
             "first_read": readings[0][0] - mine[0][1] if readings else None,
             "grabs": len(mine), "read": len(readings) + slow, "slow": slow, "speed": speed, "speed_error": error,
-            "spread": spread,
+            "spread": spread, "held_longest": held, "distinct_per_second": distinct,
             "sync_median": statistics.median(syncs) if syncs else None,
             "sync_worst": max((abs(s) for s in syncs), default=None), "sync_points": len(syncs)}
     result["sound_speed"] = clock_of(sorted(heard.items()))[0]
@@ -272,6 +280,28 @@ def analyse(session, views, grabs, sound, samples, stored, turn, slowest):
         slope, _ = fit(written)
         result["disk_clock"] = slope * buffer_bytes / tc.SOUND_BYTES / tc.SOUND_RATE
     return result
+
+
+def holding(grabs, rect, stored, turn):
+    """(the longest a picture stayed on screen, distinct frames read a second)
+    from a view's grabs: a picture holds from the first grab that reads it to
+    the first grab that reads another (grabs that read nothing join the
+    picture before them); to one --interval."""
+    changes, distinct, last = [], set(), None
+    for _, when, _, pixels in grabs:
+        frame = tc.read_frame(pixels, rect, stored, turn)
+        if frame is None:
+            continue
+        distinct.add(frame)
+        if frame != last:
+            changes.append(when)
+            last = frame
+    if not grabs:
+        return None, None
+    stretch = grabs[-1][1] - grabs[0][1]
+    edges = changes + [grabs[-1][1]]
+    longest = max((b - a for a, b in zip(edges, edges[1:])), default=stretch)
+    return longest, len(distinct) / stretch if stretch > 0 else None
 
 
 def ffmpeg_speed(clip, cores):
@@ -299,14 +329,19 @@ def check_source(clip, source):
 
 
 def one_run(editor, source, cores, options):
-    result = ps.run_pinned(os.path.abspath(__file__), cores, options,
-                           ["--editors", editor, "--sources", source, "--seconds", str(options.seconds),
-                            "--interval", str(options.interval), "--slowest", str(options.slowest)])
-    found = [line for line in result.stdout.splitlines() if line.startswith("result: ")]
-    if result.returncode != 0 or not found:
-        sys.exit("the %s run of %s on %s failed:\n%s%s" % (editor, source, cores, result.stdout,
-                                                          result.stderr[-2000:]))
-    return json.loads(found[-1][len("result: "):])
+    """The figures of one run; a run whose editor did not come up (on a busy
+    machine, pinned to one core, it may take longer than the driver waits)
+    is tried once more."""
+    for attempt in range(2):
+        result = ps.run_pinned(os.path.abspath(__file__), cores, options,
+                               ["--editors", editor, "--sources", source, "--seconds", str(options.seconds),
+                                "--interval", str(options.interval), "--slowest", str(options.slowest)])
+        found = [line for line in result.stdout.splitlines() if line.startswith("result: ")]
+        if result.returncode == 0 and found:
+            return json.loads(found[-1][len("result: "):])
+        print("the %s run of %s on %s failed%s:\n%s%s" % (editor, source, cores, ", once more" if attempt == 0 else "",
+                                                         result.stdout[-1000:], result.stderr[-1000:]))
+    sys.exit("the %s run of %s on %s failed twice" % (editor, source, cores))
 
 
 def number(value, form):
@@ -331,6 +366,8 @@ def run_lines(figures):
         number(figures.get("disk_clock"), "%.3f"), figures["grab_ms"],
         "  (the sound file started again while grabbing)" if figures["restarted"] else "")]
     for name, view in figures["views"].items():
+        lines.append("%-11s longest held %s s  distinct frames in the grabs %s a second" % (
+            "", number(view.get("held_longest"), "%.2f"), number(view.get("distinct_per_second"), "%.1f")))
         lines.append("%-11s speed %s%s (%s of the clock)  spread %s frames  sync %s median, %s worst  read %d/%d%s" % (
             name, number(view["speed"], "%.3f"), number(view["speed_error"], " +-%.3f") if view["speed"] else "",
             number(over_clock(view["speed"], figures), "%.3f"),
@@ -350,21 +387,27 @@ def median_of(values):
 
 def summary(results, decoding, runs):
     print("summary, medians over %d run(s): speed 1.00 = real time (wall clock; / clock: over the disk driver's "
-          "clock); pictures/s: the editor's count, its slowest view; sync: picture minus sound in frames of "
-          "1/30 s, median / worst, where sound was heard; silent: the share of the stretch without sound; "
-          "ffmpeg: its decoding speed on the same cores" % runs)
-    print("%-5s %-15s %-4s %-11s %6s %7s %10s %14s %6s %7s" % ("", "source", "core", "view", "speed", "/ clock",
-                                                                "pictures/s", "sync", "silent", "ffmpeg"))
+          "clock); pictures/s: the editor's count of new pictures, its slowest view; of f*30: that over the "
+          "ffmpeg tool's decoding speed on the same cores times 30; held: the longest a picture stayed on screen "
+          "(s, to one grab interval); sync: picture minus sound in frames of 1/30 s, median / worst, where sound "
+          "was heard; silent: the share of the stretch without sound; ffmpeg: its decoding speed on the same "
+          "cores" % runs)
+    print("%-5s %-15s %-4s %-11s %6s %7s %10s %7s %5s %14s %6s %7s" % (
+        "", "source", "core", "view", "speed", "/ clock", "pictures/s", "of f*30", "held", "sync", "silent",
+        "ffmpeg"))
     for (editor, source, cores), figures in results.items():
         pictures = median_of(min(f["pictures"].values(), default=None) for f in figures)
+        f30 = statistics.median(decoding[(source, cores)]) * tc.RATE
         for name in figures[0]["views"]:
             views = [f["views"][name] for f in figures]
-            print("%-5s %-15s %-4s %-11s %6s %7s %10s %6s / %5s %6s %6.2fx" % (
+            print("%-5s %-15s %-4s %-11s %6s %7s %10s %7s %5s %6s / %5s %6s %6.2fx" % (
                 editor, source, cores, name, number(median_of(v["speed"] for v in views), "%.3f"),
                 number(median_of(over_clock(f["views"][name]["speed"], f) for f in figures), "%.3f"),
-                number(pictures, "%.1f"), number(median_of(v["sync_median"] for v in views), "%+.1f"),
+                number(pictures, "%.1f"), number(pictures / f30 if pictures is not None and f30 else None, "%.2f"),
+                number(median_of(v.get("held_longest") for v in views), "%.2f"),
+                number(median_of(v["sync_median"] for v in views), "%+.1f"),
                 number(median_of(v["sync_worst"] for v in views), "%.1f"),
-                percent(median_of(f.get("silent") for f in figures)), statistics.median(decoding[(source, cores)])))
+                percent(median_of(f.get("silent") for f in figures)), f30 / tc.RATE))
 
 
 def main():

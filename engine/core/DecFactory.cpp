@@ -135,6 +135,7 @@ int DecFactory::Init(const DecodeArg* arg) {
   // Reads of a decoder started for a preview give up early from the first
   // read on (items without pictures never set it themselves).
   preview_.store(opt.noPlayer == 1 ? 0 : 1);
+  if (frames() != nullptr) Atomic(frames()->readerKeepsTime).store(preview_.load() == 1 ? 1 : 0);
   CopyName(opt.frameBlockName, frameName_);
   CopyName(opt.pcmBlockName, pcmName_);
   opt.frameBlockSize = frameBlock_ ? static_cast<int32_t>(frameBlock_.size) : 0;
@@ -265,6 +266,12 @@ void DecFactory::ReadVideoFrame(const PictureRead& read) {
   int width = request_.width, height = request_.height;
   const uint8_t* picture = PictureAtReadPosition(&width, &height);
   read(picture, width, height);
+}
+
+void DecFactory::SetPreview(int preview) {
+  preview_.store(preview);
+  share::VideoShare* head = frames();
+  if (head != nullptr && !stop_.load()) Atomic(head->readerKeepsTime).store(preview == 1 ? 1 : 0);
 }
 
 void DecFactory::WantPictureSize(int width, int height) {

@@ -107,9 +107,11 @@ class DecFactory {
   // while a seek is pending, when stopping or after a failure. Never waits.
   bool DeliveredAll();
 
-  // 1 for the preview player (picture reads give up after about 10 ms), 0 for
-  // an export (reads wait for the child).
-  void SetPreview(int preview) { preview_.store(preview); }
+  // 1 for the preview player (picture reads give up after about 10 ms, and a
+  // child that falls behind delivers the newest picture it has for the
+  // reader's time), 0 for an export (reads wait for the child, which
+  // delivers every picture).
+  void SetPreview(int preview);
 
   // Bytes of one delivered picture in the requested format.
   int64_t PictureBytes() const { return frameBytes_; }

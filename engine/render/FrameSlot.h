@@ -8,6 +8,7 @@
 // on the putting thread after each frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -31,6 +32,7 @@ class FrameSlot {
     if (frame == nullptr || pixels_.empty()) return;
     {
       std::lock_guard<std::mutex> hold(lock_);
+      if (!comparesPictures_ || !std::equal(pixels_.begin(), pixels_.end(), frame)) ++pictureSerial_;
       std::copy(frame, frame + pixels_.size(), pixels_.begin());
       ++serial_;
     }
@@ -52,6 +54,19 @@ class FrameSlot {
     return serial_;
   }
 
+  // From now on a frame put counts as a new picture only when its pixels
+  // differ from the frame before (a copy's worth of comparing a frame).
+  void ComparePictures() {
+    std::lock_guard<std::mutex> hold(lock_);
+    comparesPictures_ = true;
+  }
+  // Grows with every frame put that shows a new picture: every frame, unless
+  // ComparePictures() was called, then only those whose pixels changed.
+  uint64_t PictureSerial() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return pictureSerial_;
+  }
+
   // Runs `use(pixels, serial)` with the frame held still; the serial grows
   // with every frame put.
   template <class Use>
@@ -66,6 +81,8 @@ class FrameSlot {
   mutable std::mutex lock_;
   std::vector<uint8_t> pixels_;
   uint64_t serial_ = 0;
+  uint64_t pictureSerial_ = 0;
+  bool comparesPictures_ = false;
   std::mutex noticeLock_;
   std::function<void()> onPut_;
 };

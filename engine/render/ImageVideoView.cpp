@@ -16,8 +16,8 @@ void ImageVideoView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  slot_->Read([&](const uint8_t* pixels, uint64_t serial) {
-    shown_.Drawn(serial);
+  shown_.Drawn(slot_->PictureSerial());
+  slot_->Read([&](const uint8_t* pixels, uint64_t) {
     // Blue, green, red, alpha in memory is Qt's 32-bit RGB; alpha is ignored
     // as in the OpenGL view.
     const QImage frame(pixels, slot_->Width(), slot_->Height(), slot_->Width() * 4, QImage::Format_RGB32);

@@ -88,8 +88,8 @@ void NSVideoView::paintGL() {
   if (!ready_ || slot_->Bytes() == 0) return;
 
   glBindTexture(GL_TEXTURE_2D, texture_);
+  shown_.Drawn(slot_->PictureSerial());
   slot_->Read([this](const uint8_t* pixels, uint64_t serial) {
-    shown_.Drawn(serial);
     if (serial == uploadedSerial_ && textureSized_) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (!textureSized_) {

@@ -37,6 +37,8 @@ PreviewViewBase::PreviewViewBase(std::shared_ptr<FrameSlot> slot)
       cursor_(LoadCursor("curstor.png", Qt::SizeFDiagCursor)),
       cursor2_(LoadCursor("curstor2.png", Qt::SizeBDiagCursor)) {
   editor_.SetFrameSize(slot_->Width(), slot_->Height());
+  // The benchmark's count is of new pictures, not of frames put.
+  if (ShownPictureCount::Enabled()) slot_->ComparePictures();
 }
 
 double PreviewViewBase::PictureAspect() const {

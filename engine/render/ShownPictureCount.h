@@ -2,8 +2,10 @@
 // benchmark: with the environment variable "CUTDESK_COUNT_PICTURES" set to
 // "1", each view writes one line a second to standard error,
 // "preview pictures: <count> in <ms> ms (view <address>)", counting the draws
-// that showed a frame not drawn before (the address tells an editor's views
-// apart). Otherwise it does nothing. Main thread only.
+// that showed a new picture: one whose pixels differ from the frame put before
+// it (FrameSlot::ComparePictures), so a frame that repeats the picture on
+// screen, however often it is put and redrawn, is not counted (the address
+// tells an editor's views apart). Otherwise it does nothing. Main thread only.
 #pragma once
 
 #include <QElapsedTimer>
@@ -16,7 +18,8 @@ namespace render {
 
 class ShownPictureCount {
  public:
-  // Called by a draw that shows the frame with this serial.
+  // Called by a draw that shows the picture with this serial
+  // (FrameSlot::PictureSerial).
   void Drawn(uint64_t serial) {
     if (!Enabled()) return;
     if (!clock_.isValid()) clock_.start();
@@ -33,7 +36,6 @@ class ShownPictureCount {
     }
   }
 
- private:
   static bool Enabled() {
     static const bool enabled = [] {
       const char* value = std::getenv("CUTDESK_COUNT_PICTURES");
@@ -41,6 +43,8 @@ class ShownPictureCount {
     }();
     return enabled;
   }
+
+ private:
 
   QElapsedTimer clock_;
   uint64_t lastSerial_ = UINT64_MAX;

@@ -96,7 +96,17 @@ struct VideoShare {
   // child puts at a lower index than this is late: the reader skips it
   // unread, so the child need not convert a picture for it.
   int32_t readerDue;
-  uint8_t reserved1[116];
+  // Decoder blocks: 1 while the reader is a preview, which moves on in time
+  // whether or not its picture has come (an export waits for each): a child
+  // that falls behind then delivers the newest picture it has for the
+  // reader's time rather than the ones already passed.
+  int32_t readerKeepsTime;
+  // Decoder blocks, for tests: the child sends the decoder no more than one
+  // picture packet per this many entries the reader has moved on by (since
+  // the start or the last seek), a decoder that many times slower than the
+  // pictures' time whatever the machine; 0: as fast as it can.
+  int32_t paceEntries;
+  uint8_t reserved1[108];
 };
 
 // The PCM ring, 1048608 bytes.
@@ -150,7 +160,9 @@ static_assert(offsetof(VideoShare, ring) == 32);
 static_assert(offsetof(VideoShare, wantedWidth) == 1056);
 static_assert(offsetof(VideoShare, wantedHeight) == 1060);
 static_assert(offsetof(VideoShare, readerDue) == 1064);
-static_assert(offsetof(VideoShare, reserved1) == 1068);
+static_assert(offsetof(VideoShare, readerKeepsTime) == 1068);
+static_assert(offsetof(VideoShare, paceEntries) == 1072);
+static_assert(offsetof(VideoShare, reserved1) == 1076);
 
 static_assert(sizeof(AudioShare) == 1048608);
 static_assert(offsetof(AudioShare, bytesAvailable) == 0);

@@ -39,6 +39,11 @@ constexpr int64_t kTimestampSlack = 4;
 // The reader this many ring entries (of preview ticks) ahead of the pictures
 // put makes the decoder leave out the pictures no other depends on.
 constexpr int64_t kLateEntries = 3;
+// A key picture's time in the file's index and in its packet may differ by
+// this many frames (decode against presentation time; see PassOver).
+constexpr int64_t kKeySlackFrames = 5;
+// The tests' pace waits on the engine this long at a time.
+constexpr std::chrono::microseconds kPaceWait{1000};
 // Packets read at most for the sound before the next picture is decoded.
 constexpr int kSoundFirstReads = 64;
 
@@ -157,6 +162,7 @@ int DecodeSession::Run() {
       FinishSeek();
       continue;
     }
+    DeliverLateCurrent();
     bool progressed = FlushPictures();
     progressed = FlushSound() || progressed;
     // While little sound waits, the file is read on for it before another
@@ -220,6 +226,8 @@ void DecodeSession::Restart(int64_t position) {
   currentIsNew_ = false;
   pendingPictures_.clear();
   pendingNewPictures_ = 0;
+  skipToKey_ = AV_NOPTS_VALUE;
+  picturePackets_ = 0;
   queuedPictures_.clear();
   queuedPictureBytes_ = 0;
   picturesDecoded_ = videoIndex_ < 0;
@@ -291,8 +299,7 @@ void DecodeSession::ReadInput(bool queuePictures) {
   if (packet_->stream_index == videoIndex_ && !picturesDecoded_) {
     // Packets keep their order: once one waits, the next waits behind it.
     if (!queuePictures && queuedPictures_.empty() && pendingNewPictures_ < picturesHigh_) {
-      FollowReader();
-      Decode(videoDecoder_.get(), packet_.get(), true);
+      DecodePicturePacket(packet_.get());
     } else {
       queuedPictureBytes_ += packet_->size + kPacketCostBytes;
       queuedPictures_.push_back(NewPacket());
@@ -309,10 +316,64 @@ bool DecodeSession::DecodeQueuedPicture() {
   PacketPtr packet = std::move(queuedPictures_.front());
   queuedPictures_.pop_front();
   queuedPictureBytes_ -= packet->size + kPacketCostBytes;
-  FollowReader();
-  if (!picturesDecoded_) Decode(videoDecoder_.get(), packet.get(), true);
+  if (!picturesDecoded_) DecodePicturePacket(packet.get());
   if (queuedPictures_.empty() && inputExhausted_) EndOfPictureInput();
   return true;
+}
+
+void DecodeSession::DecodePicturePacket(const AVPacket* packet) {
+  if (PassOver(*packet)) return;
+  FollowReader(*packet);
+  KeepPace();
+  ++picturePackets_;
+  Decode(videoDecoder_.get(), packet, true);
+}
+
+bool DecodeSession::PassOver(const AVPacket& packet) {
+  if (!frames_ || !frames_->ReaderKeepsTime()) {
+    skipToKey_ = AV_NOPTS_VALUE;
+    return false;
+  }
+  const AVStream* stream = input_.format()->streams[videoIndex_];
+  const int64_t ts = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+  const bool key = (packet.flags & AV_PKT_FLAG_KEY) != 0;
+  if (skipToKey_ != AV_NOPTS_VALUE) {
+    // The index may give the key picture's time a little differently from its
+    // packet (decode against presentation time): a few frames early is it.
+    const int64_t slack = av_rescale_q(kKeySlackFrames * FrameTimeMicros(), AVRational{1, 1000000}, stream->time_base);
+    if (!key || (ts != AV_NOPTS_VALUE && ts < SaturatingAdd(skipToKey_, -slack))) return true;
+    skipToKey_ = AV_NOPTS_VALUE;
+    // The key picture starts the decoder afresh (the pictures of an open
+    // group that lean on those passed over are left out).
+    avcodec_flush_buffers(videoDecoder_.get());
+    return false;
+  }
+  if (ts == AV_NOPTS_VALUE) return false;
+  const int64_t at = input_.ToMicros(videoIndex_, ts);
+  const int64_t readerAt = ReaderTime();
+  if (at == AV_NOPTS_VALUE || SaturatingAdd(readerAt, -at) <= kLateEntries * FrameTimeMicros()) return false;
+  // The index gives a picture's decode time, which comes before its
+  // presentation time by the pictures reordered around it: a key picture
+  // found that many frames before the reader's time is shown at or before it.
+  const int64_t wanted =
+      av_rescale_q(SaturatingAdd(readerAt, input_.startMicros() - kKeySlackFrames * FrameTimeMicros()),
+                   AVRational{1, 1000000}, stream->time_base);
+  const int index = av_index_search_timestamp(const_cast<AVStream*>(stream), wanted, AVSEEK_FLAG_BACKWARD);
+  if (index < 0) return false;
+  const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), index);
+  if (entry == nullptr || (entry->flags & AVINDEX_KEYFRAME) == 0 || entry->timestamp <= ts) return false;
+  skipToKey_ = entry->timestamp;
+  return true;
+}
+
+void DecodeSession::KeepPace() {
+  if (!frames_) return;
+  for (;;) {
+    const int pace = frames_->PaceEntries();
+    if (pace <= 0 || frames_->ReaderDue() >= pace * picturePackets_) return;
+    if (StopRequested() || Atomic(options_->seekRequest).load() != 0) return;
+    share::WaitWhileEqual(options_->engineActions, Atomic(options_->engineActions).load(), kPaceWait);
+  }
 }
 
 // The file has no more picture packets: the decoder gives what it still holds.
@@ -427,10 +488,11 @@ bool DecodeSession::FlushPictures() {
   while (!pendingPictures_.empty()) {
     PendingPicture& next = pendingPictures_.front();
     bool isNew = next.isNew || !frames_->HasPicture();
-    // A picture whose every entry the reader has already moved past would be
-    // passed over unread: it is not converted, its entries repeat the last
-    // picture.
-    if (isNew && frames_->HasPicture() && frames_->EntriesPut() + next.count <= frames_->ReaderDue()) isNew = false;
+    // A picture whose every entry the reader has already moved past, with a
+    // newer one waiting that the reader has reached, would be passed over
+    // unread: it is not converted, its entries repeat the last picture. The
+    // newest picture the reader has reached is converted however late it is.
+    if (isNew && frames_->HasPicture() && Superseded()) isNew = false;
     if (isNew ? !frames_->CanPutNew() : !frames_->CanPutRepeat()) break;
     if (isNew) {
       FollowWantedSize();
@@ -455,6 +517,42 @@ bool DecodeSession::FlushPictures() {
   return progressed;
 }
 
+bool DecodeSession::Superseded() const {
+  const int64_t due = frames_->ReaderDue();
+  int64_t entry = frames_->EntriesPut();
+  bool front = true;
+  for (const PendingPicture& waiting : pendingPictures_) {
+    if (front) {
+      if (SaturatingAdd(entry, waiting.count) > due) return false;
+      front = false;
+    } else if (waiting.isNew) {
+      return entry <= due;
+    }
+    entry = SaturatingAdd(entry, waiting.count);
+  }
+  return false;
+}
+
+void DecodeSession::DeliverLateCurrent() {
+  if (!frames_ || !current_ || !currentIsNew_ || picturesDecoded_ || !frames_->ReaderKeepsTime()) return;
+  // A picture before the start position that ends there is never shown.
+  if (SaturatingAdd(currentAt_, currentDuration_) <= base_) return;
+  const int64_t first = std::max(
+      outputIndex_, FirstIndexAtOrAfter(SaturatingAdd(currentAt_, -std::min(currentDuration_, FrameTimeMicros()) /
+                                                                     kTimestampSlack)));
+  // The entry the reader shows now stays open for the picture of its own
+  // time, which a decoder that catches up may still give; the reader shows
+  // the last entry it passed until then.
+  const int64_t due = frames_->ReaderDue();
+  if (first >= due) return;  // in time, or a reader that has not moved on
+  EmitPictures(due - outputIndex_);
+  outputIndex_ = due;
+}
+
+int64_t DecodeSession::ReaderTime() const {
+  return SaturatingAdd(base_, av_rescale(frames_->ReaderDue() * frameNum_, kMicrosPerSecond, frameDen_));
+}
+
 void DecodeSession::FollowWantedSize() {
   if (pictureFormat_ != kPictureBgra) return;
   int width = 0, height = 0;
@@ -471,9 +569,26 @@ void DecodeSession::FollowWantedSize() {
   shownHeight_ = height;
 }
 
-void DecodeSession::FollowReader() {
+void DecodeSession::FollowReader(const AVPacket& packet) {
   if (!frames_ || !videoDecoder_) return;
-  const bool late = frames_->ReaderDue() - frames_->EntriesPut() > kLateEntries;
+  // A preview's reader is measured against the newest picture decoded (its
+  // entries may have been given early); an export's against the entries put.
+  const bool preview = frames_->ReaderKeepsTime();
+  bool late = preview ? SaturatingAdd(ReaderTime(), -std::max(current_ ? currentAt_ : base_, base_)) >
+                            kLateEntries * FrameTimeMicros()
+                      : frames_->ReaderDue() - frames_->EntriesPut() > kLateEntries;
+  // A preview's pictures that end a frame or more before the start position
+  // are never shown: after a seek between key pictures, those no other
+  // depends on are left out on the way to the position's picture.
+  if (preview && !late && packet.pts != AV_NOPTS_VALUE) {
+    const int64_t at = input_.ToMicros(videoIndex_, packet.pts);
+    const int64_t lasts =
+        std::max(packet.duration > 0 ? av_rescale_q(packet.duration, input_.format()->streams[videoIndex_]->time_base,
+                                                    AVRational{1, 1000000})
+                                     : 0,
+                 FrameTimeMicros());
+    late = at != AV_NOPTS_VALUE && SaturatingAdd(SaturatingAdd(at, lasts), FrameTimeMicros()) <= base_;
+  }
   const AVDiscard skip = late ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
   if (videoDecoder_->skip_frame != skip) videoDecoder_->skip_frame = skip;
 }

@@ -45,11 +45,32 @@ class DecodeSession {
   void FinishSeek();
 
   bool FlushPictures();
+  // The picture at the front of those waiting: the reader has moved past all
+  // its entries and reached the first of a newer one.
+  bool Superseded() const;
   // New pictures at the size the reader now wants (32-bit pictures).
   void FollowWantedSize();
-  // While the reader is well ahead of the pictures put, pictures no other
-  // depends on are not decoded.
-  void FollowReader();
+  // While the reader is well ahead of the pictures decoded, and for a
+  // preview's pictures before its start position, pictures no other depends
+  // on are not decoded (`packet`: the next one sent).
+  void FollowReader(const AVPacket& packet);
+  // A preview that has moved past the first time of the current picture is
+  // given it at once, for every entry it has passed, instead of once the next
+  // picture is decoded: a decoder that falls behind shows the newest picture
+  // it has.
+  void DeliverLateCurrent();
+  // The source time (µs) of the entry a preview reader shows now.
+  int64_t ReaderTime() const;
+  // Passes a picture packet to the decoder, or over it (PassOver).
+  void DecodePicturePacket(const AVPacket* packet);
+  // True for a picture packet left undecoded: while a preview's reader is
+  // more than a few frames past the packet's time and a key picture lies
+  // between them, the packets up to the last key picture at or before the
+  // reader's time (found in the file's index).
+  bool PassOver(const AVPacket& packet);
+  // The tests' pace (VideoShare::paceEntries): waits until the reader has
+  // moved on far enough for the next picture packet.
+  void KeepPace();
   bool FlushSound();
   bool NeedMoreInput() const;
   // Sound in the ring and waiting for it (silence counted).
@@ -137,6 +158,8 @@ class DecodeSession {
   // Picture packets read while enough pictures wait, not yet decoded.
   std::deque<PacketPtr> queuedPictures_;
   int64_t queuedPictureBytes_ = 0;
+  int64_t skipToKey_ = AV_NOPTS_VALUE;  // passing over picture packets up to this key picture (its dts)
+  int64_t picturePackets_ = 0;  // sent to the decoder since the start or the last seek
   bool picturesDecoded_ = false;  // the decoder has given its last picture
   bool picturesEnded_ = false;    // end flag set by us
 

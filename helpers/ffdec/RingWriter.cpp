@@ -40,6 +40,10 @@ void FrameRingWriter::PutRepeat() {
 
 int64_t FrameRingWriter::ReaderDue() const { return Atomic(head_->readerDue).load(); }
 
+bool FrameRingWriter::ReaderKeepsTime() const { return Atomic(head_->readerKeepsTime).load() == 1; }
+
+int FrameRingWriter::PaceEntries() const { return std::clamp(Atomic(head_->paceEntries).load(), 0, 1000); }
+
 void FrameRingWriter::WantedSize(int* width, int* height) const {
   *width = Atomic(head_->wantedWidth).load();
   *height = Atomic(head_->wantedHeight).load();

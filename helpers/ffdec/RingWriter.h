@@ -23,6 +23,12 @@ class FrameRingWriter {
   int64_t EntriesPut() const { return entriesPut_; }
   // The entries the reader has moved on by (VideoShare::readerDue).
   int64_t ReaderDue() const;
+  // The reader is a preview, which moves on in time whether or not its
+  // picture has come (VideoShare::readerKeepsTime).
+  bool ReaderKeepsTime() const;
+  // Entries the reader moves on by per picture packet decoded, for tests
+  // (VideoShare::paceEntries); 0: no pace.
+  int PaceEntries() const;
   // The size the reader wants new pictures at; 0 × 0 when it has not said.
   void WantedSize(int* width, int* height) const;
 

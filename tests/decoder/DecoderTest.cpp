@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -292,6 +294,135 @@ TEST_F(Decoder, APreviewThatMovedOnIsShownThePictureDueNow) {
     shown = ClosestFrame(refs, picture.data(), 75);
     return shown == 75 && Difference(refs.frame(75), picture.data()) < Difference(refs.frame(0), picture.data());
   })) << "shown: " << shown;
+}
+
+// The source frame `picture` shows, from a sample of its pixels (every
+// frame of the clip compared), or -1 for a black picture.
+int WhichFrame(const ReferenceFrames& refs, const uint8_t* picture) {
+  constexpr size_t kStep = 4 * 7;  // every 7th pixel
+  int brightest = 0;
+  for (size_t i = 0; i < kFrameBytes; i += kStep) brightest = std::max({brightest, int{picture[i]}, int{picture[i + 1]}});
+  if (brightest < 16) return -1;
+  int best = -1;
+  double bestDiff = 1e300;
+  for (int frame = 0; frame < refs.count(); ++frame) {
+    double sum = 0;
+    for (size_t i = 0; i < kFrameBytes; i += kStep)
+      for (size_t c = 0; c < 3; ++c) {
+        const double d = static_cast<double>(refs.frame(frame)[i + c]) - picture[i + c];
+        sum += d * d;
+      }
+    if (sum < bestDiff) {
+      bestDiff = sum;
+      best = frame;
+    }
+  }
+  return best;
+}
+
+// A preview whose decoder is slower than the pictures' time (here half as
+// fast: the tests' pace lets the child decode one picture packet per two
+// entries the reader moves on by, whatever the machine) shows the newest
+// picture decoded up to its time: new pictures keep coming, none is held
+// half a second of the reader's time, none is shown before its time nor
+// given way to black, and the picture stays within about a key interval of
+// the reader (the pictures before a key picture the reader has passed are
+// left undecoded). After a seek, the first picture shown is one of the new
+// position's, as soon as the decoder has one.
+TEST_F(Decoder, APreviewOfASlowDecoderShowsTheNewestPictureItHas) {
+  ReferenceFrames refs;
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  arg.frameTimeDen = 25;  // one entry a source frame: entry n shows frame n
+  arg.audioOff = 1;
+  ASSERT_EQ(dec.Init(&arg), 0);
+  dec.SetPreview(1);
+  share::Block frames = share::OpenBlock(
+      dec.FrameBlockName(), static_cast<size_t>(share::FrameBlockSize(int64_t{kFrameBytes} + share::kDecoderSlotExtra)));
+  ASSERT_TRUE(frames);
+  share::Atomic(static_cast<share::VideoShare*>(frames.data)->paceEntries).store(2);
+  constexpr int kHeldLimit = 12;  // entries: about half a second
+  // The first picture after a seek between key pictures: the pictures from
+  // the key picture on decoded at the pace, one in two left out.
+  constexpr int kFirstLimit = 30;
+  constexpr int kKeyInterval = 25;
+  std::vector<uint8_t> picture(kFrameBytes);
+  auto shown = [&] {
+    dec.GetVideoFrame(picture.data());
+    return WhichFrame(refs, picture.data());
+  };
+
+  // Plays `ticks` entries from source frame `start` (the reader at `from`
+  // entries past it); returns the distinct pictures shown.
+  auto play = [&](int start, int from, int ticks) {
+    std::set<int> pictures;
+    int last = -1, lastNew = from;
+    for (int tick = from; tick < from + ticks; ++tick) {
+      const int now = start + tick;
+      int frame = -1;
+      // A picture held longer than the limit must give way to a newer one
+      // the decoder delivers by this entry (no wall-clock bound: the wait
+      // only ends a test that would hang).
+      const bool fresh = testsupport::WaitUntil(testsupport::kHangMs, [&] {
+        frame = shown();
+        if (last < 0) return frame >= 0 || tick - from <= kFirstLimit;
+        return frame >= 0 && (frame != last || tick - lastNew <= kHeldLimit);
+      });
+      EXPECT_TRUE(fresh) << "entry " << tick << ": frame " << frame << " (-1: none) held since entry " << lastNew;
+      if (!fresh) return pictures;
+      if (frame >= 0) {
+        EXPECT_GE(frame, start) << "entry " << tick << ": a picture from before the position";
+        EXPECT_LE(frame, now) << "entry " << tick << ": a picture before its time";
+        EXPECT_LE(now - frame, 2 * kKeyInterval) << "entry " << tick;
+        pictures.insert(frame);
+      }
+      if (frame != last) {
+        last = frame;
+        lastNew = tick;
+      }
+      dec.NextVideoFrame();
+    }
+    return pictures;
+  };
+
+  const std::set<int> played = play(0, 0, 100);
+  // One packet in two entries decoded, one picture in two of them left out
+  // while behind: about a picture every four entries, fewer about the key
+  // pictures gone to.
+  EXPECT_GE(played.size(), 12u) << ::testing::PrintToString(played);
+  ASSERT_FALSE(HasFailure());
+
+  // A seek to 3.2 s, a picture between key pictures, while playing on.
+  ASSERT_EQ(dec.Seek(3200000), 0);
+  const std::set<int> afterSeek = play(80, 0, 40);
+  EXPECT_GE(afterSeek.size(), 4u) << ::testing::PrintToString(afterSeek);
+  share::UnmapBlock(frames);
+}
+
+// A paused preview's seek between key pictures shows the picture of its
+// time exactly, whichever of the pictures before it are left undecoded on
+// the way (those no other depends on).
+TEST_F(Decoder, APausedPreviewSeekShowsThePictureOfItsTime) {
+  ReferenceFrames refs;
+  DecFactory dec;
+  DecodeArg arg = Request(Fixture("clip.mp4"));
+  arg.frameTimeDen = 25;
+  arg.audioOff = 1;
+  ASSERT_EQ(dec.Init(&arg), 0);
+  dec.SetPreview(1);
+  std::vector<uint8_t> picture(kFrameBytes);
+  // Frames (25 fps, a key picture every 25): just after a key picture, in
+  // the middle of a group, the last before the next key picture.
+  for (const int frame : {76, 80, 99, 49, 3}) {
+    ASSERT_EQ(dec.Seek(int64_t{frame} * 40000), 0);
+    int shown = -1;
+    EXPECT_TRUE(testsupport::WaitUntil(testsupport::kHangMs, [&] {
+      dec.GetVideoFrame(picture.data());
+      shown = WhichFrame(refs, picture.data());
+      return shown >= 0;
+    }));
+    EXPECT_EQ(shown, frame);
+  }
 }
 
 TEST_F(Decoder, InPlaceReadOfAFileThatCannotBeReadIsBlack) {
