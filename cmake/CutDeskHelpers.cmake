@@ -19,11 +19,15 @@ function(cutdesk_add_all_subdirs)
 endfunction()
 
 # Widget tests want a private runtime folder; media tests share fixtures made
-# once per run by the "media_fixtures" test.
+# once per run by the "media_fixtures" test. The sanitizer builds name the
+# suite's folder (CUTDESK_FIXTURE_DIR), so the fixtures made for its tests
+# serve theirs too instead of being made twice more: they are the ffmpeg
+# tool's files, the same whichever build reads them, and the script keeps
+# files already made.
 set(CUTDESK_RUNTIME_DIR ${CMAKE_BINARY_DIR}/xdg-runtime)
 file(MAKE_DIRECTORY ${CUTDESK_RUNTIME_DIR})
 file(CHMOD ${CUTDESK_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-set(CUTDESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
+set(CUTDESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures CACHE PATH "Folder of the media fixtures the tests read")
 # Under it, each test's own folder for the fixed "/tmp/" files.
 set(CUTDESK_TEST_TMP_DIR ${CMAKE_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${CUTDESK_TEST_TMP_DIR})
@@ -46,14 +50,22 @@ endif()
 set(CUTDESK_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
 
 # cutdesk_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK ...]
-#               [FIXTURES ...] [ENV ...] [SANITIZE] [NO_TSAN] [OWN_MAIN] [TIMEOUT s])
+#               [FIXTURES ...] [ENV ...] [SANITIZE] [NO_TSAN] [OWN_MAIN] [TIMEOUT s]
+#               [COST s] [CASE_COSTS regex=s ...])
 # One GoogleTest executable; every test case becomes its own CTest test, so the
 # run is parallel and each case starts in a fresh process. NO_TSAN leaves an
 # engine or player executable out of the thread-sanitizer set (cases that
 # measure outputs over many pictures through the same threads other cases
-# run).
+# run). COST is about the seconds of processor time its slowest cases take:
+# CTest starts the costliest tests first once it has timed them in a build
+# folder, but in a new one (every run on a new machine, and each sanitizer
+# build's first) it knows no times and starts them in the order they are
+# listed, so a long case listed late ran alone at the end of its set.
+# CASE_COSTS gives the cases whose names match a regular expression their own
+# cost (a case that waits out a limit of the engine, say).
 function(cutdesk_gtest)
-  cmake_parse_arguments(T "SANITIZE;NO_TSAN;OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;FIXTURES;ENV" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;NO_TSAN;OWN_MAIN" "NAME;TIMEOUT;COST"
+                        "SOURCES;LIBS;LABELS;RESOURCE_LOCK;FIXTURES;ENV;CASE_COSTS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_OWN_MAIN)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest ${T_LIBS})
@@ -116,9 +128,23 @@ function(cutdesk_gtest)
   if(T_RESOURCE_LOCK)
     string(APPEND props " RESOURCE_LOCK \"${T_RESOURCE_LOCK}\"")
   endif()
+  if(T_COST)
+    string(APPEND props " COST ${T_COST}")
+  endif()
   if(T_FIXTURES)
     string(APPEND props " FIXTURES_REQUIRED \"${T_FIXTURES}\"")
   endif()
+  set(case_costs "")
+  foreach(pair IN LISTS T_CASE_COSTS)
+    string(REGEX MATCH "^(.+)=([0-9.]+)$" matched "${pair}")
+    if(NOT matched)
+      message(FATAL_ERROR "cutdesk_gtest(${T_NAME}): CASE_COSTS takes regex=seconds, not \"${pair}\"")
+    endif()
+    string(APPEND case_costs "
+    if(cutdesk_case MATCHES [=[${CMAKE_MATCH_1}]=])
+      set_tests_properties(\"\${cutdesk_case}\" PROPERTIES COST ${CMAKE_MATCH_2})
+    endif()")
+  endforeach()
   # Each case also gets a temporary folder of its own for the fixed "/tmp/"
   # files (the engine's logs, the probe's default thumbnail), so cases run
   # side by side without sharing them. A long case name (parameters printed
@@ -136,7 +162,7 @@ function(cutdesk_gtest)
       set(cutdesk_folder \"\${cutdesk_folder}_\${cutdesk_hash}\")
     endif()
     set_tests_properties(\"\${cutdesk_case}\" PROPERTIES ENVIRONMENT
-                         \"${T_ENV};CUTDESK_TMP_DIR=${CUTDESK_TEST_TMP_DIR}/\${cutdesk_folder}\")
+                         \"${T_ENV};CUTDESK_TMP_DIR=${CUTDESK_TEST_TMP_DIR}/\${cutdesk_folder}\")${case_costs}
   endforeach()
 endif()
 ")

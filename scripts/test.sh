@@ -9,7 +9,10 @@
 # test wants. The end-to-end scenarios run after the other tests of build/, the
 # two editors' scenarios beside each other (each editor's one at a time). Once
 # they are done, whatever is left of the sanitizer builds runs at the normal
-# priority: on a busy machine the idle class would otherwise starve it.
+# priority: on a busy machine the idle class would otherwise starve it. The
+# address set's tests start as soon as their build is made, while the thread
+# set's build goes on beside them. The media fixtures are made once, in
+# build/, and read by all three builds' tests.
 #
 # Every set runs whatever an earlier one gave; the failures of all of them are
 # listed at the end, and the command fails when any set failed.
@@ -37,7 +40,8 @@ run_set() {
 }
 
 log=$root/build/sanitizer-builds.log
-chrt --idle 0 bash "$root/scripts/build-sanitizers.sh" >"$log" 2>&1 &
+address_built=$logs/address-set-built
+chrt --idle 0 bash "$root/scripts/build-sanitizers.sh" --address-done "$address_built" >"$log" 2>&1 &
 builds=$!
 run_set tests "$root/build" --parallel "$jobs" --timeout 600 -LE e2e
 run_set end-to-end "$root/build" --parallel 4 --timeout 600 -L e2e
@@ -45,8 +49,13 @@ run_set end-to-end "$root/build" --parallel 4 --timeout 600 -L e2e
 # compilers started from now on inherit the normal class.
 descendants() { local p; for p in $(pgrep -P "$1" || true); do echo "$p"; descendants "$p"; done; }
 for pid in "$builds" $(descendants "$builds"); do chrt --other -a -p 0 "$pid" >/dev/null 2>&1 || true; done
-if wait "$builds"; then
+# The address set is built once the file is there; the wait lasts no longer
+# than the builds' script lives (it ends at once when a build fails).
+while [ ! -e "$address_built" ] && kill -0 "$builds" 2>/dev/null; do sleep 1; done
+if [ -e "$address_built" ]; then
   run_set address-sanitizer "$root/build-sanitize" --parallel "$jobs" -L sanitize --timeout 600
+fi
+if wait "$builds"; then
   run_set thread-sanitizer "$root/build-tsan" --parallel "$jobs" -L "engine|player" -LE gl --timeout 600
 else
   tail -n 60 "$log"

@@ -3,7 +3,10 @@
 // 640 × 360 at 25 fps with a 440 Hz tone) exported through the export window;
 // ffprobe finds the container, the encoder of each stream, size, frame count,
 // sample rate, channels and the length, and no picture stream for a
-// sound-only profile, no sound stream for a picture-only one.
+// sound-only profile, no sound stream for a picture-only one. One case per
+// profile, so the twelve exports run side by side rather than one after
+// another in a single case (the longest of its set under the thread
+// sanitizer).
 #include "SettingFormFixture.h"
 
 #include "BridgeTestSupport.h"
@@ -19,6 +22,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cctype>
+#include <ostream>
+
 namespace {
 
 constexpr int kExportTimeoutMs = 120000;
@@ -30,6 +36,8 @@ struct Expected {
     const char *audioCodec;
     int sampleRate;
 };
+// A case's parameter as the test list shows it.
+void PrintTo(const Expected &e, std::ostream *out) { *out << e.profile; }
 const Expected kExpected[] = {
     {"MPEG-4 AVC", "mp4", "h264", "aac", 44100},
     {"QuickTime MOV", "mov", "h264", "aac", 44100},
@@ -59,9 +67,9 @@ void pickInMenu(VRXProfileButton *picker, const QString &name)
     QTest::mouseClick(picker, Qt::LeftButton);
 }
 
-}  // namespace
+class ShippedProfile : public SettingFormFixture, public ::testing::WithParamInterface<Expected> {};
 
-TEST_F(SettingFormFixture, EveryShippedProfileExportsAFileThatPlays)
+TEST_P(ShippedProfile, ExportsAFileThatPlays)
 {
     EngineNotificationNames::build();
     UIAction::kProductName = QStringLiteral("CutDesk");
@@ -80,55 +88,64 @@ TEST_F(SettingFormFixture, EveryShippedProfileExportsAFileThatPlays)
 
     const auto shipped = profilefile::readProfileFolder(UIAction::resourceFolder() + "/profile");
     ASSERT_EQ(shipped.size(), std::size(kExpected));
-    for (const Expected &e : kExpected) {
-        SCOPED_TRACE(e.profile);
-        const std::string folder = temp.File(std::string("out-") + std::to_string(&e - kExpected));
-        controller->showWindowModal();
-        pickInMenu(controller->profileButton(), QString::fromLatin1(e.profile));
-        ASSERT_EQ(controller->profileButton()->getSelProfileName(), e.profile);
-        controller->savePath()->setText(QString::fromStdString(folder));
-        controller->btOK()->click();
-        ASSERT_TRUE(controller->isDone());
+    const Expected &e = GetParam();
+    const std::string folder = temp.File("out");
+    controller->showWindowModal();
+    pickInMenu(controller->profileButton(), QString::fromLatin1(e.profile));
+    ASSERT_EQ(controller->profileButton()->getSelProfileName(), e.profile);
+    controller->savePath()->setText(QString::fromStdString(folder));
+    controller->btOK()->click();
+    ASSERT_TRUE(controller->isDone());
 
-        const size_t before = alerts.alerts().size();
-        ConvertFormController form;
-        form.setSaveInfo(controller->saveInfo());
-        form.showWindowModal();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.alerts().size() > before; }, kExportTimeoutMs));
-        ASSERT_EQ(alerts.alerts().back().informativeText, QStringLiteral("Task finished !"));
+    const size_t before = alerts.alerts().size();
+    ConvertFormController form;
+    form.setSaveInfo(controller->saveInfo());
+    form.showWindowModal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.alerts().size() > before; }, kExportTimeoutMs));
+    ASSERT_EQ(alerts.alerts().back().informativeText, QStringLiteral("Task finished !"));
 
-        const std::string output =
-            folder + "/Video One." + controller->saveInfo()->profileInfo->extName.toStdString();
-        bool ok = false;
-        const std::string format = RunAndCapture(
-            {"ffprobe", "-v", "error", "-show_entries", "format=format_name,duration", "-of", "default=nw=1", output},
-            &ok);
-        ASSERT_TRUE(ok) << output;
-        EXPECT_NE(format.find(e.container), std::string::npos) << format;
-        const auto streams = ProbeStreams(output);
-        const auto video = StreamsOfType(streams, "video");
-        const auto audio = StreamsOfType(streams, "audio");
-        if (*e.videoCodec) {
-            ASSERT_EQ(video.size(), 1u);
-            EXPECT_EQ(video[0].at("codec_name"), e.videoCodec);
-            EXPECT_EQ(video[0].at("width"), "640");
-            EXPECT_EQ(video[0].at("height"), "360");
-            EXPECT_EQ(video[0].at("r_frame_rate"), "25/1");
-            // 2 s within a frame.
-            EXPECT_NEAR(std::stoi(video[0].at("nb_read_frames")), 50, 1);
-        } else {
-            EXPECT_TRUE(video.empty());
-        }
-        if (*e.audioCodec) {
-            ASSERT_EQ(audio.size(), 1u);
-            EXPECT_EQ(audio[0].at("codec_name"), e.audioCodec);
-            EXPECT_EQ(audio[0].at("sample_rate"), std::to_string(e.sampleRate));
-            EXPECT_EQ(audio[0].at("channels"), "2");
-            const size_t at = format.find("duration=");
-            ASSERT_NE(at, std::string::npos);
-            EXPECT_NEAR(std::stod(format.substr(at + 9)), 2.0, 0.1) << format;
-        } else {
-            EXPECT_TRUE(audio.empty());
-        }
+    const std::string output =
+        folder + "/Video One." + controller->saveInfo()->profileInfo->extName.toStdString();
+    bool ok = false;
+    const std::string format = RunAndCapture(
+        {"ffprobe", "-v", "error", "-show_entries", "format=format_name,duration", "-of", "default=nw=1", output},
+        &ok);
+    ASSERT_TRUE(ok) << output;
+    EXPECT_NE(format.find(e.container), std::string::npos) << format;
+    const auto streams = ProbeStreams(output);
+    const auto video = StreamsOfType(streams, "video");
+    const auto audio = StreamsOfType(streams, "audio");
+    if (*e.videoCodec) {
+        ASSERT_EQ(video.size(), 1u);
+        EXPECT_EQ(video[0].at("codec_name"), e.videoCodec);
+        EXPECT_EQ(video[0].at("width"), "640");
+        EXPECT_EQ(video[0].at("height"), "360");
+        EXPECT_EQ(video[0].at("r_frame_rate"), "25/1");
+        // 2 s within a frame.
+        EXPECT_NEAR(std::stoi(video[0].at("nb_read_frames")), 50, 1);
+    } else {
+        EXPECT_TRUE(video.empty());
+    }
+    if (*e.audioCodec) {
+        ASSERT_EQ(audio.size(), 1u);
+        EXPECT_EQ(audio[0].at("codec_name"), e.audioCodec);
+        EXPECT_EQ(audio[0].at("sample_rate"), std::to_string(e.sampleRate));
+        EXPECT_EQ(audio[0].at("channels"), "2");
+        const size_t at = format.find("duration=");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NEAR(std::stod(format.substr(at + 9)), 2.0, 0.1) << format;
+    } else {
+        EXPECT_TRUE(audio.empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ShippedProfile, ::testing::ValuesIn(kExpected),
+                         [](const ::testing::TestParamInfo<Expected> &info) {
+                             std::string name = info.param.profile;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+}  // namespace
