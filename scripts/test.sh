@@ -10,9 +10,9 @@
 # two editors' scenarios beside each other (each editor's one at a time). Once
 # they are done, whatever is left of the sanitizer builds runs at the normal
 # priority: on a busy machine the idle class would otherwise starve it. The
-# address set's tests start as soon as their build is made, while the thread
-# set's build goes on beside them. The media fixtures are made once, in
-# build/, and read by all three builds' tests.
+# address set's tests start as soon as their build is made, beside the
+# thread set's build and then its tests. The media fixtures are made once,
+# in build/, and read by all three builds' tests.
 #
 # Every set runs whatever an earlier one gave; the failures of all of them are
 # listed at the end, and the command fails when any set failed.
@@ -28,15 +28,25 @@ mkdir -p "$logs"
 failed=()
 
 # run_set NAME FOLDER ctest-arguments...: runs one set of tests in FOLDER,
-# its output shown and kept in the logs folder, and notes the set when it
-# fails.
+# its output shown and kept in the logs folder, with the set's wall and
+# processor time, and notes the set when it fails.
 run_set() {
-  local name=$1 folder=$2
-  shift 2
+  local name=$1
   echo "== $name"
-  if ! (cd "$folder" && ctest --output-on-failure "$@") 2>&1 | tee "$logs/$name.log"; then
+  if ! run_set_quietly "$@" | tee "$logs/$name.log"; then
     failed+=("$name")
   fi
+}
+
+# run_set_quietly NAME FOLDER ctest-arguments...: the same, its output on
+# standard output only; fails when the set failed.
+run_set_quietly() {
+  local name=$1 folder=$2 start=$SECONDS status=0
+  shift 2
+  (cd "$folder" && TIMEFORMAT="set $name: processor time %U s user, %S s system" &&
+    time ctest --output-on-failure "$@") 2>&1 || status=$?
+  echo "set $name: $((SECONDS - start)) s"
+  return "$status"
 }
 
 log=$root/build/sanitizer-builds.log
@@ -50,10 +60,17 @@ run_set end-to-end "$root/build" --parallel 4 --timeout 600 -L e2e
 descendants() { local p; for p in $(pgrep -P "$1" || true); do echo "$p"; descendants "$p"; done; }
 for pid in "$builds" $(descendants "$builds"); do chrt --other -a -p 0 "$pid" >/dev/null 2>&1 || true; done
 # The address set is built once the file is there; the wait lasts no longer
-# than the builds' script lives (it ends at once when a build fails).
+# than the builds' script lives (it ends at once when a build fails). Its
+# tests run beside the thread set's build and then beside the thread set's
+# tests: most of either set's time is spent waiting on helpers, players and
+# encoders, not on the processor. Each set's output is shown once it ends.
 while [ ! -e "$address_built" ] && kill -0 "$builds" 2>/dev/null; do sleep 1; done
+address=
 if [ -e "$address_built" ]; then
-  run_set address-sanitizer "$root/build-sanitize" --parallel "$jobs" -L sanitize --timeout 600
+  echo "== address-sanitizer (beside the thread set)"
+  run_set_quietly address-sanitizer "$root/build-sanitize" --parallel "$jobs" -L sanitize --timeout 600 \
+    >"$logs/address-sanitizer.log" &
+  address=$!
 fi
 if wait "$builds"; then
   run_set thread-sanitizer "$root/build-tsan" --parallel "$jobs" -L "engine|player" -LE gl --timeout 600
@@ -61,6 +78,11 @@ else
   tail -n 60 "$log"
   echo "The sanitizer builds failed; their whole log: $log" >&2
   failed+=("sanitizer-builds")
+fi
+if [ -n "$address" ]; then
+  wait "$address" || failed+=(address-sanitizer)
+  echo "== address-sanitizer"
+  cat "$logs/address-sanitizer.log"
 fi
 
 if [ ${#failed[@]} -eq 0 ]; then
